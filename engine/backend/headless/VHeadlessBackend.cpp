@@ -1,0 +1,77 @@
+#include "engine/backend/headless/VHeadlessBackend.h"
+
+#include "engine/base/VInputDeviceManager.h"
+#include "engine/core/VVideo.h"
+#include "engine/core/VisScreenMask_cl.h"
+
+#define STB_IMAGE_WRITE_IMPLEMENTATION
+#define STB_IMAGE_WRITE_STATIC
+#include <stb/stb_image_write.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <vector>
+
+bool VHeadlessBackend::Init(const VVideoConfig& config)
+{
+    m_iWidth = std::max(config.m_iXRes, 1);
+    m_iHeight = std::max(config.m_iYRes, 1);
+    m_iRenderedFrames = 0;
+    const char* maxFrames = std::getenv("SOLVARA_MAX_FRAMES");
+    m_iMaxFrames = maxFrames ? std::strtol(maxFrames, nullptr, 10) : 0;
+    return true;
+}
+
+void VHeadlessBackend::DeInit()
+{
+    m_iWidth = m_iHeight = 0;
+}
+
+void VHeadlessBackend::BeginFrame()
+{
+    VInputDeviceManager::Instance().UpdateDevices();
+}
+
+void VHeadlessBackend::RenderFrame()
+{
+    ++m_iRenderedFrames;
+}
+
+bool VHeadlessBackend::IsQuitRequested() const
+{
+    return m_iMaxFrames > 0 && m_iRenderedFrames >= m_iMaxFrames;
+}
+
+namespace {
+
+void BlendMask(std::vector<unsigned char>& rgb, int width, int height, const VisScreenMask_cl& mask)
+{
+    const VColorRef c = mask.GetColor();
+    const bool black = mask.GetTextureFile() == VisScreenMask_cl::PLAIN_BLACK;
+    const float alpha = mask.GetTransparency() == VIS_TransparencyType::Alpha ? c.a / 255.0f : 1.0f;
+    const int x0 = std::clamp(int(mask.GetPosX()), 0, width),
+              x1 = std::clamp(int(mask.GetPosX() + mask.GetWidth()), 0, width);
+    const int y0 = std::clamp(int(mask.GetPosY()), 0, height),
+              y1 = std::clamp(int(mask.GetPosY() + mask.GetHeight()), 0, height);
+    const unsigned char src[3] = {black ? uint8_t(0) : c.r, black ? uint8_t(0) : c.g,
+                                  black ? uint8_t(0) : c.b};
+    for (int y = y0; y < y1; ++y)
+        for (int x = x0; x < x1; ++x)
+            for (int k = 0; k < 3; ++k) {
+                unsigned char& dst = rgb[(size_t(y) * width + x) * 3 + k];
+                dst = static_cast<unsigned char>(dst + (src[k] - dst) * alpha);
+            }
+}
+
+} // namespace
+
+bool VHeadlessBackend::SaveScreenshot(const std::string& path, int iJpegQuality)
+{
+    if (m_iWidth <= 0 || m_iHeight <= 0)
+        return false;
+    std::vector<unsigned char> rgb(size_t(m_iWidth) * m_iHeight * 3, 0);
+    for (const VisScreenMask_cl* mask : VisScreenMask_cl::GetMasksBackToFront())
+        if (mask->IsVisible())
+            BlendMask(rgb, m_iWidth, m_iHeight, *mask);
+    return stbi_write_jpg(path.c_str(), m_iWidth, m_iHeight, 3, rgb.data(), iJpegQuality) != 0;
+}

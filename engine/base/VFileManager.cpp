@@ -1,0 +1,204 @@
+#include "engine/base/VFileManager.h"
+
+#include "engine/base/VDiskFile.h"
+#include "engine/base/VFolderDataDirectory.h"
+#include "engine/base/VStringUtil.h"
+#include "engine/base/VZipDataDirectory.h"
+
+#include <algorithm>
+#include <filesystem>
+#include <system_error>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+bool IsArchiveName(const std::string& path)
+{
+    return VStringUtil::EndsWithNoCase(path, ".zip") || VStringUtil::EndsWithNoCase(path, ".v");
+}
+
+std::string JoinPath(const std::string& folder, const std::string& name)
+{
+    if (folder.empty())
+        return name;
+    return folder.back() == '/' ? folder + name : folder + "/" + name;
+}
+
+bool SameLocation(const VDataDirectory& directory, const std::string& absolutePath)
+{
+    if (directory.GetPath() == absolutePath)
+        return true;
+    std::error_code error;
+    return fs::equivalent(directory.GetPath(), absolutePath, error) && !error;
+}
+
+std::string StripLeadingSeparators(const std::string& path)
+{
+    const size_t first = path.find_first_not_of('/');
+    return first == std::string::npos ? std::string() : path.substr(first);
+}
+
+} // namespace
+
+VFileManager& VFileManager::Instance()
+{
+    static VFileManager manager;
+    return manager;
+}
+
+void VFileManager::RemoveAllDataDirectories()
+{
+    std::lock_guard lock(m_mutex);
+    m_directories.clear();
+}
+
+bool VFileManager::AddDataDirectory(const std::string& path)
+{
+    const std::string absolutePath = AbsoluteResolved(path);
+    if (absolutePath.empty())
+        return false;
+    std::lock_guard lock(m_mutex);
+    for (const auto& directory : m_directories)
+        if (SameLocation(*directory, absolutePath))
+            return true;
+    std::shared_ptr<const VDataDirectory> directory = OpenDataDirectory(absolutePath);
+    if (!directory)
+        return false;
+    m_directories.push_back(std::move(directory));
+    return true;
+}
+
+std::vector<std::string> VFileManager::GetDataDirectories() const
+{
+    std::vector<std::string> paths;
+    for (const auto& directory : Snapshot())
+        paths.push_back(directory->GetPath());
+    return paths;
+}
+
+bool VFileManager::Exists(const std::string& path) const
+{
+    return Find(path, nullptr);
+}
+
+bool VFileManager::ReadFile(const std::string& path, std::string& contents) const
+{
+    contents.clear();
+    return Find(path, &contents);
+}
+
+bool VFileManager::WriteFile(const std::string& path, const std::string& contents) const
+{
+    const std::string native = ToNativePath(path);
+    if (native.empty())
+        return false;
+    return VDiskFile::WriteAtomically(ResolveCase(native), contents);
+}
+
+bool VFileManager::SetOutputDirectory(const std::string& folder)
+{
+    const std::string absolutePath = AbsoluteResolved(folder);
+    if (!VDiskFile::IsDirectory(absolutePath))
+        return false;
+    m_outputDirectory = absolutePath;
+    return true;
+}
+
+std::string VFileManager::ToNativePath(std::string_view path)
+{
+    std::string native(path);
+    std::replace(native.begin(), native.end(), '\\', '/');
+    return native;
+}
+
+std::string VFileManager::ResolveCase(const std::string& nativePath)
+{
+    std::string result = !nativePath.empty() && nativePath[0] == '/' ? "/" : "";
+    bool resolving = true;
+    size_t start = 0;
+    while (start < nativePath.size()) {
+        size_t end = nativePath.find('/', start);
+        if (end == std::string::npos)
+            end = nativePath.size();
+        std::string part = nativePath.substr(start, end - start);
+        start = end + 1;
+        if (part.empty())
+            continue;
+        if (resolving && part != "." && part != ".." && !VDiskFile::EntryExists(JoinPath(result, part))) {
+            const std::string match = FindNameIgnoringCase(result.empty() ? "." : result, part);
+            // Once one component is missing nothing below it can exist either.
+            resolving = !match.empty();
+            if (resolving)
+                part = match;
+        }
+        result = JoinPath(result, part);
+    }
+    return result;
+}
+
+VFileManager::DirectoryList VFileManager::Snapshot() const
+{
+    // Readers work on a copy so that a long zip read never blocks adding or removing directories.
+    std::lock_guard lock(m_mutex);
+    return m_directories;
+}
+
+bool VFileManager::Find(const std::string& path, std::string* contents) const
+{
+    const std::string native = ToNativePath(path);
+    if (native.empty())
+        return false;
+    // The game writes data paths with a leading '\\' ("\\Models\\Bus.model"); those are data-relative
+    // first. A native '/' path is absolute and skips the data directories.
+    const bool gameRooted = path[0] == '\\';
+    if (native[0] != '/' || gameRooted) {
+        const std::string relative = StripLeadingSeparators(native);
+        for (const auto& directory : Snapshot()) {
+            const bool found =
+                contents ? directory->ReadFile(relative, *contents) : directory->Exists(relative);
+            if (found)
+                return true;
+        }
+    }
+    const std::string onDisk = ResolveCase(native);
+    return contents ? VDiskFile::ReadAll(onDisk, *contents) : VDiskFile::IsRegularFile(onDisk);
+}
+
+std::unique_ptr<VDataDirectory> VFileManager::OpenDataDirectory(const std::string& absolutePath)
+{
+    if (VDiskFile::IsDirectory(absolutePath))
+        return std::make_unique<VFolderDataDirectory>(absolutePath);
+    if (IsArchiveName(absolutePath) && VDiskFile::IsRegularFile(absolutePath))
+        return VZipDataDirectory::Open(absolutePath);
+    return nullptr;
+}
+
+std::string VFileManager::AbsoluteResolved(const std::string& path)
+{
+    const std::string native = ToNativePath(path);
+    if (native.empty())
+        return {};
+    std::error_code error;
+    const fs::path absolute = fs::absolute(fs::path(native), error);
+    if (error)
+        return {};
+    // Lexical only: a data folder reached through a link keeps the name it was given.
+    std::string normal = absolute.lexically_normal().string();
+    while (normal.size() > 1 && normal.back() == '/')
+        normal.pop_back();
+    return ResolveCase(normal);
+}
+
+std::string VFileManager::FindNameIgnoringCase(const std::string& folder, const std::string& name)
+{
+    // Smallest matching name, so the choice does not depend on the order the file system lists them.
+    std::string best;
+    std::error_code error;
+    for (fs::directory_iterator it(folder, error), end; !error && it != end; it.increment(error)) {
+        const std::string candidate = it->path().filename().string();
+        if (VStringUtil::EqualsNoCase(candidate, name) && (best.empty() || candidate < best))
+            best = candidate;
+    }
+    return best;
+}

@@ -1,0 +1,46 @@
+// The mouse: buttons by control code, and relative movement and wheel that the back-end adds
+// up during a frame. Update hands each frame's movement to the snapshot once and starts the
+// next frame from zero, so the camera and the paused-mode raw reading see each motion once.
+#pragma once
+
+#include "engine/base/VInputDevice.h"
+
+class VMouse : public VInputDevice
+{
+public:
+    VMouse();
+
+    static bool IsButtonCode(int code) { return code >= VMOUSE_BUTTON_LEFT && code <= VMOUSE_BUTTON_RIGHT; }
+
+    // Buttons are held states; a relative control (an axis half or a wheel direction) sets this
+    // frame's movement along its axis. Other codes are ignored.
+    void SetControlState(int code, float value) override;
+    void SetButtonDown(int code, bool down);
+    // Adds to this frame's movement: x to the right, y downwards, wheel positive away from the user.
+    void AddMotion(float dx, float dy);
+    void AddWheel(float delta);
+
+    void Update() override;
+    void Reset() override;
+
+    // From this frame's snapshot.
+    bool IsButtonDown(int code) const { return IsButtonCode(code) && GetControlValue(code) > 0.0f; }
+    float GetDeltaX() const;
+    float GetDeltaY() const;
+    float GetWheelDelta() const;
+
+private:
+    enum RelativeAxis
+    {
+        AXIS_X,
+        AXIS_Y,
+        AXIS_WHEEL,
+        AXIS_COUNT
+    };
+
+    void SetPending(int axis, float delta);
+    void ClearPending();
+    float SnapshotDelta(int axis) const;
+
+    float m_pending[AXIS_COUNT] = {};
+};

@@ -1,0 +1,36 @@
+// The operating system's folders and file operations that the game needs outside the data
+// directories: program and current folder, the user's data and documents folders (XDG on Linux),
+// creating folders, copying files and listing a folder's files by extension.
+#pragma once
+
+#include <string>
+#include <vector>
+
+class VSystemFolders
+{
+public:
+    // Folder of the running executable, without a trailing separator.
+    static std::string GetProgramFolder();
+    static std::string GetCurrentDirectory();
+    static bool SetCurrentDirectory(const std::string& path);
+
+    // out is set whenever the location is known; true when the folder exists (after creating it).
+    static bool GetLocalAppDataFolder(std::string& out, bool create);
+    static bool GetDocumentsFolder(std::string& out, bool create);
+
+    // One level only. True when created or already a folder.
+    static bool CreateDirectory(const std::string& path, bool* pAlreadyExisted = nullptr);
+    static bool DirectoryExists(const std::string& path);
+    static bool FileExists(const std::string& path);
+    // Overwrites the target, replacing it in one step.
+    static bool CopyFile(const std::string& from, const std::string& to);
+    // File names (no folder) with the given extension ignoring case, sorted by name. The extension may
+    // be given as "xml", ".xml" or "*.xml"; "", "*" and "*.*" list every file.
+    static std::vector<std::string> ListFiles(const std::string& folder, const std::string& extension);
+
+private:
+    static std::string Resolve(const std::string& path);
+    static bool UserFolder(const char* variable, const char* homeRelative, std::string& out, bool create);
+    static bool HasExtension(const std::string& fileName, const std::string& wantedExtension);
+    static std::string NormalizeExtension(const std::string& extension);
+};

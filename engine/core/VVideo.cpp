@@ -1,0 +1,66 @@
+#include "engine/core/VVideo.h"
+
+#include <algorithm>
+
+namespace {
+
+struct HeadlessDisplay
+{
+    std::vector<VVideoMode> modes;
+    VVideoMode desktop;
+};
+
+HeadlessDisplay DefaultDisplay()
+{
+    return {{{800, 600, 32},
+             {1024, 768, 32},
+             {1280, 800, 32},
+             {1280, 1024, 32},
+             {1680, 1050, 32},
+             {1920, 1080, 32}},
+            {1920, 1080, 32}};
+}
+
+HeadlessDisplay& Display()
+{
+    static HeadlessDisplay display = DefaultDisplay();
+    return display;
+}
+
+} // namespace
+
+VVideoConfig& VVideo::GetConfig()
+{
+    static VVideoConfig config;
+    return config;
+}
+
+std::vector<VVideoMode> VVideo::GetAdapterModes(int iAdapter, int iBpp)
+{
+    std::vector<VVideoMode> modes;
+    if (iAdapter != 0)
+        return modes;
+    std::copy_if(Display().modes.begin(), Display().modes.end(), std::back_inserter(modes),
+                 [iBpp](const VVideoMode& m) { return m.m_iBpp == iBpp; });
+    return modes;
+}
+
+VVideoMode VVideo::GetCurrentMode(int iAdapter)
+{
+    return iAdapter == 0 ? Display().desktop : VVideoMode{};
+}
+
+VVideoMode VVideo::GetDesktopMode()
+{
+    return Display().desktop;
+}
+
+void VVideo::SetHeadlessDisplay(const std::vector<VVideoMode>& modes, const VVideoMode& desktop)
+{
+    Display() = {modes, desktop};
+}
+
+void VVideo::ResetHeadlessDisplay()
+{
+    Display() = DefaultDisplay();
+}

@@ -1,0 +1,36 @@
+// Video configuration and display information. The window back-end opens the configured mode;
+// the headless back-end reports a made-up display that tests can replace.
+#pragma once
+
+#include <string>
+#include <vector>
+
+struct VVideoMode
+{
+    int m_iXRes = 0;
+    int m_iYRes = 0;
+    int m_iBpp = 32;
+    bool operator==(const VVideoMode&) const = default;
+};
+
+struct VVideoConfig
+{
+    int m_iXRes = 1024;
+    int m_iYRes = 768;
+    bool m_bFullScreen = false;
+    bool m_bWaitVRetrace = false;
+    std::string m_szWindowTitle;
+};
+
+class VVideo
+{
+public:
+    static VVideoConfig& GetConfig();
+    static std::vector<VVideoMode> GetAdapterModes(int iAdapter, int iBpp);
+    static VVideoMode GetCurrentMode(int iAdapter);
+    static VVideoMode GetDesktopMode();
+
+    // What a display without a window reports; tests set other displays.
+    static void SetHeadlessDisplay(const std::vector<VVideoMode>& modes, const VVideoMode& desktop);
+    static void ResetHeadlessDisplay();
+};

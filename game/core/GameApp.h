@@ -1,0 +1,79 @@
+// The game's application object: sets up the data directories, starts the engine with the
+// user's settings, runs one frame per call with the application keys, loads and unloads the
+// world scene and shuts everything down. Held by g_pGameApp from module start to unload.
+#pragma once
+
+#include "engine/base/VRefCounter.h"
+#include "engine/core/VisionApp_cl.h"
+#include "game/core/GameSettings.h"
+
+#include <cstdint>
+#include <memory>
+#include <string>
+
+class VInputMap;
+
+// Real time between scene updates while the game is paused (the engine's clock stands still).
+struct PausedFrameTimer
+{
+    int64_t m_iFrequency = 0;
+    int64_t m_iPrevious = 0;
+    int64_t m_iCurrent = 0;
+    uint32_t m_iElapsedMs = 0;
+    float m_fElapsedSeconds = 0.0f;
+};
+
+class GameApp : public VisionApp_cl
+{
+public:
+    GameApp();
+    ~GameApp() override;
+
+    void AddDataDirectories();
+    bool StartEngine();
+    bool Run() override;
+    void Shutdown();
+    void LoadScene(const char* szName);
+    void UnloadWorld();
+
+    void LoadSettings();
+    void SaveSettings();
+    std::string GetSettingsPath() const;
+
+    float GetFramesPerSecond() const;
+    static std::string GetVersionString();
+
+    void OnUpdateScene() override;
+
+    GameSettings m_Settings;
+    bool m_bEngineInitialised = false;
+    bool m_bQuit = false;
+    bool m_bMultiMonitor = false;
+    bool m_bSceneLoaded = false;
+    PausedFrameTimer* m_pPausedFrameTimer = nullptr;
+    float* m_pPausedMouseDelta = nullptr; // x, y, wheel
+
+    static constexpr int APP_KEY_ESCAPE = 0;
+    static constexpr int APP_KEY_SCREENSHOT = 9;
+    VInputMap* GetAppKeyMap() const { return m_pAppKeyMap.get(); }
+
+private:
+    void AddDataDirectoryCandidates(const char* szName);
+    void ApplyVideoSettings();
+    void DetectMultiMonitor();
+    void CreateAppKeyMap();
+    void HandleApplicationKeys();
+    void SaveScreenshot();
+    void UpdateFrame();
+    void UpdatePausedTimer();
+    void UpdatePausedMouse();
+    void FreePausedRecords();
+
+    std::string m_szSavedDirectory;
+    float m_fFpsAccumulator = 0.0f;
+    float m_fFramesPerSecond = 0.0f;
+    int m_iFrameCount = 0;
+    std::unique_ptr<VInputMap> m_pAppKeyMap;
+};
+
+extern VSmartPtr<GameApp> g_pGameApp;

@@ -1,0 +1,83 @@
+#include "game/core/GameModule.h"
+
+#include "engine/base/VMessageLog.h"
+#include "engine/base/VSystemFolders.h"
+#include "engine/core/VisPluginManager.h"
+#include "engine/core/VisWorld.h"
+#include "game/core/GameApp.h"
+#include "game/core/GameManager.h"
+#include "game/core/GamePlugin_cl.h"
+#include "game/population/PathManager.h"
+#include "game/ui/InterfaceManager.h"
+
+VSmartPtr<GameApp> g_pGameApp;
+
+namespace {
+constexpr const char* ENGINE_PLUGINS[] = {"VisionEnginePlugin", "SoundEnginePlugin", "vPhysX"};
+}
+
+void GameModule::LoadEnginePlugins()
+{
+    for (const char* name : ENGINE_PLUGINS)
+        if (!VisPluginManager::Instance().LoadEnginePlugin(name))
+            VMessageLog::FatalError("Could not load %s.vPlugin(D)", name);
+}
+
+void GameModule::Init()
+{
+    VMessageLog::SetLogFile(VSystemFolders::GetProgramFolder() + "/Solvara.log", true);
+    GameManager::Instance().m_bRunningAsGame = true;
+    g_pGameApp = new GameApp();
+    // The data directories are relative to the program, wherever it was started from.
+    VSystemFolders::SetCurrentDirectory(VSystemFolders::GetProgramFolder());
+    g_pGameApp->AddDataDirectories();
+    GamePlugin_cl::Instance().InitPlugin();
+    VSystemFolders::SetCurrentDirectory(VSystemFolders::GetProgramFolder());
+    LoadEnginePlugins();
+    g_pGameApp->StartEngine();
+}
+
+bool GameModule::Run()
+{
+    if (!g_pGameApp)
+        return false;
+    InterfaceManager& ui = InterfaceManager::Instance();
+    if (ui.IsClosePending())
+        ui.Update();
+
+    GameManager& game = GameManager::Instance();
+    if (!g_pGameApp->m_bSceneLoaded && (game.m_iFlags & GameManager::FLAG_LOAD_REQUESTED)) {
+        LoadRequestedWorld();
+        return true;
+    }
+    if (g_pGameApp->m_bSceneLoaded && !game.m_bGameRunning) {
+        game.StartGame();
+        return true;
+    }
+    if (!g_pGameApp->m_bQuit && game.IsPaused())
+        return true;
+    return g_pGameApp->Run();
+}
+
+void GameModule::LoadRequestedWorld()
+{
+    g_pGameApp->m_bSceneLoaded = false;
+    VisWorld::LoadWorld(nullptr);
+    PathManager::ClearPoints(PathManager::Instance().m_Points);
+    g_pGameApp->LoadScene(WORLD_SCENE);
+    GameManager::Instance().m_iFlags &= ~GameManager::FLAG_LOAD_REQUESTED;
+}
+
+void GameModule::DeInit()
+{
+    InterfaceManager::Instance().CloseMenus(false);
+    GamePlugin_cl::Instance().DeInitPlugin();
+    if (g_pGameApp)
+        g_pGameApp->Shutdown();
+    VisPluginManager::Instance().UnloadAllPlugins();
+}
+
+IVisPlugin_cl* GameModule::GetEnginePlugin()
+{
+    return &GamePlugin_cl::Instance();
+}

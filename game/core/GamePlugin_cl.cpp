@@ -1,0 +1,94 @@
+#include "game/core/GamePlugin_cl.h"
+
+#include "engine/base/VFileManager.h"
+#include "engine/base/VSystemFolders.h"
+#include "engine/core/VActionManager.h"
+#include "engine/core/VEventSet.h"
+#include "engine/core/VModule.h"
+#include "engine/core/VisPluginManager.h"
+#include "engine/gui/VGUIManager.h"
+#include "game/core/GameManager.h"
+#include "game/core/GameModule.h"
+#include "game/core/InputManager.h"
+#include "game/gameplay/ComponentManager.h"
+#include "game/gameplay/GameStateManager.h"
+#include "game/gameplay/ObjectiveManager.h"
+#include "game/gameplay/RewardManager.h"
+#include "game/population/AIManager.h"
+#include "game/population/PathManager.h"
+#include "game/population/SectorManager.h"
+#include "game/population/TrafficManager.h"
+#include "game/ui/InterfaceManager.h"
+#include "game/ui/MiniMapManager.h"
+#include "game/ui/WorldMapManager.h"
+
+GamePlugin_cl& GamePlugin_cl::Instance()
+{
+    static GamePlugin_cl plugin;
+    return plugin;
+}
+
+VModule& GamePlugin_cl::GetModule()
+{
+    static VModule module{0x01000100, "Game", "Qorvell-Edition", "A game plugin", {}, &Instance()};
+    return module;
+}
+
+void GamePlugin_cl::InitPlugin()
+{
+    VisPluginManager::Instance().RegisterModule(&GetModule());
+    VFileManager::Instance().AddDataDirectory("../Data");
+    if (GameManager::Instance().m_bRunningAsGame)
+        InitManagers();
+    VSystemFolders::SetCurrentDirectory(VSystemFolders::GetProgramFolder());
+    GameModule::LoadEnginePlugins();
+    VActionManager::Instance().RegisterModule(&GetModule());
+}
+
+void GamePlugin_cl::DeInitPlugin()
+{
+    if (GameManager::Instance().m_bRunningAsGame)
+        DeInitManagers();
+    VActionManager::Instance().UnregisterModule(&GetModule());
+    VisPluginManager::Instance().UnregisterModule(&GetModule());
+}
+
+void GamePlugin_cl::InitManagers()
+{
+    InterfaceManager::Instance().Init();
+    VGUIManager::GlobalManager().OneTimeInit();
+    GameStateManager::Instance().Init();
+    GameManager::Instance().Init();
+    InputManager::Instance().Init();
+    ComponentManager::Instance().Init();
+    SectorManager::Instance().Init();
+    PathManager::Instance().Init();
+    AIManager::Instance().Init();
+    ObjectiveManager::Instance().Init();
+    RewardManager::Instance().Init();
+    MiniMapManager::Instance().Register();
+    WorldMapManager::Instance().Register();
+    TrafficManager::Instance().Init();
+}
+
+void GamePlugin_cl::DeInitManagers()
+{
+    WorldMapManager::GetEvents().Deregister(&WorldMapManager::Instance());
+    WorldMapManager::Instance().DeInit();
+    MiniMapManager::GetEvents().Deregister(&MiniMapManager::Instance());
+    MiniMapManager::Instance().DeInit();
+    RewardManager::GetEvents().Deregister(&RewardManager::Instance());
+    TrafficManager::GetEvents().Deregister(&TrafficManager::Instance());
+    ObjectiveManager::Instance().DeInit();
+    AIManager::Instance().DeInit();
+    PathManager::Instance().DeInit();
+    SectorManager::Instance().DeInit();
+    ComponentManager::Instance().DeInit();
+    GameStateManager::Instance().DeInit();
+    GameManager::Instance().DeInit();
+    // Pending GUI work is applied before the GUI manager goes.
+    InterfaceManager::Instance().Update();
+    VGUIManager::GlobalManager().OneTimeDeInit();
+    InputManager::Instance().DeInit();
+    InterfaceManager::Instance().DeInit();
+}

@@ -1,0 +1,18 @@
+// Keeps the gameplay components placed in the world (bus stops, shops, spawn points).
+// Until its own behaviour is built it only takes part in the game's event lifecycle.
+#pragma once
+
+#include "engine/base/VCallback.h"
+
+class VEventSet;
+
+class ComponentManager : public IVisCallbackHandler_cl
+{
+public:
+    static ComponentManager& Instance();
+    static const VEventSet& GetEvents();
+
+    void Init();
+    void DeInit();
+    void OnHandleCallback(IVisCallbackDataObject_cl* pData) override;
+};

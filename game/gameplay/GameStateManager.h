@@ -1,0 +1,18 @@
+// Holds the player's current game state and keeps it up to date during a game. Until
+// its own behaviour is built it only takes part in the game's event lifecycle.
+#pragma once
+
+#include "engine/base/VCallback.h"
+
+class VEventSet;
+
+class GameStateManager : public IVisCallbackHandler_cl
+{
+public:
+    static GameStateManager& Instance();
+    static const VEventSet& GetEvents();
+
+    void Init();
+    void DeInit();
+    void OnHandleCallback(IVisCallbackDataObject_cl* pData) override;
+};

@@ -1,0 +1,3 @@
+#include "game/ui/DebugWindow.h"
+
+DebugWindow* DebugWindow::s_pInstance = nullptr;

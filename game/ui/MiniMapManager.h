@@ -1,0 +1,18 @@
+// The minimap of the HUD. Registered by the plug-in; DeInit releases its masks and is
+// safe to call repeatedly.
+#pragma once
+
+#include "engine/base/VCallback.h"
+
+class VEventSet;
+
+class MiniMapManager : public IVisCallbackHandler_cl
+{
+public:
+    static MiniMapManager& Instance();
+    static const VEventSet& GetEvents();
+
+    void Register();
+    void DeInit();
+    void OnHandleCallback(IVisCallbackDataObject_cl* pData) override;
+};

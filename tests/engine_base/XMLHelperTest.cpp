@@ -1,0 +1,409 @@
+#include "engine/base/XMLHelper.h"
+#include "engine_base/ScopedDataDirectories.h"
+#include "engine_base/TempFolder.h"
+
+#include <gtest/gtest.h>
+#include <tinyxml.h>
+
+#include <array>
+#include <climits>
+#include <clocale>
+#include <functional>
+
+namespace {
+
+// Every kind of exchange in one list of calls, the way a settings class loads and saves itself.
+struct Settings
+{
+    int count = 0;
+    float speed = 0.0f;
+    bool enabled = false;
+    std::string title;
+    std::array<float, 3> position{};
+    std::array<int, 4> colour{};
+
+    void Exchange(TiXmlElement* e, bool bWrite)
+    {
+        XMLHelper::Exchange_Int(e, "count", count, bWrite);
+        XMLHelper::Exchange_Float(e, "speed", speed, bWrite);
+        XMLHelper::Exchange_Bool(e, "enabled", enabled, bWrite);
+        XMLHelper::Exchange_VString(e, "title", title, bWrite);
+        XMLHelper::Exchange_Floats(e, "position", position.data(), 3, bWrite);
+        XMLHelper::Exchange_Ints(e, "colour", colour.data(), 4, bWrite);
+    }
+
+    bool operator==(const Settings&) const = default;
+};
+
+class XMLHelperTest : public ::testing::Test
+{
+protected:
+    void SetUp() override { ASSERT_TRUE(temp.IsValid()); }
+
+    // The attribute text after one exchange in write mode.
+    std::string Written(const std::function<void(TiXmlElement*)>& write)
+    {
+        TiXmlElement e("Settings");
+        write(&e);
+        const char* text = e.Attribute("v");
+        return text ? text : "(none)";
+    }
+
+    TiXmlElement Holding(const char* text)
+    {
+        TiXmlElement e("Settings");
+        e.SetAttribute("v", text);
+        return e;
+    }
+
+    Settings SavedAndLoaded(Settings values)
+    {
+        TiXmlDocument doc;
+        auto* root = new TiXmlElement("Settings");
+        doc.LinkEndChild(root);
+        values.Exchange(root, true);
+        EXPECT_TRUE(XMLHelper::SaveDocument(doc, "Settings.xml"));
+        TiXmlDocument loadedDoc;
+        Settings loaded;
+        EXPECT_TRUE(XMLHelper::LoadDocument(loadedDoc, "Settings.xml"));
+        loaded.Exchange(loadedDoc.RootElement(), false);
+        return loaded;
+    }
+
+    TempFolder temp;
+    ScopedDataDirectories dataDirectories;
+};
+
+TEST_F(XMLHelperTest, SavedValuesLoadBackUnchanged)
+{
+    const Settings cases[] = {
+        {42, 0.5f, true, "Line 7", {1.0f, -2.5f, 1e-7f}, {255, 128, 0, 255}},
+        {INT_MIN, 73.73979f, false, "", {0.1f, 3.4028235e38f, -0.0f}, {INT_MAX, -1, 0, 7}},
+        {-1, -1e-30f, true, "quotes \" & <tags> 'and' \xc3\xbc", {1.17549435e-38f, 100.0f, 2.0f / 3.0f}, {}},
+    };
+    for (const Settings& values : cases)
+        EXPECT_EQ(SavedAndLoaded(values), values) << values.title;
+}
+
+TEST_F(XMLHelperTest, ValuesAreWrittenInTheirShortestCLocaleForm)
+{
+    using Write = std::function<void(TiXmlElement*)>;
+    const auto writeInt = [](int v) -> Write {
+        return [v](TiXmlElement* e) mutable { XMLHelper::Exchange_Int(e, "v", v, true); };
+    };
+    const auto writeFloat = [](float v) -> Write {
+        return [v](TiXmlElement* e) mutable { XMLHelper::Exchange_Float(e, "v", v, true); };
+    };
+    const auto writeBool = [](bool v) -> Write {
+        return [v](TiXmlElement* e) mutable { XMLHelper::Exchange_Bool(e, "v", v, true); };
+    };
+    const auto writeFloats = [](std::vector<float> v) -> Write {
+        return [v](TiXmlElement* e) mutable {
+            XMLHelper::Exchange_Floats(e, "v", v.data(), int(v.size()), true);
+        };
+    };
+    const auto writeInts = [](std::vector<int> v) -> Write {
+        return
+            [v](TiXmlElement* e) mutable { XMLHelper::Exchange_Ints(e, "v", v.data(), int(v.size()), true); };
+    };
+    const struct
+    {
+        Write write;
+        const char* expected;
+    } cases[] = {
+        {writeInt(0), "0"},
+        {writeInt(-42), "-42"},
+        {writeInt(INT_MIN), "-2147483648"},
+        {writeFloat(0.5f), "0.5"},
+        {writeFloat(1.0f), "1"},
+        {writeFloat(73.73979f), "73.73979"},
+        {writeFloat(-0.25f), "-0.25"},
+        {writeFloat(0.1f), "0.1"},
+        {writeBool(true), "true"},
+        {writeBool(false), "false"},
+        {writeFloats({1.0f, 2.0f, 3.0f}), "1,2,3"},
+        {writeFloats({0.5f, -1.0f, 2.25f}), "0.5,-1,2.25"},
+        {writeInts({255, 128, 0, 255}), "255,128,0,255"},
+        {writeInts({-7}), "-7"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(Written(c.write), c.expected);
+}
+
+TEST_F(XMLHelperTest, WritingReplacesAnAttributeInPlace)
+{
+    TiXmlElement e("Settings");
+    e.SetAttribute("a", "1");
+    e.SetAttribute("b", "2");
+    e.SetAttribute("c", "3");
+    int b = 20;
+    EXPECT_TRUE(XMLHelper::Exchange_Int(&e, "b", b, true));
+    std::string order;
+    for (const TiXmlAttribute* a = e.FirstAttribute(); a; a = a->Next())
+        order += std::string(a->Name()) + "=" + a->Value() + " ";
+    EXPECT_EQ(order, "a=1 b=20 c=3 ");
+}
+
+TEST_F(XMLHelperTest, MissingAttributesKeepEveryValue)
+{
+    TiXmlElement e("Settings");
+    const Settings defaults{5, 1.5f, true, "default", {1, 2, 3}, {4, 5, 6, 7}};
+    Settings values = defaults;
+    EXPECT_FALSE(XMLHelper::Exchange_Int(&e, "count", values.count, false));
+    EXPECT_FALSE(XMLHelper::Exchange_Float(&e, "speed", values.speed, false));
+    EXPECT_FALSE(XMLHelper::Exchange_Bool(&e, "enabled", values.enabled, false));
+    EXPECT_FALSE(XMLHelper::Exchange_VString(&e, "title", values.title, false));
+    EXPECT_FALSE(XMLHelper::Exchange_Floats(&e, "position", values.position.data(), 3, false));
+    EXPECT_FALSE(XMLHelper::Exchange_Ints(&e, "colour", values.colour.data(), 4, false));
+    EXPECT_EQ(values, defaults);
+}
+
+TEST_F(XMLHelperTest, NullElementOrBadArgumentsDoNothing)
+{
+    TiXmlElement e("Settings");
+    e.SetAttribute("v", "1,2,3");
+    const Settings defaults{5, 1.5f, true, "default", {1, 2, 3}, {4, 5, 6, 7}};
+    Settings values = defaults;
+    for (const bool bWrite : {false, true}) {
+        EXPECT_FALSE(XMLHelper::Exchange_Int(nullptr, "v", values.count, bWrite));
+        EXPECT_FALSE(XMLHelper::Exchange_Float(nullptr, "v", values.speed, bWrite));
+        EXPECT_FALSE(XMLHelper::Exchange_Bool(nullptr, "v", values.enabled, bWrite));
+        EXPECT_FALSE(XMLHelper::Exchange_VString(nullptr, "v", values.title, bWrite));
+        EXPECT_FALSE(XMLHelper::Exchange_Floats(nullptr, "v", values.position.data(), 3, bWrite));
+        EXPECT_FALSE(XMLHelper::Exchange_Ints(nullptr, "v", values.colour.data(), 4, bWrite));
+        EXPECT_FALSE(XMLHelper::Exchange_Int(&e, nullptr, values.count, bWrite));
+        EXPECT_FALSE(XMLHelper::Exchange_Ints(&e, "v", nullptr, 3, bWrite));
+        EXPECT_FALSE(XMLHelper::Exchange_Ints(&e, "v", values.colour.data(), 0, bWrite));
+        EXPECT_FALSE(XMLHelper::Exchange_Floats(&e, "v", values.position.data(), -1, bWrite));
+    }
+    EXPECT_EQ(values, defaults);
+    EXPECT_STREQ(e.Attribute("v"), "1,2,3");
+}
+
+TEST_F(XMLHelperTest, IntsReadOnlyWholeDecimalNumbers)
+{
+    const struct
+    {
+        const char* text;
+        bool ok;
+        int expected;
+    } cases[] = {
+        {"42", true, 42},
+        {"+7", true, 7},
+        {" -3 ", true, -3},
+        {"2147483647", true, INT_MAX},
+        {"-2147483648", true, INT_MIN},
+        {"0", true, 0},
+        {"", false, 0},
+        {" ", false, 0},
+        {"12abc", false, 0},
+        {"abc", false, 0},
+        {"2147483648", false, 0},
+        {"-2147483649", false, 0},
+        {"1.5", false, 0},
+        {"0x10", false, 0},
+        {"--1", false, 0},
+        {"+-1", false, 0},
+        {"+", false, 0},
+        {"1 2", false, 0},
+    };
+    for (const auto& c : cases) {
+        TiXmlElement e = Holding(c.text);
+        int value = 99;
+        EXPECT_EQ(XMLHelper::Exchange_Int(&e, "v", value, false), c.ok) << '"' << c.text << '"';
+        EXPECT_EQ(value, c.ok ? c.expected : 99) << '"' << c.text << '"';
+    }
+}
+
+TEST_F(XMLHelperTest, FloatsReadOnlyFiniteCLocaleNumbers)
+{
+    const struct
+    {
+        const char* text;
+        bool ok;
+        float expected;
+    } cases[] = {
+        {"0.5", true, 0.5f},
+        {"+2.5", true, 2.5f},
+        {"-1e3", true, -1000.0f},
+        {".25", true, 0.25f},
+        {"7", true, 7.0f},
+        {" 1.5 ", true, 1.5f},
+        {"3.4028235e38", true, 3.4028235e38f},
+        {"", false, 0},
+        {"1,5", false, 0},
+        {"1.2.3", false, 0},
+        {"abc", false, 0},
+        {"1e999", false, 0},
+        {"nan", false, 0},
+        {"inf", false, 0},
+        {"-inf", false, 0},
+        {"0x1p3", false, 0},
+        {"1.5f", false, 0},
+        {"++1", false, 0},
+    };
+    for (const auto& c : cases) {
+        TiXmlElement e = Holding(c.text);
+        float value = 99.0f;
+        EXPECT_EQ(XMLHelper::Exchange_Float(&e, "v", value, false), c.ok) << '"' << c.text << '"';
+        EXPECT_EQ(value, c.ok ? c.expected : 99.0f) << '"' << c.text << '"';
+    }
+}
+
+TEST_F(XMLHelperTest, BoolsReadTrueFalseOneOrZero)
+{
+    const struct
+    {
+        const char* text;
+        bool ok;
+        bool expected;
+    } cases[] = {
+        {"true", true, true}, {"TRUE", true, true},   {"False", true, false},  {"1", true, true},
+        {"0", true, false},   {" true ", true, true}, {"yes", false, false},   {"2", false, false},
+        {"", false, false},   {"tru", false, false},  {"truex", false, false}, {"on", false, false},
+    };
+    for (const bool start : {false, true}) {
+        for (const auto& c : cases) {
+            TiXmlElement e = Holding(c.text);
+            bool value = start;
+            EXPECT_EQ(XMLHelper::Exchange_Bool(&e, "v", value, false), c.ok) << '"' << c.text << '"';
+            EXPECT_EQ(value, c.ok ? c.expected : start) << '"' << c.text << '"';
+        }
+    }
+}
+
+TEST_F(XMLHelperTest, ListsNeedExactlyTheCountOfNumbers)
+{
+    const struct
+    {
+        const char* text;
+        bool ok;
+    } cases[] = {
+        {"1,-2,3", true}, {" 1 , -2 ,3 ", true}, {"+1,-2,+3", true}, {"1,2", false},  {"1,2,3,4", false},
+        {"1,,3", false},  {"1,x,3", false},      {"1,2,3,", false},  {",1,2", false}, {"", false},
+        {"1;2;3", false}, {"1 2 3", false},      {"1,2,nan", false},
+    };
+    for (const auto& c : cases) {
+        TiXmlElement e = Holding(c.text);
+        std::array<float, 3> floats{9, 9, 9};
+        std::array<int, 3> ints{9, 9, 9};
+        EXPECT_EQ(XMLHelper::Exchange_Floats(&e, "v", floats.data(), 3, false), c.ok) << c.text;
+        EXPECT_EQ(XMLHelper::Exchange_Ints(&e, "v", ints.data(), 3, false), c.ok) << c.text;
+        EXPECT_EQ(floats, c.ok ? (std::array<float, 3>{1, -2, 3}) : (std::array<float, 3>{9, 9, 9}))
+            << c.text;
+        EXPECT_EQ(ints, c.ok ? (std::array<int, 3>{1, -2, 3}) : (std::array<int, 3>{9, 9, 9})) << c.text;
+    }
+}
+
+TEST_F(XMLHelperTest, IntListsRejectFractionsButFloatListsTakeThem)
+{
+    TiXmlElement e = Holding("1,2.5,3");
+    std::array<int, 3> ints{9, 9, 9};
+    std::array<float, 3> floats{};
+    EXPECT_FALSE(XMLHelper::Exchange_Ints(&e, "v", ints.data(), 3, false));
+    EXPECT_EQ(ints, (std::array<int, 3>{9, 9, 9}));
+    EXPECT_TRUE(XMLHelper::Exchange_Floats(&e, "v", floats.data(), 3, false));
+    EXPECT_EQ(floats, (std::array<float, 3>{1.0f, 2.5f, 3.0f}));
+}
+
+TEST_F(XMLHelperTest, StringsAreReadVerbatim)
+{
+    for (const char* text : {"", "  padded  ", "1,2", "Tram 7 \xc3\xa4"}) {
+        TiXmlElement e = Holding(text);
+        std::string value = "default";
+        EXPECT_TRUE(XMLHelper::Exchange_VString(&e, "v", value, false));
+        EXPECT_EQ(value, text);
+    }
+}
+
+TEST_F(XMLHelperTest, BrokenOrMissingFilesGiveAnEmptyDocument)
+{
+    const struct
+    {
+        const char* name;
+        const char* contents; // null: no file at all
+    } cases[] = {
+        {"missing.xml", nullptr},
+        {"empty.xml", ""},
+        {"text.xml", "hello"},
+        {"truncated.xml", "<Settings a=\"1\"><Child>"},
+        {"cut_attribute.xml", "<Settings a=\"1"},
+        {"cut_tag.xml", "<Settings><"},
+        {"cut_text.xml", "<Settings>text"},
+        {"twice.xml", "<Settings a=\"1\" a=\"2\"/>"},
+        {"no_element.xml", "<!-- only a comment -->"},
+        {"mismatched.xml", "<a></b>"},
+        {"only_declaration.xml", "<?xml version=\"1.0\"?>"},
+    };
+    for (const auto& c : cases) {
+        if (c.contents)
+            temp.Write(c.name, c.contents);
+        TiXmlDocument doc;
+        doc.LinkEndChild(new TiXmlElement("Stale"));
+        EXPECT_FALSE(XMLHelper::LoadDocument(doc, c.name)) << c.name;
+        EXPECT_EQ(doc.FirstChild(), nullptr) << c.name;
+    }
+}
+
+TEST_F(XMLHelperTest, DocumentsLoadThroughTheDataDirectories)
+{
+    temp.Write("Data/Config/Game.xml", "<?xml version=\"1.0\"?>\n<Game speed=\"1.5\"/>\n");
+    ASSERT_TRUE(VFileManager::Instance().AddDataDirectory("Data"));
+    TiXmlDocument doc;
+    ASSERT_TRUE(XMLHelper::LoadDocument(doc, "config\\GAME.xml"));
+    ASSERT_NE(doc.RootElement(), nullptr);
+    float speed = 0.0f;
+    EXPECT_TRUE(XMLHelper::Exchange_Float(doc.RootElement(), "speed", speed, false));
+    EXPECT_EQ(speed, 1.5f);
+}
+
+TEST_F(XMLHelperTest, SaveWritesAnIndentedDocumentAndFailsCleanly)
+{
+    TiXmlDocument doc;
+    auto* root = new TiXmlElement("Settings");
+    root->LinkEndChild(new TiXmlElement("Child"));
+    doc.LinkEndChild(root);
+    ASSERT_TRUE(XMLHelper::SaveDocument(doc, "Settings.xml"));
+    EXPECT_EQ(temp.Read("Settings.xml"), "<Settings>\n    <Child />\n</Settings>\n");
+    EXPECT_FALSE(XMLHelper::SaveDocument(doc, "Missing\\Settings.xml"));
+    EXPECT_EQ(temp.Names(), std::vector<std::string>{"Settings.xml"});
+}
+
+// Restores the numeric locale; German writes "0,5", which must never reach our files.
+class GermanNumbers
+{
+public:
+    GermanNumbers() : m_old(std::setlocale(LC_NUMERIC, nullptr))
+    {
+        m_active = std::setlocale(LC_NUMERIC, "de_DE.UTF-8") != nullptr;
+    }
+    ~GermanNumbers() { std::setlocale(LC_NUMERIC, m_old.c_str()); }
+    bool Active() const { return m_active; }
+
+private:
+    std::string m_old;
+    bool m_active = false;
+};
+
+TEST_F(XMLHelperTest, NumbersIgnoreTheProcessLocale)
+{
+    GermanNumbers german;
+    if (!german.Active())
+        GTEST_SKIP() << "locale de_DE.UTF-8 is not installed";
+    float half = 0.5f;
+    std::array<float, 2> pair{1.5f, 2.25f};
+    EXPECT_EQ(Written([&](TiXmlElement* e) { XMLHelper::Exchange_Float(e, "v", half, true); }), "0.5");
+    EXPECT_EQ(Written([&](TiXmlElement* e) { XMLHelper::Exchange_Floats(e, "v", pair.data(), 2, true); }),
+              "1.5,2.25");
+    TiXmlElement dot = Holding("2.75");
+    TiXmlElement comma = Holding("2,75");
+    float value = 0.0f;
+    EXPECT_TRUE(XMLHelper::Exchange_Float(&dot, "v", value, false));
+    EXPECT_EQ(value, 2.75f);
+    EXPECT_FALSE(XMLHelper::Exchange_Float(&comma, "v", value, false));
+    EXPECT_EQ(value, 2.75f);
+    const Settings values{3, 0.125f, true, "x", {0.5f, 1.5f, -2.5f}, {1, 2, 3, 4}};
+    EXPECT_EQ(SavedAndLoaded(values), values);
+}
+
+} // namespace

@@ -1,0 +1,197 @@
+#include "game/core/GameApp.h"
+
+#include "engine/base/VFileManager.h"
+#include "engine/base/VHighResCounter.h"
+#include "engine/base/VInputCodes.h"
+#include "engine/base/VInputDeviceManager.h"
+#include "engine/base/VInputMap.h"
+#include "engine/base/VSystemFolders.h"
+#include "engine/core/VVideo.h"
+#include "engine/core/VisRenderContext_cl.h"
+#include "game/core/InputManager.h"
+#include "game/ui/InterfaceManager.h"
+#include "game/ui/MainMenu.h"
+#include "game/ui/MapWindow.h"
+#include "support/GameFixture.h"
+
+#include <filesystem>
+#include <fstream>
+
+namespace {
+
+TEST(GameAppDataDirectories, ArchiveBeforeFolderThenTheProgramFolder)
+{
+    MessageCapture log;
+    TempDir root;
+    std::filesystem::create_directories(root / "Bin");
+    std::filesystem::create_directories(root / "Data");
+    // The smallest valid zip: an end-of-central-directory record and nothing else.
+    std::ofstream(root / "Data.zip", std::ios::binary)
+        << std::string("PK\x05\x06", 4) << std::string(18, '\0');
+    const std::string saved = VSystemFolders::GetCurrentDirectory();
+    VSystemFolders::SetCurrentDirectory(root / "Bin");
+
+    VSmartPtr<GameApp> app = new GameApp();
+    app->AddDataDirectories();
+    const std::vector<std::string> dirs = VFileManager::Instance().GetDataDirectories();
+    VSystemFolders::SetCurrentDirectory(saved);
+    VFileManager::Instance().RemoveAllDataDirectories();
+
+    ASSERT_EQ(dirs.size(), 3u);
+    EXPECT_NE(dirs[0].find("Data.zip"), std::string::npos) << dirs[0];
+    EXPECT_EQ(std::filesystem::path(dirs[1]).filename(), "Data") << dirs[1];
+    EXPECT_EQ(log.CountStartingWith(VMessageLevel::System, "Adding data directory \".\\..\\Data.zip\""), 1);
+    EXPECT_EQ(log.CountStartingWith(VMessageLevel::System, "Adding data directory \".\\..\\Data\""), 1);
+    EXPECT_EQ(log.CountStartingWith(VMessageLevel::Warning, "Base Data directory (..\\data\\base) not found"),
+              1);
+    EXPECT_EQ(log.CountStartingWith(VMessageLevel::System, "Output directory is"), 1);
+}
+
+class GameAppTest : public GameFixture
+{
+protected:
+    void Press(int key)
+    {
+        VKeyboard& keyboard = VInputDeviceManager::Instance().GetKeyboard();
+        keyboard.SetKeyDown(key, true);
+        g_pGameApp->Run();
+        g_pGameApp->Run();
+        keyboard.SetKeyDown(key, false);
+        g_pGameApp->Run();
+    }
+};
+
+TEST_F(GameAppTest, EscapeOpensTheMenuOnlyOverALoadedScene)
+{
+    MainMenu::Close();
+    const int opened = MainMenu::s_iOpenCount;
+    Press(VKEY_ESCAPE);
+    EXPECT_EQ(MainMenu::s_iOpenCount, opened);
+
+    g_pGameApp->m_bSceneLoaded = true;
+    Press(VKEY_ESCAPE);
+    EXPECT_EQ(MainMenu::s_iOpenCount, opened + 1);
+    // With the menu up, Escape does not open it again.
+    Press(VKEY_ESCAPE);
+    EXPECT_EQ(MainMenu::s_iOpenCount, opened + 1);
+    MainMenu::Close();
+}
+
+TEST_F(GameAppTest, TheMapKeyDoesNothingWhileNoGameRuns)
+{
+    InputManager::Instance()
+        .GetGroupMap(InputManager::GROUP_INTERACTION)
+        ->MapTrigger(InputManager::ACTION_OPEN_MAP, VInputDeviceManager::Instance().GetKeyboard(), VKEY_M,
+                     {true, 0.0f});
+    MapWindow::Close();
+    Press(VKEY_M);
+    EXPECT_EQ(MapWindow::s_pInstance, nullptr);
+
+    GameManager::Instance().m_bGameRunning = true;
+    Press(VKEY_M);
+    EXPECT_NE(MapWindow::s_pInstance, nullptr);
+    MapWindow::Close();
+    GameManager::Instance().m_bGameRunning = false;
+}
+
+TEST_F(GameAppTest, F8SavesAScreenshotAndSaysSo)
+{
+    m_log.Clear();
+    Press(VKEY_F8);
+    ASSERT_EQ(m_log.Count(VMessageLevel::ScreenLine), 1);
+    const VMessage& line =
+        m_log.All().back().level == VMessageLevel::ScreenLine ? m_log.All().back() : m_log.All().front();
+    for (const VMessage& m : m_log.All())
+        if (m.level == VMessageLevel::ScreenLine) {
+            ASSERT_EQ(m.text.rfind("Saved screenshot ", 0), 0u) << m.text;
+            const std::string path = m.text.substr(17);
+            EXPECT_TRUE(std::filesystem::exists(path)) << path;
+            std::filesystem::remove(path);
+        }
+    (void)line;
+}
+
+TEST_F(GameAppTest, PausedFramesMeasureRealTimeWhileTheGameClockStands)
+{
+    int64_t now = 0;
+    VHighResCounter::SetSource([&now] { return now; });
+    GameManager::Instance().m_iFlags |= GameManager::FLAG_PAUSED;
+    const double gameTime = VTimer::Instance().GetTime();
+    for (int i = 0; i < 4; ++i) {
+        now += 25'000'000; // 25 ms of real time per frame
+        g_pGameApp->Run();
+    }
+    ASSERT_NE(g_pGameApp->m_pPausedFrameTimer, nullptr);
+    ASSERT_NE(g_pGameApp->m_pPausedMouseDelta, nullptr);
+    EXPECT_EQ(g_pGameApp->m_pPausedFrameTimer->m_iElapsedMs, 25u);
+    EXPECT_FLOAT_EQ(g_pGameApp->m_pPausedFrameTimer->m_fElapsedSeconds, 0.025f);
+    // Only the first frame's time went by: the scene update froze the clock from then on.
+    EXPECT_LE(VTimer::Instance().GetTime() - gameTime, 1.0 / 60 + 1e-6);
+
+    GameManager::Instance().m_iFlags &= ~GameManager::FLAG_PAUSED;
+    g_pGameApp->Run();
+    EXPECT_EQ(g_pGameApp->m_pPausedFrameTimer, nullptr);
+    EXPECT_EQ(g_pGameApp->m_pPausedMouseDelta, nullptr);
+    VHighResCounter::SetSource({});
+}
+
+TEST_F(GameAppTest, VersionString)
+{
+    EXPECT_EQ(GameApp::GetVersionString(), "v 1.0.6");
+}
+
+struct VideoCase
+{
+    const char* name;
+    bool fullscreen;
+    int width, height;
+    VVideoMode desktop;
+    int expectWidth, expectHeight;
+    bool expectMultiMonitor;
+};
+
+void PrintTo(const VideoCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+class GameAppVideoTest : public ::testing::TestWithParam<VideoCase>
+{
+};
+
+TEST_P(GameAppVideoTest, StartsInAnOfferedModeAndDetectsSpans)
+{
+    const VideoCase& c = GetParam();
+    MessageCapture log;
+    TempDir home;
+    GameManager::Instance().m_szSettingsFolder = home.Path() + "/";
+    std::ofstream(home / "Settings.xml")
+        << "<Settings><Game Difficulty=\"1\" /><Graphics ContrastAndBrightness=\"false\" "
+        << "ScreenWidth=\"" << c.width << "\" ScreenHeight=\"" << c.height << "\" Fullscreen=\""
+        << (c.fullscreen ? "true" : "false") << "\" /></Settings>";
+    VVideo::SetHeadlessDisplay({{1024, 768, 32}, {1920, 1080, 32}, c.desktop}, c.desktop);
+    VisRenderContext_cl::GetMainRenderContext().SetFOV(90.0f);
+
+    VSmartPtr<GameApp> app = new GameApp();
+    ASSERT_TRUE(app->StartEngine());
+    EXPECT_EQ(VVideo::GetConfig().m_iXRes, c.expectWidth);
+    EXPECT_EQ(VVideo::GetConfig().m_iYRes, c.expectHeight);
+    EXPECT_EQ(app->m_Settings.ScreenWidth, c.expectWidth);
+    EXPECT_EQ(app->m_bMultiMonitor, c.expectMultiMonitor);
+    EXPECT_FLOAT_EQ(VisRenderContext_cl::GetMainRenderContext().GetFOVX(),
+                    c.expectMultiMonitor ? 73.73979f : 90.0f);
+    app->Shutdown();
+    VVideo::ResetHeadlessDisplay();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Modes, GameAppVideoTest,
+    ::testing::Values(
+        VideoCase{"WindowNeverSpans", false, 1280, 720, {3840, 1024, 32}, 1280, 720, false},
+        VideoCase{"OfferedFullscreen", true, 1920, 1080, {1920, 1080, 32}, 1920, 1080, false},
+        VideoCase{"UnofferedFullscreenTakesDesktop", true, 1280, 720, {1920, 1080, 32}, 1920, 1080, false},
+        VideoCase{"SpanAboveThree", true, 3840, 1024, {3840, 1024, 32}, 3840, 1024, true},
+        VideoCase{"RatioExactlyThree", true, 3840, 1280, {3840, 1280, 32}, 3840, 1280, false}),
+    [](const ::testing::TestParamInfo<VideoCase>& info) { return std::string(info.param.name); });
+
+} // namespace

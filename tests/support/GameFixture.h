@@ -1,0 +1,60 @@
+// Brings the game up headless as the module's start does, on the sample data set, with the
+// user folders in a fresh temporary folder; takes it down again after the test.
+#pragma once
+
+#include "engine/base/VFileManager.h"
+#include "engine/base/VSystemFolders.h"
+#include "engine/base/VTimer.h"
+#include "game/core/GameApp.h"
+#include "game/core/GameManager.h"
+#include "game/core/GameModule.h"
+#include "game/core/GamePlugin_cl.h"
+#include "support/MessageCapture.h"
+#include "support/TempDir.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+class GameFixture : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        m_savedDirectory = VSystemFolders::GetCurrentDirectory();
+        setenv("XDG_DATA_HOME", (m_home / "share").c_str(), 1);
+        setenv("XDG_DOCUMENTS_DIR", (m_home / "Documents").c_str(), 1);
+        std::filesystem::create_directories(m_home / "share/Solvara");
+        std::filesystem::copy_file(std::string(SOLVARA_DATA_DIR) + "/Config/Settings.xml",
+                                   m_home / "share/Solvara/Settings.xml");
+        std::filesystem::create_directories(m_home / "world");
+
+        VTimer::Instance().Reset();
+        VFileManager::Instance().RemoveAllDataDirectories();
+        VFileManager::Instance().AddDataDirectory(SOLVARA_DATA_DIR);
+        VFileManager::Instance().AddDataDirectory(m_home / "world");
+        GameManager::Instance().m_bRunningAsGame = true;
+        g_pGameApp = new GameApp();
+        GamePlugin_cl::Instance().InitPlugin();
+        ASSERT_TRUE(g_pGameApp->StartEngine());
+    }
+
+    void TearDown() override
+    {
+        GameModule::DeInit();
+        g_pGameApp = nullptr;
+        GameManager::Instance().m_bRunningAsGame = false;
+        VFileManager::Instance().RemoveAllDataDirectories();
+        VSystemFolders::SetCurrentDirectory(m_savedDirectory);
+    }
+
+    // A world scene for the load request to find.
+    void ProvideWorldScene() const { std::ofstream(m_home / "world/Solvara.vscene") << "<scene />\n"; }
+
+    unsigned Frames() const { return VTimer::Instance().GetFrameCount(); }
+
+    MessageCapture m_log;
+    TempDir m_home;
+    std::string m_savedDirectory;
+};
