@@ -1,6 +1,6 @@
-// The one control numbering shared by the keyboard, the mouse and the controllers: input maps,
-// Input.xml and the key names shown to the player all use these codes. Numbers that saved
-// bindings depend on are fixed; gaps are unassigned and read as nothing.
+// The one control numbering shared by the keyboard, the mouse and the pad: input maps, Input.xml
+// and the key names shown to the player all use these codes. Numbers that saved bindings depend
+// on are fixed; gaps are unassigned and read as nothing.
 #pragma once
 
 enum VInputCode
@@ -126,10 +126,35 @@ enum VInputCode
     VKEY_PERIOD = 172,
     VKEY_SLASH = 173,
 
+    // The pad: sixteen buttons, each stick's axes as two halves so that one direction can be
+    // bound, the two analog triggers and the four directions of the cross.
+    VPAD_BUTTON_1 = 211,
+    VPAD_BUTTON_16 = 226,
+    VPAD_LEFT_X_POS = 227,
+    VPAD_LEFT_X_NEG,
+    VPAD_LEFT_Y_POS,
+    VPAD_LEFT_Y_NEG,
+    VPAD_RIGHT_X_POS,
+    VPAD_RIGHT_X_NEG,
+    VPAD_RIGHT_Y_POS,
+    VPAD_RIGHT_Y_NEG,
+    VPAD_TRIGGER_LEFT = 235,
+    VPAD_TRIGGER_RIGHT,
+    VPAD_DPAD_UP = 237,
+    VPAD_DPAD_DOWN,
+    VPAD_DPAD_LEFT,
+    VPAD_DPAD_RIGHT,
+
     // Ranges: every device keeps a state for codes 0 .. VINPUT_CONTROL_COUNT - 1.
     VINPUT_MOUSE_FIRST = VMOUSE_BUTTON_LEFT,
     VINPUT_MOUSE_LAST = VMOUSE_AXIS_Y_NEG,
     VINPUT_KEYBOARD_FIRST = 64,
     VINPUT_KEYBOARD_LAST = 210,
-    VINPUT_CONTROL_COUNT = 256
+    VINPUT_PAD_FIRST = VPAD_BUTTON_1,
+    VINPUT_PAD_LAST = VPAD_DPAD_RIGHT,
+    VINPUT_CONTROL_COUNT = 256,
+
+    // The key events carry the key's raw number, which is its control code minus this; the
+    // mouse-button events carry the button index (0 left, 1 right, 2 middle).
+    VINPUT_KEY_EVENT_OFFSET = 62
 };

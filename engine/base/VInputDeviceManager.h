@@ -1,9 +1,12 @@
 // Owns the engine's input devices and advances their snapshots once per engine frame; the
-// back-ends and test scripts write into the devices it hands out.
+// back-ends and test scripts write into the devices it hands out. The game controller is
+// buffered and drained by the game itself, so the frame leaves it alone.
 #pragma once
 
+#include "engine/base/VJoystick.h"
 #include "engine/base/VKeyboard.h"
 #include "engine/base/VMouse.h"
+#include "engine/base/VPad.h"
 
 class VInputDeviceManager
 {
@@ -12,6 +15,8 @@ public:
 
     VKeyboard& GetKeyboard() { return m_keyboard; }
     VMouse& GetMouse() { return m_mouse; }
+    VPad& GetPad() { return m_pad; }
+    VJoystick& GetJoystick() { return m_joystick; }
 
     // Once per engine frame, before anything reads input.
     void UpdateDevices();
@@ -21,4 +26,6 @@ public:
 private:
     VKeyboard m_keyboard;
     VMouse m_mouse;
+    VPad m_pad;
+    VJoystick m_joystick;
 };

@@ -3,6 +3,7 @@
 #include "engine/base/VInputDevice.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace {
 
@@ -21,12 +22,28 @@ VInputMap::VInputMap(int numTriggers, int numAlternatives)
 
 int VInputMap::MapTrigger(int trigger, VInputDevice& device, int code, const VInputOptions& options)
 {
-    if (!IsValidTrigger(trigger) || !VInputDevice::IsValidCode(code))
+    if (!VInputDevice::IsValidCode(code))
         return -1;
-    const int alternative = FindSlotFor(trigger, device, code);
+    return Bind(trigger, VInputBinding{&device, code, -1, options});
+}
+
+int VInputMap::MapTriggerAxis(int trigger, VInputDevice& device, int positiveCode, int negativeCode,
+                              const VInputOptions& options)
+{
+    if (!VInputDevice::IsValidCode(positiveCode) || !VInputDevice::IsValidCode(negativeCode))
+        return -1;
+    return Bind(trigger, VInputBinding{&device, positiveCode, negativeCode, options});
+}
+
+int VInputMap::Bind(int trigger, const VInputBinding& binding)
+{
+    if (!IsValidTrigger(trigger))
+        return -1;
+    const int alternative =
+        FindSlotFor(trigger, *binding.m_pDevice, binding.m_iCode, binding.m_iNegativeCode);
     if (alternative < 0)
         return -1;
-    *Slot(trigger, alternative) = VInputBinding{&device, code, options};
+    *Slot(trigger, alternative) = binding;
     return alternative;
 }
 
@@ -53,8 +70,11 @@ float VInputMap::GetTrigger(int trigger) const
     float value = 0.0f;
     for (int alternative = 0; alternative < m_numAlternatives; ++alternative) {
         const VInputBinding* pBinding = Slot(trigger, alternative);
-        if (pBinding->m_pDevice)
-            value = std::max(value, BindingValue(*pBinding));
+        if (!pBinding->m_pDevice)
+            continue;
+        const float bindingValue = BindingValue(*pBinding);
+        if (std::fabs(bindingValue) > std::fabs(value))
+            value = bindingValue;
     }
     return value;
 }
@@ -70,12 +90,13 @@ const VInputBinding* VInputMap::Slot(int trigger, int alternative) const
 }
 
 // The slot already holding this control, else the first free one, else -1.
-int VInputMap::FindSlotFor(int trigger, const VInputDevice& device, int code) const
+int VInputMap::FindSlotFor(int trigger, const VInputDevice& device, int code, int negativeCode) const
 {
     int firstFree = -1;
     for (int alternative = 0; alternative < m_numAlternatives; ++alternative) {
         const VInputBinding* pBinding = Slot(trigger, alternative);
-        if (pBinding->m_pDevice == &device && pBinding->m_iCode == code)
+        if (pBinding->m_pDevice == &device && pBinding->m_iCode == code &&
+            pBinding->m_iNegativeCode == negativeCode)
             return alternative;
         if (!pBinding->m_pDevice && firstFree < 0)
             firstFree = alternative;
@@ -85,6 +106,8 @@ int VInputMap::FindSlotFor(int trigger, const VInputDevice& device, int code) co
 
 float VInputMap::BindingValue(const VInputBinding& binding)
 {
+    if (binding.m_iNegativeCode >= 0)
+        return AxisValue(binding);
     const float deadZone = binding.m_options.m_fDeadZone;
     const float current = binding.m_pDevice->GetControlValue(binding.m_iCode);
     if (binding.m_options.m_bOnceOnKeyDown) {
@@ -92,4 +115,19 @@ float VInputMap::BindingValue(const VInputBinding& binding)
         return (IsDown(current, deadZone) && !IsDown(previous, deadZone)) ? 1.0f : 0.0f;
     }
     return current < deadZone ? 0.0f : current;
+}
+
+// A single hit on an axis fires when it leaves the dead zone in either direction.
+float VInputMap::AxisValue(const VInputBinding& binding)
+{
+    const VInputDevice& device = *binding.m_pDevice;
+    const float deadZone = binding.m_options.m_fDeadZone;
+    const float current =
+        device.GetControlValue(binding.m_iCode) - device.GetControlValue(binding.m_iNegativeCode);
+    if (binding.m_options.m_bOnceOnKeyDown) {
+        const float previous =
+            device.GetPreviousValue(binding.m_iCode) - device.GetPreviousValue(binding.m_iNegativeCode);
+        return (IsDown(std::fabs(current), deadZone) && !IsDown(std::fabs(previous), deadZone)) ? 1.0f : 0.0f;
+    }
+    return std::fabs(current) < deadZone ? 0.0f : current;
 }

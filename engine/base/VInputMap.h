@@ -1,6 +1,7 @@
 // A table of game actions (triggers) and the controls bound to them: each trigger has a fixed
-// number of alternative slots, each holding one device control with its options. Game code
-// reads an action's value once or many times per frame; the devices' snapshots keep it stable.
+// number of alternative slots, each holding one device control (or, for an axis, a pair of
+// opposite controls) with its options. Game code reads an action's value once or many times
+// per frame; the devices' snapshots keep it stable.
 #pragma once
 
 #include <vector>
@@ -17,6 +18,7 @@ struct VInputBinding
 {
     VInputDevice* m_pDevice = nullptr; // null: the slot is free
     int m_iCode = -1;
+    int m_iNegativeCode = -1; // axis mappings: the control that counts below 0; else -1
     VInputOptions m_options;
 };
 
@@ -30,12 +32,17 @@ public:
     // (which takes the new options). The slot used; -1 for an out-of-range trigger or code, or
     // when every slot is taken.
     int MapTrigger(int trigger, VInputDevice& device, int code, const VInputOptions& options = {});
+    // An axis: the positive control's value minus the negative one's, so it reads below 0 too
+    // (mouse X is controls 37 and 39). Slots as for MapTrigger; the pair is one control.
+    int MapTriggerAxis(int trigger, VInputDevice& device, int positiveCode, int negativeCode,
+                       const VInputOptions& options = {});
     // Frees all of the trigger's slots.
     void UnmapTrigger(int trigger);
     // Null for a free slot or an out-of-range index.
     const VInputBinding* GetBinding(int trigger, int alternative) const;
 
-    // The largest value over the trigger's bound slots; 0 for an out-of-range trigger.
+    // The value of largest magnitude over the trigger's bound slots (the first of equals); 0 for
+    // an out-of-range trigger.
     float GetTrigger(int trigger) const;
 
     int GetNumTriggers() const { return m_numTriggers; }
@@ -45,8 +52,10 @@ private:
     bool IsValidTrigger(int trigger) const { return trigger >= 0 && trigger < m_numTriggers; }
     VInputBinding* Slot(int trigger, int alternative);
     const VInputBinding* Slot(int trigger, int alternative) const;
-    int FindSlotFor(int trigger, const VInputDevice& device, int code) const;
+    int FindSlotFor(int trigger, const VInputDevice& device, int code, int negativeCode) const;
+    int Bind(int trigger, const VInputBinding& binding);
     static float BindingValue(const VInputBinding& binding);
+    static float AxisValue(const VInputBinding& binding);
 
     int m_numTriggers;
     int m_numAlternatives;

@@ -70,9 +70,24 @@ constexpr NamedCode kNamedCodes[] = {
     {VKEY_COMMA, ","},
     {VKEY_PERIOD, "."},
     {VKEY_SLASH, "/"},
+    {VPAD_LEFT_X_POS, "Pad left stick right"},
+    {VPAD_LEFT_X_NEG, "Pad left stick left"},
+    {VPAD_LEFT_Y_POS, "Pad left stick down"},
+    {VPAD_LEFT_Y_NEG, "Pad left stick up"},
+    {VPAD_RIGHT_X_POS, "Pad right stick right"},
+    {VPAD_RIGHT_X_NEG, "Pad right stick left"},
+    {VPAD_RIGHT_Y_POS, "Pad right stick down"},
+    {VPAD_RIGHT_Y_NEG, "Pad right stick up"},
+    {VPAD_TRIGGER_LEFT, "Pad left trigger"},
+    {VPAD_TRIGGER_RIGHT, "Pad right trigger"},
+    {VPAD_DPAD_UP, "Pad up"},
+    {VPAD_DPAD_DOWN, "Pad down"},
+    {VPAD_DPAD_LEFT, "Pad left"},
+    {VPAD_DPAD_RIGHT, "Pad right"},
 };
 
-// Runs of codes whose names are a prefix and a counter: "F1".."F12", "Keypad 0".., "A".., "0"..
+// Runs of codes whose names are a prefix and a counter: "F1".."F12", "Keypad 0".., "A".., "0"..,
+// "Pad button 1"..
 struct NamedRun
 {
     int first;
@@ -86,6 +101,7 @@ constexpr NamedRun kNamedRuns[] = {
     {VKEY_KP_0, 10, "Keypad ", '0'},
     {VKEY_A, 26, "", 'A'},
     {VKEY_0, 10, "", '0'},
+    {VPAD_BUTTON_1, VPAD_BUTTON_16 - VPAD_BUTTON_1 + 1, "Pad button ", 0},
 };
 
 using NameTable = std::array<std::string, VINPUT_CONTROL_COUNT>;

@@ -116,6 +116,20 @@ bool VTypeManager::IsDerivedFrom(const VType* pType, const VType* pBase) const
     return ChainContains(pType, pBase);
 }
 
+const VTypeVariable* VTypeManager::FindVariable(const VType* pType, const char* szName)
+{
+    if (!szName)
+        return nullptr;
+    for (int depth = 0; pType && depth < kMaxTypeDepth; ++depth, pType = pType->m_pBase) {
+        const VTypeVariableTable* pTable = pType->m_pfnGetVariables ? pType->m_pfnGetVariables() : nullptr;
+        for (int i = 0; pTable && i < pTable->m_iCount; ++i) {
+            if (VStringUtil::EqualsNoCase(pTable->m_pEntries[i].m_szName, szName))
+                return &pTable->m_pEntries[i];
+        }
+    }
+    return nullptr;
+}
+
 void VTypeManager::EnsureNumbered() const
 {
     if (!m_bNumbered)

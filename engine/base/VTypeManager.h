@@ -3,9 +3,39 @@
 // game code asks "is this a vehicle?" with two integer compares.
 #pragma once
 
+#include <string>
+#include <string_view>
 #include <vector>
 
 class VTypedObject;
+
+// The value kinds an editor-visible variable can hold; each has one text form (docs/formats.md).
+enum class VVariableType
+{
+    Int,
+    Float,
+    Bool,
+    String,
+    FloatVector3,
+    Colour
+};
+
+// One editor-visible member: scene files and property strings set it by name from text.
+struct VTypeVariable
+{
+    const char* m_szName;
+    VVariableType m_eType;
+    const char* m_szDefault; // the editor's default text
+    const char* m_szDescription;
+    bool (*m_pfnSet)(VTypedObject* pObject, std::string_view text); // false: the text did not read
+    std::string (*m_pfnGet)(const VTypedObject* pObject);           // null for setter-only variables
+};
+
+struct VTypeVariableTable
+{
+    const VTypeVariable* m_pEntries = nullptr;
+    int m_iCount = 0;
+};
 
 struct VType
 {
@@ -14,6 +44,8 @@ struct VType
     VTypedObject* (*m_pfnCreate)(); // null for abstract types
     int m_iPreorder = -1;           // filled by the registry
     int m_iLastDescendant = -1;     // highest pre-order number in this type's subtree
+    // The type's own variables (not its bases'); set by V_END_VARTABLE, null when it has none.
+    const VTypeVariableTable* (*m_pfnGetVariables)() = nullptr;
 };
 
 class VTypeManager
@@ -34,6 +66,9 @@ public:
 
     // True when pType is pBase or derives from it.
     bool IsDerivedFrom(const VType* pType, const VType* pBase) const;
+
+    // The variable of that name (ignoring case) on the type or its nearest base that has one.
+    static const VTypeVariable* FindVariable(const VType* pType, const char* szName);
 
 private:
     void EnsureNumbered() const;

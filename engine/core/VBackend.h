@@ -15,6 +15,8 @@ public:
     virtual void DeInit() = 0;
     virtual void BeginFrame() = 0;  // pump the platform's events into the input devices
     virtual void RenderFrame() = 0; // the scene, then the screen masks, then present
+    // Draws only the screen masks and presents them at once: a blocking load's progress.
+    virtual void PresentScreenMasks() = 0;
     virtual bool IsQuitRequested() const = 0;
     virtual bool SaveScreenshot(const std::string& path, int iJpegQuality) = 0;
 

@@ -9,6 +9,9 @@
 class VisEngineEvents
 {
 public:
+    // The render stage at which the GUI contexts paint over the scene.
+    static constexpr unsigned int RENDER_STAGE_GUI = 0x00400000;
+
     static VCallback OnWorldDeInit;         // the world unloads (also when the empty world loads)
     static VCallback OnUpdateSceneBegin;    // early per-frame update
     static VCallback OnUpdateSceneFinished; // per-frame update

@@ -4,6 +4,30 @@
 #include "engine/core/VBackend.h"
 #include "engine/core/VVideo.h"
 #include "engine/core/VisEngineEvents.h"
+#include "engine/core/VisEntityManager.h"
+#include "engine/core/VisionSceneManager_cl.h"
+
+namespace {
+
+// Brackets one frame for the entity manager, so removals wait for the outermost frame's end
+// even when a modal loop runs frames from inside this one.
+class FrameScope
+{
+public:
+    FrameScope() { VisEntityManager::Instance().BeginFrame(); }
+    ~FrameScope() { VisEntityManager::Instance().EndFrame(); }
+    FrameScope(const FrameScope&) = delete;
+    FrameScope& operator=(const FrameScope&) = delete;
+};
+
+// The scene update: the zones stream before the application updates its scene.
+void UpdateScene(VisionApp_cl& app)
+{
+    VisionSceneManager_cl::GetSceneManager()->UpdateStreaming(VTimer::Instance().GetTimeDifference());
+    app.OnUpdateScene();
+}
+
+} // namespace
 
 VisionApp_cl* VisionApp_cl::s_pApplication = nullptr;
 
@@ -34,18 +58,24 @@ bool VisionApp_cl::Run()
     VBackend& backend = VBackend::Current();
     backend.BeginFrame();
     VTimer::Instance().Update();
-    VisEngineEvents::OnUpdateSceneBegin.TriggerCallbacks();
-    OnUpdateScene();
-    // Entity think functions and the physics step join here as the scene gets them.
-    VisEngineEvents::OnUpdateSceneFinished.TriggerCallbacks();
-    OnRenderScene();
-    VisEngineEvents::OnFrameRendered.TriggerCallbacks();
-    OnFinishScene();
+    {
+        FrameScope frame;
+        VisEngineEvents::OnUpdateSceneBegin.TriggerCallbacks();
+        UpdateScene(*this);
+        VisEntityManager::Instance().RunThinkFunctions();
+        // The physics step joins here, after the think functions, as the scene gets it.
+        VisEngineEvents::OnUpdateSceneFinished.TriggerCallbacks();
+        OnRenderScene();
+        VisEngineEvents::OnFrameRendered.TriggerCallbacks();
+        OnFinishScene();
+    }
     return !backend.IsQuitRequested();
 }
 
 void VisionApp_cl::OnRenderScene()
 {
+    VisRenderHookData gui(&VisEngineEvents::OnRenderHook, VisEngineEvents::RENDER_STAGE_GUI);
+    VisEngineEvents::OnRenderHook.TriggerCallbacks(&gui);
     VBackend::Current().RenderFrame();
 }
 

@@ -11,6 +11,8 @@ public:
     explicit IVGUIContext(VGUIManager* pManager) : m_pManager(pManager) {}
 
     virtual void SetActivate(bool bStatus) { m_bActive = bStatus; }
+    // Called once per rendered frame for every context the GUI manager lists.
+    virtual void OnPaint(float fTimeDiff) { (void)fTimeDiff; }
     bool IsActive() const { return m_bActive; }
     VGUIManager* GetManager() const { return m_pManager; }
 

@@ -2,6 +2,11 @@
 
 #include "engine/base/VFileManager.h"
 #include "engine/base/VMessageLog.h"
+#include "engine/base/VTimer.h"
+#include "engine/core/VisEngineEvents.h"
+#include "engine/gui/IVGUIContext.h"
+
+#include <algorithm>
 
 VGUIManager& VGUIManager::GlobalManager()
 {
@@ -12,12 +17,49 @@ VGUIManager& VGUIManager::GlobalManager()
 void VGUIManager::OneTimeInit()
 {
     m_bInitialized = true;
+    VisEngineEvents::OnRenderHook.RegisterCallback(this);
 }
 
 void VGUIManager::OneTimeDeInit()
 {
+    VisEngineEvents::OnRenderHook.DeregisterCallback(this);
     CleanupResources();
+    m_contexts.clear();
     m_bInitialized = false;
+}
+
+void VGUIManager::AddContext(IVGUIContext* pContext)
+{
+    if (pContext && !HasContext(pContext))
+        m_contexts.emplace_back(pContext);
+}
+
+void VGUIManager::RemoveContext(IVGUIContext* pContext)
+{
+    std::erase_if(m_contexts,
+                  [pContext](const VSmartPtr<IVGUIContext>& c) { return c.GetPtr() == pContext; });
+}
+
+bool VGUIManager::HasContext(const IVGUIContext* pContext) const
+{
+    return std::any_of(m_contexts.begin(), m_contexts.end(),
+                       [pContext](const VSmartPtr<IVGUIContext>& c) { return c.GetPtr() == pContext; });
+}
+
+void VGUIManager::PaintContexts(float fTimeDiff)
+{
+    // A context may remove itself while painting.
+    const std::vector<VSmartPtr<IVGUIContext>> contexts = m_contexts;
+    for (const VSmartPtr<IVGUIContext>& c : contexts)
+        c->OnPaint(fTimeDiff);
+}
+
+void VGUIManager::OnHandleCallback(IVisCallbackDataObject_cl* pData)
+{
+    auto* stage = static_cast<VisRenderHookData*>(pData);
+    if (pData->m_pSender == &VisEngineEvents::OnRenderHook &&
+        stage->m_iEntry == VisEngineEvents::RENDER_STAGE_GUI)
+        PaintContexts(VTimer::Instance().GetTimeDifference());
 }
 
 bool VGUIManager::LoadResourceFile(const char* szFile)

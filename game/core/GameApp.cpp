@@ -21,6 +21,7 @@
 #include "engine/core/VisWorld.h"
 #include "game/core/GameManager.h"
 #include "game/core/InputManager.h"
+#include "game/core/SceneManager.h"
 #include "game/population/PathManager.h"
 #include "game/ui/DebugWindow.h"
 #include "game/ui/InterfaceManager.h"
@@ -47,6 +48,10 @@ GameApp::GameApp() : VisionApp_cl(""), m_szSavedDirectory(VSystemFolders::GetCur
 
 GameApp::~GameApp()
 {
+    for (VSmartPtr<VisScreenMask_cl>& logo : m_spLogos)
+        logo = nullptr;
+    RemoveProgressBar();
+    m_spLoadingPicture = nullptr;
     FreePausedRecords();
     if (!m_szSavedDirectory.empty())
         VSystemFolders::SetCurrentDirectory(m_szSavedDirectory);
@@ -106,6 +111,7 @@ bool GameApp::StartEngine()
     VThreadManager::SetWorkerThreadCount(VThreadManager::GetProcessorCount() - 1);
     if (m_bMultiMonitor)
         VisRenderContext_cl::GetMainRenderContext().SetFOV(MULTI_MONITOR_FOV, 0.0f);
+    SelectLoadingScreenTexture();
     m_bEngineInitialised = true;
     VisWorld::LoadWorld(nullptr);
     VScreenshot::SetJpegQuality(SCREENSHOT_QUALITY);
@@ -158,6 +164,8 @@ bool GameApp::Run()
     if (!m_bEngineInitialised)
         return false;
     HandleApplicationKeys();
+    if (m_bLogosActive)
+        UpdateLogos();
     UpdateFrame();
     const bool bEngineResult = VisionApp_cl::Run();
     if (IsQuitRequested())
@@ -174,9 +182,13 @@ void GameApp::HandleApplicationKeys()
         MapWindow::Open();
         return;
     }
-    if (m_pAppKeyMap->GetTrigger(APP_KEY_ESCAPE) != 0.0f && m_bSceneLoaded && !MainMenu::s_pInstance &&
-        !InterfaceManager::IsGUIContextActive() && !DebugWindow::s_pInstance)
-        InterfaceManager::Instance().OpenMainMenu();
+    if (m_pAppKeyMap->GetTrigger(APP_KEY_ESCAPE) != 0.0f) {
+        if (m_bLogosActive)
+            FinishLogos();
+        else if (m_bSceneLoaded && !MainMenu::s_pInstance && !InterfaceManager::IsGUIContextActive() &&
+                 !DebugWindow::s_pInstance)
+            InterfaceManager::Instance().OpenMainMenu();
+    }
     if (m_pAppKeyMap->GetTrigger(APP_KEY_SCREENSHOT) != 0.0f)
         SaveScreenshot();
 }
@@ -192,6 +204,7 @@ void GameApp::SaveScreenshot()
 
 void GameApp::UpdateFrame()
 {
+    UpdateLoadingPicture();
     ++m_iFrameCount;
     m_fFpsAccumulator += VTimer::Instance().GetTimeDifference();
     if (m_fFpsAccumulator >= 1.0f) {
@@ -277,6 +290,8 @@ void GameApp::LoadScene(const char* szName)
 void GameApp::UnloadWorld()
 {
     m_bSceneLoaded = false;
+    if (g_pSceneManager)
+        g_pSceneManager->PurgeAllZones();
     VisWorld::LoadWorld(nullptr);
     PathManager::ClearPoints(PathManager::Instance().m_Points);
 }
@@ -285,6 +300,7 @@ void GameApp::Shutdown()
 {
     UnloadWorld();
     m_pAppKeyMap.reset();
+    m_spLoadingPicture = nullptr;
     m_bEngineInitialised = false;
     DeInitEngine();
     if (VisionApp_cl::GetApplication() == this)

@@ -1,18 +1,40 @@
 #include "game/core/GameManager.h"
 
-#include "engine/base/VMessageLog.h"
-#include "engine/base/VStringUtil.h"
-#include "engine/base/VSystemFolders.h"
+#include "engine/base/VFourCC.h"
+#include "engine/base/VTimer.h"
 #include "engine/core/VEventSet.h"
+#include "engine/core/VVideo.h"
+#include "engine/core/VisBaseEntity_cl.h"
+#include "engine/core/VisEditor.h"
 #include "engine/core/VisEngineEvents.h"
+#include "engine/core/VisScreenMask_cl.h"
+#include "engine/effects/VDeferredRenderer.h"
+#include "engine/effects/VPostProcessDepthOfField.h"
+#include "engine/gui/VGUIManager.h"
+#include "game/core/Camera.h"
+#include "game/core/GameApp.h"
+#include "game/core/InputManager.h"
+#include "game/core/MessageManager.h"
+#include "game/core/SceneManager.h"
+#include "game/core/SpawnRequest.h"
 #include "game/core/StringTable.h"
+#include "game/gameplay/GameState.h"
+#include "game/gameplay/GameStateManager.h"
+#include "game/population/AIManager.h"
+#include "game/population/Player.h"
+#include "game/ui/GUITextContext.h"
+#include "game/ui/MiniMapManager.h"
 
 #include <algorithm>
 
 namespace {
 
-constexpr const char* DEFAULT_SETTINGS_FOLDER = "..\\System";
-constexpr const char* DEFAULT_SAVES_FOLDER = "..\\Saves";
+constexpr float FRAME_TIME_CAP = 0.05f;
+constexpr float MESSAGE_LINE_HEIGHT = 0.9351852f;
+constexpr float MESSAGE_LINE_WIDTH = 0.8f;
+constexpr int FADE_MASK_ORDER = 100;
+constexpr int PLAYER_VIEW_OUTSIDE = 31;
+constexpr float PAUSE_DEPTH_OF_FIELD[3] = {0.0f, 0.0f, 10.0f};
 
 const VEventSet& Events()
 {
@@ -24,6 +46,11 @@ const VEventSet& Events()
         &VisEngineEvents::OnFrameRendered,     &VisEngineEvents::OnSunColour,
         &VisEngineEvents::OnZoneLoaded};
     return events;
+}
+
+VPostProcessDepthOfField* DepthOfField()
+{
+    return VDeferredRenderer::GetRendererNode().GetDepthOfField();
 }
 
 } // namespace
@@ -39,26 +66,127 @@ void GameManager::Init()
     m_bGameRunning = false;
     m_iFlags = 0;
     Events().Register(this);
+    SceneManager::Create();
+    m_pPlayer = nullptr;
+    m_pActiveCamera = nullptr;
+    MessageManager::Create();
     ReadGameConfig();
     InitUserFolders();
+    LoadRenderModes();
+    m_iRenderMode = 0;
+    ReleaseFadeMask();
+    std::fill_n(m_vSavedDepthOfField, 3, 0.0f);
+    m_pWindowPostprocessor = nullptr;
+    ReleaseMessageContext();
+    m_fMinMotionBlur = m_fMaxMotionBlur = m_fMotionBlur = m_fAppliedMotionBlur = 0.0f;
+    m_bShowZoneBoxes = false;
+    m_fLastTipTime = 0.0f;
 }
 
 void GameManager::DeInit()
 {
     Events().Deregister(this);
+    EndGame(); // frees the player, the camera and the game state of a game still running
     m_bGameRunning = false;
     m_iFlags = 0;
+    MessageManager::Destroy();
+    m_pPlayer = nullptr;
+    m_pActiveCamera = nullptr;
+    m_RenderModes.clear();
+    ReleaseFadeMask();
 }
 
 void GameManager::OnHandleCallback(IVisCallbackDataObject_cl* pData)
 {
-    if (pData->m_pSender == &VisEngineEvents::OnWorldDeInit && m_bGameRunning)
-        EndGame();
+    const VCallback* event = pData->m_pSender;
+    if (event == &VisEngineEvents::OnEditorModeChanged) {
+        if (static_cast<VisEditorModeChangedData*>(pData)->m_iNewMode != VisEditor::MODE_PLAYING_IN_GAME)
+            EndGame();
+    } else if (event == &VisEngineEvents::OnAfterSceneLoaded) {
+        OnSceneLoaded();
+    } else if (event == &VisEngineEvents::OnUpdateSceneBegin) {
+        m_iFlags &= ~FLAG_CAMERA_REPLACED;
+    } else if (event == &VisEngineEvents::OnUpdateSceneFinished) {
+        OnUpdate();
+    } else if (event == &VisEngineEvents::OnWorldDeInit) {
+        if (m_bGameRunning)
+            EndGame();
+        ReleaseFadeMask();
+    }
+}
+
+void GameManager::OnSceneLoaded()
+{
+    if (VisEditor::IsActive() && VisEditor::GetMode() != VisEditor::MODE_PLAYING_IN_GAME)
+        return;
+    AIManager::Instance().CollectAIZones();
+    ApplyWorldZones();
+    ApplyWorldGraphics();
+    ApplyShowMinimap();
+    VTimer::Instance().SetMaxTimeDifference(FRAME_TIME_CAP);
+    CreateFadeMask();
+}
+
+void GameManager::OnUpdate()
+{
+    if (VisEditor::IsActive() && VisEditor::GetMode() == VisEditor::MODE_PLAYING_IN_GAME) {
+        if (m_pActiveCamera)
+            m_pActiveCamera->Update();
+        if (m_pPlayer)
+            m_pPlayer->Update();
+    }
+    if (m_bGameRunning && !IsPaused()) {
+        UpdateCubeMapEntity();
+        if (m_pActiveCamera && !(m_iFlags & FLAG_CAMERA_HOLD))
+            m_pActiveCamera->Update();
+        if (m_pPlayer)
+            m_pPlayer->Update();
+        if (g_pGameApp && g_pGameApp->m_Settings.MotionBlur)
+            UpdateMotionBlur();
+    }
+    if (m_iFadeState != FADE_NONE)
+        UpdateFade();
 }
 
 void GameManager::StartGame()
 {
+    m_pPlayer = new Player();
+    CreateMessageContext();
+    // A game started without a prepared state (a direct scene load) starts from a fresh one.
+    GameStateManager& states = GameStateManager::Instance();
+    if (!states.m_pGameState)
+        states.m_pGameState = new GameState();
+    PostPlayerSpawns();
+
+    TiXmlDocument world;
+    StringTable::Load("Config\\World.xml", world);
+    const float miniMapScale = StringTable::GetFloat(world, "MiniMapScale");
+    m_szMiniMapTexture = m_szMapTexture;
+    MiniMapManager::Instance().DeInit();
+    MiniMapManager::Instance().Init(miniMapScale);
     m_bGameRunning = true;
+}
+
+void GameManager::PostPlayerSpawns()
+{
+    const GameState& state = *GameStateManager::Instance().m_pGameState;
+    CharacterSpawnRequest character;
+    character.type = VFourCC("PLAY");
+    character.modelName = m_szPlayerModel;
+    std::copy_n(state.m_vStartPosition, 4, character.position);
+    std::copy_n(state.m_vStartDirection, 4, character.direction);
+    character.view = PLAYER_VIEW_OUTSIDE;
+    PostCreateCharacterMessage(character);
+
+    for (const VehicleState& vehicle : state.m_VehicleStates) {
+        VehicleSpawnRequest request;
+        request.type = VFourCC("VCAR");
+        request.name = vehicle.vehicleName;
+        std::copy_n(vehicle.position, 4, request.position);
+        std::copy_n(vehicle.direction, 4, request.direction);
+        request.playerOwned = true;
+        PostCreateVehicleMessage(request);
+    }
 }
 
 void GameManager::EndGame()
@@ -66,65 +194,176 @@ void GameManager::EndGame()
     m_bGameRunning = false;
     // A game ended while paused must not leave the next one idling.
     m_iFlags &= ~FLAG_PAUSED;
+    MiniMapManager::Instance().DeInit();
+    ReleaseMessageContext();
+    delete m_pActiveCamera;
+    m_pActiveCamera = nullptr;
+    delete m_pPlayer;
+    m_pPlayer = nullptr;
+    GameStateManager& states = GameStateManager::Instance();
+    delete states.m_pGameState;
+    states.m_pGameState = nullptr;
+    InputManager::Instance().UnblockActions();
 }
 
-void GameManager::ReadGameConfig()
+void GameManager::CreateMessageContext()
 {
-    TiXmlDocument doc;
-    StringTable::Load("Config\\Game.xml", doc);
-    m_szApplicationName = StringTable::GetString(doc, "ApplicationName");
-    m_szInternalName = StringTable::GetString(doc, "InternalName");
-    m_szLanguage = StringTable::GetString(doc, "Language");
-    m_szPlayerModel = StringTable::GetString(doc, "PlayerModel");
+    m_spMessageContext = new GUITextContext();
+    TiXmlDocument values;
+    StringTable::Load("Strings\\GameValues.xml", values);
+    m_spMessageContext->m_iColor = StringTable::GetColor(values, "DisplayTextColor");
+    m_spMessageContext->m_szFontName = StringTable::GetString(values, "DisplayTextFont");
+    m_spMessageContext->m_iOptions |= GUITextContext::OPTION_HIDE_WHILE_MASKED;
+    m_spMessageContext->m_bVisible = false;
+    m_spMessageContext->SetActivate(true);
+    VGUIManager::GlobalManager().AddContext(m_spMessageContext.GetPtr());
 }
 
-bool GameManager::IsSafeFolderName(const std::string& name)
+void GameManager::ReleaseMessageContext()
 {
-    return !name.empty() && name.find_first_of("/\\") == std::string::npos &&
-           name.find("..") == std::string::npos;
+    if (!m_spMessageContext)
+        return;
+    m_spMessageContext->SetActivate(false);
+    VGUIManager::GlobalManager().RemoveContext(m_spMessageContext.GetPtr());
+    m_spMessageContext = nullptr;
 }
 
-std::string GameManager::UserFolder(bool (*getBase)(std::string&, bool), const char* szDefault) const
+void GameManager::Pause(bool bPauseSounds)
 {
-    std::string base;
-    if (getBase(base, true)) {
-        const std::string folder = base + "/" + m_szInternalName;
-        if (VSystemFolders::CreateDirectory(folder))
-            return folder + "\\";
-    }
-    return std::string(szDefault) + "\\";
+    if (!m_bGameRunning)
+        return;
+    if (m_pPlayer && m_pPlayer->m_pCharacter)
+        m_pPlayer->m_pCharacter->SetThinkFunctionStatus(false);
+    // A nested pause keeps the depth of field saved by the first one.
+    if (!IsPaused())
+        SetPauseBlur(true);
+    m_iFlags |= FLAG_PAUSED;
+    (void)bPauseSounds; // the sound groups pause with the sound layer
 }
 
-void GameManager::CopyDefaultIfMissing(const std::vector<std::string>& existing, const char* szFile) const
+void GameManager::Resume()
 {
-    const bool present = std::any_of(existing.begin(), existing.end(), [szFile](const std::string& name) {
-        return VStringUtil::EqualsNoCase(name, szFile);
-    });
-    if (!present)
-        VSystemFolders::CopyFile(std::string("..\\Data\\Config\\") + szFile, m_szSettingsFolder + szFile);
+    if (!m_bGameRunning)
+        return;
+    if (m_pPlayer && m_pPlayer->m_pCharacter)
+        m_pPlayer->m_pCharacter->SetThinkFunctionStatus(true);
+    m_iFlags &= ~FLAG_PAUSED;
+    SetPauseBlur(false);
 }
 
-void GameManager::InitUserFolders()
+void GameManager::SetPauseBlur(bool bOn)
 {
-    if (IsSafeFolderName(m_szInternalName)) {
-        m_szSettingsFolder = UserFolder(&VSystemFolders::GetLocalAppDataFolder, DEFAULT_SETTINGS_FOLDER);
-        m_szSavesFolder = UserFolder(&VSystemFolders::GetDocumentsFolder, DEFAULT_SAVES_FOLDER);
+    VPostProcessDepthOfField* dof = DepthOfField();
+    if (!m_bGameRunning || !dof)
+        return;
+    if (bOn) {
+        dof->GetParameters(m_vSavedDepthOfField);
+        dof->SetParameters(PAUSE_DEPTH_OF_FIELD);
     } else {
-        // An unusable name would put the user's files outside the user folders.
-        VMessageLog::Warning("InternalName '%s' is not a valid folder name; using the default folders",
-                             m_szInternalName.c_str());
-        m_szSettingsFolder = std::string(DEFAULT_SETTINGS_FOLDER) + "\\";
-        m_szSavesFolder = std::string(DEFAULT_SAVES_FOLDER) + "\\";
+        dof->SetParameters(m_vSavedDepthOfField);
     }
-    std::vector<std::string> files;
-    ListFilesByExtension("xml", files, m_szSettingsFolder.c_str());
-    CopyDefaultIfMissing(files, "Settings.xml");
-    CopyDefaultIfMissing(files, "Input.xml");
 }
 
-void ListFilesByExtension(const char* szExtension, std::vector<std::string>& list, const char* szFolder)
+bool GameManager::IsFadedIn() const
 {
-    const std::vector<std::string> found =
-        VSystemFolders::ListFiles(szFolder ? szFolder : "../Data\\", szExtension);
-    list.insert(list.end(), found.begin(), found.end());
+    return !m_spFadeMask || (!m_bFading && m_spFadeMask->GetColor().a == 0);
+}
+
+bool GameManager::IsFadedOut() const
+{
+    return !m_spFadeMask || (!m_bFading && m_spFadeMask->GetColor().a == 255);
+}
+
+bool GameManager::IsScreenMasked() const
+{
+    return m_spFadeMask && m_spFadeMask->GetColor().a > 0;
+}
+
+void GameManager::CreateFadeMask()
+{
+    const VVideoConfig& video = VVideo::GetConfig();
+    m_spFadeMask = new VisScreenMask_cl(VisScreenMask_cl::PLAIN_BLACK);
+    m_spFadeMask->SetPos(0.0f, 0.0f);
+    m_spFadeMask->SetTargetSize(float(video.m_iXRes), float(video.m_iYRes));
+    m_spFadeMask->SetTransparency(VIS_TransparencyType::Alpha);
+    m_spFadeMask->SetOrder(FADE_MASK_ORDER);
+    m_spFadeMask->SetColor(VColorRef(0, 0, 0, 0));
+    m_fFadeAlpha = 0.0f;
+    m_spFadeMask->SetVisible(false);
+    m_iFadeState = FADE_IN;
+    m_fFadeDuration = 0.0f;
+    m_bFading = true;
+}
+
+void GameManager::ReleaseFadeMask()
+{
+    m_spFadeMask = nullptr;
+    m_iFadeState = FADE_NONE;
+    m_fFadeDuration = 0.0f;
+    m_bFading = false;
+}
+
+void GameManager::UpdateFade()
+{
+    if (!m_spFadeMask) {
+        m_iFadeState = FADE_NONE;
+        m_bFading = false;
+        return;
+    }
+    VColorRef color = m_spFadeMask->GetColor();
+    // Kept as a float between frames: truncating every frame would slow the fade down.
+    float alpha = m_fFadeAlpha;
+    const float dt = VTimer::Instance().GetTimeDifference();
+    bool ended = m_fFadeDuration <= 0.0f;
+    const float step = ended ? 255.0f : dt / m_fFadeDuration * 255.0f;
+    if (m_iFadeState == FADE_IN) {
+        alpha -= step;
+        if (alpha <= 0.0f) {
+            alpha = 0.0f;
+            ended = true;
+        }
+    } else {
+        alpha += step;
+        if (alpha >= 255.0f) {
+            alpha = 255.0f;
+            ended = true;
+        }
+    }
+    m_fFadeAlpha = alpha;
+    color.a = static_cast<uint8_t>(alpha);
+    m_spFadeMask->SetColor(color);
+    m_spFadeMask->SetVisible(color.a != 0);
+    if (ended) {
+        m_bFading = false;
+        m_fFadeDuration = 0.0f;
+        m_iFadeState = FADE_NONE;
+    }
+}
+
+void GameManager::SetMessageText(const char* szText, float fX, float fY)
+{
+    if (!m_spMessageContext)
+        return;
+    GUITextContext& line = *m_spMessageContext;
+    line.m_szText = szText ? szText : "";
+    line.m_fScale = 1.0f;
+    line.m_fPosX = fX;
+    line.m_fPosY = fY;
+    line.m_iAlignment = GUITextContext::ALIGN_CENTRE;
+    line.m_fTextWidth = MESSAGE_LINE_WIDTH * float(VVideo::GetConfig().m_iXRes);
+    line.m_bVisible = szText != nullptr;
+}
+
+void GameManager::ShowMessage(const char* szText, float fSeconds, bool bWithBox)
+{
+    SetMessageText(szText, 0.0f, 0.0f);
+    if (!m_spMessageContext)
+        return;
+    GUITextContext& line = *m_spMessageContext;
+    line.m_fDuration = fSeconds;
+    if (bWithBox)
+        line.m_iOptions |= GUITextContext::OPTION_BOTTOM_BOX;
+    else
+        line.m_iOptions &= ~GUITextContext::OPTION_BOTTOM_BOX;
+    line.m_fPosY = MESSAGE_LINE_HEIGHT * float(VVideo::GetConfig().m_iYRes);
 }

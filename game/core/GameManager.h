@@ -1,11 +1,33 @@
-// The game's central object: whether a game is loaded, running or paused, the values of
-// Config\Game.xml and the user folders. Every subsystem reaches it through Instance().
+// The game's central object: whether a game is loaded, running or paused, the player, the
+// values of Config\Game.xml and Config\World.xml, the user folders, the screen fade and the
+// on-screen message line. Every subsystem reaches it through Instance().
 #pragma once
 
 #include "engine/base/VCallback.h"
+#include "engine/base/VRefCounter.h"
 
+#include <memory>
 #include <string>
 #include <vector>
+
+class Player;
+class Camera;
+class VisBaseEntity_cl;
+class VisObject3D_cl;
+class VisScreenMask_cl;
+class VisZoneResource_cl;
+class GUITextContext;
+class VProceduralWindowPostprocessor;
+
+// A colour-grading mode of Config\RenderModes.xml.
+struct RenderMode
+{
+    std::string name;
+    uint32_t color = 0; // red in bits 16 to 23, green 8 to 15, blue 0 to 7
+    float contrast = 0.0f;
+    float brightness = 0.0f;
+    float saturation = 0.0f;
+};
 
 class GameManager : public IVisCallbackHandler_cl
 {
@@ -14,6 +36,9 @@ public:
     static constexpr int FLAG_PAUSED = 1 << 1;
     static constexpr int FLAG_CAMERA_REPLACED = 1 << 2;
     static constexpr int FLAG_CAMERA_HOLD = 1 << 3;
+    static constexpr int FADE_NONE = 0;
+    static constexpr int FADE_IN = 1;
+    static constexpr int FADE_OUT = 2;
 
     static GameManager& Instance();
 
@@ -23,28 +48,93 @@ public:
 
     void StartGame();
     void EndGame();
+    void Pause(bool bPauseSounds);
+    void Resume();
+    void SetPauseBlur(bool bOn);
+    bool IsPaused() const { return (m_iFlags & FLAG_PAUSED) != 0; }
 
+    bool IsFadedIn() const;
+    bool IsFadedOut() const;
+    bool IsScreenMasked() const;
+    void SetMessageText(const char* szText, float fX, float fY);
+    void ShowMessage(const char* szText, float fSeconds, bool bWithBox);
+
+    void GetPlayerPosition(float out[4]) const;
+    static VisObject3D_cl* FindChildByObjectKey(const char* szKey, VisObject3D_cl* pParent);
+    static void AddVisibleBitsRecursive(VisBaseEntity_cl* pEntity, unsigned int iBits);
+    static void RemoveVisibleBitsRecursive(VisBaseEntity_cl* pEntity, unsigned int iBits);
+
+    // Game and world configuration.
     void ReadGameConfig();
     void InitUserFolders();
-
-    bool IsPaused() const { return (m_iFlags & FLAG_PAUSED) != 0; }
+    bool HasAutosave() const;
+    void LoadRenderModes();
+    void ApplyRenderMode(int iIndex);
+    void ApplyWorldZones();
+    void ApplyWorldGraphics();
+    void ApplyShowMinimap();
+    void UpdateMotionBlur();
+    // The blur for a vehicle at this speed (m/s) with this maximum speed (km/h).
+    float MotionBlurFactor(float fSpeed, float fMaxSpeedKmh) const;
+    void UpdateCubeMapEntity();
+    void ChangeMiniMapTexture(const char* szName, float fScale);
 
     std::string m_szApplicationName;
     std::string m_szInternalName;
+    Player* m_pPlayer = nullptr;
+    Camera* m_pActiveCamera = nullptr;
     std::string m_szLanguage;
     std::string m_szPlayerModel;
     std::string m_szSettingsFolder;
     std::string m_szSavesFolder;
     bool m_bGameRunning = false;
     int m_iFlags = 0;
+    VisBaseEntity_cl* m_pCubeMapEntity = nullptr;
+    VisObject3D_cl* m_pWaterMirror = nullptr;
+    std::vector<std::unique_ptr<RenderMode>> m_RenderModes;
+    int m_iRenderMode = 0;
+    VSmartPtr<VisScreenMask_cl> m_spFadeMask;
+    int m_iFadeState = FADE_NONE;
+    float m_fFadeDuration = 0.0f;
+    bool m_bFading = false;
+    float m_vSavedDepthOfField[3] = {0, 0, 0};
+    VProceduralWindowPostprocessor* m_pWindowPostprocessor = nullptr;
+    float m_fShadowFadeMultiplier = 0.0f;
+    float m_fShadowRange = 0.0f; // the weather's base shadow range until the weather has its own
+    float m_fShadowFadeStart = 0, m_fShadowFadeEnd = 0, m_fLightFadeStart = 0, m_fLightFadeEnd = 0;
+    float m_fCoronaScaleMultiplier = 0, m_fFarConeFadeStart = 0, m_fFarConeFadeEnd = 0;
+    float m_fNearConeFadeStart = 0, m_fNearConeFadeEnd = 0;
+    VSmartPtr<GUITextContext> m_spMessageContext;
+    std::string m_szMapTexture;
+    std::string m_szMiniMapTexture;
+    float m_fMinMotionBlur = 0, m_fMaxMotionBlur = 0, m_fMotionBlur = 0, m_fAppliedMotionBlur = 0;
+    bool m_bShowZoneBoxes = false;
+    float m_fLastTipTime = 0.0f;
     bool m_bRunningAsGame = false;
 
 private:
+    float m_fFadeAlpha = 0.0f;
+
+    void OnSceneLoaded();
+    void OnUpdate();
+    void CreateFadeMask();
+    void UpdateFade();
+    void ReleaseFadeMask();
+    void CreateMessageContext();
+    void ReleaseMessageContext();
+    void PostPlayerSpawns();
     static bool IsSafeFolderName(const std::string& name);
     std::string UserFolder(bool (*getBase)(std::string&, bool), const char* szDefault) const;
     void CopyDefaultIfMissing(const std::vector<std::string>& existing, const char* szFile) const;
 };
 
+void ShowPlayerHUD(Player* pPlayer);
+void HidePlayerHUD(Player* pPlayer);
+
 // Names (without folder) of the files in the folder that have the extension; a null folder
 // means "../Data\".
 void ListFilesByExtension(const char* szExtension, std::vector<std::string>& list, const char* szFolder);
+// The first zone, other than AI zones and zones whose name starts with '0', whose box holds the
+// point; null when none does.
+VisZoneResource_cl* FindZoneAtPosition(const float point[3]);
+VisZoneResource_cl* FindZoneByFileName(const char* szName);

@@ -7,6 +7,7 @@
 #include "game/core/GameApp.h"
 #include "game/core/GameManager.h"
 #include "game/core/GamePlugin_cl.h"
+#include "game/core/SceneManager.h"
 #include "game/population/PathManager.h"
 #include "game/ui/InterfaceManager.h"
 
@@ -35,6 +36,7 @@ void GameModule::Init()
     VSystemFolders::SetCurrentDirectory(VSystemFolders::GetProgramFolder());
     LoadEnginePlugins();
     g_pGameApp->StartEngine();
+    g_pGameApp->CreateLogoMasks();
 }
 
 bool GameModule::Run()
@@ -62,6 +64,8 @@ bool GameModule::Run()
 void GameModule::LoadRequestedWorld()
 {
     g_pGameApp->m_bSceneLoaded = false;
+    if (g_pSceneManager)
+        g_pSceneManager->PurgeAllZones();
     VisWorld::LoadWorld(nullptr);
     PathManager::ClearPoints(PathManager::Instance().m_Points);
     g_pGameApp->LoadScene(WORLD_SCENE);

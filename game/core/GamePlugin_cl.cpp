@@ -7,9 +7,18 @@
 #include "engine/core/VModule.h"
 #include "engine/core/VisPluginManager.h"
 #include "engine/gui/VGUIManager.h"
+#include "game/core/DebugDrawer.h"
+#include "game/core/DebugZoneManager.h"
+#include "game/core/EntityLoader.h"
+#include "game/core/EventManager.h"
 #include "game/core/GameManager.h"
 #include "game/core/GameModule.h"
 #include "game/core/InputManager.h"
+#include "game/core/TeleportManager.h"
+#include "game/environment/AmbientSoundManager.h"
+#include "game/environment/SpriteMarkerManager.h"
+#include "game/environment/VoiceManager.h"
+#include "game/environment/WeatherManager.h"
 #include "game/gameplay/ComponentManager.h"
 #include "game/gameplay/GameStateManager.h"
 #include "game/gameplay/ObjectiveManager.h"
@@ -21,6 +30,7 @@
 #include "game/ui/InterfaceManager.h"
 #include "game/ui/MiniMapManager.h"
 #include "game/ui/WorldMapManager.h"
+#include "game/vehicles/VehicleManager.h"
 
 GamePlugin_cl& GamePlugin_cl::Instance()
 {
@@ -60,30 +70,51 @@ void GamePlugin_cl::InitManagers()
     GameStateManager::Instance().Init();
     GameManager::Instance().Init();
     InputManager::Instance().Init();
+    EntityLoader::Instance().Init();
     ComponentManager::Instance().Init();
+    WeatherManager::Instance().Init();
     SectorManager::Instance().Init();
     PathManager::Instance().Init();
+    DebugDrawer::Instance().Init();
+    DebugZoneManager::Instance().Init();
     AIManager::Instance().Init();
     ObjectiveManager::Instance().Init();
     RewardManager::Instance().Init();
     MiniMapManager::Instance().Register();
     WorldMapManager::Instance().Register();
     TrafficManager::Instance().Init();
+    VehicleManager::Instance().Init();
+    SpriteMarkerManager::GetEvents().Register(&SpriteMarkerManager::Instance());
+    VoiceManager::Instance().BuildPassengerVoices();
+    VoiceManager::Instance().BuildPlayerAnswers();
+    TeleportManager::Instance().Init();
+    EventManager::Instance().Init();
+    AmbientSoundManager::Instance().Init();
 }
 
 void GamePlugin_cl::DeInitManagers()
 {
+    VoiceManager& voices = VoiceManager::Instance();
+    VoiceManager::ClearVoiceList(voices.m_PassengerVoices);
+    VoiceManager::ClearVoiceList(voices.m_PlayerAnswers);
+    VoiceManager::ClearVoiceList(voices.m_OtherVoices);
+    SpriteMarkerManager::GetEvents().Deregister(&SpriteMarkerManager::Instance());
     WorldMapManager::GetEvents().Deregister(&WorldMapManager::Instance());
     WorldMapManager::Instance().DeInit();
     MiniMapManager::GetEvents().Deregister(&MiniMapManager::Instance());
     MiniMapManager::Instance().DeInit();
     RewardManager::GetEvents().Deregister(&RewardManager::Instance());
     TrafficManager::GetEvents().Deregister(&TrafficManager::Instance());
+    VehicleManager::Instance().DeInit();
     ObjectiveManager::Instance().DeInit();
     AIManager::Instance().DeInit();
     PathManager::Instance().DeInit();
     SectorManager::Instance().DeInit();
+    WeatherManager::Instance().DeInit();
     ComponentManager::Instance().DeInit();
+    DebugDrawer::Instance().DeInit();
+    DebugZoneManager::Instance().DeInit();
+    EntityLoader::Instance().DeInit();
     GameStateManager::Instance().DeInit();
     GameManager::Instance().DeInit();
     // Pending GUI work is applied before the GUI manager goes.
@@ -91,4 +122,7 @@ void GamePlugin_cl::DeInitManagers()
     VGUIManager::GlobalManager().OneTimeDeInit();
     InputManager::Instance().DeInit();
     InterfaceManager::Instance().DeInit();
+    TeleportManager::GetEvents().Deregister(&TeleportManager::Instance());
+    EventManager::GetEvents().Deregister(&EventManager::Instance());
+    AmbientSoundManager::GetEvents().Deregister(&AmbientSoundManager::Instance());
 }

@@ -1,11 +1,175 @@
 #include "game/core/InputManager.h"
 
+#include "engine/base/VInputCodes.h"
+#include "engine/base/VInputDeviceManager.h"
 #include "engine/base/VInputMap.h"
+#include "engine/base/VKeyNames.h"
+#include "engine/base/VMessageLog.h"
+#include "engine/base/XMLHelper.h"
 #include "engine/core/VEventSet.h"
 #include "engine/core/VisEngineEvents.h"
+#include "game/core/GameController.h"
+#include "game/core/GameManager.h"
+#include "game/core/InputAction.h"
+#include "game/core/JoystickControl.h"
 #include "game/ui/InterfaceManager.h"
 
+#include <algorithm>
+#include <iterator>
+#include <tinyxml.h>
+
 namespace {
+
+struct ActionDefinition
+{
+    int group;
+    const char* name;
+    bool singleHit;
+};
+
+constexpr bool HELD = false;
+constexpr bool HIT = true;
+
+// Every action in the order of its index within its group.
+constexpr ActionDefinition kActions[] = {
+    {InputManager::GROUP_MOVEMENT, "forward", HELD},
+    {InputManager::GROUP_MOVEMENT, "backward", HELD},
+    {InputManager::GROUP_MOVEMENT, "left", HELD},
+    {InputManager::GROUP_MOVEMENT, "right", HELD},
+    {InputManager::GROUP_MOVEMENT, "toggleRun", HELD},
+
+    {InputManager::GROUP_INTERACTION, "toggleVehicle", HIT},
+    {InputManager::GROUP_INTERACTION, "centerCamera", HIT},
+    {InputManager::GROUP_INTERACTION, "leftMirrorView", HELD},
+    {InputManager::GROUP_INTERACTION, "rightMirrorView", HELD},
+    {InputManager::GROUP_INTERACTION, "wiper", HIT},
+    {InputManager::GROUP_INTERACTION, "toggleInventory", HIT},
+    {InputManager::GROUP_INTERACTION, "useitem", HIT},
+    {InputManager::GROUP_INTERACTION, "toggleLamp", HIT},
+    {InputManager::GROUP_INTERACTION, "toggleMirrorMode", HIT},
+    {InputManager::GROUP_INTERACTION, "selectMirror", HIT},
+    {InputManager::GROUP_INTERACTION, "incMirrorPitch", HELD},
+    {InputManager::GROUP_INTERACTION, "decMirrorPitch", HELD},
+    {InputManager::GROUP_INTERACTION, "incMirrorYaw", HELD},
+    {InputManager::GROUP_INTERACTION, "decMirrorYaw", HELD},
+    {InputManager::GROUP_INTERACTION, "openMap", HIT},
+    {InputManager::GROUP_INTERACTION, "IBISControl", HIT},
+    {InputManager::GROUP_INTERACTION, "fareBoxControl", HIT},
+    {InputManager::GROUP_INTERACTION, "showControlCrosshair", HELD},
+    {InputManager::GROUP_INTERACTION, "answerFriendly", HIT},
+    {InputManager::GROUP_INTERACTION, "answerNeutral", HIT},
+    {InputManager::GROUP_INTERACTION, "answerUnfriendly", HIT},
+    {InputManager::GROUP_INTERACTION, "quickTrip", HIT},
+    {InputManager::GROUP_INTERACTION, "routeInfo", HIT},
+    {InputManager::GROUP_INTERACTION, "resetPosition", HIT},
+
+    {InputManager::GROUP_CAR, "toggleMotor", HIT},
+    {InputManager::GROUP_CAR, "toggleVoltage", HIT},
+    {InputManager::GROUP_CAR, "throttle", HELD},
+    {InputManager::GROUP_CAR, "brake", HELD},
+    {InputManager::GROUP_CAR, "steerleft", HELD},
+    {InputManager::GROUP_CAR, "steerright", HELD},
+    {InputManager::GROUP_CAR, "handbrake", HIT},
+    {InputManager::GROUP_CAR, "busStopBrake", HIT},
+    {InputManager::GROUP_CAR, "retarderBrake", HELD},
+    {InputManager::GROUP_CAR, "kickdown", HELD},
+    {InputManager::GROUP_CAR, "gearup", HIT},
+    {InputManager::GROUP_CAR, "geardown", HIT},
+    {InputManager::GROUP_CAR, "kneeling", HIT},
+    {InputManager::GROUP_CAR, "lifting", HIT},
+    {InputManager::GROUP_CAR, "frontdoors", HIT},
+    {InputManager::GROUP_CAR, "backdoors", HIT},
+    {InputManager::GROUP_CAR, "indicateLeft", HIT},
+    {InputManager::GROUP_CAR, "indicateRight", HIT},
+    {InputManager::GROUP_CAR, "headlight", HIT},
+    {InputManager::GROUP_CAR, "headlightDimmed", HIT},
+    {InputManager::GROUP_CAR, "driversLight", HIT},
+    {InputManager::GROUP_CAR, "passengersLight", HIT},
+    {InputManager::GROUP_CAR, "hazardLights", HIT},
+    {InputManager::GROUP_CAR, "signalLights", HIT},
+    {InputManager::GROUP_CAR, "horn", HIT},
+    {InputManager::GROUP_CAR, "ventilation", HIT},
+    {InputManager::GROUP_CAR, "driverwindow", HIT},
+    {InputManager::GROUP_CAR, "driverdisplay", HIT},
+    {InputManager::GROUP_CAR, "armatureCamera", HELD},
+    {InputManager::GROUP_CAR, "toggleHUD", HIT},
+
+    {InputManager::GROUP_STREETCAR, "toggleEngine", HIT},
+    {InputManager::GROUP_STREETCAR, "accelerate", HELD},
+    {InputManager::GROUP_STREETCAR, "brake", HELD},
+    {InputManager::GROUP_STREETCAR, "directionUp", HIT},
+    {InputManager::GROUP_STREETCAR, "directionDown", HIT},
+    {InputManager::GROUP_STREETCAR, "frontdoors", HIT},
+    {InputManager::GROUP_STREETCAR, "backdoors", HIT},
+    {InputManager::GROUP_STREETCAR, "headlight", HIT},
+    {InputManager::GROUP_STREETCAR, "driversLight", HIT},
+    {InputManager::GROUP_STREETCAR, "passengersLight", HIT},
+    {InputManager::GROUP_STREETCAR, "ventilation", HIT},
+    {InputManager::GROUP_STREETCAR, "horn", HIT},
+
+    {InputManager::GROUP_CABLECAR, "gripForward", HIT},
+    {InputManager::GROUP_CABLECAR, "gripBackward", HIT},
+    {InputManager::GROUP_CABLECAR, "brakePedal", HELD},
+    {InputManager::GROUP_CABLECAR, "railBrakeForward", HELD},
+    {InputManager::GROUP_CABLECAR, "railBrakeBackward", HELD},
+    {InputManager::GROUP_CABLECAR, "slotBrakeForward", HELD},
+    {InputManager::GROUP_CABLECAR, "slotBrakeBackward", HELD},
+    {InputManager::GROUP_CABLECAR, "backBrakeLeft", HELD},
+    {InputManager::GROUP_CABLECAR, "backBrakeRight", HELD},
+    {InputManager::GROUP_CABLECAR, "headlight", HIT},
+    {InputManager::GROUP_CABLECAR, "passengersLight", HIT},
+    {InputManager::GROUP_CABLECAR, "switchPosition", HIT},
+    {InputManager::GROUP_CABLECAR, "bell1x", HIT},
+    {InputManager::GROUP_CABLECAR, "bell2x", HIT},
+    {InputManager::GROUP_CABLECAR, "bell3x", HIT},
+    {InputManager::GROUP_CABLECAR, "bell4x", HIT},
+};
+
+constexpr int CountActions(int group)
+{
+    int count = 0;
+    for (const ActionDefinition& action : kActions)
+        count += action.group == group ? 1 : 0;
+    return count;
+}
+
+constexpr bool EveryGroupHasItsSize()
+{
+    for (int group = 0; group < InputManager::GROUP_COUNT; ++group) {
+        if (CountActions(group) != InputManager::GROUP_SIZES[static_cast<size_t>(group)])
+            return false;
+    }
+    return true;
+}
+static_assert(EveryGroupHasItsSize());
+
+constexpr const char* kGroupNames[InputManager::GROUP_COUNT] = {"movement", "interaction", "car", "streetcar",
+                                                                "cablecar"};
+
+// Analog keys and pad controls below this read 0.
+constexpr float kValueDeadZone = 0.2f;
+constexpr int kMouseAlternatives = 4;
+constexpr int kGroupAlternatives = 1;
+
+// The mouse buttons in the order of the button events.
+constexpr int kMouseButtonCodes[InputManager::MOUSE_BUTTON_COUNT] = {VMOUSE_BUTTON_LEFT, VMOUSE_BUTTON_RIGHT,
+                                                                     VMOUSE_BUTTON_MIDDLE};
+constexpr int kArrowKeys[] = {VKEY_LEFT, VKEY_RIGHT, VKEY_UP, VKEY_DOWN};
+
+struct MouseSetting
+{
+    const char* element;
+    float InputManager::*sensitivity;
+};
+
+constexpr MouseSetting kSensitivities[] = {
+    {"Xsensitivity", &InputManager::mouseSensitivityX},
+    {"Ysensitivity", &InputManager::mouseSensitivityY},
+    {"Zsensitivity", &InputManager::mouseSensitivityZ},
+};
+
+const char* const kInputFile = "Input.xml";
+const char* const kRootElement = "Input";
 
 const VEventSet& Events()
 {
@@ -16,7 +180,53 @@ const VEventSet& Events()
     return events;
 }
 
+VInputOptions ValueOptions()
+{
+    VInputOptions options;
+    options.m_fDeadZone = kValueDeadZone;
+    return options;
+}
+
+VInputOptions SingleHitOptions()
+{
+    VInputOptions options;
+    options.m_bOnceOnKeyDown = true;
+    return options;
+}
+
+VInputDevice& DeviceOfBinding(int iDevice)
+{
+    VInputDeviceManager& devices = VInputDeviceManager::Instance();
+    if (iDevice == InputAction::DEVICE_KEYBOARD)
+        return devices.GetKeyboard();
+    if (iDevice == InputAction::DEVICE_MOUSE)
+        return devices.GetMouse();
+    return devices.GetPad();
+}
+
+// The first child of that name; with bCreate a missing one is appended.
+TiXmlElement* Child(TiXmlElement* pParent, const char* szName, bool bCreate)
+{
+    if (!pParent)
+        return nullptr;
+    TiXmlElement* pChild = pParent->FirstChildElement(szName);
+    if (!pChild && bCreate)
+        pChild = pParent->InsertEndChild(TiXmlElement(szName))->ToElement();
+    return pChild;
+}
+
+void ExchangeControl(TiXmlElement* pElement, const char* szAttribute, InputAction::Control& control,
+                     bool bWrite)
+{
+    int pair[2] = {control.device, control.code};
+    if (XMLHelper::Exchange_Ints(pElement, szAttribute, pair, 2, bWrite) && !bWrite)
+        control = {pair[0], pair[1]};
+}
+
 } // namespace
+
+InputManager::InputManager() = default;
+InputManager::~InputManager() = default;
 
 InputManager& InputManager::Instance()
 {
@@ -26,32 +236,366 @@ InputManager& InputManager::Instance()
 
 void InputManager::Init()
 {
-    inputMode = 0;
-    for (int g = 0; g < GROUP_COUNT; ++g)
-        m_groupMaps[g] = std::make_unique<VInputMap>(GROUP_SIZES[g], 1);
+    DeleteAll();
+    inputMode = INPUT_MODE_GAME;
+    mouseFlags = 0;
+    mouseSensitivityX = mouseSensitivityY = mouseSensitivityZ = 0.0f;
+    std::fill(std::begin(mouseButtonDown), std::end(mouseButtonDown), 0);
+    wheelThreshold = wheelDelay = 0.0f;
     Events().Register(this);
 }
 
 void InputManager::DeInit()
 {
     Events().Deregister(this);
-    for (auto& map : m_groupMaps)
-        map.reset();
+    DeleteAll();
 }
 
-void InputManager::OnHandleCallback(IVisCallbackDataObject_cl*) {}
-
-VInputMap* InputManager::GetGroupMap(int iGroup) const
+void InputManager::DeleteAll()
 {
-    return iGroup >= 0 && iGroup < GROUP_COUNT ? m_groupMaps[iGroup].get() : nullptr;
+    DeleteActionsAndMaps();
+    captureCallback = nullptr;
+    captureUserData = nullptr;
+}
+
+void InputManager::DeleteActionsAndMaps()
+{
+    if (gameController) {
+        gameController->Unacquire();
+        gameController->Close();
+        gameController.reset();
+    }
+    for (auto& group : actions)
+        group.clear();
+    for (auto& map : groupMaps)
+        map.reset();
+    mouseMap.reset();
+    navigationMap.reset();
+    navigationHitMap.reset();
+    actionsBuilt = false;
+}
+
+void InputManager::OnHandleCallback(IVisCallbackDataObject_cl* pData)
+{
+    if (!pData)
+        return;
+    const VCallback* pSender = pData->m_pSender;
+    if (pSender == &VisEngineEvents::OnUpdateSceneBegin)
+        OnEarlyUpdate();
+    else if (pSender == &VisEngineEvents::OnUpdateSceneFinished)
+        UpdateMaps();
+    else if (pSender == &VisEngineEvents::OnKeyDown)
+        OnKeyDown(static_cast<VisInputEventData*>(pData)->m_iCode);
+    else if (pSender == &VisEngineEvents::OnMouseButtonDown)
+        OnMouseButton(static_cast<VisInputEventData*>(pData)->m_iCode, true);
+    else if (pSender == &VisEngineEvents::OnMouseButtonUp)
+        OnMouseButton(static_cast<VisInputEventData*>(pData)->m_iCode, false);
+}
+
+void InputManager::OnKeyDown(int iEventCode)
+{
+    if (inputMode == INPUT_MODE_CAPTURE)
+        ReportCapture(InputAction::DEVICE_KEYBOARD, iEventCode + VINPUT_KEY_EVENT_OFFSET);
+}
+
+void InputManager::OnMouseButton(int iButton, bool bDown)
+{
+    if (iButton < 0 || iButton >= MOUSE_BUTTON_COUNT)
+        return;
+    mouseButtonDown[iButton] = bDown ? 1 : 0;
+    if (bDown && inputMode == INPUT_MODE_CAPTURE)
+        ReportCapture(InputAction::DEVICE_MOUSE, kMouseButtonCodes[iButton]);
+}
+
+void InputManager::ReportCapture(int iDeviceType, int iCode)
+{
+    if (captureCallback)
+        captureCallback(iDeviceType, iCode, captureUserData);
+    else
+        VMessageLog::SystemMessage("InputManager - captured input without a capture callback: %d, %d",
+                                   iDeviceType, iCode);
+}
+
+void InputManager::OnEarlyUpdate()
+{
+    if (!actionsBuilt) {
+        BuildActions();
+        return;
+    }
+    if (!gameController)
+        return;
+    if (inputMode == INPUT_MODE_CAPTURE)
+        gameController->CaptureControl();
+    else
+        gameController->Poll();
+}
+
+// A single hit lasts its one frame because the maps read the devices' frame snapshots, even
+// when nothing reads them; reading every trigger once here only fixes where in the frame the
+// first read happens.
+void InputManager::UpdateMaps()
+{
+    if (!actionsBuilt)
+        return;
+    for (VInputMap* pMap : {mouseMap.get(), navigationMap.get(), navigationHitMap.get()}) {
+        for (int trigger = 0; pMap && trigger < pMap->GetNumTriggers(); ++trigger)
+            pMap->GetTrigger(trigger);
+    }
+    for (const auto& map : groupMaps) {
+        for (int trigger = 0; map && trigger < map->GetNumTriggers(); ++trigger)
+            map->GetTrigger(trigger);
+    }
+}
+
+bool InputManager::IsGameInputActive() const
+{
+    return actionsBuilt && inputMode == INPUT_MODE_GAME && !InterfaceManager::Instance().m_bMenuOpen;
 }
 
 float InputManager::GetActionValue(int iGroup, int iIndex) const
 {
-    const VInputMap* map = GetGroupMap(iGroup);
-    if (!map || iIndex < 0 || iIndex >= GROUP_SIZES[iGroup])
+    const InputAction* pAction = GetAction(iGroup, iIndex);
+    if (!pAction || !IsGameInputActive() || pAction->blocked)
         return 0.0f;
-    if (inputMode != 0 || InterfaceManager::Instance().m_bMenuOpen)
-        return 0.0f;
-    return map->GetTrigger(iIndex);
+    const JoystickControl* pControl = pAction->boundControl;
+    if (pControl && !pControl->IsAxis() && pControl->value != 0.0f)
+        return pControl->value;
+    const VInputMap* pMap = groupMaps[static_cast<size_t>(iGroup)].get();
+    return pMap ? pMap->GetTrigger(iIndex) : 0.0f;
+}
+
+float InputManager::ReadMouseTrigger(int iTrigger) const
+{
+    return IsGameInputActive() && mouseMap ? mouseMap->GetTrigger(iTrigger) : 0.0f;
+}
+
+float InputManager::GetMouseX() const
+{
+    return ReadMouseTrigger(MOUSE_X) * mouseSensitivityX;
+}
+
+float InputManager::GetMouseY() const
+{
+    const float sign = (mouseFlags & MOUSE_INVERT_Y_AXIS) != 0 ? -1.0f : 1.0f;
+    return ReadMouseTrigger(MOUSE_Y) * mouseSensitivityY * sign;
+}
+
+float InputManager::GetMouseWheel() const
+{
+    return ReadMouseTrigger(MOUSE_WHEEL) * mouseSensitivityZ;
+}
+
+float InputManager::GetRawMouseX() const
+{
+    return ReadMouseTrigger(MOUSE_X);
+}
+
+float InputManager::GetRawMouseY() const
+{
+    return ReadMouseTrigger(MOUSE_Y);
+}
+
+std::string InputManager::GetControlName(int iDevice, int iCode) const
+{
+    const char* szName = nullptr;
+    if (iDevice == InputAction::DEVICE_KEYBOARD && VKeyboard::IsKeyCode(iCode))
+        szName = VKeyNames::GetName(iCode);
+    else if (iDevice == InputAction::DEVICE_MOUSE && VMouse::IsButtonCode(iCode))
+        szName = VKeyNames::GetName(iCode);
+    else if (iDevice == InputAction::DEVICE_GAME_CONTROLLER && gameController) {
+        if (const JoystickControl* pControl = gameController->FindControlByOffset(iCode))
+            szName = pControl->name.c_str();
+    }
+    return szName ? szName : "Unknown";
+}
+
+VInputMap* InputManager::GetGroupMap(int iGroup) const
+{
+    return iGroup >= 0 && iGroup < GROUP_COUNT ? groupMaps[static_cast<size_t>(iGroup)].get() : nullptr;
+}
+
+InputAction* InputManager::GetAction(int iGroup, int iIndex) const
+{
+    if (iGroup < 0 || iGroup >= GROUP_COUNT)
+        return nullptr;
+    const auto& group = actions[static_cast<size_t>(iGroup)];
+    if (iIndex < 0 || iIndex >= static_cast<int>(group.size()))
+        return nullptr;
+    return group[static_cast<size_t>(iIndex)].get();
+}
+
+const char* InputManager::GetGroupName(int iGroup)
+{
+    return iGroup >= 0 && iGroup < GROUP_COUNT ? kGroupNames[iGroup] : nullptr;
+}
+
+std::string InputManager::GetBindingsPath() const
+{
+    return GameManager::Instance().m_szSettingsFolder + kInputFile;
+}
+
+void InputManager::UnblockActions()
+{
+    for (const auto& group : actions) {
+        for (const auto& action : group)
+            action->blocked = false;
+    }
+}
+
+void InputManager::BuildActions()
+{
+    DeleteActionsAndMaps();
+    CreateFixedMaps();
+    CreateActions();
+    LoadBindings();
+    OpenGameController();
+    BuildInputMaps();
+    actionsBuilt = true;
+}
+
+void InputManager::CreateFixedMaps()
+{
+    VInputDeviceManager& devices = VInputDeviceManager::Instance();
+    VMouse& mouse = devices.GetMouse();
+    mouseMap = std::make_unique<VInputMap>(MOUSE_TRIGGER_COUNT, kMouseAlternatives);
+    mouseMap->MapTriggerAxis(MOUSE_X, mouse, VMOUSE_AXIS_X_POS, VMOUSE_AXIS_X_NEG);
+    mouseMap->MapTriggerAxis(MOUSE_Y, mouse, VMOUSE_AXIS_Y_POS, VMOUSE_AXIS_Y_NEG);
+    mouseMap->MapTriggerAxis(MOUSE_WHEEL, mouse, VMOUSE_WHEEL_UP, VMOUSE_WHEEL_DOWN);
+
+    navigationMap = std::make_unique<VInputMap>(NAVIGATION_TRIGGER_COUNT, 1);
+    navigationHitMap = std::make_unique<VInputMap>(static_cast<int>(std::size(kArrowKeys)), 1);
+    for (int arrow = 0; arrow < static_cast<int>(std::size(kArrowKeys)); ++arrow) {
+        navigationMap->MapTrigger(NAVIGATION_LEFT + arrow, devices.GetKeyboard(), kArrowKeys[arrow],
+                                  ValueOptions());
+        navigationHitMap->MapTrigger(arrow, devices.GetKeyboard(), kArrowKeys[arrow], SingleHitOptions());
+    }
+    for (int button = 0; button < MOUSE_BUTTON_COUNT; ++button)
+        navigationMap->MapTrigger(NAVIGATION_MOUSE_LEFT + button, mouse, kMouseButtonCodes[button],
+                                  SingleHitOptions());
+}
+
+void InputManager::CreateActions()
+{
+    for (const ActionDefinition& definition : kActions) {
+        auto& group = actions[static_cast<size_t>(definition.group)];
+        auto action = std::make_unique<InputAction>();
+        action->name = definition.name;
+        action->index = static_cast<int>(group.size());
+        action->singleHit = definition.singleHit;
+        group.push_back(std::move(action));
+    }
+}
+
+void InputManager::OpenGameController()
+{
+    gameController = std::make_unique<GameController>();
+    if (gameController->Open()) {
+        gameController->Acquire();
+        return;
+    }
+    gameController->Close();
+    gameController.reset();
+}
+
+void InputManager::BuildInputMaps()
+{
+    for (int g = 0; g < GROUP_COUNT; ++g) {
+        auto& map = groupMaps[static_cast<size_t>(g)];
+        map = std::make_unique<VInputMap>(GROUP_SIZES[g], kGroupAlternatives);
+        for (const auto& action : actions[static_cast<size_t>(g)]) {
+            MapFirstBinding(*map, *action);
+            BindControllerControl(*action);
+        }
+    }
+}
+
+void InputManager::MapFirstBinding(VInputMap& map, const InputAction& action)
+{
+    if (action.control1.device == InputAction::DEVICE_NONE)
+        return;
+    map.MapTrigger(action.index, DeviceOfBinding(action.control1.device), action.control1.code,
+                   action.singleHit ? SingleHitOptions() : ValueOptions());
+}
+
+void InputManager::BindControllerControl(InputAction& action) const
+{
+    if (action.control2.device != InputAction::DEVICE_GAME_CONTROLLER || !gameController)
+        return;
+    JoystickControl* pControl = gameController->FindControlByOffset(action.control2.code);
+    if (!pControl)
+        return;
+    action.boundControl = pControl;
+    pControl->boundAction = &action;
+}
+
+void InputManager::LoadBindings()
+{
+    TiXmlDocument doc;
+    const std::string path = GetBindingsPath();
+    if (!XMLHelper::LoadDocument(doc, path)) {
+        VMessageLog::SystemMessage("InputManager - cannot open: %s", path.c_str());
+        return;
+    }
+    ExchangeBindings(doc.RootElement(), false, false);
+}
+
+void InputManager::SaveBindings()
+{
+    TiXmlDocument doc;
+    const std::string path = GetBindingsPath();
+    const bool bLoaded = XMLHelper::LoadDocument(doc, path);
+    if (!bLoaded) {
+        // Writing only what an unreadable file held would lose every binding: write them all.
+        VMessageLog::SystemMessage("InputManager - cannot open: %s", path.c_str());
+        doc.InsertEndChild(TiXmlDeclaration("1.0", "utf-8", ""));
+        doc.InsertEndChild(TiXmlElement(kRootElement));
+    }
+    ExchangeBindings(doc.RootElement(), true, !bLoaded);
+    XMLHelper::SaveDocument(doc, path);
+}
+
+void InputManager::ExchangeBindings(TiXmlElement* pRoot, bool bWrite, bool bCreate)
+{
+    for (int g = 0; g < GROUP_COUNT; ++g) {
+        TiXmlElement* pGroup = Child(pRoot, kGroupNames[g], bCreate);
+        for (const auto& action : actions[static_cast<size_t>(g)]) {
+            if (TiXmlElement* pElement = Child(pGroup, action->name.c_str(), bCreate))
+                ExchangeAction(pElement, *action, bWrite, bCreate);
+        }
+    }
+    ExchangeMouse(Child(pRoot, "mouse", bCreate), bWrite, bCreate);
+    ExchangeSteeringWheel(Child(pRoot, "steeringWheel", bCreate), bWrite, bCreate);
+}
+
+void InputManager::ExchangeAction(TiXmlElement* pElement, InputAction& action, bool bWrite, bool bCreate)
+{
+    // The display name is the file's own text; only a file written from scratch needs it back.
+    if (!bWrite || (bCreate && !action.displayName.empty()))
+        XMLHelper::Exchange_VString(pElement, "name", action.displayName, bWrite);
+    ExchangeControl(pElement, "control1", action.control1, bWrite);
+    ExchangeControl(pElement, "control2", action.control2, bWrite);
+}
+
+void InputManager::ExchangeMouse(TiXmlElement* pMouse, bool bWrite, bool bCreate)
+{
+    if (!pMouse)
+        return;
+    for (const MouseSetting& setting : kSensitivities) {
+        TiXmlElement* pElement = Child(pMouse, setting.element, bCreate);
+        int value = static_cast<int>(this->*setting.sensitivity);
+        if (pElement && XMLHelper::Exchange_Int(pElement, "value", value, bWrite) && !bWrite)
+            this->*setting.sensitivity = static_cast<float>(value);
+    }
+    TiXmlElement* pInvert = Child(pMouse, "invertYAxis", bCreate);
+    bool bInvert = (mouseFlags & MOUSE_INVERT_Y_AXIS) != 0;
+    if (pInvert && XMLHelper::Exchange_Bool(pInvert, "value", bInvert, bWrite) && !bWrite)
+        mouseFlags = bInvert ? (mouseFlags | MOUSE_INVERT_Y_AXIS) : (mouseFlags & ~MOUSE_INVERT_Y_AXIS);
+}
+
+void InputManager::ExchangeSteeringWheel(TiXmlElement* pWheel, bool bWrite, bool bCreate)
+{
+    if (TiXmlElement* pThreshold = Child(pWheel, "wheelThreshold", bCreate))
+        XMLHelper::Exchange_Float(pThreshold, "value", wheelThreshold, bWrite);
+    if (TiXmlElement* pDelay = Child(pWheel, "wheelDelay", bCreate))
+        XMLHelper::Exchange_Float(pDelay, "value", wheelDelay, bWrite);
 }

@@ -2,6 +2,9 @@
 
 #include "engine/core/VEventSet.h"
 #include "engine/core/VisEngineEvents.h"
+#include "engine/core/VisRenderContext_cl.h"
+#include "game/core/SceneManager.h"
+#include "game/gameplay/GameState.h"
 
 GameStateManager& GameStateManager::Instance()
 {
@@ -24,6 +27,18 @@ void GameStateManager::Init()
 void GameStateManager::DeInit()
 {
     GetEvents().Deregister(this);
+    delete m_pGameState;
+    m_pGameState = nullptr;
 }
 
-void GameStateManager::OnHandleCallback(IVisCallbackDataObject_cl*) {}
+void GameStateManager::OnHandleCallback(IVisCallbackDataObject_cl* pData)
+{
+    if (pData->m_pSender != &VisEngineEvents::OnAfterSceneLoaded)
+        return;
+    // The camera starts where the game state starts, with the city around it loaded.
+    const GameState fresh;
+    const GameState& state = m_pGameState ? *m_pGameState : fresh;
+    VisRenderContext_cl::GetMainRenderContext().SetCameraPosition(state.m_vStartPosition);
+    if (g_pSceneManager)
+        g_pSceneManager->LoadNearbyZones(true);
+}

@@ -5,6 +5,7 @@
 #include "engine/base/VCallback.h"
 
 class VEventSet;
+class GameState;
 
 class GameStateManager : public IVisCallbackHandler_cl
 {
@@ -15,4 +16,7 @@ public:
     void Init();
     void DeInit();
     void OnHandleCallback(IVisCallbackDataObject_cl* pData) override;
+
+    // The current game state, owned; none before a game starts.
+    GameState* m_pGameState = nullptr;
 };

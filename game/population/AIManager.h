@@ -4,7 +4,11 @@
 
 #include "engine/base/VCallback.h"
 
+#include <string>
+#include <vector>
+
 class VEventSet;
+class VisZoneResource_cl;
 
 class AIManager : public IVisCallbackHandler_cl
 {
@@ -15,4 +19,15 @@ public:
     void Init();
     void DeInit();
     void OnHandleCallback(IVisCallbackDataObject_cl* pData) override;
+
+    // The streaming zones named under "zones" in Config\AI.xml.
+    void CollectAIZones();
+    bool IsAIZone(const VisZoneResource_cl* pZone) const;
+    const std::vector<VisZoneResource_cl*>& GetAIZones() const { return m_AIZones; }
+
+private:
+    void LoadZoneNames();
+
+    std::vector<std::string> m_ZoneNames;
+    std::vector<VisZoneResource_cl*> m_AIZones;
 };

@@ -13,6 +13,8 @@ public:
     static const VEventSet& GetEvents();
 
     void Register();
+    void Init(float fScale) { m_fScale = fScale; }
     void DeInit();
+    float m_fScale = 0.0f;
     void OnHandleCallback(IVisCallbackDataObject_cl* pData) override;
 };

@@ -1,6 +1,7 @@
 #include "engine/base/VInputDeviceManager.h"
 #include "engine/base/VKeyboard.h"
 #include "engine/base/VMouse.h"
+#include "engine/base/VPad.h"
 
 #include <gtest/gtest.h>
 
@@ -165,6 +166,21 @@ TEST(VMouseTest, ResetForgetsEverything)
     EXPECT_FALSE(mouse.IsButtonDown(VMOUSE_BUTTON_LEFT));
 }
 
+TEST(VPadTest, TakesOnlyPadControls)
+{
+    VPad pad;
+    pad.SetControlState(VPAD_TRIGGER_LEFT, 0.4f);
+    pad.SetControlState(VPAD_BUTTON_1, 1.0f);
+    pad.SetControlState(VKEY_W, 1.0f);
+    pad.SetControlState(VMOUSE_BUTTON_LEFT, 1.0f);
+    pad.Update();
+    EXPECT_FLOAT_EQ(pad.GetControlValue(VPAD_TRIGGER_LEFT), 0.4f);
+    EXPECT_EQ(pad.GetControlValue(VPAD_BUTTON_1), 1.0f);
+    EXPECT_EQ(pad.GetControlValue(VKEY_W), 0.0f);
+    EXPECT_EQ(pad.GetControlValue(VMOUSE_BUTTON_LEFT), 0.0f);
+    EXPECT_STREQ(pad.GetName(), "Pad 0");
+}
+
 TEST(VInputDeviceManagerTest, UpdatesAndResetsItsDevices)
 {
     VInputDeviceManager& manager = VInputDeviceManager::Instance();
@@ -173,14 +189,17 @@ TEST(VInputDeviceManagerTest, UpdatesAndResetsItsDevices)
 
     manager.GetKeyboard().SetKeyDown(VKEY_SPACE, true);
     manager.GetMouse().SetButtonDown(VMOUSE_BUTTON_MIDDLE, true);
+    manager.GetPad().SetControlState(VPAD_BUTTON_1, 1.0f);
     manager.UpdateDevices();
     EXPECT_TRUE(manager.GetKeyboard().WasPressedThisFrame(VKEY_SPACE));
     EXPECT_TRUE(manager.GetMouse().WasPressedThisFrame(VMOUSE_BUTTON_MIDDLE));
+    EXPECT_TRUE(manager.GetPad().WasPressedThisFrame(VPAD_BUTTON_1));
 
     manager.ResetDevices();
     manager.UpdateDevices();
     EXPECT_FALSE(manager.GetKeyboard().IsKeyDown(VKEY_SPACE));
     EXPECT_FALSE(manager.GetMouse().IsButtonDown(VMOUSE_BUTTON_MIDDLE));
+    EXPECT_EQ(manager.GetPad().GetControlValue(VPAD_BUTTON_1), 0.0f);
 }
 
 } // namespace

@@ -170,6 +170,66 @@ TEST_F(VInputMapTest, OutOfRangeIndicesAreHarmless)
     EXPECT_EQ(noSlots.MapTrigger(0, keyboard, VKEY_A), -1);
 }
 
+TEST_F(VInputMapTest, AnAxisReadsBothDirections)
+{
+    ASSERT_EQ(map.MapTriggerAxis(ACTION_STEER_LEFT, mouse, VMOUSE_AXIS_X_POS, VMOUSE_AXIS_X_NEG), 0);
+    struct Case
+    {
+        float motion;
+        float expected;
+    };
+    const Case cases[] = {{4.0f, 4.0f}, {-3.0f, -3.0f}, {0.0f, 0.0f}, {0.5f, 0.5f}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.motion);
+        mouse.AddMotion(c.motion, 0.0f);
+        Frame();
+        EXPECT_FLOAT_EQ(map.GetTrigger(ACTION_STEER_LEFT), c.expected);
+    }
+    EXPECT_EQ(map.MapTriggerAxis(ACTION_STEER_LEFT, mouse, VMOUSE_AXIS_X_POS, VMOUSE_AXIS_X_NEG), 0)
+        << "the same pair keeps its slot";
+    EXPECT_EQ(map.GetBinding(ACTION_STEER_LEFT, 0)->m_iNegativeCode, VMOUSE_AXIS_X_NEG);
+    EXPECT_EQ(map.MapTriggerAxis(ACTION_STEER_LEFT, mouse, VMOUSE_AXIS_X_POS, -1), -1);
+    EXPECT_EQ(map.MapTriggerAxis(ACTION_COUNT, mouse, VMOUSE_AXIS_X_POS, VMOUSE_AXIS_X_NEG), -1);
+}
+
+TEST_F(VInputMapTest, AnAxisCutsItsDeadZoneOnBothSidesAndHitsOnceEachWay)
+{
+    VInputOptions dead;
+    dead.m_fDeadZone = 2.0f;
+    map.MapTriggerAxis(ACTION_STEER_LEFT, mouse, VMOUSE_AXIS_X_POS, VMOUSE_AXIS_X_NEG, dead);
+    VInputOptions hit;
+    hit.m_bOnceOnKeyDown = true;
+    map.MapTriggerAxis(ACTION_HORN, mouse, VMOUSE_WHEEL_UP, VMOUSE_WHEEL_DOWN, hit);
+
+    const float motions[] = {1.0f, -1.5f, 2.5f, -6.0f};
+    const float expected[] = {0.0f, 0.0f, 2.5f, -6.0f};
+    for (int i = 0; i < 4; ++i) {
+        SCOPED_TRACE(i);
+        mouse.AddMotion(motions[i], 0.0f);
+        Frame();
+        EXPECT_FLOAT_EQ(map.GetTrigger(ACTION_STEER_LEFT), expected[i]);
+    }
+
+    const float wheel[] = {1.0f, 1.0f, 0.0f, -1.0f};
+    const float hits[] = {1.0f, 0.0f, 0.0f, 1.0f};
+    for (int i = 0; i < 4; ++i) {
+        SCOPED_TRACE(i);
+        mouse.AddWheel(wheel[i]);
+        Frame();
+        EXPECT_EQ(map.GetTrigger(ACTION_HORN), hits[i]);
+    }
+}
+
+TEST_F(VInputMapTest, ANegativeAxisValueWinsOverASmallerPositiveOne)
+{
+    map.MapTrigger(ACTION_STEER_LEFT, keyboard, VKEY_KP_4);
+    map.MapTriggerAxis(ACTION_STEER_LEFT, mouse, VMOUSE_AXIS_X_POS, VMOUSE_AXIS_X_NEG);
+    keyboard.SetControlState(VKEY_KP_4, 0.5f);
+    mouse.AddMotion(-3.0f, 0.0f);
+    Frame();
+    EXPECT_FLOAT_EQ(map.GetTrigger(ACTION_STEER_LEFT), -3.0f);
+}
+
 TEST(VInputMapSizeTest, ReportsItsSize)
 {
     const VInputMap map(119, 16);

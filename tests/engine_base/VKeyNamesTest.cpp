@@ -21,6 +21,9 @@ static_assert(VKEY_A == 127 && VKEY_D == 130 && VKEY_E == 131 && VKEY_S == 145 &
               VKEY_Z == 152);
 static_assert(VKEY_0 == 153 && VKEY_9 == 162 && VKEY_MINUS == 163 && VKEY_SLASH == 173);
 static_assert(VINPUT_KEYBOARD_FIRST == 64 && VINPUT_KEYBOARD_LAST == 210);
+static_assert(VPAD_BUTTON_1 == 211 && VPAD_BUTTON_16 == 226 && VPAD_LEFT_X_POS == 227 &&
+              VPAD_TRIGGER_LEFT == 235 && VPAD_DPAD_UP == 237 && VINPUT_PAD_LAST == 240);
+static_assert(VKEY_ESCAPE - VINPUT_KEY_EVENT_OFFSET == 27);
 
 TEST(VKeyNamesTest, NamesTheControlsShownToThePlayer)
 {
@@ -56,6 +59,28 @@ TEST(VKeyNamesTest, NamesTheControlsShownToThePlayer)
         ASSERT_NE(VKeyNames::GetName(c.code), nullptr);
         EXPECT_STREQ(VKeyNames::GetName(c.code), c.name);
     }
+}
+
+TEST(VKeyNamesTest, NamesThePadControls)
+{
+    struct Case
+    {
+        int code;
+        const char* name;
+    };
+    const Case cases[] = {
+        {VPAD_BUTTON_1, "Pad button 1"},           {VPAD_BUTTON_16, "Pad button 16"},
+        {VPAD_LEFT_X_NEG, "Pad left stick left"},  {VPAD_RIGHT_Y_NEG, "Pad right stick up"},
+        {VPAD_TRIGGER_RIGHT, "Pad right trigger"}, {VPAD_DPAD_RIGHT, "Pad right"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.code);
+        ASSERT_NE(VKeyNames::GetName(c.code), nullptr);
+        EXPECT_STREQ(VKeyNames::GetName(c.code), c.name);
+    }
+    for (int code = VINPUT_PAD_FIRST; code <= VINPUT_PAD_LAST; ++code)
+        EXPECT_NE(VKeyNames::GetName(code), nullptr) << code;
+    EXPECT_EQ(VKeyNames::GetName(VINPUT_PAD_LAST + 1), nullptr);
 }
 
 TEST(VKeyNamesTest, UnassignedAndOutOfRangeCodesHaveNoName)

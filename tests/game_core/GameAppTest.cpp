@@ -8,6 +8,7 @@
 #include "engine/base/VSystemFolders.h"
 #include "engine/core/VVideo.h"
 #include "engine/core/VisRenderContext_cl.h"
+#include "game/core/InputAction.h"
 #include "game/core/InputManager.h"
 #include "game/ui/InterfaceManager.h"
 #include "game/ui/MainMenu.h"
@@ -79,10 +80,11 @@ TEST_F(GameAppTest, EscapeOpensTheMenuOnlyOverALoadedScene)
 
 TEST_F(GameAppTest, TheMapKeyDoesNothingWhileNoGameRuns)
 {
-    InputManager::Instance()
-        .GetGroupMap(InputManager::GROUP_INTERACTION)
-        ->MapTrigger(InputManager::ACTION_OPEN_MAP, VInputDeviceManager::Instance().GetKeyboard(), VKEY_M,
-                     {true, 0.0f});
+    InputManager& input = InputManager::Instance();
+    input.BuildActions();
+    input.GetAction(InputManager::GROUP_INTERACTION, InputManager::ACTION_OPEN_MAP)->control1 = {
+        InputAction::DEVICE_KEYBOARD, VKEY_M};
+    input.BuildInputMaps();
     MapWindow::Close();
     Press(VKEY_M);
     EXPECT_EQ(MapWindow::s_pInstance, nullptr);

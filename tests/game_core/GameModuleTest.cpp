@@ -1,5 +1,6 @@
 #include "game/core/GameModule.h"
 
+#include "engine/base/VFileManager.h"
 #include "engine/core/VisEngineEvents.h"
 #include "engine/core/VisWorld.h"
 #include "game/ui/InterfaceManager.h"
@@ -63,6 +64,7 @@ TEST_F(RunGameModuleTest, WithNothingToDoEachCallRunsOneFrame)
 
 TEST_F(RunGameModuleTest, AMissingWorldSceneIsFatal)
 {
+    VFileManager::Instance().RemoveAllDataDirectories(); // no sample city either
     std::string fatal;
     VMessageLog::SetFatalHandler([&fatal](const std::string& text) { fatal = text; });
     GameManager::Instance().m_iFlags |= GameManager::FLAG_LOAD_REQUESTED;

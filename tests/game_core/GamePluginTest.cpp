@@ -4,8 +4,15 @@
 #include "engine/core/VModule.h"
 #include "engine/core/VisEngineEvents.h"
 #include "engine/core/VisPluginManager.h"
+#include "game/core/DebugDrawer.h"
+#include "game/core/DebugZoneManager.h"
+#include "game/core/EntityLoader.h"
 #include "game/core/GameManager.h"
 #include "game/core/InputManager.h"
+#include "game/core/TeleportManager.h"
+#include "game/environment/AmbientSoundManager.h"
+#include "game/environment/SpriteMarkerManager.h"
+#include "game/environment/WeatherManager.h"
 #include "game/gameplay/GameStateManager.h"
 #include "game/gameplay/ObjectiveManager.h"
 #include "game/gameplay/RewardManager.h"
@@ -56,8 +63,9 @@ TEST_F(GamePluginTest, HandlersAreRegisteredInTheManagerOrder)
     GameManager::Instance().m_bRunningAsGame = true;
     GamePlugin_cl::Instance().InitPlugin();
     const std::vector<IVisCallbackHandler_cl*> update = VisEngineEvents::OnUpdateSceneBegin.GetHandlers();
-    const std::vector<IVisCallbackHandler_cl*> expected = {&GameManager::Instance(),
-                                                           &InputManager::Instance(), &AIManager::Instance()};
+    const std::vector<IVisCallbackHandler_cl*> expected = {
+        &GameManager::Instance(), &InputManager::Instance(), &EntityLoader::Instance(),
+        &AIManager::Instance(), &TeleportManager::Instance()};
     EXPECT_EQ(update, expected);
     GamePlugin_cl::Instance().DeInitPlugin();
 }
@@ -78,10 +86,12 @@ TEST_F(GamePluginTest, DeInitLeavesNoHandlerAndASecondInitStartsClean)
     EXPECT_EQ(HandlersOnAllEvents(), handlers);
     // Each manager once, in the manager order.
     const std::vector<IVisCallbackHandler_cl*> unload = {
-        &GameStateManager::Instance(), &GameManager::Instance(),    &SectorManager::Instance(),
-        &PathManager::Instance(),      &AIManager::Instance(),      &ObjectiveManager::Instance(),
-        &RewardManager::Instance(),    &MiniMapManager::Instance(), &WorldMapManager::Instance(),
-        &TrafficManager::Instance()};
+        &GameStateManager::Instance(), &GameManager::Instance(),        &EntityLoader::Instance(),
+        &WeatherManager::Instance(),   &SectorManager::Instance(),      &PathManager::Instance(),
+        &DebugDrawer::Instance(),      &DebugZoneManager::Instance(),   &AIManager::Instance(),
+        &ObjectiveManager::Instance(), &RewardManager::Instance(),      &MiniMapManager::Instance(),
+        &WorldMapManager::Instance(),  &TrafficManager::Instance(),     &SpriteMarkerManager::Instance(),
+        &TeleportManager::Instance(),  &AmbientSoundManager::Instance()};
     EXPECT_EQ(VisEngineEvents::OnWorldDeInit.GetHandlers(), unload);
     GamePlugin_cl::Instance().DeInitPlugin();
     EXPECT_EQ(HandlersOnAllEvents(), 0);

@@ -32,8 +32,9 @@ protected:
 
         VTimer::Instance().Reset();
         VFileManager::Instance().RemoveAllDataDirectories();
-        VFileManager::Instance().AddDataDirectory(SOLVARA_DATA_DIR);
+        // The test's own world files come first; the sample data set fills in the rest.
         VFileManager::Instance().AddDataDirectory(m_home / "world");
+        VFileManager::Instance().AddDataDirectory(SOLVARA_DATA_DIR);
         GameManager::Instance().m_bRunningAsGame = true;
         g_pGameApp = new GameApp();
         GamePlugin_cl::Instance().InitPlugin();
@@ -49,8 +50,16 @@ protected:
         VSystemFolders::SetCurrentDirectory(m_savedDirectory);
     }
 
-    // A world scene for the load request to find.
-    void ProvideWorldScene() const { std::ofstream(m_home / "world/Solvara.vscene") << "<scene />\n"; }
+    // A world scene for the load request to find, in place of the sample city.
+    void ProvideWorldScene(const std::string& text = "<scene />\n") const
+    {
+        std::ofstream(m_home / "world/Solvara.vscene") << text;
+    }
+    void ProvideFile(const std::string& path, const std::string& text) const
+    {
+        std::filesystem::create_directories(std::filesystem::path(m_home / ("world/" + path)).parent_path());
+        std::ofstream(m_home / ("world/" + path)) << text;
+    }
 
     unsigned Frames() const { return VTimer::Instance().GetFrameCount(); }
 

@@ -1,5 +1,6 @@
 #include "engine/backend/headless/VHeadlessBackend.h"
 
+#include "engine/backend/VInputEvents.h"
 #include "engine/base/VInputDeviceManager.h"
 #include "engine/core/VVideo.h"
 #include "engine/core/VisScreenMask_cl.h"
@@ -19,6 +20,8 @@ bool VHeadlessBackend::Init(const VVideoConfig& config)
     m_iRenderedFrames = 0;
     const char* maxFrames = std::getenv("SOLVARA_MAX_FRAMES");
     m_iMaxFrames = maxFrames ? std::strtol(maxFrames, nullptr, 10) : 0;
+    // Without a window there is no focus to hold a real controller; tests script one.
+    VInputDeviceManager::Instance().GetJoystick().SetSystemDevicesEnabled(false);
     return true;
 }
 
@@ -30,6 +33,7 @@ void VHeadlessBackend::DeInit()
 void VHeadlessBackend::BeginFrame()
 {
     VInputDeviceManager::Instance().UpdateDevices();
+    VInputEvents::RaiseFrameEvents();
 }
 
 void VHeadlessBackend::RenderFrame()

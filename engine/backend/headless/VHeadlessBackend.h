@@ -13,15 +13,18 @@ public:
     void DeInit() override;
     void BeginFrame() override;
     void RenderFrame() override;
+    void PresentScreenMasks() override { ++m_iMaskPresents; }
     bool IsQuitRequested() const override;
     bool SaveScreenshot(const std::string& path, int iJpegQuality) override;
 
     void SetMaxFrames(long iFrames) { m_iMaxFrames = iFrames; }
     long GetRenderedFrames() const { return m_iRenderedFrames; }
+    long GetMaskPresents() const { return m_iMaskPresents; }
 
 private:
     int m_iWidth = 0;
     int m_iHeight = 0;
     long m_iMaxFrames = 0;
     long m_iRenderedFrames = 0;
+    long m_iMaskPresents = 0;
 };

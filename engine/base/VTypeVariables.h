@@ -1,0 +1,105 @@
+// Editor variable tables: a class lists its editor-visible members once, in its .cpp, and scene
+// files, entity property strings and the editor bridge set them by name from text. In the class:
+// V_DECLARE_VARTABLE (leaves the access at public); in the .cpp, after V_IMPLEMENT_TYPE:
+//     V_BEGIN_VARTABLE(BusEntity)
+//         V_VARIABLE(m_fTopSpeed, "80", "Top speed in km/h")
+//         V_VARIABLE_NAMED("Livery", m_sLivery, "", "Paint scheme name")
+//         V_VARIABLE_SETTER("Route", String, SetRouteText, "", "Route as 'line/variant'")
+//     V_END_VARTABLE(BusEntity)
+// A setter has the form bool SetRouteText(const char* text). Derived classes inherit the tables of
+// their bases; a name found nearer the class wins.
+#pragma once
+
+#include "engine/base/VTypeVariableText.h"
+#include "engine/base/VTypedObject.h"
+
+#include <string>
+#include <string_view>
+
+// Hangs a class's table on its type record for as long as the code that holds it is loaded.
+class VTypeVariableRegistration
+{
+public:
+    VTypeVariableRegistration(VType* pType, const VTypeVariableTable* (*pfnGetVariables)()) : m_pType(pType)
+    {
+        m_pType->m_pfnGetVariables = pfnGetVariables;
+    }
+    ~VTypeVariableRegistration() { m_pType->m_pfnGetVariables = nullptr; }
+    VTypeVariableRegistration(const VTypeVariableRegistration&) = delete;
+    VTypeVariableRegistration& operator=(const VTypeVariableRegistration&) = delete;
+
+private:
+    VType* m_pType;
+};
+
+namespace engine::detail {
+
+template <class M> struct MemberOf;
+template <class C, class T> struct MemberOf<T C::*>
+{
+    using Class = C;
+    using Type = T;
+};
+
+// The kind is taken from the member's C++ type, so a table entry cannot name the wrong one.
+template <auto Member>
+VTypeVariable MemberVariable(const char* szName, const char* szDefault, const char* szDescription)
+{
+    using Class = typename MemberOf<decltype(Member)>::Class;
+    using Type = typename MemberOf<decltype(Member)>::Type;
+    return {szName,
+            VariableTypeOf(static_cast<const Type*>(nullptr)),
+            szDefault,
+            szDescription,
+            [](VTypedObject* p, std::string_view text) {
+                return VariableFromText(text, static_cast<Class*>(p)->*Member);
+            },
+            [](const VTypedObject* p) { return VariableToText(static_cast<const Class*>(p)->*Member); }};
+}
+
+template <auto Setter>
+VTypeVariable SetterVariable(const char* szName, VVariableType eType, const char* szDefault,
+                             const char* szDescription)
+{
+    using Class = typename MemberOf<decltype(Setter)>::Class;
+    return {szName,
+            eType,
+            szDefault,
+            szDescription,
+            [](VTypedObject* p, std::string_view text) {
+                return (static_cast<Class*>(p)->*Setter)(std::string(text).c_str());
+            },
+            nullptr};
+}
+
+} // namespace engine::detail
+
+#define V_DECLARE_VARTABLE                                                                                   \
+public:                                                                                                      \
+    static const VTypeVariableTable* GetVariableTable();
+
+#define V_BEGIN_VARTABLE(ClassName)                                                                          \
+    const VTypeVariableTable* ClassName::GetVariableTable()                                                  \
+    {                                                                                                        \
+        using ThisClass = ClassName;                                                                         \
+        static const VTypeVariable s_entries[] = {
+
+#define V_VARIABLE(Member, Default, Description)                                                             \
+    engine::detail::MemberVariable<&ThisClass::Member>(#Member, Default, Description),
+
+#define V_VARIABLE_NAMED(Name, Member, Default, Description)                                                 \
+    engine::detail::MemberVariable<&ThisClass::Member>(Name, Default, Description),
+
+#define V_VARIABLE_SETTER(Name, Kind, Setter, Default, Description)                                          \
+    engine::detail::SetterVariable<&ThisClass::Setter>(Name, VVariableType::Kind, Default, Description),
+
+#define V_END_VARTABLE(ClassName)                                                                            \
+    }                                                                                                        \
+    ;                                                                                                        \
+    static const VTypeVariableTable s_table = {s_entries, int(sizeof(s_entries) / sizeof(s_entries[0]))};    \
+    return &s_table;                                                                                         \
+    }                                                                                                        \
+    namespace {                                                                                              \
+    VTypeVariableRegistration V_TYPE_CONCAT(g_variableRegistration,                                          \
+                                            __COUNTER__)(&ClassName::s_Type, &ClassName::GetVariableTable);  \
+    }

@@ -1,0 +1,23 @@
+#include "engine/core/IVObjectComponent.h"
+
+V_IMPLEMENT_ABSTRACT_TYPE(IVObjectComponent, VisTypedEngineObject_cl)
+
+IVObjectComponent::IVObjectComponent(const char* szComponentID)
+    : m_sComponentID(szComponentID ? szComponentID : "")
+{
+}
+
+IVObjectComponent::~IVObjectComponent() = default;
+
+void IVObjectComponent::SetOwner(VisTypedEngineObject_cl* pOwner)
+{
+    m_pOwner = pOwner;
+}
+
+bool IVObjectComponent::CanAttachToObject(VisTypedEngineObject_cl* pObject, std::string& sError) const
+{
+    if (pObject)
+        return true;
+    sError = "no object";
+    return false;
+}

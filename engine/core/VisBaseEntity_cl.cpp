@@ -1,0 +1,19 @@
+#include "engine/core/VisBaseEntity_cl.h"
+
+#include "engine/core/VisEntityManager.h"
+
+#include <algorithm>
+
+V_IMPLEMENT_TYPE(VisBaseEntity_cl, VisObject3D_cl)
+
+VisBaseEntity_cl::VisBaseEntity_cl() = default;
+
+void VisBaseEntity_cl::SetScaling(const float scaling[3])
+{
+    std::copy(scaling, scaling + 3, m_vScaling);
+}
+
+void VisBaseEntity_cl::Remove()
+{
+    VisEntityManager::Instance().RemoveEntity(this);
+}

@@ -1,0 +1,154 @@
+#include "engine/core/VisEntityManager.h"
+
+#include "engine/base/VMessageLog.h"
+#include "engine/core/VisBaseEntity_cl.h"
+#include "engine/core/VisZoneResource_cl.h"
+
+#include <algorithm>
+#include <iterator>
+
+VisEntityManager& VisEntityManager::Instance()
+{
+    // Never destroyed: entities of an unloaded game module must not be deleted at process exit.
+    static VisEntityManager* s_pManager = new VisEntityManager;
+    return *s_pManager;
+}
+
+VisBaseEntity_cl* VisEntityManager::CreateEntity(const char* szClassName, const float position[3],
+                                                 const char* szModelFile, const char* szPropertyString)
+{
+    return CreateEntityWith(szClassName, [&](VisBaseEntity_cl& entity) {
+        if (position)
+            entity.SetPosition(position);
+        entity.SetModelFile(szModelFile);
+        entity.SetVariablesByString(szPropertyString);
+    });
+}
+
+VisBaseEntity_cl* VisEntityManager::CreateEntityWith(const char* szClassName,
+                                                     const std::function<void(VisBaseEntity_cl&)>& setUp)
+{
+    const VType* pType = FindEntityType(szClassName, true);
+    if (!pType)
+        return nullptr;
+    auto* pEntity = static_cast<VisBaseEntity_cl*>(pType->m_pfnCreate());
+    m_entities.emplace_back(pEntity);
+    m_index.insert(pEntity);
+    if (setUp)
+        setUp(*pEntity);
+    pEntity->InitFunction();
+    return pEntity;
+}
+
+bool VisEntityManager::IsEntityClass(const char* szClassName)
+{
+    return FindEntityType(szClassName, false) != nullptr;
+}
+
+const VType* VisEntityManager::FindEntityType(const char* szClassName, bool bWarn)
+{
+    const VTypeManager& types = VTypeManager::Instance();
+    const VType* pType = types.FindType(szClassName);
+    if (!pType || !pType->m_pfnCreate) {
+        if (bWarn)
+            VMessageLog::Warning("CreateEntity: unknown entity class '%s'", szClassName ? szClassName : "");
+        return nullptr;
+    }
+    if (!types.IsDerivedFrom(pType, &VisBaseEntity_cl::s_Type)) {
+        if (bWarn)
+            VMessageLog::Warning("CreateEntity: class '%s' is not an entity class", pType->m_szName);
+        return nullptr;
+    }
+    return pType;
+}
+
+VisBaseEntity_cl* VisEntityManager::FindEntityByKey(const char* szKey, bool bIgnoreCase) const
+{
+    for (const std::unique_ptr<VisBaseEntity_cl>& pEntity : m_entities)
+        if (!pEntity->IsBeingRemoved() && pEntity->HasObjectKey(szKey, bIgnoreCase))
+            return pEntity.get();
+    return nullptr;
+}
+
+std::vector<VisBaseEntity_cl*> VisEntityManager::GetEntities() const
+{
+    std::vector<VisBaseEntity_cl*> entities;
+    entities.reserve(m_entities.size());
+    for (const std::unique_ptr<VisBaseEntity_cl>& pEntity : m_entities)
+        if (!pEntity->IsBeingRemoved())
+            entities.push_back(pEntity.get());
+    return entities;
+}
+
+bool VisEntityManager::Contains(const VisBaseEntity_cl* pEntity) const
+{
+    return IsLive(pEntity);
+}
+
+bool VisEntityManager::IsLive(const VisBaseEntity_cl* pEntity) const
+{
+    return pEntity && m_index.count(pEntity) && !pEntity->IsBeingRemoved();
+}
+
+void VisEntityManager::RemoveEntity(VisBaseEntity_cl* pEntity)
+{
+    if (!IsLive(pEntity))
+        return;
+    pEntity->m_bBeingRemoved = true;
+    ++m_iPendingRemovals;
+    ProcessDeferredRemovals();
+}
+
+void VisEntityManager::RemoveAll()
+{
+    BeginFrame();
+    for (const std::unique_ptr<VisBaseEntity_cl>& pEntity : m_entities)
+        RemoveEntity(pEntity.get());
+    EndFrame();
+}
+
+void VisEntityManager::RunThinkFunctions()
+{
+    // A think pass counts as a frame: an entity that removes itself is still there when its
+    // ThinkFunction returns.
+    BeginFrame();
+    const std::vector<VisBaseEntity_cl*> entities = GetEntities();
+    for (VisBaseEntity_cl* pEntity : entities)
+        if (!pEntity->IsBeingRemoved() && pEntity->GetThinkFunctionStatus())
+            pEntity->ThinkFunction();
+    --m_iFrameDepth;
+}
+
+void VisEntityManager::ProcessDeferredRemovals()
+{
+    if (IsInFrame() || m_iPendingRemovals == 0)
+        return;
+    // Out of the list first: a DeInitFunction that removes or creates entities meets a
+    // consistent list (and may bring this function back for its own removals).
+    std::vector<std::unique_ptr<VisBaseEntity_cl>> removed;
+    const auto firstRemoved = std::stable_partition(m_entities.begin(), m_entities.end(),
+                                                    [](const auto& p) { return !p->IsBeingRemoved(); });
+    std::move(firstRemoved, m_entities.end(), std::back_inserter(removed));
+    m_entities.erase(firstRemoved, m_entities.end());
+    m_iPendingRemovals -= static_cast<int>(removed.size());
+    for (std::unique_ptr<VisBaseEntity_cl>& pEntity : removed) {
+        m_index.erase(pEntity.get());
+        Destroy(std::move(pEntity));
+    }
+}
+
+void VisEntityManager::EndFrame()
+{
+    if (m_iFrameDepth > 0 && --m_iFrameDepth == 0)
+        ProcessDeferredRemovals();
+}
+
+void VisEntityManager::Destroy(std::unique_ptr<VisBaseEntity_cl> pEntity)
+{
+    if (VisZoneResource_cl* pZone = pEntity->m_pParentZone)
+        pZone->ForgetEntity(pEntity.get());
+    pEntity->DeInitFunction();
+    pEntity->RemoveAllComponents();
+    pEntity->DetachFromParent();
+    pEntity.reset();
+}

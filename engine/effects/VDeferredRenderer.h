@@ -1,0 +1,71 @@
+// The renderer node: the deferred renderer's settings (shadows, lights' shadow sampling, rim
+// light, depth fog, corona fades, field of view) and the post-processors it holds, found by
+// class. There is one node; it starts with tone mapping, depth of field, SSAO and glow.
+#pragma once
+
+#include "engine/core/VisTypedEngineObject_cl.h"
+
+class VPostProcessingBaseComponent;
+class VPostProcessToneMapping;
+class VPostProcessDepthOfField;
+class VPostProcessSSAO;
+class VPostProcessGlow;
+
+class VDeferredRenderer : public VisTypedEngineObject_cl
+{
+    V_DECLARE_TYPE(VDeferredRenderer)
+
+public:
+    static VDeferredRenderer& GetRendererNode();
+
+    // False (with a warning) when the post-processor refuses the node or is already on it.
+    bool AddPostProcessor(VPostProcessingBaseComponent* pPostProcessor);
+    int GetPostProcessorCount() const { return GetComponentCount(); }
+    // The first post-processor of the class or one derived from it; null when there is none.
+    VPostProcessingBaseComponent* GetPostProcessor(const VType* pType) const;
+    template <class T> T* GetPostProcessor() const { return static_cast<T*>(GetPostProcessor(&T::s_Type)); }
+    VPostProcessToneMapping* GetToneMapping() const;
+    VPostProcessDepthOfField* GetDepthOfField() const;
+    VPostProcessSSAO* GetSSAO() const;
+    VPostProcessGlow* GetGlow() const;
+
+    void SetShadowsEnabled(bool bEnabled) { m_bShadows = bEnabled; }
+    bool GetShadowsEnabled() const { return m_bShadows; }
+    void SetShadowMapSize(int iSize) { m_iShadowMapSize = iSize; }
+    int GetShadowMapSize() const { return m_iShadowMapSize; }
+    void SetShadowValue(int iValue) { m_iShadowValue = iValue; }
+    int GetShadowValue() const { return m_iShadowValue; }
+    void SetShadowOffset(float fOffset) { m_fShadowOffset = fOffset; }
+    float GetShadowOffset() const { return m_fShadowOffset; }
+
+    void SetLightShadowQuality(int iQuality) { m_iLightShadowQuality = iQuality; }
+    int GetLightShadowQuality() const { return m_iLightShadowQuality; }
+    void SetLightShadowSampleRadii(float fFirst, float fSecond);
+    float GetLightShadowSampleRadius(int iIndex) const { return m_vSampleRadii[iIndex == 0 ? 0 : 1]; }
+
+    void SetRimLightActive(bool bActive) { m_bRimLight = bActive; }
+    bool IsRimLightActive() const { return m_bRimLight; }
+    void SetDepthFogDensity(float fDensity) { m_fDepthFogDensity = fDensity; }
+    float GetDepthFogDensity() const { return m_fDepthFogDensity; }
+    void SetCoronaFade(float fStart, float fEnd);
+    float GetCoronaFadeStart() const { return m_fCoronaFadeStart; }
+    float GetCoronaFadeEnd() const { return m_fCoronaFadeEnd; }
+    // A vertical field of view of 0 is derived from the horizontal one, as for render contexts.
+    void SetFOV(float fHorizontal, float fVertical = 0.0f);
+    float GetFOVX() const { return m_fFovX; }
+    float GetFOVY() const { return m_fFovY; }
+
+private:
+    bool m_bShadows = true;
+    int m_iShadowMapSize = 1024;
+    int m_iShadowValue = 0;
+    float m_fShadowOffset = 0.0f;
+    int m_iLightShadowQuality = 0;
+    float m_vSampleRadii[2] = {1.0f, 1.0f};
+    bool m_bRimLight = false;
+    float m_fDepthFogDensity = 0.0f;
+    float m_fCoronaFadeStart = 0.0f;
+    float m_fCoronaFadeEnd = 0.0f;
+    float m_fFovX = 90.0f;
+    float m_fFovY = 0.0f;
+};

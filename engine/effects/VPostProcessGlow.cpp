@@ -1,0 +1,3 @@
+#include "engine/effects/VPostProcessGlow.h"
+
+V_IMPLEMENT_TYPE(VPostProcessGlow, VPostProcessingBaseComponent)

@@ -1,0 +1,394 @@
+// GameManager's part that reads and applies Config\Game.xml, the user folders, the render modes
+// and the keys of Config\World.xml applied at every scene load.
+#include "game/core/GameManager.h"
+
+#include "engine/base/VFileManager.h"
+#include "engine/base/VMessageLog.h"
+#include "engine/base/VStringUtil.h"
+#include "engine/base/VSystemFolders.h"
+#include "engine/base/XMLHelper.h"
+#include "engine/core/VisBaseEntity_cl.h"
+#include "engine/core/VisEntityManager.h"
+#include "engine/core/VisRenderContext_cl.h"
+#include "engine/core/VisZoneResourceManager.h"
+#include "engine/core/VisZoneResource_cl.h"
+#include "engine/effects/VDeferredRenderer.h"
+#include "engine/effects/VFogSettings.h"
+#include "engine/effects/VPostProcessDepthOfField.h"
+#include "engine/effects/VPostProcessGlow.h"
+#include "engine/effects/VPostProcessSSAO.h"
+#include "engine/effects/VPostProcessToneMapping.h"
+#include "engine/effects/VTextureSettings.h"
+#include "game/core/GameApp.h"
+#include "game/core/SceneManager.h"
+#include "game/core/StringTable.h"
+#include "game/population/AIManager.h"
+#include "game/population/Player.h"
+#include "game/ui/HUDContext.h"
+#include "game/ui/MiniMapManager.h"
+
+#include <algorithm>
+#include <tinyxml.h>
+
+namespace {
+
+constexpr const char* DEFAULT_SETTINGS_FOLDER = "..\\System";
+constexpr const char* DEFAULT_SAVES_FOLDER = "..\\Saves";
+constexpr const char* SPECIAL_ZONE = "MessehalleIndoor";
+constexpr float ALWAYS_LOADED = -1.0f;
+constexpr float KMH_TO_MS = 0.2777778f;
+constexpr int FILTER_TRILINEAR = 7;
+constexpr int FILTER_ANISOTROPIC = 8;
+// Used when Config\World.xml lacks a zone key.
+constexpr float DEFAULT_ZONE_LOADED = 20000.0f;
+constexpr float DEFAULT_ZONE_CACHE_IN = 25000.0f;
+constexpr float DEFAULT_ZONE_CACHE_OUT = 30000.0f;
+
+const char* const SHADOW_SUFFIX[] = {"Low", "Norm", "High"};
+const int SHADOW_QUALITY[] = {0, 2, 3};
+
+int ViewDistanceStep()
+{
+    return g_pGameApp ? std::clamp(g_pGameApp->m_Settings.ViewDistance, 0, 3) : 0;
+}
+
+TiXmlElement* WorldValues(TiXmlDocument& doc)
+{
+    return doc.RootElement() ? doc.RootElement()->FirstChildElement("string") : nullptr;
+}
+
+// The view-distance step's value of a four-value key, or the fallback when the key is missing.
+float StepValue(TiXmlDocument& doc, const char* key, float fallback)
+{
+    float values[4] = {fallback, fallback, fallback, fallback};
+    XMLHelper::Exchange_Floats(WorldValues(doc), key, values, 4, false);
+    return values[ViewDistanceStep()];
+}
+
+std::string ZoneName(const VisZoneResource_cl& zone)
+{
+    std::string file = zone.GetFileName();
+    while (!file.empty() && (file.front() == '\\' || file.front() == '/'))
+        file.erase(0, 1);
+    return VStringUtil::FileNameWithoutExtension(file);
+}
+
+VPostProcessToneMapping* ToneMapping()
+{
+    return VDeferredRenderer::GetRendererNode().GetToneMapping();
+}
+
+} // namespace
+
+void GameManager::ReadGameConfig()
+{
+    TiXmlDocument doc;
+    StringTable::Load("Config\\Game.xml", doc);
+    m_szApplicationName = StringTable::GetString(doc, "ApplicationName");
+    m_szInternalName = StringTable::GetString(doc, "InternalName");
+    m_szLanguage = StringTable::GetString(doc, "Language");
+    m_szPlayerModel = StringTable::GetString(doc, "PlayerModel");
+}
+
+bool GameManager::IsSafeFolderName(const std::string& name)
+{
+    return !name.empty() && name.find_first_of("/\\") == std::string::npos &&
+           name.find("..") == std::string::npos;
+}
+
+std::string GameManager::UserFolder(bool (*getBase)(std::string&, bool), const char* szDefault) const
+{
+    std::string base;
+    if (getBase(base, true)) {
+        const std::string folder = base + "/" + m_szInternalName;
+        if (VSystemFolders::CreateDirectory(folder))
+            return folder + "\\";
+    }
+    return std::string(szDefault) + "\\";
+}
+
+void GameManager::CopyDefaultIfMissing(const std::vector<std::string>& existing, const char* szFile) const
+{
+    const bool present = std::any_of(existing.begin(), existing.end(), [szFile](const std::string& name) {
+        return VStringUtil::EqualsNoCase(name, szFile);
+    });
+    if (!present)
+        VSystemFolders::CopyFile(std::string("..\\Data\\Config\\") + szFile, m_szSettingsFolder + szFile);
+}
+
+void GameManager::InitUserFolders()
+{
+    if (IsSafeFolderName(m_szInternalName)) {
+        m_szSettingsFolder = UserFolder(&VSystemFolders::GetLocalAppDataFolder, DEFAULT_SETTINGS_FOLDER);
+        m_szSavesFolder = UserFolder(&VSystemFolders::GetDocumentsFolder, DEFAULT_SAVES_FOLDER);
+    } else {
+        // An unusable name would put the user's files outside the user folders.
+        VMessageLog::Warning("InternalName '%s' is not a valid folder name; using the default folders",
+                             m_szInternalName.c_str());
+        m_szSettingsFolder = std::string(DEFAULT_SETTINGS_FOLDER) + "\\";
+        m_szSavesFolder = std::string(DEFAULT_SAVES_FOLDER) + "\\";
+    }
+    std::vector<std::string> files;
+    ListFilesByExtension("xml", files, m_szSettingsFolder.c_str());
+    CopyDefaultIfMissing(files, "Settings.xml");
+    CopyDefaultIfMissing(files, "Input.xml");
+}
+
+bool GameManager::HasAutosave() const
+{
+    return VSystemFolders::FileExists(m_szSavesFolder + "Autosave.sav");
+}
+
+void ListFilesByExtension(const char* szExtension, std::vector<std::string>& list, const char* szFolder)
+{
+    const std::vector<std::string> found =
+        VSystemFolders::ListFiles(szFolder ? szFolder : "../Data\\", szExtension);
+    list.insert(list.end(), found.begin(), found.end());
+}
+
+void GameManager::LoadRenderModes()
+{
+    m_RenderModes.clear();
+    const char* path = "Config\\RenderModes.xml";
+    TiXmlDocument doc;
+    if (!XMLHelper::LoadDocument(doc, path)) {
+        VMessageLog::SystemMessage("Unable to load render modes from file: %s", path);
+        return;
+    }
+    TiXmlElement* root = doc.RootElement();
+    for (TiXmlElement* e = root ? root->FirstChildElement("mode") : nullptr; e;
+         e = e->NextSiblingElement("mode")) {
+        auto mode = std::make_unique<RenderMode>();
+        int rgb[3] = {0, 0, 0};
+        XMLHelper::Exchange_VString(e, "name", mode->name, false);
+        if (XMLHelper::Exchange_Ints(e, "color", rgb, 3, false))
+            mode->color =
+                (uint32_t(rgb[0]) & 0xFF) << 16 | (uint32_t(rgb[1]) & 0xFF) << 8 | (uint32_t(rgb[2]) & 0xFF);
+        XMLHelper::Exchange_Float(e, "contrast", mode->contrast, false);
+        XMLHelper::Exchange_Float(e, "brightness", mode->brightness, false);
+        XMLHelper::Exchange_Float(e, "saturation", mode->saturation, false);
+        m_RenderModes.push_back(std::move(mode));
+    }
+}
+
+void GameManager::ApplyRenderMode(int iIndex)
+{
+    VPostProcessToneMapping* toneMapping = ToneMapping();
+    if (iIndex < 0 || iIndex >= int(m_RenderModes.size()) || !toneMapping)
+        return;
+    const RenderMode& mode = *m_RenderModes[size_t(iIndex)];
+    const bool user = g_pGameApp && g_pGameApp->m_Settings.ContrastAndBrightness;
+    toneMapping->SetToneMapping(toneMapping->GetType(), mode.saturation,
+                                user ? g_pGameApp->m_Settings.Contrast : mode.contrast,
+                                user ? g_pGameApp->m_Settings.Brightness : mode.brightness,
+                                VColorRef::FromARGB(0xFF000000 | mode.color), toneMapping->GetMotionBlur());
+    m_iRenderMode = iIndex;
+}
+
+void GameManager::ApplyWorldZones()
+{
+    TiXmlDocument world;
+    StringTable::Load("Config\\World.xml", world);
+    const float loaded = StepValue(world, "ZoneLoadedDistance", DEFAULT_ZONE_LOADED);
+    const float cacheIn = StepValue(world, "ZoneCacheInMargin", DEFAULT_ZONE_CACHE_IN);
+    const float cacheOut = StepValue(world, "ZoneCacheOutMargin", DEFAULT_ZONE_CACHE_OUT);
+    if (cacheOut < loaded)
+        VMessageLog::Warning(
+            "ZoneCacheOutMargin (%g) is below ZoneLoadedDistance (%g): zones will load and unload "
+            "again at every frame",
+            cacheOut, loaded);
+
+    VisZoneResourceManager& zones = VisZoneResourceManager::Instance();
+    for (int i = 0; i < zones.GetZoneCount(); ++i) {
+        VisZoneResource_cl* zone = zones.GetZone(i);
+        if (AIManager::Instance().IsAIZone(zone)) {
+            zone->m_fLoadedDistance = ALWAYS_LOADED;
+        } else if (ZoneName(*zone) == SPECIAL_ZONE) {
+            if (zone->IsLoaded())
+                zone->EnsureUnloaded();
+            if (g_pSceneManager)
+                g_pSceneManager->m_pSpecialZone = zone;
+        } else {
+            zone->m_fLoadedDistance = loaded;
+            zone->m_fCacheInMargin = cacheIn;
+            zone->m_fCacheOutMargin = cacheOut;
+        }
+    }
+    m_pCubeMapEntity = VisEntityManager::Instance().FindEntityByKey("<cubemap>");
+    m_pWaterMirror = nullptr;
+    if (g_pSceneManager)
+        g_pSceneManager->m_fTimeBudget = StringTable::GetFloat(world, "StreamingTimeBudget");
+    m_fShadowFadeMultiplier = 1.0f;
+
+    float* fades[] = {&m_fShadowFadeStart, &m_fShadowFadeEnd,         &m_fLightFadeStart,
+                      &m_fLightFadeEnd,    &m_fCoronaScaleMultiplier, &m_fFarConeFadeStart,
+                      &m_fFarConeFadeEnd,  &m_fNearConeFadeStart,     &m_fNearConeFadeEnd};
+    const char* fadeKeys[] = {"ShadowFadeStart", "ShadowFadeEnd",         "LightFadeStart",
+                              "LightFadeEnd",    "CoronaScaleMultiplier", "FarConeFadeStart",
+                              "FarConeFadeEnd",  "NearConeFadeStart",     "NearConeFadeEnd"};
+    for (size_t i = 0; i < std::size(fades); ++i)
+        *fades[i] = StringTable::GetFloat(world, fadeKeys[i]);
+
+    m_szMapTexture = m_szMiniMapTexture = StringTable::GetString(world, "MapTexture");
+    m_fMinMotionBlur = StringTable::GetFloat(world, "MinMotionBlurFactor");
+    m_fMaxMotionBlur = StringTable::GetFloat(world, "MaxMotionBlurFactor");
+    m_fMotionBlur = m_fAppliedMotionBlur = m_fMinMotionBlur;
+}
+
+void GameManager::ApplyWorldGraphics()
+{
+    if (!g_pGameApp)
+        return;
+    const GameSettings& settings = g_pGameApp->m_Settings;
+    VDeferredRenderer& renderer = VDeferredRenderer::GetRendererNode();
+    TiXmlDocument world;
+    StringTable::Load("Config\\World.xml", world);
+    const float motion = settings.MotionBlur ? m_fMinMotionBlur : 0.0f;
+
+    if (settings.ShadowMapDetail == 0) {
+        renderer.SetShadowsEnabled(false);
+    } else if (settings.ShadowMapDetail >= 1 && settings.ShadowMapDetail <= 3) {
+        const int q = settings.ShadowMapDetail - 1;
+        const std::string suffix = SHADOW_SUFFIX[q];
+        renderer.SetShadowsEnabled(true);
+        renderer.SetLightShadowQuality(SHADOW_QUALITY[q]);
+        m_fShadowRange = StringTable::GetFloat(world, ("ShadowRange" + suffix).c_str());
+        renderer.SetShadowMapSize(StringTable::GetInt(world, ("ShadowTextureSize" + suffix).c_str()));
+        renderer.SetShadowValue(2);
+        renderer.SetLightShadowSampleRadii(
+            StringTable::GetFloat(world, ("ShadowSampleRadius1" + suffix).c_str()),
+            StringTable::GetFloat(world, ("ShadowSampleRadius2" + suffix).c_str()));
+        renderer.SetShadowOffset(StringTable::GetFloat(world, ("ShadowOffset" + suffix).c_str()));
+    }
+    m_fShadowFadeMultiplier =
+        settings.StencilShadowDetail != 0 ? StringTable::GetFloat(world, "ShadowFadeMultiplierLow") : 0.0f;
+
+    if (VPostProcessSSAO* ssao = renderer.GetSSAO()) {
+        ssao->SetActive(settings.EnhanchedShadows);
+        if (settings.EnhanchedShadows)
+            ssao->SetSettings(0, 1);
+    }
+    if (VPostProcessToneMapping* toneMapping = ToneMapping()) {
+        float tint[4];
+        StringTable::GetToneMappingColor(world, tint);
+        const auto channel = [](float v) { return uint8_t(std::clamp(int(v), 0, 255)); };
+        toneMapping->SetToneMapping(
+            toneMapping->GetType(), toneMapping->GetSaturation(), settings.Contrast, settings.Brightness,
+            VColorRef(channel(tint[0]), channel(tint[1]), channel(tint[2]), 255), motion);
+    }
+    if (VPostProcessGlow* glow = renderer.GetGlow())
+        glow->SetActive(settings.Glow);
+    renderer.SetRimLightActive(settings.RimLight);
+
+    VisRenderContext_cl& context = VisRenderContext_cl::GetMainRenderContext();
+    context.SetClipPlanes(StringTable::GetFloat(world, "NearClipDistance"),
+                          StepValue(world, "FarClipDistance", 0.0f));
+    VFogSettings::Instance().SetFogRange(StepValue(world, "FogRange", 0.0f));
+    if (VPostProcessDepthOfField* dof = renderer.GetDepthOfField()) {
+        const float parameters[3] = {0.0f, StepValue(world, "FocusDepth", 0.0f), 3.0f};
+        dof->SetParameters(parameters);
+        dof->SetActive(settings.DepthOfField);
+    }
+    renderer.SetDepthFogDensity(StringTable::GetFloat(world, "FogDensity"));
+
+    VTextureSettings& textures = VTextureSettings::Instance();
+    textures.SetMaxAnisotropy(settings.Anisotropy);
+    const bool anisotropic = settings.Anisotropy > 1.0f;
+    textures.SetDefaultFilterMode(anisotropic ? FILTER_ANISOTROPIC : FILTER_TRILINEAR);
+    textures.SetLodBias(anisotropic ? settings.Anisotropy * -0.01f : 0.0f);
+
+    renderer.SetCoronaFade(StringTable::GetFloat(world, "CoronaFadeStart"),
+                           StringTable::GetFloat(world, "CoronaFadeEnd"));
+    renderer.SetFOV(settings.FOV, 0.0f);
+    if (g_pSceneManager)
+        g_pSceneManager->m_bRaycastZoneHandling = settings.RaycastZoneHandling;
+}
+
+void GameManager::ApplyShowMinimap()
+{
+    if (!m_pPlayer || !g_pGameApp)
+        return;
+    if (g_pGameApp->m_Settings.ShowMinimap)
+        ShowPlayerHUD(m_pPlayer);
+    else
+        HidePlayerHUD(m_pPlayer);
+}
+
+void ShowPlayerHUD(Player* pPlayer)
+{
+    for (HUDContext* panel : {pPlayer->m_pMapPanel, pPlayer->m_pVehiclePanel})
+        if (panel)
+            panel->SetVisible(true);
+}
+
+void HidePlayerHUD(Player* pPlayer)
+{
+    for (HUDContext* panel : {pPlayer->m_pMapPanel, pPlayer->m_pVehiclePanel})
+        if (panel)
+            panel->SetVisible(false);
+}
+
+float GameManager::MotionBlurFactor(float fSpeed, float fMaxSpeedKmh) const
+{
+    // A vehicle without a maximum speed, or driving faster than it, stays within the range.
+    const float maxSpeed = fMaxSpeedKmh * KMH_TO_MS;
+    if (maxSpeed <= 0.0f)
+        return m_fMinMotionBlur;
+    const float factor =
+        m_fMinMotionBlur + (m_fMaxMotionBlur - m_fMinMotionBlur) / maxSpeed * std::abs(fSpeed);
+    return std::clamp(factor, std::min(m_fMinMotionBlur, m_fMaxMotionBlur),
+                      std::max(m_fMinMotionBlur, m_fMaxMotionBlur));
+}
+
+void GameManager::UpdateMotionBlur()
+{
+    // On foot the blur rests at its minimum; a driven vehicle feeds MotionBlurFactor.
+    m_fMotionBlur = m_fMinMotionBlur;
+    VPostProcessToneMapping* toneMapping = ToneMapping();
+    if (m_fMotionBlur == m_fAppliedMotionBlur || !toneMapping)
+        return;
+    toneMapping->SetToneMapping(toneMapping->GetType(), toneMapping->GetSaturation(),
+                                toneMapping->GetContrast(), toneMapping->GetBrightness(),
+                                toneMapping->GetTint(), m_fMotionBlur);
+    m_fAppliedMotionBlur = m_fMotionBlur;
+}
+
+void GameManager::UpdateCubeMapEntity()
+{
+    if (!m_pCubeMapEntity)
+        return;
+    float camera[3];
+    VisRenderContext_cl::GetMainRenderContext().GetCameraPosition(camera);
+    m_pCubeMapEntity->SetPosition(camera);
+}
+
+void GameManager::ChangeMiniMapTexture(const char* szName, float fScale)
+{
+    m_szMiniMapTexture = szName ? szName : "";
+    MiniMapManager::Instance().DeInit();
+    MiniMapManager::Instance().Init(fScale);
+}
+
+VisZoneResource_cl* FindZoneAtPosition(const float point[3])
+{
+    VisZoneResourceManager& zones = VisZoneResourceManager::Instance();
+    const std::vector<VisZoneResource_cl*>& aiZones = AIManager::Instance().GetAIZones();
+    for (int i = 0; i < zones.GetZoneCount(); ++i) {
+        VisZoneResource_cl* zone = zones.GetZone(i);
+        if (std::find(aiZones.begin(), aiZones.end(), zone) != aiZones.end() ||
+            ZoneName(*zone).rfind('0', 0) == 0)
+            continue;
+        if (zone->GetBoundingBox().Contains(point))
+            return zone;
+    }
+    return nullptr;
+}
+
+VisZoneResource_cl* FindZoneByFileName(const char* szName)
+{
+    VisZoneResourceManager& zones = VisZoneResourceManager::Instance();
+    for (int i = 0; i < zones.GetZoneCount(); ++i)
+        if (szName && VStringUtil::FileNameWithoutExtension(zones.GetZone(i)->GetFileName()) == szName)
+            return zones.GetZone(i);
+    return nullptr;
+}

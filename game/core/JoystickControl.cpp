@@ -1,0 +1,12 @@
+#include "game/core/JoystickControl.h"
+
+void JoystickControl::Reset()
+{
+    value = 0.0f;
+    rawValue = 0;
+}
+
+void JoystickControl::Update(int iRaw)
+{
+    rawValue = iRaw;
+}

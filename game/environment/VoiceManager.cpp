@@ -1,0 +1,7 @@
+#include "game/environment/VoiceManager.h"
+
+VoiceManager& VoiceManager::Instance()
+{
+    static VoiceManager manager;
+    return manager;
+}

@@ -1,0 +1,28 @@
+// The player: his character on foot, the vehicle he drives, the camera mode and his HUD panels.
+// Exists from the start to the end of a game.
+#pragma once
+
+class VisBaseEntity_cl;
+class HUDContext;
+
+class Player
+{
+public:
+    static constexpr int CAMERA_NONE = 0;
+    static constexpr int CAMERA_ON_FOOT = 1;
+    static constexpr int CAMERA_VEHICLE = 2;
+    static constexpr int CAMERA_SPECTATOR = 3;
+
+    Player() = default;
+    ~Player();
+    Player(const Player&) = delete;
+    Player& operator=(const Player&) = delete;
+
+    void Update() {}
+
+    VisBaseEntity_cl* m_pCharacter = nullptr;
+    int m_iCameraMode = CAMERA_NONE;
+    int m_iFlags = 0;
+    HUDContext* m_pMapPanel = nullptr;
+    HUDContext* m_pVehiclePanel = nullptr;
+};

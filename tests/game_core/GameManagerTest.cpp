@@ -1,0 +1,172 @@
+#include "game/core/GameManager.h"
+
+#include "engine/base/VFourCC.h"
+#include "engine/core/VVideo.h"
+#include "engine/core/VisScreenMask_cl.h"
+#include "engine/effects/VDeferredRenderer.h"
+#include "engine/effects/VPostProcessDepthOfField.h"
+#include "game/core/Message.h"
+#include "game/core/MessageManager.h"
+#include "game/gameplay/GameState.h"
+#include "game/gameplay/GameStateManager.h"
+#include "game/ui/GUITextContext.h"
+#include "support/GameFixture.h"
+
+namespace {
+
+class GameManagerTest : public GameFixture
+{
+protected:
+    // Loads the world and starts the game as the run calls do.
+    void StartWorld()
+    {
+        ProvideWorldScene();
+        game().m_iFlags |= GameManager::FLAG_LOAD_REQUESTED;
+        ASSERT_TRUE(GameModule::Run());
+        ASSERT_TRUE(GameModule::Run());
+        ASSERT_TRUE(game().m_bGameRunning);
+    }
+    void RunFrames(int n)
+    {
+        for (int i = 0; i < n; ++i)
+            g_pGameApp->Run();
+    }
+    static GameManager& game() { return GameManager::Instance(); }
+    static int FadeAlpha() { return game().m_spFadeMask->GetColor().a; }
+};
+
+TEST_F(GameManagerTest, TheSceneLoadLeavesATransparentFadeThatEndsAtTheFirstUpdate)
+{
+    StartWorld();
+    ASSERT_TRUE(game().m_spFadeMask);
+    EXPECT_EQ(FadeAlpha(), 0);
+    EXPECT_FALSE(game().m_spFadeMask->IsVisible());
+    EXPECT_EQ(game().m_spFadeMask->GetOrder(), 100);
+    EXPECT_FALSE(game().IsFadedIn()); // the zero-length fade-in still runs
+    RunFrames(1);
+    EXPECT_TRUE(game().IsFadedIn());
+    EXPECT_FALSE(game().IsScreenMasked());
+}
+
+TEST_F(GameManagerTest, AHalfSecondFadeOutTakesThirtyFrames)
+{
+    StartWorld();
+    RunFrames(1);
+    game().m_iFadeState = GameManager::FADE_OUT;
+    game().m_fFadeDuration = 0.5f;
+    game().m_bFading = true;
+    RunFrames(29);
+    EXPECT_LT(FadeAlpha(), 255);
+    EXPECT_FALSE(game().IsFadedOut());
+    EXPECT_TRUE(game().IsScreenMasked());
+    RunFrames(1);
+    EXPECT_EQ(FadeAlpha(), 255);
+    EXPECT_TRUE(game().IsFadedOut());
+    EXPECT_TRUE(game().m_spFadeMask->IsVisible());
+}
+
+TEST_F(GameManagerTest, TheWorldUnloadEndsTheGameAndReleasesTheFade)
+{
+    StartWorld();
+    g_pGameApp->UnloadWorld();
+    EXPECT_FALSE(game().m_bGameRunning);
+    EXPECT_FALSE(game().m_spFadeMask);
+    EXPECT_EQ(game().m_pPlayer, nullptr);
+    EXPECT_EQ(GameStateManager::Instance().m_pGameState, nullptr);
+    EXPECT_TRUE(game().IsFadedIn());
+}
+
+TEST_F(GameManagerTest, PausingTwiceKeepsTheFirstSavedBlurAndOneResumeResumes)
+{
+    StartWorld();
+    VPostProcessDepthOfField* dof = VDeferredRenderer::GetRendererNode().GetDepthOfField();
+    ASSERT_NE(dof, nullptr);
+    const float user[3] = {1.0f, 2000.0f, 3.0f};
+    dof->SetParameters(user);
+    game().Pause(true);
+    game().Pause(true);
+    float now[3];
+    dof->GetParameters(now);
+    EXPECT_EQ(now[2], 10.0f);
+    EXPECT_TRUE(game().IsPaused());
+    game().Resume();
+    EXPECT_FALSE(game().IsPaused());
+    dof->GetParameters(now);
+    EXPECT_EQ(now[0], user[0]);
+    EXPECT_EQ(now[1], user[1]);
+    EXPECT_EQ(now[2], user[2]);
+}
+
+TEST_F(GameManagerTest, PauseWithoutAGameDoesNothing)
+{
+    game().Pause(true);
+    EXPECT_FALSE(game().IsPaused());
+}
+
+TEST_F(GameManagerTest, AGameEndedWhilePausedDoesNotLeaveTheNextIdling)
+{
+    StartWorld();
+    game().Pause(true);
+    g_pGameApp->UnloadWorld();
+    EXPECT_FALSE(game().IsPaused());
+    ProvideWorldScene();
+    game().m_iFlags |= GameManager::FLAG_LOAD_REQUESTED;
+    GameModule::Run();
+    GameModule::Run();
+    EXPECT_TRUE(game().m_bGameRunning);
+    const unsigned frames = Frames();
+    GameModule::Run();
+    EXPECT_EQ(Frames(), frames + 1);
+}
+
+TEST_F(GameManagerTest, StartingWithoutAGameStateStartsFromAFreshOne)
+{
+    ASSERT_EQ(GameStateManager::Instance().m_pGameState, nullptr);
+    StartWorld();
+    EXPECT_NE(GameStateManager::Instance().m_pGameState, nullptr);
+    EXPECT_NE(game().m_pPlayer, nullptr);
+}
+
+TEST_F(GameManagerTest, TheGameStartPostsThePlayerAndHisVehicles)
+{
+    auto* state = new GameState();
+    state->m_VehicleStates.push_back({"Bus_A", {1, 2, 3, 1}, {0, 1, 0, 1}});
+    GameStateManager::Instance().m_pGameState = state;
+    ProvideWorldScene();
+    game().m_iFlags |= GameManager::FLAG_LOAD_REQUESTED;
+    GameModule::Run();
+    game().StartGame();
+    ASSERT_EQ(g_pMessageManager->GetMessageCount(), 2);
+    const auto* player = static_cast<CreateCharacterMessage*>(g_pMessageManager->GetMessage(0));
+    EXPECT_EQ(player->type, VFourCC("PLAY"));
+    EXPECT_EQ(player->view, 31);
+    EXPECT_EQ(player->modelName, game().m_szPlayerModel);
+    const auto* bus = static_cast<CreateVehicleMessage*>(g_pMessageManager->GetMessage(1));
+    EXPECT_EQ(bus->type, VFourCC("VCAR"));
+    EXPECT_EQ(bus->name, "Bus_A");
+    EXPECT_TRUE(bus->playerOwned);
+    EXPECT_EQ(bus->position[2], 3.0f);
+}
+
+TEST_F(GameManagerTest, TheMessageLineShowsForItsDurationAtTheBottom)
+{
+    StartWorld();
+    RunFrames(1);
+    g_pGameApp->m_spLoadingPicture = nullptr; // nothing is drawn over the loading picture
+    game().ShowMessage("Next stop", 0.5f, true);
+    GUITextContext& line = *game().m_spMessageContext;
+    EXPECT_TRUE(line.m_bVisible);
+    EXPECT_EQ(line.m_szText, "Next stop");
+    EXPECT_TRUE(line.m_iOptions & GUITextContext::OPTION_BOTTOM_BOX);
+    EXPECT_FLOAT_EQ(line.m_fPosY, 0.9351852f * float(VVideo::GetConfig().m_iYRes));
+    RunFrames(29);
+    EXPECT_TRUE(line.m_bVisible);
+    RunFrames(2);
+    EXPECT_FALSE(line.m_bVisible);
+
+    game().ShowMessage(nullptr, 0.0f, false);
+    EXPECT_FALSE(line.m_bVisible);
+    EXPECT_EQ(line.m_szText, "");
+}
+
+} // namespace

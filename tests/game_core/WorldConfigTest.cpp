@@ -1,0 +1,183 @@
+#include "engine/core/VisRenderContext_cl.h"
+#include "engine/core/VisZoneResourceManager.h"
+#include "engine/core/VisZoneResource_cl.h"
+#include "engine/effects/VDeferredRenderer.h"
+#include "engine/effects/VPostProcessToneMapping.h"
+#include "engine/effects/VTextureSettings.h"
+#include "game/core/SceneManager.h"
+#include "game/population/AIManager.h"
+#include "support/GameFixture.h"
+
+namespace {
+
+const char* kScene = R"(<scene>
+  <zone file="Zones\City.vzone" min="0,0,0" max="1000,1000,100" />
+  <zone file="Zones\AI_Traffic.vzone" min="0,0,0" max="1000,1000,100" />
+  <zone file="Zones\0Hidden.vzone" min="2000,0,0" max="3000,1000,100" />
+  <zone file="Zones\MessehalleIndoor.vzone" min="5000,0,0" max="6000,1000,100" />
+</scene>
+)";
+
+class WorldConfigTest : public GameFixture
+{
+protected:
+    void LoadWorld()
+    {
+        ProvideWorldScene(kScene);
+        for (const char* zone : {"City", "AI_Traffic", "0Hidden", "MessehalleIndoor"})
+            ProvideFile(std::string("Zones/") + zone + ".vzone", "<zone />");
+        GameManager::Instance().m_iFlags |= GameManager::FLAG_LOAD_REQUESTED;
+        ASSERT_TRUE(GameModule::Run());
+        ASSERT_TRUE(g_pGameApp->m_bSceneLoaded);
+    }
+    static VisZoneResource_cl* Zone(const char* name) { return FindZoneByFileName(name); }
+};
+
+TEST_F(WorldConfigTest, TheViewDistanceStepPicksTheZoneValuesAndAIZonesStayLoaded)
+{
+    ProvideFile("Config/World.xml",
+                R"(<w><string ZoneLoadedDistance="1,2,3,4000" ZoneCacheInMargin="1,2,3,5000"
+        ZoneCacheOutMargin="1,2,3,6000" StreamingTimeBudget="2.5" /></w>)");
+    g_pGameApp->m_Settings.ViewDistance = 7; // beyond the table: the last step
+    LoadWorld();
+    const VisZoneResource_cl* city = Zone("City");
+    ASSERT_NE(city, nullptr);
+    EXPECT_EQ(city->m_fLoadedDistance, 4000.0f);
+    EXPECT_EQ(city->m_fCacheInMargin, 5000.0f);
+    EXPECT_EQ(city->m_fCacheOutMargin, 6000.0f);
+    EXPECT_EQ(Zone("AI_Traffic")->m_fLoadedDistance, -1.0f);
+    EXPECT_EQ(g_pSceneManager->m_pSpecialZone, Zone("MessehalleIndoor"));
+    EXPECT_FALSE(Zone("MessehalleIndoor")->IsLoaded());
+    EXPECT_FLOAT_EQ(g_pSceneManager->m_fTimeBudget, 2.5f);
+}
+
+TEST_F(WorldConfigTest, ACacheOutMarginBelowTheLoadDistanceIsWarnedAbout)
+{
+    ProvideFile("Config/World.xml",
+                R"(<w><string ZoneLoadedDistance="100,100,100,100" ZoneCacheInMargin="200,200,200,200"
+        ZoneCacheOutMargin="50,50,50,50" /></w>)");
+    LoadWorld();
+    EXPECT_EQ(m_log.CountStartingWith(VMessageLevel::Warning, "ZoneCacheOutMargin"), 1);
+}
+
+TEST_F(WorldConfigTest, FindZoneAtPositionSkipsAIZonesAndZonesStartingWithZero)
+{
+    LoadWorld();
+    const float city[3] = {500.0f, 500.0f, 50.0f};
+    EXPECT_EQ(FindZoneAtPosition(city), Zone("City"));
+    const float edge[3] = {1000.0f, 1000.0f, 100.0f}; // bounds are inclusive
+    EXPECT_EQ(FindZoneAtPosition(edge), Zone("City"));
+    const float hidden[3] = {2500.0f, 500.0f, 50.0f};
+    EXPECT_EQ(FindZoneAtPosition(hidden), nullptr);
+    const float nowhere[3] = {-10.0f, 500.0f, 50.0f};
+    EXPECT_EQ(FindZoneAtPosition(nowhere), nullptr);
+    EXPECT_EQ(FindZoneByFileName("city"), nullptr); // exact names only
+}
+
+struct AnisotropyCase
+{
+    float anisotropy;
+    int filter;
+    float bias;
+};
+
+class AnisotropyTest : public WorldConfigTest, public ::testing::WithParamInterface<AnisotropyCase>
+{
+};
+
+TEST_P(AnisotropyTest, AnisotropyAboveOneSelectsAnisotropicFiltering)
+{
+    g_pGameApp->m_Settings.Anisotropy = GetParam().anisotropy;
+    LoadWorld();
+    EXPECT_EQ(VTextureSettings::Instance().GetDefaultFilterMode(), GetParam().filter);
+    EXPECT_FLOAT_EQ(VTextureSettings::Instance().GetLodBias(), GetParam().bias);
+}
+
+INSTANTIATE_TEST_SUITE_P(Settings, AnisotropyTest,
+                         ::testing::Values(AnisotropyCase{8.0f, 8, -0.08f}, AnisotropyCase{1.0f, 7, 0.0f}));
+
+TEST_F(WorldConfigTest, WithMotionBlurOffTheToneMappingHasNoBlur)
+{
+    g_pGameApp->m_Settings.MotionBlur = false;
+    LoadWorld();
+    EXPECT_EQ(VDeferredRenderer::GetRendererNode().GetToneMapping()->GetMotionBlur(), 0.0f);
+}
+
+TEST_F(WorldConfigTest, RenderModesApplyByIndexAndIgnoreOthers)
+{
+    GameManager& game = GameManager::Instance();
+    ASSERT_EQ(game.m_RenderModes.size(), 2u);
+    EXPECT_EQ(game.m_RenderModes[1]->name, "Sunglasses");
+    EXPECT_EQ(game.m_RenderModes[1]->color, 0xFFDCA0u);
+    game.ApplyRenderMode(1);
+    EXPECT_EQ(game.m_iRenderMode, 1);
+    const VPostProcessToneMapping* toneMapping = VDeferredRenderer::GetRendererNode().GetToneMapping();
+    EXPECT_FLOAT_EQ(toneMapping->GetSaturation(), 0.9f);
+    for (int bad : {-1, 2, 100}) {
+        game.ApplyRenderMode(bad);
+        EXPECT_EQ(game.m_iRenderMode, 1);
+    }
+}
+
+TEST_F(WorldConfigTest, AMissingRenderModesFileLeavesNoModes)
+{
+    ProvideFile("Config/RenderModes.xml", "<modes><mode name=\"broken\"");
+    GameManager::Instance().LoadRenderModes();
+    EXPECT_TRUE(GameManager::Instance().m_RenderModes.empty());
+    EXPECT_EQ(m_log.CountStartingWith(VMessageLevel::System, "Unable to load render modes from file:"), 1);
+}
+
+TEST_F(WorldConfigTest, TheMotionBlurFactorStaysInItsRange)
+{
+    GameManager& game = GameManager::Instance();
+    game.m_fMinMotionBlur = 0.1f;
+    game.m_fMaxMotionBlur = 0.5f;
+    EXPECT_FLOAT_EQ(game.MotionBlurFactor(0.0f, 100.0f), 0.1f);
+    EXPECT_FLOAT_EQ(game.MotionBlurFactor(100.0f / 3.6f / 2.0f, 100.0f), 0.3f);
+    EXPECT_FLOAT_EQ(game.MotionBlurFactor(200.0f, 100.0f), 0.5f); // faster than the maximum
+    EXPECT_FLOAT_EQ(game.MotionBlurFactor(10.0f, 0.0f), 0.1f);    // no maximum speed: no division by zero
+}
+
+class UserFoldersTest : public GameFixture
+{
+};
+
+TEST_F(UserFoldersTest, AnUnsafeInternalNameFallsBackToTheDefaultFolders)
+{
+    GameManager& game = GameManager::Instance();
+    for (const char* name : {"", "../Elsewhere", "a\\b", "x/y", ".."}) {
+        SCOPED_TRACE(name);
+        m_log.Clear();
+        game.m_szInternalName = name;
+        game.InitUserFolders();
+        EXPECT_EQ(game.m_szSettingsFolder, "..\\System\\");
+        EXPECT_EQ(game.m_szSavesFolder, "..\\Saves\\");
+        EXPECT_EQ(m_log.Count(VMessageLevel::Warning), 1);
+    }
+}
+
+TEST_F(UserFoldersTest, ASettingsFileInAnyCaseIsNotOverwritten)
+{
+    GameManager& game = GameManager::Instance();
+    game.m_szInternalName = "CaseTest";
+    std::filesystem::create_directories(m_home / "share/CaseTest");
+    std::ofstream(m_home / "share/CaseTest/SETTINGS.XML") << "<mine />";
+    game.InitUserFolders();
+    EXPECT_EQ(game.m_szSettingsFolder, m_home / "share/CaseTest\\");
+    std::ifstream in(m_home / "share/CaseTest/SETTINGS.XML");
+    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    EXPECT_EQ(text, "<mine />");
+    EXPECT_FALSE(std::filesystem::exists(m_home / "share/CaseTest/Settings.xml"));
+}
+
+TEST_F(UserFoldersTest, AMissingGameConfigGivesEmptyNames)
+{
+    VFileManager::Instance().RemoveAllDataDirectories();
+    GameManager& game = GameManager::Instance();
+    game.ReadGameConfig();
+    EXPECT_EQ(game.m_szApplicationName, "");
+    EXPECT_EQ(game.m_szInternalName, "");
+    EXPECT_EQ(m_log.CountStartingWith(VMessageLevel::System, "StringTable - cannot open:"), 1);
+}
+
+} // namespace

@@ -1,0 +1,87 @@
+#!/usr/bin/env python3
+"""Writes the sample city of the data set: data/Solvara.vscene with a 3 x 3 grid of streaming
+zones, 10000 units a side, and one data/Zones/Zone_<row>_<col>.vzone per zone holding a few box
+entities with object keys. The format is described in docs/formats.md."""
+import os
+import sys
+from xml.sax.saxutils import quoteattr
+
+ROWS = 3
+COLUMNS = 3
+ZONE_SIZE = 10000
+ZONE_FLOOR = -500
+ZONE_CEILING = 3000
+LOAD_DISTANCE = 5000
+CACHE_IN_MARGIN = 7500
+CACHE_OUT_MARGIN = 10000
+ENTITY_CLASS = "VisBaseEntity_cl"
+BOX_MODEL = "Models\\Box.model"
+# Where the blocks stand inside their zone, as fractions of the zone's side, with their size.
+BLOCKS = [
+    (0.25, 0.25, (12, 8, 20)),
+    (0.75, 0.30, (6, 6, 35)),
+    (0.50, 0.75, (20, 10, 12)),
+]
+
+
+def numbers(*values):
+    return ",".join(str(v) for v in values)
+
+
+def prop(name, value, indent):
+    return f"{indent}<property name={quoteattr(name)} value={quoteattr(value)} />\n"
+
+
+def shape(key, position, extra, indent="    "):
+    text = f"{indent}<shape class={quoteattr(ENTITY_CLASS)}>\n"
+    text += prop("ObjectKey", key, indent + "    ")
+    text += prop("Position", numbers(*position), indent + "    ")
+    for name, value in extra:
+        text += prop(name, value, indent + "    ")
+    return text + f"{indent}</shape>\n"
+
+
+def zone_file(row, column):
+    return f"Zones\\Zone_{row}_{column}.vzone"
+
+
+def zone_text(row, column):
+    x0, y0 = column * ZONE_SIZE, row * ZONE_SIZE
+    text = "<?xml version=\"1.0\" ?>\n<zone>\n"
+    for number, (fx, fy, scaling) in enumerate(BLOCKS, start=1):
+        position = (int(x0 + fx * ZONE_SIZE), int(y0 + fy * ZONE_SIZE), 0)
+        extra = [("ModelFile", BOX_MODEL), ("Scaling", numbers(*scaling))]
+        text += shape(f"Block_{row}_{column}_{number}", position, extra)
+    return text + "</zone>\n"
+
+
+def scene_text():
+    text = "<?xml version=\"1.0\" ?>\n<scene>\n"
+    for row in range(ROWS):
+        for column in range(COLUMNS):
+            x0, y0 = column * ZONE_SIZE, row * ZONE_SIZE
+            text += (f"    <zone file={quoteattr(zone_file(row, column))}"
+                     f" min=\"{numbers(x0, y0, ZONE_FLOOR)}\""
+                     f" max=\"{numbers(x0 + ZONE_SIZE, y0 + ZONE_SIZE, ZONE_CEILING)}\""
+                     f" loaddistance=\"{LOAD_DISTANCE}\" cacheinmargin=\"{CACHE_IN_MARGIN}\""
+                     f" cacheoutmargin=\"{CACHE_OUT_MARGIN}\" />\n")
+    centre = (COLUMNS * ZONE_SIZE // 2, ROWS * ZONE_SIZE // 2, 0)
+    text += shape("playerStart", centre, [("Orientation", numbers(90, 0, 0))])
+    return text + "</scene>\n"
+
+
+def write(path, text):
+    os.makedirs(os.path.dirname(path), exist_ok=True)
+    with open(path, "w", newline="\n") as f:
+        f.write(text)
+
+
+def main(data_dir):
+    write(os.path.join(data_dir, "Solvara.vscene"), scene_text())
+    for row in range(ROWS):
+        for column in range(COLUMNS):
+            write(os.path.join(data_dir, zone_file(row, column).replace("\\", "/")), zone_text(row, column))
+
+
+if __name__ == "__main__":
+    main(sys.argv[1] if len(sys.argv) > 1 else os.path.join(os.path.dirname(__file__), "..", "data"))
