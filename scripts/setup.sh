@@ -5,7 +5,8 @@ set -euo pipefail
 
 PACKAGES=(
     build-essential cmake pkg-config ccache
-    libtinyxml-dev libzip-dev libsdl2-dev libstb-dev
+    libtinyxml-dev libzip-dev libsdl2-dev libstb-dev libbullet-dev
+    libopenal-dev libsndfile1-dev
     libgtest-dev libgmock-dev libbenchmark-dev
     python3
 )

@@ -13,6 +13,11 @@ void VisBaseEntity_cl::SetScaling(const float scaling[3])
     std::copy(scaling, scaling + 3, m_vScaling);
 }
 
+void VisBaseEntity_cl::SetRelativeLightGridSamplePos(const float offset[3])
+{
+    std::copy(offset, offset + 3, m_vLightGridSampleOffset);
+}
+
 void VisBaseEntity_cl::Remove()
 {
     VisEntityManager::Instance().RemoveEntity(this);

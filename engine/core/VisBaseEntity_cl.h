@@ -3,6 +3,7 @@
 // while thinking is on. Game entity classes derive from it and register with V_IMPLEMENT_TYPE.
 #pragma once
 
+#include "engine/core/VColorRef.h"
 #include "engine/core/VisObject3D_cl.h"
 
 #include <cstdint>
@@ -39,6 +40,19 @@ public:
     void SetScaling(const float scaling[3]);
     const float* GetScaling() const { return m_vScaling; }
 
+    // Lighting and drawing state that only a renderer shows; headless it is kept as set.
+    void SetCastShadows(bool bCast) { m_bCastShadows = bCast; }
+    bool GetCastShadows() const { return m_bCastShadows; }
+    void SetLightInfluenceBitMask(uint32_t iMask) { m_iLightInfluenceBitMask = iMask; }
+    uint32_t GetLightInfluenceBitMask() const { return m_iLightInfluenceBitMask; }
+    void SetFarClipDistance(float fDistance) { m_fFarClipDistance = fDistance; }
+    float GetFarClipDistance() const { return m_fFarClipDistance; }
+    void SetAmbientColor(VColorRef color) { m_AmbientColor = color; }
+    VColorRef GetAmbientColor() const { return m_AmbientColor; }
+    // Where the light grid is sampled for the entity, relative to its position.
+    void SetRelativeLightGridSamplePos(const float offset[3]);
+    const float* GetRelativeLightGridSamplePos() const { return m_vLightGridSampleOffset; }
+
     // The zone whose load created the entity; null for the scene's global entities and for
     // entities the game creates.
     VisZoneResource_cl* GetParentZone() const { return m_pParentZone; }
@@ -54,6 +68,11 @@ private:
     std::string m_sModelFile;
     uint32_t m_iVisibleBitmask = VISIBLE_ALL;
     float m_vScaling[3] = {1, 1, 1};
+    bool m_bCastShadows = false;
+    uint32_t m_iLightInfluenceBitMask = VISIBLE_ALL;
+    float m_fFarClipDistance = 0.0f; // 0: no far clip of its own
+    VColorRef m_AmbientColor = VColorRef(0, 0, 0, 255);
+    float m_vLightGridSampleOffset[3] = {0, 0, 0};
     bool m_bThink = true;
     bool m_bBeingRemoved = false;
     VisZoneResource_cl* m_pParentZone = nullptr;

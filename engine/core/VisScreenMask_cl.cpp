@@ -4,10 +4,12 @@
 
 namespace {
 
+// Never destroyed: masks held by statics of an unloading module are released after the
+// engine's own statics are gone.
 std::vector<VisScreenMask_cl*>& LiveMasks()
 {
-    static std::vector<VisScreenMask_cl*> masks;
-    return masks;
+    static auto* masks = new std::vector<VisScreenMask_cl*>();
+    return *masks;
 }
 
 unsigned g_nextCreation = 0;

@@ -4,6 +4,7 @@
 #include "engine/core/VisBaseEntity_cl.h"
 #include "engine/core/VisEngineEvents.h"
 #include "engine/core/VisEntityManager.h"
+#include "engine/core/VisSceneElementManager.h"
 #include "engine/core/VisSceneLoader.h"
 #include "engine/core/VisZoneResourceManager.h"
 #include "engine/core/VisZoneResource_cl.h"
@@ -58,6 +59,7 @@ void VisWorld::UnloadScene()
     WorldState& s = State();
     // Entities first: the zones then have nothing left to remove.
     VisEntityManager::Instance().RemoveAll();
+    VisSceneElementManager::Instance().RemoveAll();
     VisionSceneManager_cl* pSceneManager = VisionSceneManager_cl::GetSceneManager();
     pSceneManager->m_ProcessList.clear();
     pSceneManager->m_HighResQueue.clear();

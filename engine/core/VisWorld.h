@@ -1,7 +1,8 @@
 // Loads and unloads the world. Loading always unloads the current world first (the world-unload
-// event, then every entity and zone of the previous scene goes); the empty world (no name) stops
-// there. A scene is read in full, its zones registered (not loaded), its global shapes created,
-// and the scene-loaded event raised. The application hears the progress through OnLoadWorldStatus.
+// event, then every entity, scene element and zone of the previous scene goes); the empty world
+// (no name) stops there. A scene is read in full, its zones registered (not loaded), its global
+// shapes created, and the scene-loaded event raised. The application hears the progress through
+// OnLoadWorldStatus.
 #pragma once
 
 #include "engine/core/VisBoundingBox.h"

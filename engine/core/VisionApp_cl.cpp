@@ -5,6 +5,7 @@
 #include "engine/core/VVideo.h"
 #include "engine/core/VisEngineEvents.h"
 #include "engine/core/VisEntityManager.h"
+#include "engine/core/VisFrameHooks.h"
 #include "engine/core/VisionSceneManager_cl.h"
 
 namespace {
@@ -67,6 +68,7 @@ bool VisionApp_cl::Run()
         VisEngineEvents::OnUpdateSceneFinished.TriggerCallbacks();
         OnRenderScene();
         VisEngineEvents::OnFrameRendered.TriggerCallbacks();
+        VisFrameHooks::RunAll(VTimer::Instance().GetTimeDifference());
         OnFinishScene();
     }
     return !backend.IsQuitRequested();

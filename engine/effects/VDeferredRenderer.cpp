@@ -4,6 +4,7 @@
 #include "engine/effects/VPostProcessGlow.h"
 #include "engine/effects/VPostProcessSSAO.h"
 #include "engine/effects/VPostProcessToneMapping.h"
+#include "engine/effects/VTimeOfDay.h"
 
 V_IMPLEMENT_TYPE(VDeferredRenderer, VisTypedEngineObject_cl)
 
@@ -19,13 +20,34 @@ VDeferredRenderer* CreateRendererNode()
     return pNode;
 }
 
+bool g_bDeferredRendering = true;
+
 } // namespace
+
+VDeferredRenderer::VDeferredRenderer() : m_spTimeOfDay(new VTimeOfDay) {}
+
+VDeferredRenderer::~VDeferredRenderer() = default;
 
 VDeferredRenderer& VDeferredRenderer::GetRendererNode()
 {
     // Never destroyed: the game may add post-processors whose code is gone at process exit.
     static VDeferredRenderer* s_pNode = CreateRendererNode();
     return *s_pNode;
+}
+
+VDeferredRenderer* VDeferredRenderer::GetActiveRendererNode()
+{
+    return g_bDeferredRendering ? &GetRendererNode() : nullptr;
+}
+
+void VDeferredRenderer::SetDeferredRenderingEnabled(bool bEnabled)
+{
+    g_bDeferredRendering = bEnabled;
+}
+
+void VDeferredRenderer::SetTimeOfDay(VTimeOfDay* pTimeOfDay)
+{
+    m_spTimeOfDay = pTimeOfDay;
 }
 
 bool VDeferredRenderer::AddPostProcessor(VPostProcessingBaseComponent* pPostProcessor)

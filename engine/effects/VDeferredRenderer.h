@@ -1,8 +1,10 @@
 // The renderer node: the deferred renderer's settings (shadows, lights' shadow sampling, rim
-// light, depth fog, corona fades, field of view) and the post-processors it holds, found by
-// class. There is one node; it starts with tone mapping, depth of field, SSAO and glow.
+// light, depth fog, corona fades, field of view), its time of day and the post-processors it
+// holds, found by class. There is one node; it starts with tone mapping, depth of field, SSAO
+// and glow, and with a time of day.
 #pragma once
 
+#include "engine/base/VRefCounter.h"
 #include "engine/core/VisTypedEngineObject_cl.h"
 
 class VPostProcessingBaseComponent;
@@ -10,13 +12,25 @@ class VPostProcessToneMapping;
 class VPostProcessDepthOfField;
 class VPostProcessSSAO;
 class VPostProcessGlow;
+class VTimeOfDay;
 
 class VDeferredRenderer : public VisTypedEngineObject_cl
 {
     V_DECLARE_TYPE(VDeferredRenderer)
 
 public:
+    VDeferredRenderer();
+    ~VDeferredRenderer() override;
+
     static VDeferredRenderer& GetRendererNode();
+    // The node the engine renders with: the deferred node, or null while deferred rendering is
+    // switched off (a renderer without it, or a test of a game's fallback).
+    static VDeferredRenderer* GetActiveRendererNode();
+    static void SetDeferredRenderingEnabled(bool bEnabled);
+
+    // Null once removed; the node holds a reference to the one it has.
+    VTimeOfDay* GetTimeOfDay() const { return m_spTimeOfDay.GetPtr(); }
+    void SetTimeOfDay(VTimeOfDay* pTimeOfDay);
 
     // False (with a warning) when the post-processor refuses the node or is already on it.
     bool AddPostProcessor(VPostProcessingBaseComponent* pPostProcessor);
@@ -37,6 +51,9 @@ public:
     int GetShadowValue() const { return m_iShadowValue; }
     void SetShadowOffset(float fOffset) { m_fShadowOffset = fOffset; }
     float GetShadowOffset() const { return m_fShadowOffset; }
+    // How far from the camera shadows are drawn, in world units.
+    void SetShadowRange(float fRange) { m_fShadowRange = fRange; }
+    float GetShadowRange() const { return m_fShadowRange; }
 
     void SetLightShadowQuality(int iQuality) { m_iLightShadowQuality = iQuality; }
     int GetLightShadowQuality() const { return m_iLightShadowQuality; }
@@ -60,6 +77,8 @@ private:
     int m_iShadowMapSize = 1024;
     int m_iShadowValue = 0;
     float m_fShadowOffset = 0.0f;
+    float m_fShadowRange = 3500.0f;
+    VSmartPtr<VTimeOfDay> m_spTimeOfDay;
     int m_iLightShadowQuality = 0;
     float m_vSampleRadii[2] = {1.0f, 1.0f};
     bool m_bRimLight = false;

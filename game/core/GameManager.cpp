@@ -4,6 +4,7 @@
 #include "engine/base/VTimer.h"
 #include "engine/core/VEventSet.h"
 #include "engine/core/VVideo.h"
+#include "engine/core/VisRenderContext_cl.h"
 #include "engine/core/VisBaseEntity_cl.h"
 #include "engine/core/VisEditor.h"
 #include "engine/core/VisEngineEvents.h"
@@ -11,6 +12,7 @@
 #include "engine/effects/VDeferredRenderer.h"
 #include "engine/effects/VPostProcessDepthOfField.h"
 #include "engine/gui/VGUIManager.h"
+#include "engine/sound/VSoundManager.h"
 #include "game/core/Camera.h"
 #include "game/core/GameApp.h"
 #include "game/core/InputManager.h"
@@ -26,6 +28,7 @@
 #include "game/ui/MiniMapManager.h"
 
 #include <algorithm>
+#include <cstring>
 
 namespace {
 
@@ -122,6 +125,7 @@ void GameManager::OnSceneLoaded()
     AIManager::Instance().CollectAIZones();
     ApplyWorldZones();
     ApplyWorldGraphics();
+    ApplySoundVolumes();
     ApplyShowMinimap();
     VTimer::Instance().SetMaxTimeDifference(FRAME_TIME_CAP);
     CreateFadeMask();
@@ -238,7 +242,7 @@ void GameManager::Pause(bool bPauseSounds)
     if (!IsPaused())
         SetPauseBlur(true);
     m_iFlags |= FLAG_PAUSED;
-    (void)bPauseSounds; // the sound groups pause with the sound layer
+    VSoundManager::Instance().PauseAllGroups(bPauseSounds);
 }
 
 void GameManager::Resume()
@@ -249,6 +253,7 @@ void GameManager::Resume()
         m_pPlayer->m_pCharacter->SetThinkFunctionStatus(true);
     m_iFlags &= ~FLAG_PAUSED;
     SetPauseBlur(false);
+    VSoundManager::Instance().PauseAllGroups(false);
 }
 
 void GameManager::SetPauseBlur(bool bOn)
@@ -366,4 +371,54 @@ void GameManager::ShowMessage(const char* szText, float fSeconds, bool bWithBox)
     else
         line.m_iOptions &= ~GUITextContext::OPTION_BOTTOM_BOX;
     line.m_fPosY = MESSAGE_LINE_HEIGHT * float(VVideo::GetConfig().m_iYRes);
+}
+
+void GameManager::GetPlayerPosition(float out[4]) const
+{
+    out[3] = 1.0f;
+    if (m_pPlayer && m_pPlayer->m_pCharacter) {
+        m_pPlayer->m_pCharacter->GetPosition(out);
+        return;
+    }
+    VisRenderContext_cl::GetMainRenderContext().GetCameraPosition(out);
+}
+
+VisObject3D_cl* GameManager::FindChildByObjectKey(const char* szKey, VisObject3D_cl* pParent)
+{
+    if (!szKey || !pParent)
+        return nullptr;
+    for (VisObject3D_cl* child : pParent->GetChildren()) {
+        // A child without a key hides its whole branch.
+        if (!child || !*child->GetObjectKey())
+            continue;
+        if (std::strcmp(child->GetObjectKey(), szKey) == 0)
+            return child;
+        if (VisObject3D_cl* found = FindChildByObjectKey(szKey, child))
+            return found;
+    }
+    return nullptr;
+}
+
+namespace {
+
+template <class Change> void ChangeVisibleBitsRecursive(VisObject3D_cl* pObject, Change change)
+{
+    auto* entity = dynamic_cast<VisBaseEntity_cl*>(pObject);
+    if (!entity)
+        return; // a child that is no entity is skipped with its descendants
+    entity->SetVisibleBitmask(change(entity->GetVisibleBitmask()));
+    for (VisObject3D_cl* child : entity->GetChildren())
+        ChangeVisibleBitsRecursive(child, change);
+}
+
+} // namespace
+
+void GameManager::AddVisibleBitsRecursive(VisBaseEntity_cl* pEntity, unsigned int iBits)
+{
+    ChangeVisibleBitsRecursive(pEntity, [iBits](uint32_t mask) { return mask | iBits; });
+}
+
+void GameManager::RemoveVisibleBitsRecursive(VisBaseEntity_cl* pEntity, unsigned int iBits)
+{
+    ChangeVisibleBitsRecursive(pEntity, [iBits](uint32_t mask) { return mask & ~iBits; });
 }

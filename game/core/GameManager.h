@@ -100,7 +100,6 @@ public:
     float m_vSavedDepthOfField[3] = {0, 0, 0};
     VProceduralWindowPostprocessor* m_pWindowPostprocessor = nullptr;
     float m_fShadowFadeMultiplier = 0.0f;
-    float m_fShadowRange = 0.0f; // the weather's base shadow range until the weather has its own
     float m_fShadowFadeStart = 0, m_fShadowFadeEnd = 0, m_fLightFadeStart = 0, m_fLightFadeEnd = 0;
     float m_fCoronaScaleMultiplier = 0, m_fFarConeFadeStart = 0, m_fFarConeFadeEnd = 0;
     float m_fNearConeFadeStart = 0, m_fNearConeFadeEnd = 0;
@@ -127,6 +126,10 @@ private:
     std::string UserFolder(bool (*getBase)(std::string&, bool), const char* szDefault) const;
     void CopyDefaultIfMissing(const std::vector<std::string>& existing, const char* szFile) const;
 };
+
+// The sound groups at the user's volumes: 'AMBI', 'EFFC', 'MUSC' and 'VOIC' at AmbientVolume,
+// EffectsVolume, MusicVolume and VoiceVolume percent.
+void ApplySoundVolumes();
 
 void ShowPlayerHUD(Player* pPlayer);
 void HidePlayerHUD(Player* pPlayer);

@@ -19,9 +19,11 @@
 #include "engine/effects/VPostProcessSSAO.h"
 #include "engine/effects/VPostProcessToneMapping.h"
 #include "engine/effects/VTextureSettings.h"
+#include "engine/sound/VSoundManager.h"
 #include "game/core/GameApp.h"
 #include "game/core/SceneManager.h"
 #include "game/core/StringTable.h"
+#include "game/environment/WeatherManager.h"
 #include "game/population/AIManager.h"
 #include "game/population/Player.h"
 #include "game/ui/HUDContext.h"
@@ -37,6 +39,7 @@ constexpr const char* DEFAULT_SAVES_FOLDER = "..\\Saves";
 constexpr const char* SPECIAL_ZONE = "MessehalleIndoor";
 constexpr float ALWAYS_LOADED = -1.0f;
 constexpr float KMH_TO_MS = 0.2777778f;
+constexpr float PERCENT = 0.01f;
 constexpr int FILTER_TRILINEAR = 7;
 constexpr int FILTER_ANISOTROPIC = 8;
 // Used when Config\World.xml lacks a zone key.
@@ -252,7 +255,9 @@ void GameManager::ApplyWorldGraphics()
         const std::string suffix = SHADOW_SUFFIX[q];
         renderer.SetShadowsEnabled(true);
         renderer.SetLightShadowQuality(SHADOW_QUALITY[q]);
-        m_fShadowRange = StringTable::GetFloat(world, ("ShadowRange" + suffix).c_str());
+        // The renderer starts from the base range too, since the weather takes it from there.
+        WeatherManager::Instance().m_fShadowRange = StringTable::GetFloat(world, ("ShadowRange" + suffix).c_str());
+        renderer.SetShadowRange(WeatherManager::Instance().m_fShadowRange);
         renderer.SetShadowMapSize(StringTable::GetInt(world, ("ShadowTextureSize" + suffix).c_str()));
         renderer.SetShadowValue(2);
         renderer.SetLightShadowSampleRadii(
@@ -302,6 +307,26 @@ void GameManager::ApplyWorldGraphics()
     renderer.SetFOV(settings.FOV, 0.0f);
     if (g_pSceneManager)
         g_pSceneManager->m_bRaycastZoneHandling = settings.RaycastZoneHandling;
+}
+
+void ApplySoundVolumes()
+{
+    if (!g_pGameApp)
+        return;
+    struct GroupVolume
+    {
+        uint32_t group;
+        int GameSettings::*volume;
+    };
+    constexpr GroupVolume kVolumes[] = {
+        {VSoundManager::GROUP_AMBIENT, &GameSettings::AmbientVolume},
+        {VSoundManager::GROUP_EFFECTS, &GameSettings::EffectsVolume},
+        {VSoundManager::GROUP_MUSIC, &GameSettings::MusicVolume},
+        {VSoundManager::GROUP_VOICE, &GameSettings::VoiceVolume},
+    };
+    for (const GroupVolume& entry : kVolumes)
+        VSoundManager::Instance().SetGroupVolume(entry.group,
+                                                 float(g_pGameApp->m_Settings.*entry.volume) * PERCENT);
 }
 
 void GameManager::ApplyShowMinimap()

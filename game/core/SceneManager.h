@@ -26,7 +26,7 @@ public:
     ~SceneManager() override;
 
     void UpdateStreaming(float fTime) override;
-    void AddToHighResQueue(VisZoneResource_cl* pZone);
+    void AddToHighResQueue(VisZoneResource_cl* pZone) override;
     void LoadNearbyZones(bool bShowProgress);
     void PurgeAllZones();
 

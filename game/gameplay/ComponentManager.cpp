@@ -2,6 +2,7 @@
 
 #include "engine/core/VEventSet.h"
 #include "engine/core/VisEngineEvents.h"
+#include "game/gameplay/DistanceLightComponent.h"
 
 ComponentManager& ComponentManager::Instance()
 {
@@ -25,4 +26,8 @@ void ComponentManager::DeInit()
     GetEvents().Deregister(this);
 }
 
-void ComponentManager::OnHandleCallback(IVisCallbackDataObject_cl*) {}
+void ComponentManager::OnHandleCallback(IVisCallbackDataObject_cl* pData)
+{
+    if (pData->m_pSender == &VisEngineEvents::OnUpdateSceneFinished)
+        DistanceLightComponent::UpdateAll();
+}

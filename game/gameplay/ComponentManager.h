@@ -1,5 +1,5 @@
-// Keeps the gameplay components placed in the world (bus stops, shops, spawn points).
-// Until its own behaviour is built it only takes part in the game's event lifecycle.
+// Keeps the gameplay components placed in the world (bus stops, shops, spawn points). Until its
+// own collections are built it steps the lights' distance fades every frame.
 #pragma once
 
 #include "engine/base/VCallback.h"

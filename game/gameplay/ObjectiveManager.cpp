@@ -25,6 +25,15 @@ void ObjectiveManager::Init()
 void ObjectiveManager::DeInit()
 {
     GetEvents().Deregister(this);
+    m_Missions.clear();
+}
+
+Mission* ObjectiveManager::GetActiveMission() const
+{
+    for (const std::unique_ptr<Mission>& pMission : m_Missions)
+        if (pMission->m_iState != Mission::STATE_NOT_RUNNING)
+            return pMission.get();
+    return nullptr;
 }
 
 void ObjectiveManager::OnHandleCallback(IVisCallbackDataObject_cl*) {}

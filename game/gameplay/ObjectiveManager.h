@@ -3,6 +3,10 @@
 #pragma once
 
 #include "engine/base/VCallback.h"
+#include "game/gameplay/Mission.h"
+
+#include <memory>
+#include <vector>
 
 class VEventSet;
 
@@ -15,4 +19,10 @@ public:
     void Init();
     void DeInit();
     void OnHandleCallback(IVisCallbackDataObject_cl* pData) override;
+
+    // The first mission whose state is not 0; null when none runs.
+    Mission* GetActiveMission() const;
+
+    // Owned; DeInit deletes them.
+    std::vector<std::unique_ptr<Mission>> m_Missions;
 };

@@ -23,6 +23,11 @@ public:
     VisBaseEntity_cl* m_pCharacter = nullptr;
     int m_iCameraMode = CAMERA_NONE;
     int m_iFlags = 0;
+    // How much of the world's sound reaches the player outside and inside (a vehicle or a
+    // building), each in [0, 1], and which kind of inside he is in (1 a vehicle).
+    float m_fInteriorSoundLevel = 0.0f;
+    float m_fExteriorSoundLevel = 1.0f;
+    int m_iInteriorKind = 0;
     HUDContext* m_pMapPanel = nullptr;
     HUDContext* m_pVehiclePanel = nullptr;
 };

@@ -2,6 +2,8 @@
 
 #include "engine/base/VFourCC.h"
 #include "engine/core/VVideo.h"
+#include "engine/core/VisBaseEntity_cl.h"
+#include "engine/core/VisEntityManager.h"
 #include "engine/core/VisScreenMask_cl.h"
 #include "engine/effects/VDeferredRenderer.h"
 #include "engine/effects/VPostProcessDepthOfField.h"
@@ -167,6 +169,45 @@ TEST_F(GameManagerTest, TheMessageLineShowsForItsDurationAtTheBottom)
     game().ShowMessage(nullptr, 0.0f, false);
     EXPECT_FALSE(line.m_bVisible);
     EXPECT_EQ(line.m_szText, "");
+}
+
+} // namespace
+
+namespace {
+
+VisBaseEntity_cl* Entity(const char* key, VisObject3D_cl* parent = nullptr)
+{
+    VisBaseEntity_cl* e = VisEntityManager::Instance().CreateEntityWith("VisBaseEntity_cl", [key](VisBaseEntity_cl& entity) {
+        entity.SetObjectKey(key);
+    });
+    if (parent)
+        e->AttachToParent(parent);
+    return e;
+}
+
+TEST(GameManagerHierarchy, FindChildByObjectKeySearchesDepthFirstAndSkipsUnnamedBranches)
+{
+    VisBaseEntity_cl* root = Entity("root");
+    VisBaseEntity_cl* a = Entity("a", root);
+    VisBaseEntity_cl* deep = Entity("wiper", a);
+    VisBaseEntity_cl* unnamed = Entity("", root);
+    Entity("hidden", unnamed);
+    VisBaseEntity_cl* second = Entity("wiper", root);
+
+    EXPECT_EQ(GameManager::FindChildByObjectKey("wiper", root), deep); // a's child comes before a's sibling
+    EXPECT_EQ(GameManager::FindChildByObjectKey("hidden", root), nullptr);
+    EXPECT_EQ(GameManager::FindChildByObjectKey("Wiper", root), nullptr);
+    EXPECT_EQ(GameManager::FindChildByObjectKey("root", root), nullptr); // children only
+    EXPECT_EQ(GameManager::FindChildByObjectKey(nullptr, root), nullptr);
+    (void)second;
+
+    GameManager::RemoveVisibleBitsRecursive(root, 0x8);
+    EXPECT_EQ(deep->GetVisibleBitmask() & 0x8, 0u);
+    EXPECT_EQ(unnamed->GetVisibleBitmask() & 0x8, 0u);
+    GameManager::AddVisibleBitsRecursive(a, 0x8);
+    EXPECT_NE(deep->GetVisibleBitmask() & 0x8, 0u);
+    EXPECT_EQ(root->GetVisibleBitmask() & 0x8, 0u);
+    VisEntityManager::Instance().RemoveAll();
 }
 
 } // namespace

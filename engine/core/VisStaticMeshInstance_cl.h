@@ -1,0 +1,56 @@
+// One placement of a static mesh in the scene: its transform, light-grid sample offset, static
+// shadow flag, collision mask, world bounding box and whether it was put into the visibility
+// zones. Created by VisStaticMesh_cl::CreateInstance; holds its mesh.
+#pragma once
+
+#include "engine/core/VisBoundingBox.h"
+#include "engine/core/VisSceneElement_cl.h"
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+class VisStaticMesh_cl;
+class VisStaticSubmeshInstance_cl;
+
+class VisStaticMeshInstance_cl : public VisSceneElement_cl
+{
+    V_DECLARE_TYPE(VisStaticMeshInstance_cl)
+
+public:
+    explicit VisStaticMeshInstance_cl(VisStaticMesh_cl* pMesh);
+
+    VisStaticMesh_cl* GetMesh() const { return m_spMesh.GetPtr(); }
+
+    // One per submesh of the mesh, made when first asked for; null outside 0..count-1.
+    int GetSubmeshInstanceCount() const;
+    VisStaticSubmeshInstance_cl* GetSubmeshInstance(int iIndex);
+
+    // x, y, z relative to the instance's position; w is 1.
+    void SetLightGridSampleOffset(const float offset[4]);
+    const float* GetLightGridSampleOffset() const { return m_vLightGridSampleOffset; }
+    void SetCastStaticShadows(bool bCast) { m_bCastStaticShadows = bCast; }
+    bool GetCastStaticShadows() const { return m_bCastStaticShadows; }
+    // Only the low 16 bits take part in collision filtering.
+    void SetCollisionBitmask(uint32_t iMask) { m_iCollisionBitmask = static_cast<uint16_t>(iMask); }
+    uint16_t GetCollisionBitmask() const { return m_iCollisionBitmask; }
+
+    // The mesh's box carried into the world by the instance's transform; the instance's position
+    // alone while the mesh has no box.
+    void ReComputeBoundingBoxes();
+    const VisBoundingBox& GetBoundingBox() const { return m_WorldBox; }
+    void AssignToVisibilityZones() { m_bInVisibilityZones = true; }
+    bool IsAssignedToVisibilityZones() const { return m_bInVisibilityZones; }
+
+protected:
+    ~VisStaticMeshInstance_cl() override;
+
+private:
+    VSmartPtr<VisStaticMesh_cl> m_spMesh;
+    float m_vLightGridSampleOffset[4] = {0, 0, 0, 1};
+    bool m_bCastStaticShadows = false;
+    uint16_t m_iCollisionBitmask = 0xFFFF;
+    VisBoundingBox m_WorldBox;
+    bool m_bInVisibilityZones = false;
+    std::vector<std::unique_ptr<VisStaticSubmeshInstance_cl>> m_submeshInstances;
+};

@@ -1,0 +1,67 @@
+#include "engine/core/VisStaticMesh_cl.h"
+
+#include "engine/base/VFileManager.h"
+#include "engine/base/VStringUtil.h"
+#include "engine/core/VisSceneElementManager.h"
+#include "engine/core/VisStaticMeshInstance_cl.h"
+
+#include <vector>
+
+namespace {
+
+std::vector<VSmartPtr<VisStaticMesh_cl>>& Cache()
+{
+    // Never destroyed: meshes may outlive static destruction in instances of an unloaded module.
+    static auto* s_pCache = new std::vector<VSmartPtr<VisStaticMesh_cl>>;
+    return *s_pCache;
+}
+
+} // namespace
+
+VisStaticMesh_cl* VisStaticMesh_cl::LoadStaticMeshFile(const char* szFile)
+{
+    if (!szFile || !*szFile)
+        return nullptr;
+    for (const VSmartPtr<VisStaticMesh_cl>& pMesh : Cache())
+        if (VStringUtil::EqualsNoCase(pMesh->GetFileName(), szFile))
+            return pMesh.GetPtr();
+    if (!VFileManager::Instance().Exists(szFile))
+        return nullptr;
+    VisStaticMesh_cl* pMesh = new VisStaticMesh_cl(szFile);
+    Cache().emplace_back(pMesh);
+    return pMesh;
+}
+
+void VisStaticMesh_cl::PurgeUnusedMeshes()
+{
+    std::erase_if(Cache(),
+                  [](const VSmartPtr<VisStaticMesh_cl>& pMesh) { return pMesh->GetRefCount() == 1; });
+}
+
+int VisStaticMesh_cl::GetLoadedMeshCount()
+{
+    return static_cast<int>(Cache().size());
+}
+
+int VisStaticMesh_cl::AddSubmesh(VisSurface_cl* pSurface)
+{
+    m_submeshSurfaces.emplace_back(pSurface);
+    return GetSubmeshCount() - 1;
+}
+
+VisSurface_cl* VisStaticMesh_cl::GetSubmeshSurface(int iIndex) const
+{
+    return iIndex >= 0 && iIndex < GetSubmeshCount() ? m_submeshSurfaces[size_t(iIndex)].GetPtr() : nullptr;
+}
+
+VisStaticMeshInstance_cl* VisStaticMesh_cl::CreateInstance(const VisMatrix3x3& rotation,
+                                                           const float position[3], VisObject3D_cl* pParent)
+{
+    VisStaticMeshInstance_cl* pInstance =
+        VisSceneElementManager::Instance().Create<VisStaticMeshInstance_cl>(this);
+    pInstance->SetPosition(position);
+    pInstance->SetRotationMatrix(rotation);
+    if (pParent)
+        pInstance->AttachToParent(pParent);
+    return pInstance;
+}

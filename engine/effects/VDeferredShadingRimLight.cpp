@@ -1,0 +1,3 @@
+#include "engine/effects/VDeferredShadingRimLight.h"
+
+V_IMPLEMENT_TYPE(VDeferredShadingRimLight, VPostProcessingBaseComponent)

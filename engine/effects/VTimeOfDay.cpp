@@ -1,0 +1,76 @@
+#include "engine/effects/VTimeOfDay.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+float Wrapped(float fTime)
+{
+    const float wrapped = std::fmod(fTime, 1.0f);
+    return wrapped < 0.0f ? wrapped + 1.0f : wrapped;
+}
+
+// Distance on the day's circle, so that 23:30 is half an hour from 00:00.
+float DayDistance(float a, float b)
+{
+    const float d = std::fabs(Wrapped(a) - Wrapped(b));
+    return std::min(d, 1.0f - d);
+}
+
+bool IsWithinDay(float t, float sunrise, float sunset)
+{
+    t = Wrapped(t);
+    sunrise = Wrapped(sunrise);
+    sunset = Wrapped(sunset);
+    return sunrise <= sunset ? (t >= sunrise && t <= sunset) : (t >= sunrise || t <= sunset);
+}
+
+float Peak(float t, float centre)
+{
+    return std::max(0.0f, 1.0f - DayDistance(t, centre) / VTimeOfDay::TWILIGHT);
+}
+
+void SetIfFinite(float& field, float value)
+{
+    if (std::isfinite(value))
+        field = value;
+}
+
+} // namespace
+
+void VTimeOfDay::SetTime(float fTime)
+{
+    SetIfFinite(m_fTime, fTime);
+}
+
+void VTimeOfDay::SetSunriseTime(float fTime)
+{
+    SetIfFinite(m_fSunriseTime, fTime);
+}
+
+void VTimeOfDay::SetSunsetTime(float fTime)
+{
+    SetIfFinite(m_fSunsetTime, fTime);
+}
+
+void VTimeOfDay::SetFogRange(float fRange)
+{
+    SetIfFinite(m_fFogRange, fRange);
+}
+
+VTimeOfDay::SkyWeights VTimeOfDay::GetSkyWeights(float fFactor) const
+{
+    SkyWeights weights;
+    if (!std::isfinite(fFactor))
+        return weights;
+    const float t = m_fTime;
+    const float outside = IsWithinDay(t, m_fSunriseTime, m_fSunsetTime)
+                              ? 0.0f
+                              : std::min(DayDistance(t, m_fSunriseTime), DayDistance(t, m_fSunsetTime));
+    weights.m_fSunrise = fFactor * Peak(t, m_fSunriseTime);
+    weights.m_fSunset = fFactor * Peak(t, m_fSunsetTime);
+    weights.m_fNight = fFactor * std::clamp(outside / TWILIGHT, 0.0f, 1.0f);
+    weights.m_fDay = std::max(0.0f, fFactor - weights.m_fSunrise - weights.m_fSunset - weights.m_fNight);
+    return weights;
+}

@@ -1,0 +1,53 @@
+// The deferred renderer's time of day: the hour as a fraction of a day (0 midnight, 0.5 noon),
+// sunrise and sunset, the fog range, and the weights of the sunrise, sunset and night skies that
+// follow from them. The renderer lights the scene by it; headless it is this state and the
+// weight rule, which is the same in every back-end.
+#pragma once
+
+#include "engine/base/VRefCounter.h"
+
+class VTimeOfDay : public VRefCounter
+{
+public:
+    // Dawn and dusk last an hour either side of sunrise and sunset.
+    static constexpr float TWILIGHT = 1.0f / 24.0f;
+
+    struct SkyWeights
+    {
+        float m_fDay = 0.0f;
+        float m_fSunrise = 0.0f;
+        float m_fSunset = 0.0f;
+        float m_fNight = 0.0f;
+    };
+
+    VTimeOfDay() = default;
+
+    // Values that are not finite are ignored; others are kept as given.
+    void SetTime(float fTime);
+    float GetTime() const { return m_fTime; }
+    void SetSunriseTime(float fTime);
+    float GetSunriseTime() const { return m_fSunriseTime; }
+    void SetSunsetTime(float fTime);
+    float GetSunsetTime() const { return m_fSunsetTime; }
+    void SetFogRange(float fRange);
+    float GetFogRange() const { return m_fFogRange; }
+
+    // While set the time of day draws its own single-layer sky; a game that builds a layered sky
+    // clears it.
+    void SetDrivesSky(bool bDrives) { m_bDrivesSky = bDrives; }
+    bool DrivesSky() const { return m_bDrivesSky; }
+
+    // Each weight in [0, fFactor]: sunrise and sunset peak at their times and are gone an hour
+    // away; night is full an hour outside the day; day is what the three leave of fFactor.
+    SkyWeights GetSkyWeights(float fFactor) const;
+
+protected:
+    ~VTimeOfDay() override = default;
+
+private:
+    float m_fTime = 0.5f;
+    float m_fSunriseTime = 0.25f;
+    float m_fSunsetTime = 0.75f;
+    float m_fFogRange = 0.0f;
+    bool m_bDrivesSky = true;
+};

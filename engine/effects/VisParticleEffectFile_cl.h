@@ -1,0 +1,39 @@
+// A particle effect file as loaded once by the particle group manager: its layers (name,
+// texture, particle count). Effect instances in the scene are made from it.
+#pragma once
+
+#include "engine/base/VRefCounter.h"
+
+#include <string>
+#include <vector>
+
+class VisParticleEffect_cl;
+
+struct VisParticleLayerDesc
+{
+    std::string m_sName;
+    std::string m_sTexture;
+    int m_iParticleCount = 0;
+};
+
+class VisParticleEffectFile_cl : public VRefCounter
+{
+public:
+    // Null when the file is missing, is not well-formed or its root is not "particleeffect".
+    static VisParticleEffectFile_cl* ReadFile(const char* szFile);
+
+    const std::string& GetFileName() const { return m_sFileName; }
+    const std::vector<VisParticleLayerDesc>& GetLayers() const { return m_layers; }
+
+    // A new instance in the scene's element list at the position, turned by the Euler angles.
+    VisParticleEffect_cl* CreateParticleEffectInstance(const float position[3], const float euler[3]);
+
+protected:
+    ~VisParticleEffectFile_cl() override = default;
+
+private:
+    explicit VisParticleEffectFile_cl(const char* szFile) : m_sFileName(szFile) {}
+
+    std::string m_sFileName;
+    std::vector<VisParticleLayerDesc> m_layers;
+};

@@ -1,0 +1,216 @@
+#include "game/core/Camera.h"
+
+#include "engine/base/VTimer.h"
+#include "engine/core/VisBaseEntity_cl.h"
+#include "engine/core/VisEntityManager.h"
+#include "engine/core/VisRenderContext_cl.h"
+#include "engine/physics/vPhysXModule.h"
+#include "game/core/GameManager.h"
+#include "game/gameplay/ConversationManager.h"
+#include "game/population/Player.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <numbers>
+
+namespace {
+
+// Bit 0 of a visible bit mask: drawn in the main view.
+constexpr uint32_t kMainViewBit = 1u << 0;
+// Frame time used when the engine reports none, so per-second rates stay finite.
+constexpr float kMinFrameTime = 1e-5f;
+// Below this a distance has no direction.
+constexpr float kTinyDistance = 1e-4f;
+constexpr float kRadiansToDegrees = 180.0f / std::numbers::pi_v<float>;
+
+float Distance(const float a[3], const float b[3])
+{
+    const float d[3] = {a[0] - b[0], a[1] - b[1], a[2] - b[2]};
+    return std::sqrt(d[0] * d[0] + d[1] * d[1] + d[2] * d[2]);
+}
+
+bool IsLive(const VisBaseEntity_cl* pEntity)
+{
+    return VisEntityManager::Instance().Contains(pEntity);
+}
+
+} // namespace
+
+Camera::Camera(uint32_t iType) : m_iType(iType)
+{
+    CreateEntity();
+}
+
+Camera::~Camera()
+{
+    VisEntityManager::Instance().RemoveEntity(m_pEntity); // ignores an entity that is already gone
+}
+
+void Camera::CreateEntity()
+{
+    m_pEntity = VisEntityManager::Instance().CreateEntity("VisBaseEntity_cl", m_vLastPosition);
+    if (!m_pEntity)
+        return;
+    m_pEntity->SetRotationMatrix(m_mLastRotation);
+    m_pEntity->SetVisibleBitmask(0);
+    m_pEntity->SetCastShadows(false);
+    m_pEntity->SetThinkFunctionStatus(false);
+}
+
+VisBaseEntity_cl* Camera::Entity()
+{
+    if (!IsLive(m_pEntity))
+        CreateEntity();
+    return m_pEntity;
+}
+
+VisBaseEntity_cl* Camera::GetEntity() const
+{
+    return IsLive(m_pEntity) ? m_pEntity : nullptr;
+}
+
+void Camera::GetPosition(float out[4]) const
+{
+    const VisBaseEntity_cl* pEntity = GetEntity();
+    std::memcpy(out, pEntity ? pEntity->GetPosition() : m_vLastPosition, 3 * sizeof(float));
+    out[3] = 1.0f;
+}
+
+void Camera::SetPosition(const float position[3])
+{
+    if (VisBaseEntity_cl* pEntity = Entity()) {
+        pEntity->SetPosition(position);
+        Remember(*pEntity);
+    }
+}
+
+void Camera::SetTarget(VisObject3D_cl* pTarget)
+{
+    m_pTarget = pTarget;
+    const bool isEntity = pTarget && pTarget->IsOfType(&VisBaseEntity_cl::s_Type);
+    m_pTargetEntity = isEntity ? static_cast<VisBaseEntity_cl*>(pTarget) : nullptr;
+}
+
+VisObject3D_cl* Camera::GetTarget() const
+{
+    if (m_pTargetEntity && !IsLive(m_pTargetEntity))
+        return nullptr;
+    return m_pTarget;
+}
+
+VisObject3D_cl* Camera::Target()
+{
+    if (!GetTarget())
+        SetTarget(nullptr); // forget it before its address can belong to something else
+    return m_pTarget;
+}
+
+VisBaseEntity_cl* Camera::TargetEntity()
+{
+    Target();
+    return m_pTargetEntity;
+}
+
+void Camera::Update()
+{
+    VisBaseEntity_cl* pEntity = Entity();
+    if (!pEntity)
+        return;
+    if ((m_iFlags & FLAG_PULL_IN) && Target()) {
+        float pivot[3];
+        Pivot(pivot);
+        PullIn(*pEntity, pivot);
+        UpdateCharacterVisibility(*pEntity, pivot);
+    }
+    Remember(*pEntity);
+    if (!(m_iFlags & FLAG_YIELD))
+        CopyToRenderCamera(*pEntity);
+}
+
+void Camera::Pivot(float pivot[3]) const
+{
+    m_pTarget->GetPosition(pivot);
+    pivot[2] += m_fHeightOffset;
+}
+
+void Camera::PullIn(VisBaseEntity_cl& entity, const float pivot[3])
+{
+    const float* position = entity.GetPosition();
+    const float length = Distance(position, pivot);
+    if (length < kTinyDistance)
+        return; // at the pivot already: nothing can be in between
+    float unit[3], end[3];
+    for (int i = 0; i < 3; ++i) {
+        unit[i] = (position[i] - pivot[i]) / length;
+        end[i] = position[i] + unit[i] * PULL_IN_MARGIN;
+    }
+    VRayHit hit;
+    if (!vPhysXModule::Instance().Raycast(pivot, end, hit, m_pTarget))
+        return;
+    // An obstacle nearer than the margin puts the camera on the pivot, never behind it.
+    const float distance = std::max(0.0f, hit.m_fFraction * (length + PULL_IN_MARGIN) - PULL_IN_MARGIN);
+    float pulled[3];
+    for (int i = 0; i < 3; ++i)
+        pulled[i] = pivot[i] + unit[i] * distance;
+    entity.SetPosition(pulled);
+}
+
+void Camera::UpdateCharacterVisibility(const VisBaseEntity_cl& entity, const float pivot[3])
+{
+    const Player* pPlayer = GameManager::Instance().m_pPlayer;
+    VisBaseEntity_cl* pCharacter = pPlayer ? pPlayer->m_pCharacter : nullptr;
+    if (!IsLive(pCharacter))
+        return;
+    const uint32_t mask = pCharacter->GetVisibleBitmask();
+    const bool tooClose = Distance(entity.GetPosition(), pivot) < HIDE_CHARACTER_DISTANCE;
+    pCharacter->SetVisibleBitmask(tooClose ? mask & ~kMainViewBit : mask | kMainViewBit);
+}
+
+void Camera::Remember(const VisBaseEntity_cl& entity)
+{
+    entity.GetPosition(m_vLastPosition);
+    m_mLastRotation = entity.GetRotationMatrix();
+}
+
+void Camera::CopyToRenderCamera(const VisBaseEntity_cl& entity)
+{
+    VisRenderContext_cl& context = VisRenderContext_cl::GetMainRenderContext();
+    context.SetCameraPosition(entity.GetPosition());
+    context.SetCameraRotation(entity.GetRotationMatrix());
+}
+
+float Camera::WrapDegrees(float fDegrees)
+{
+    return std::fmod(fDegrees, 360.0f);
+}
+
+float Camera::ClampSymmetric(float fValue, float fLimit)
+{
+    const float limit = std::max(fLimit, 0.0f);
+    return std::clamp(fValue, -limit, limit);
+}
+
+float Camera::FrameTime()
+{
+    const float dt = VTimer::Instance().GetTimeDifference();
+    return dt > 0.0f ? dt : kMinFrameTime;
+}
+
+bool Camera::IsConversationRunning()
+{
+    return ConversationManager::Instance().IsConversationRunning();
+}
+
+void Camera::LookAt(VisBaseEntity_cl& entity, const float point[3])
+{
+    const float* from = entity.GetPosition();
+    const float d[3] = {point[0] - from[0], point[1] - from[1], point[2] - from[2]};
+    const float length = std::sqrt(d[0] * d[0] + d[1] * d[1] + d[2] * d[2]);
+    if (length < kTinyDistance)
+        return;
+    // Positive pitch looks down, as the engine's Euler angles turn.
+    const float yaw = std::atan2(d[1], d[0]) * kRadiansToDegrees;
+    const float pitch = -std::asin(std::clamp(d[2] / length, -1.0f, 1.0f)) * kRadiansToDegrees;
+    entity.SetOrientation(yaw, pitch, 0.0f);
+}

@@ -1,0 +1,7 @@
+#include "game/core/CombinedCamera.h"
+
+#include "engine/base/VFourCC.h"
+
+CombinedCamera::CombinedCamera() : Camera(VFourCC("COMB")) {}
+
+CombinedCamera::~CombinedCamera() = default;

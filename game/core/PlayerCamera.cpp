@@ -1,0 +1,103 @@
+#include "game/core/PlayerCamera.h"
+
+#include "engine/core/VisBaseEntity_cl.h"
+#include "game/core/InputManager.h"
+
+#include <algorithm>
+
+namespace {
+
+// How far the mouse may tilt the view, in degrees: the outside view stops short of looking
+// straight down on the character's head.
+constexpr float kOutsidePitchLimit = 65.0f;
+constexpr float kFirstPersonPitchLimit = 85.0f;
+// The mouse button that turns the outside view (the right one, in the button events' order).
+constexpr int kFreeLookButton = 1;
+
+} // namespace
+
+PlayerCamera::PlayerCamera() = default;
+
+PlayerCamera::~PlayerCamera() = default;
+
+void PlayerCamera::SetView(int iView)
+{
+    m_iView = iView;
+    const bool firstPerson = IsFirstPerson();
+    if (VisBaseEntity_cl* pCharacter = TargetEntity())
+        pCharacter->SetVisibleBitmask(firstPerson ? FIRST_PERSON_VISIBLE : OUTSIDE_VISIBLE);
+    m_fDistance = firstPerson ? 0.0f : minDistance;
+    // Only pull-in belongs to the view; a yield set by someone else stays theirs to clear.
+    m_iFlags = firstPerson ? m_iFlags & ~FLAG_PULL_IN : m_iFlags | FLAG_PULL_IN;
+}
+
+void PlayerCamera::Update()
+{
+    if (IsConversationRunning())
+        return;
+    VisObject3D_cl* pTarget = Target();
+    VisBaseEntity_cl* pEntity = Entity();
+    if (pTarget && pEntity) {
+        m_bFreeLook = ReadFreeLook();
+        Zoom();
+        ApplyViewRules();
+        Look();
+        Place(*pEntity, *pTarget);
+    }
+    Camera::Update();
+}
+
+bool PlayerCamera::ReadFreeLook() const
+{
+    const InputManager& input = InputManager::Instance();
+    return m_iView == VIEW_OUTSIDE && input.inputMode == InputManager::INPUT_MODE_GAME &&
+           input.mouseButtonDown[kFreeLookButton] != 0;
+}
+
+void PlayerCamera::Zoom()
+{
+    if (!(m_iFlags & FLAG_YIELD))
+        m_fDistance += InputManager::Instance().GetMouseWheel() * m_fZoomSpeed;
+}
+
+void PlayerCamera::ApplyViewRules()
+{
+    if (m_fDistance < minDistance) {
+        if (m_iView == VIEW_OUTSIDE)
+            SetView(VIEW_FIRST_PERSON);
+        m_fDistance = minDistance;
+    } else if (m_fDistance > minDistance && IsFirstPerson()) {
+        SetView(VIEW_OUTSIDE);
+    } else {
+        m_fDistance = std::min(m_fDistance, maxDistance);
+    }
+}
+
+void PlayerCamera::Look()
+{
+    const InputManager& input = InputManager::Instance();
+    m_fYawOffset = m_bFreeLook ? WrapDegrees(m_fYawOffset - input.GetMouseX()) : 0.0f;
+    const float limit = IsFirstPerson() ? kFirstPersonPitchLimit : kOutsidePitchLimit;
+    m_fPitchOffset = ClampSymmetric(m_fPitchOffset - input.GetMouseY(), limit);
+}
+
+void PlayerCamera::Place(VisBaseEntity_cl& entity, const VisObject3D_cl& target) const
+{
+    float euler[3];
+    target.GetOrientation(euler);
+    entity.SetOrientation(euler[0] + m_fYawOffset, euler[1] + m_fPitchOffset, 0.0f);
+    float direction[3];
+    entity.GetDirection(direction);
+    const float* origin = target.GetPosition();
+    float position[3];
+    if (IsFirstPerson()) {
+        position[0] = origin[0] + direction[0];
+        position[1] = origin[1] + direction[1];
+        position[2] = origin[2] + m_fHeightOffset;
+    } else {
+        for (int i = 0; i < 3; ++i)
+            position[i] = origin[i] - direction[i] * m_fDistance;
+        position[2] += m_fHeightOffset;
+    }
+    entity.SetPosition(position);
+}

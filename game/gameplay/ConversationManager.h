@@ -1,0 +1,16 @@
+// The conversations with passengers and passers-by. Until they are built it holds only what the
+// cameras read: the index of the running conversation, -1 while none runs (the chase, player
+// and vehicle cameras stand still during one).
+#pragma once
+
+class ConversationManager
+{
+public:
+    static constexpr int NO_CONVERSATION = -1;
+
+    static ConversationManager& Instance();
+
+    bool IsConversationRunning() const { return m_iCurrentConversation != NO_CONVERSATION; }
+
+    int m_iCurrentConversation = NO_CONVERSATION;
+};
