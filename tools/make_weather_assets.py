@@ -1,13 +1,14 @@
 #!/usr/bin/env python3
 """Writes the weather's placeholder assets into the data set: the sky's cube-map faces as plain
-PNGs (a colour per sky, lighter towards the top face) and the rain and storm loops as short
-mono WAVs of shaped noise. The output is the same on every run, so it can be committed."""
+PNGs (a colour per sky, the top face lighter) and the rain and storm loops as short mono WAVs of
+shaped noise. The output is the same on every run, so it can be committed."""
 import os
 import random
 import struct
 import sys
 import wave
-import zlib
+
+from make_placeholder_pictures import png
 
 # Sky name -> colour of its horizon faces; the top face is lighter.
 SKIES = {
@@ -33,19 +34,6 @@ SOUNDS = {
     "Storm": (1.5, 0.95, 0.7),
     "StormIndoor": (1.5, 0.98, 0.4),
 }
-
-
-def png(width, height, colour):
-    rows = bytearray()
-    for _ in range(height):
-        rows.append(0)
-        rows.extend(bytes(colour) * width)
-
-    def chunk(kind, data):
-        return struct.pack(">I", len(data)) + kind + data + struct.pack(">I", zlib.crc32(kind + data) & 0xFFFFFFFF)
-
-    header = struct.pack(">IIBBBBB", width, height, 8, 2, 0, 0, 0)
-    return b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", header) + chunk(b"IDAT", zlib.compress(bytes(rows), 9)) + chunk(b"IEND", b"")
 
 
 def write_sky(data_dir):

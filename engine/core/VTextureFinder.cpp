@@ -10,7 +10,8 @@ std::string Stem(const std::string& name)
 {
     const size_t slash = name.find_last_of("/\\");
     const size_t dot = name.rfind('.');
-    return dot != std::string::npos && (slash == std::string::npos || dot > slash) ? name.substr(0, dot) : name;
+    return dot != std::string::npos && (slash == std::string::npos || dot > slash) ? name.substr(0, dot)
+                                                                                   : name;
 }
 
 } // namespace

@@ -52,6 +52,16 @@ std::vector<VisSceneElement_cl*> VisSceneElementManager::GetElements(const VType
     return elements;
 }
 
+std::vector<VisSceneElement_cl*>
+VisSceneElementManager::FindElementsByKey(const VType* pType, const char* szKey, bool bIgnoreCase) const
+{
+    std::vector<VisSceneElement_cl*> found;
+    for (VisSceneElement_cl* pElement : GetElements(pType))
+        if (pElement->HasObjectKey(szKey, bIgnoreCase))
+            found.push_back(pElement);
+    return found;
+}
+
 VisSceneElement_cl* VisSceneElementManager::FindElementByKey(const VType* pType, const char* szKey,
                                                              bool bIgnoreCase) const
 {

@@ -44,6 +44,17 @@ public:
             typed.push_back(static_cast<T*>(pElement));
         return typed;
     }
+    // Every element of the class (or any, for null) with that object key, in creation order.
+    std::vector<VisSceneElement_cl*> FindElementsByKey(const VType* pType, const char* szKey,
+                                                       bool bIgnoreCase = false) const;
+    template <class T>
+    std::vector<T*> FindElementsOfTypeByKey(const char* szKey, bool bIgnoreCase = false) const
+    {
+        std::vector<T*> typed;
+        for (VisSceneElement_cl* pElement : FindElementsByKey(&T::s_Type, szKey, bIgnoreCase))
+            typed.push_back(static_cast<T*>(pElement));
+        return typed;
+    }
     // The first element of the class (or any, for null) with that object key; null when none.
     VisSceneElement_cl* FindElementByKey(const VType* pType, const char* szKey,
                                          bool bIgnoreCase = false) const;

@@ -19,7 +19,7 @@ public:
     {
         int m_iMappingMode = MAPPING_CUBEMAP;
         float m_fFactor = 1.0f;
-        float m_fWeight = 1.0f; // a new layer shows fully until it is given a weight
+        float m_fWeight = 1.0f;                  // a new layer shows fully until it is given a weight
         std::string m_Faces[FACE_COUNT];         // the names as given; "" for a face left out
         std::string m_ResolvedFaces[FACE_COUNT]; // the files found for them; "" when missing
     };

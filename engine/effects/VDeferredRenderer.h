@@ -1,7 +1,6 @@
 // The renderer node: the deferred renderer's settings (shadows, lights' shadow sampling, rim
-// light, depth fog, corona fades, field of view), its time of day and the post-processors it
-// holds, found by class. There is one node; it starts with tone mapping, depth of field, SSAO
-// and glow, and with a time of day.
+// light, depth fog, corona fades, field of view), its time of day and its post-processors, found
+// by class. There is one node; it starts with tone mapping, depth of field, SSAO and glow.
 #pragma once
 
 #include "engine/base/VRefCounter.h"

@@ -1,7 +1,6 @@
 // The deferred renderer's time of day: the hour as a fraction of a day (0 midnight, 0.5 noon),
-// sunrise and sunset, the fog range, and the weights of the sunrise, sunset and night skies that
-// follow from them. The renderer lights the scene by it; headless it is this state and the
-// weight rule, which is the same in every back-end.
+// sunrise, sunset and the fog range, and the sky weights that follow from them. The renderer
+// lights by it; headless it is this state and the weight rule, the same in every back-end.
 #pragma once
 
 #include "engine/base/VRefCounter.h"

@@ -46,11 +46,11 @@ VSoundManager& VSoundManager::Instance()
 }
 
 VSoundManager::VSoundManager(Device device)
-    : m_pDevice(std::make_unique<OpenALDevice>(device == Device::Default)),
-      m_groups{{GROUP_AMBIENT, 1.0f, false},
-               {GROUP_EFFECTS, 1.0f, false},
-               {GROUP_MUSIC, 1.0f, false},
-               {GROUP_VOICE, 1.0f, false}}
+    : m_pDevice(std::make_unique<OpenALDevice>(device == Device::Default)), m_groups{
+                                                                                {GROUP_AMBIENT, 1.0f, false},
+                                                                                {GROUP_EFFECTS, 1.0f, false},
+                                                                                {GROUP_MUSIC, 1.0f, false},
+                                                                                {GROUP_VOICE, 1.0f, false}}
 {
 }
 
@@ -152,7 +152,8 @@ void VSoundManager::DisposeAllInstances()
 
 bool VSoundManager::IsKnownGroup(uint32_t iGroup)
 {
-    return iGroup == GROUP_AMBIENT || iGroup == GROUP_EFFECTS || iGroup == GROUP_MUSIC || iGroup == GROUP_VOICE;
+    return iGroup == GROUP_AMBIENT || iGroup == GROUP_EFFECTS || iGroup == GROUP_MUSIC ||
+           iGroup == GROUP_VOICE;
 }
 
 VSoundManager::Group* VSoundManager::FindGroup(uint32_t iGroup)

@@ -1,7 +1,6 @@
-// The engine's sound layer: sound objects made from files, the four sound groups ('AMBI',
-// 'EFFC', 'MUSC', 'VOIC') with their volume and pause flag, and the frame step that runs play
-// clocks and fades and hands the result to OpenAL Soft. Without an audio device it keeps exactly
-// the same state and plays nothing; tests run it on OpenAL Soft's null output.
+// The sound layer: sound objects made from files, the groups 'AMBI', 'EFFC', 'MUSC', 'VOIC' with
+// volume and pause, and the frame step that runs play clocks and fades and hands them to OpenAL
+// Soft. Without an audio device it keeps the same state, silent; tests use the null output.
 #pragma once
 
 #include "engine/base/VFourCC.h"
@@ -48,7 +47,8 @@ public:
     // A new sound object listed here; null (with a warning) when the file cannot be read. The
     // resource flags are the file's (none are used yet); the instance flags are VSoundObject's
     // FLAG_ values; the priority is kept for the mixer.
-    VSoundObject* CreateSoundInstance(const char* szFile, int iResourceFlags, int iInstanceFlags, int iPriority);
+    VSoundObject* CreateSoundInstance(const char* szFile, int iResourceFlags, int iInstanceFlags,
+                                      int iPriority);
     int GetInstanceCount() const { return static_cast<int>(m_instances.size()); }
     VSoundObject* GetInstance(int iIndex) const;
     void DisposeAllInstances();

@@ -1,7 +1,6 @@
-// One sound in the game: a file's samples played in a sound group, two-dimensional or at a place
-// in the world, once or looping, at its own volume and pitch, with fades. The sound manager makes
-// and lists it and moves it on every frame by the engine's frame time, so its state is the same
-// with a device, with OpenAL Soft's null output and with no device at all.
+// One sound: a file played in a sound group, two-dimensional or at a place, once or looping, at
+// its own volume and pitch, with fades. The sound manager makes it and moves it on by the frame
+// time, so its state is the same with a device, OpenAL Soft's null output or no device at all.
 #pragma once
 
 #include "engine/base/VRefCounter.h"

@@ -256,8 +256,9 @@ void GameManager::ApplyWorldGraphics()
         renderer.SetShadowsEnabled(true);
         renderer.SetLightShadowQuality(SHADOW_QUALITY[q]);
         // The renderer starts from the base range too, since the weather takes it from there.
-        WeatherManager::Instance().m_fShadowRange = StringTable::GetFloat(world, ("ShadowRange" + suffix).c_str());
-        renderer.SetShadowRange(WeatherManager::Instance().m_fShadowRange);
+        const float shadowRange = StringTable::GetFloat(world, ("ShadowRange" + suffix).c_str());
+        WeatherManager::Instance().m_fShadowRange = shadowRange;
+        renderer.SetShadowRange(shadowRange);
         renderer.SetShadowMapSize(StringTable::GetInt(world, ("ShadowTextureSize" + suffix).c_str()));
         renderer.SetShadowValue(2);
         renderer.SetLightShadowSampleRadii(

@@ -241,7 +241,8 @@ bool WeatherManager::FindDeferredObjects()
     }
     m_pTimeOfDay = m_pDeferredRenderer->GetTimeOfDay();
     if (!m_pTimeOfDay) {
-        VMessageLog::MessageBox("", "Deferred Mode: Failed to get deferred Time Of Day!", VMessageBoxIcon::None);
+        VMessageLog::MessageBox("", "Deferred Mode: Failed to get deferred Time Of Day!",
+                                VMessageBoxIcon::None);
         return false;
     }
     m_pGlow = m_pDeferredRenderer->GetGlow();

@@ -165,7 +165,7 @@ public:
     // Look.
     VSmartPtr<VisSky_cl> m_spSky;
     float m_fWeatherTransition = 0.0f;
-    float m_fOvercastRate = 0.0f; // per second; infinite switches the sky at once
+    float m_fOvercastRate = 0.0f;       // per second; infinite switches the sky at once
     float m_fSavedGlareStrength = 0.0f; // times 1024
     float m_fSavedGlowStrength = 0.0f;
     float m_fSavedRimLightStrength = 0.0f;
@@ -198,6 +198,9 @@ private:
     void UpdateMoon();
     void SwitchNightLights();
     void OnZoneLoaded();
+
+    // Towards the bound by the step, never past it.
+    static float RampTowards(float fValue, float fBound, float fStep);
 
     // Random weather.
     void ChangeWeather(float fNow);

@@ -174,8 +174,8 @@ void WeatherManager::CreateSounds(const TiXmlDocument& doc)
         const std::string file = StringTable::GetString(doc, key.szKey);
         if (file.empty())
             continue;
-        VSoundObject* pSound =
-            sounds.CreateSoundInstance(file.c_str(), SOUND_RESOURCE_FLAGS, SOUND_INSTANCE_FLAGS, SOUND_PRIORITY);
+        VSoundObject* pSound = sounds.CreateSoundInstance(file.c_str(), SOUND_RESOURCE_FLAGS,
+                                                          SOUND_INSTANCE_FLAGS, SOUND_PRIORITY);
         if (pSound)
             pSound->SetGroup(VSoundManager::GROUP_AMBIENT);
         m_Sounds[key.slot] = pSound;

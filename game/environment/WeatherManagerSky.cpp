@@ -39,7 +39,8 @@ constexpr float NEVER_FADES = 1e9f;
 
 // Right, left, front, back and top of each layer; the dawn and dusk pictures were drawn turned.
 constexpr const char* kSkyFaces[SKY_LAYER_COUNT][5] = {
-    {"Sky\\day_right.dds", "Sky\\day_left.dds", "Sky\\day_front.dds", "Sky\\day_back.dds", "Sky\\day_top.dds"},
+    {"Sky\\day_right.dds", "Sky\\day_left.dds", "Sky\\day_front.dds", "Sky\\day_back.dds",
+     "Sky\\day_top.dds"},
     {"Sky\\sunrise_front.dds", "Sky\\sunrise_back.dds", "Sky\\sunrise_left.dds", "Sky\\sunrise_right.dds",
      "Sky\\sunrise_top-270.dds"},
     {"Sky\\night_right.dds", "Sky\\night_left.dds", "Sky\\night_front.dds", "Sky\\night_back.dds",
@@ -90,11 +91,7 @@ float Distance(float fSquared)
 // The scene's elements of class T with the key, compared as the scene's keys are (ignoring case).
 template <class T> std::vector<T*> FindByKey(const char* szKey)
 {
-    std::vector<T*> found;
-    for (T* pElement : VisSceneElementManager::Instance().GetElementsOfType<T>())
-        if (pElement->HasObjectKey(szKey, true))
-            found.push_back(pElement);
-    return found;
+    return VisSceneElementManager::Instance().FindElementsOfTypeByKey<T>(szKey, true);
 }
 
 // A zone that unloads takes its meshes out of the scene; a list never touches one of those.
@@ -159,18 +156,13 @@ void WeatherManager::UpdateSkyAndLighting()
 
 void WeatherManager::UpdateOvercast(float fTimeDifference)
 {
-    const float step = std::isfinite(m_fOvercastRate) ? fTimeDifference * m_fOvercastRate : m_fOvercastRate;
-    // The sky clouds over at once when the rate is infinite, also in a frame without time.
-    const auto ramp = [step](float w, float bound) {
-        if (!std::isfinite(step))
-            return bound;
-        return bound > w ? std::min(bound, w + step) : std::max(bound, w - step);
-    };
+    // An infinite rate clouds the sky over at once, even in a frame without time.
+    const float step = fTimeDifference * m_fOvercastRate;
     if (m_iWeatherState == WEATHER_RAIN) {
         if (m_fWeatherTransition < 1.0f)
-            m_fWeatherTransition = ramp(m_fWeatherTransition, 1.0f);
+            m_fWeatherTransition = RampTowards(m_fWeatherTransition, 1.0f, step);
     } else if (m_fRainFade == 0.0f) {
-        m_fWeatherTransition = ramp(m_fWeatherTransition, 0.0f);
+        m_fWeatherTransition = RampTowards(m_fWeatherTransition, 0.0f, step);
     }
 }
 
@@ -180,9 +172,11 @@ void WeatherManager::UpdateSkyWeights()
         return;
     const float w = m_fWeatherTransition;
     const VTimeOfDay::SkyWeights s = m_pTimeOfDay->GetSkyWeights(SKY_WEIGHT_FACTOR);
+    // The day's share of the sky: what the dawn, dusk and night leave of it.
+    const float day = std::max(0.0f, 1.0f - (s.m_fSunrise + s.m_fSunset + s.m_fNight));
+    // Layers 1 to 7: sunrise, night, sunset, then the rainy day, dawn, night and dusk.
     const float layerWeights[SKY_LAYER_COUNT - 1] = {
-        s.m_fSunrise, s.m_fNight,         s.m_fSunset,    std::max(0.0f, 1.0f - (s.m_fSunrise + s.m_fSunset + s.m_fNight)) * w,
-        s.m_fSunrise * w, s.m_fNight * w, s.m_fSunset * w};
+        s.m_fSunrise, s.m_fNight, s.m_fSunset, day * w, s.m_fSunrise * w, s.m_fNight * w, s.m_fSunset * w};
     for (int layer = 1; layer < SKY_LAYER_COUNT; ++layer)
         m_spSky->SetLayerWeight(layer, layerWeights[layer - 1]);
 }
@@ -231,8 +225,8 @@ void WeatherManager::AttachDistanceLights()
                 continue;
             auto* pComponent = new DistanceLightComponent;
             pComponent->m_fLightFadeStart = Distance(m_fMinLightVisibleDistanceSq);
-            pComponent->m_fLightFadeEnd = Distance(row.kind == LightKind::Toggle ? m_fMaxLightVisibleDistanceSq
-                                                                                 : m_fMaxSpecialLightDistanceSq);
+            pComponent->m_fLightFadeEnd = Distance(
+                row.kind == LightKind::Toggle ? m_fMaxLightVisibleDistanceSq : m_fMaxSpecialLightDistanceSq);
             const bool far = row.kind == LightKind::FarDistance;
             pComponent->m_fFarConeFadeStart = far ? NEVER_FADES : Distance(m_fMinLightConeVisibleDistanceSq);
             pComponent->m_fFarConeFadeEnd = far ? NEVER_FADES : Distance(m_fMaxLightConeVisibleDistanceSq);

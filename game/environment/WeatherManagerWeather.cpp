@@ -34,20 +34,20 @@ float FadeStep(float fTimeDifference, float fDuration)
     return fDuration > 0.0f ? fTimeDifference / fDuration : INSTANT;
 }
 
-// Towards the bound by the step, never past it; a step that is not finite reaches it at once.
-float RampTowards(float fValue, float fBound, float fStep)
-{
-    if (!std::isfinite(fStep))
-        return fBound;
-    return fValue < fBound ? std::min(fBound, fValue + fStep) : std::max(fBound, fValue - fStep);
-}
-
 float Unit(float fValue)
 {
     return std::isnan(fValue) ? 0.0f : std::clamp(fValue, 0.0f, 1.0f);
 }
 
 } // namespace
+
+float WeatherManager::RampTowards(float fValue, float fBound, float fStep)
+{
+    // A step that is not finite (no time to fade in, or an infinite rate) reaches the bound at once.
+    if (!std::isfinite(fStep))
+        return fBound;
+    return fValue < fBound ? std::min(fBound, fValue + fStep) : std::max(fBound, fValue - fStep);
+}
 
 void WeatherManager::UpdateWeather()
 {
@@ -156,7 +156,8 @@ void WeatherManager::ChangeSnowCover(float fChange)
 void WeatherManager::RampStorm(float fTimeDifference)
 {
     // A storm ramps by its target per storm time; no time or no target makes the ramp instant.
-    const float step = m_fStormTarget > 0.0f ? FadeStep(fTimeDifference, m_fStormTime) * m_fStormTarget : INSTANT;
+    const float step =
+        m_fStormTarget > 0.0f ? FadeStep(fTimeDifference, m_fStormTime) * m_fStormTarget : INSTANT;
     if ((m_iStormFlags & STORM_RUNNING) && m_fStormStrength < m_fStormTarget)
         m_fStormStrength = RampTowards(m_fStormStrength, m_fStormTarget, step);
     else if (!(m_iStormFlags & STORM_RUNNING) && m_fStormStrength > 1.0f)
@@ -210,7 +211,8 @@ void WeatherManager::UpdateRainSounds()
         SetRainVolume(m_Sounds[SOUND_RAIN].GetPtr(), f * a * e);
         SetRainVolume(m_Sounds[SOUND_RAIN_INSIDE_VEHICLE].GetPtr(),
                       k == INSIDE_VEHICLE && !underCover ? f * a * i : 0.0f);
-        SetRainVolume(m_Sounds[SOUND_RAIN_INSIDE_APARTMENT].GetPtr(), k == INSIDE_BUILDING ? f * a * i : 0.0f);
+        SetRainVolume(m_Sounds[SOUND_RAIN_INSIDE_APARTMENT].GetPtr(),
+                      k == INSIDE_BUILDING ? f * a * i : 0.0f);
     } else {
         for (Sound slot : {SOUND_RAIN, SOUND_RAIN_INSIDE_VEHICLE, SOUND_RAIN_INSIDE_APARTMENT})
             SetRainVolume(m_Sounds[slot].GetPtr(), 0.0f);

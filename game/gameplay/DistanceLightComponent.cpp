@@ -40,8 +40,9 @@ void DistanceLightComponent::SetOwner(VisTypedEngineObject_cl* pOwner)
 {
     IVObjectComponent::SetOwner(pOwner);
     std::erase(Attached(), this);
-    m_pLight = pOwner && pOwner->IsOfType(&VisLightSource_cl::s_Type) ? static_cast<VisLightSource_cl*>(pOwner)
-                                                                       : nullptr;
+    m_pLight = pOwner && pOwner->IsOfType(&VisLightSource_cl::s_Type)
+                   ? static_cast<VisLightSource_cl*>(pOwner)
+                   : nullptr;
     if (!m_pLight)
         return;
     m_fBaseMultiplier = m_pLight->GetMultiplier();
@@ -63,8 +64,8 @@ void DistanceLightComponent::Update(const float cameraPosition[3])
     if (!m_pLight)
         return;
     const float* p = m_pLight->GetPosition();
-    const float distance = std::hypot(p[0] - cameraPosition[0], p[1] - cameraPosition[1],
-                                      p[2] - cameraPosition[2]);
+    const float distance =
+        std::hypot(p[0] - cameraPosition[0], p[1] - cameraPosition[1], p[2] - cameraPosition[2]);
     const bool switchedOn = !m_bIsNightLight || WeatherManager::Instance().m_bLightsOn;
     if (m_bIsNightLight)
         m_pLight->SetEnabled(switchedOn);

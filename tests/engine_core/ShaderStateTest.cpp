@@ -85,7 +85,8 @@ TEST(VCompiledShaderPass, NamesCompareExactly)
 
 TEST(VCompiledTechnique, PassesComeFromTheTechniquesEffect)
 {
-    VSmartPtr<VCompiledTechnique> technique = new VCompiledTechnique(new VCompiledEffect("DeferredGlow", "", 0), 3);
+    VSmartPtr<VCompiledTechnique> technique =
+        new VCompiledTechnique(new VCompiledEffect("DeferredGlow", "", 0), 3);
     EXPECT_STREQ(technique->GetSourceEffectName(), "DeferredGlow");
     ASSERT_EQ(technique->GetPassCount(), 3);
     EXPECT_STREQ(technique->GetPass(2)->GetSourceEffectName(), "DeferredGlow");
@@ -145,10 +146,28 @@ TEST_F(StaticMeshSurfaces, AnElementKnowsWhenItHasLeftTheScene)
     EXPECT_FALSE(other->IsInScene());
 }
 
+TEST_F(StaticMeshSurfaces, ElementsAreFoundByClassAndKey)
+{
+    VisSceneElementManager& scene = VisSceneElementManager::Instance();
+    VisLightSource_cl* lamp = scene.Create<VisLightSource_cl>();
+    VisLightSource_cl* other = scene.Create<VisLightSource_cl>();
+    lamp->SetObjectKey("Street_Lamp");
+    other->SetObjectKey("street_lamp");
+    const float origin[3] = {0, 0, 0};
+    VisStaticMeshInstance_cl* mesh =
+        VisStaticMesh_cl::LoadStaticMeshFile("Street.model")->CreateInstance(VisMatrix3x3(), origin);
+    mesh->SetObjectKey("street_lamp");
+    EXPECT_EQ(scene.FindElementsOfTypeByKey<VisLightSource_cl>("street_lamp"), std::vector{other});
+    EXPECT_EQ(scene.FindElementsOfTypeByKey<VisLightSource_cl>("street_lamp", true),
+              (std::vector{lamp, other}));
+    EXPECT_EQ(scene.FindElementsByKey(nullptr, "street_lamp").size(), 2u);
+    EXPECT_TRUE(scene.FindElementsOfTypeByKey<VisStaticMeshInstance_cl>("lamp", true).empty());
+}
+
 TEST(VisLightSource_cl, ALightStartsOnWithoutAnimationsAndSwitchesKeepingItsSettings)
 {
-    VSmartPtr<VisLightSource_cl> light = VisSceneElementManager::Instance().Create<VisLightSource_cl>(
-        VisLightSource_cl::TYPE_POINT, 2.0f);
+    VSmartPtr<VisLightSource_cl> light =
+        VisSceneElementManager::Instance().Create<VisLightSource_cl>(VisLightSource_cl::TYPE_POINT, 2.0f);
     EXPECT_TRUE(light->IsEnabled());
     EXPECT_FALSE(light->AreIntensityAnimationsEnabled());
     light->SetEnabled(false);

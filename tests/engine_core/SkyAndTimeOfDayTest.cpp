@@ -1,7 +1,7 @@
 // The renderer node's time of day and the layered sky: the weights the hour gives, the layers'
 // faces found in the data directories, and the node's objects the weather reaches for.
-#include "engine/core/VisSky_cl.h"
 #include "engine/core/VTextureFinder.h"
+#include "engine/core/VisSky_cl.h"
 #include "engine/effects/VDeferredRenderer.h"
 #include "engine/effects/VDeferredShadingRimLight.h"
 #include "engine/effects/VPostProcessGlow.h"

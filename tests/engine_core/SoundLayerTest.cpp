@@ -52,8 +52,8 @@ protected:
 TEST_F(SoundLayerTest, TheFourGroupsStartAtFullVolumeAndKeepVolumesInTheUnitRange)
 {
     VSoundManager manager(VSoundManager::Device::None);
-    for (uint32_t group : {VSoundManager::GROUP_AMBIENT, VSoundManager::GROUP_EFFECTS, VSoundManager::GROUP_MUSIC,
-                           VSoundManager::GROUP_VOICE}) {
+    for (uint32_t group : {VSoundManager::GROUP_AMBIENT, VSoundManager::GROUP_EFFECTS,
+                           VSoundManager::GROUP_MUSIC, VSoundManager::GROUP_VOICE}) {
         EXPECT_TRUE(VSoundManager::IsKnownGroup(group));
         EXPECT_EQ(manager.GetGroupVolume(group), 1.0f);
         EXPECT_FALSE(manager.IsGroupPaused(group));
@@ -259,8 +259,10 @@ TEST_F(SoundLayerTest, WithoutADeviceTheLayerKeepsTheSameStateSilently)
     {
         VSoundManager audible(VSoundManager::Device::Default);
         // The tests run on OpenAL Soft's null output, which is a real, silent device.
-        if (std::getenv("ALSOFT_DRIVERS") && std::string(std::getenv("ALSOFT_DRIVERS")) == "null")
+        const char* drivers = std::getenv("ALSOFT_DRIVERS");
+        if (drivers && std::string(drivers) == "null") {
             EXPECT_TRUE(audible.HasDevice());
+        }
         with = RunScript(audible);
     }
     EXPECT_EQ(with, without);

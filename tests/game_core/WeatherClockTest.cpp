@@ -2,20 +2,14 @@
 // from, the time scale, and the one-minute steps that the engine timer drives.
 #include "WeatherTestSupport.h"
 
+#include "game/gameplay/GameState.h"
+#include "game/gameplay/GameStateManager.h"
 #include "game/gameplay/Mission.h"
 
 namespace {
 
 constexpr float MINUTE = WeatherManager::GAME_MINUTE;
 constexpr float HOUR = WeatherManager::GAME_HOUR;
-
-// A time as the game reaches it: a start, then one clock step per minute.
-float AfterSteps(float start, int minutes)
-{
-    for (int i = 0; i < minutes; ++i)
-        start += MINUTE;
-    return start;
-}
 
 float Reached(int hours, int minutes)
 {
@@ -33,7 +27,7 @@ const ClockCase kClockCases[] = {
     {0.0f, "00:00"},
     {Reached(9, 5), "09:05"},
     {Reached(23, 59), "23:59"},
-    {1.0f, "24:00"}, // a step that lands on 1.0 reads so for that minute
+    {1.0f, "24:00"},            // a step that lands on 1.0 reads so for that minute
     {Reached(0, 240), "03:59"}, // four hours of steps from midnight fall just short of 04:00
 };
 
@@ -54,7 +48,18 @@ TEST_P(ClockText, HoursAndMinutesHaveTwoDigitsAndMinutesAreTruncated)
     EXPECT_EQ(Weather().m_sClockString, text.substr(3, 2));
 }
 
-INSTANTIATE_TEST_SUITE_P(Times, ClockText, ::testing::ValuesIn(kClockCases));
+std::string Identifier(std::string text)
+{
+    for (char& c : text)
+        if (!std::isalnum(static_cast<unsigned char>(c)))
+            c = '_';
+    return text;
+}
+
+INSTANTIATE_TEST_SUITE_P(Times, ClockText, ::testing::ValuesIn(kClockCases),
+                         [](const ::testing::TestParamInfo<ClockCase>& info) {
+                             return Identifier(info.param.text) + "_" + std::to_string(info.index);
+                         });
 
 TEST_F(WeatherTest, TheClockTextStartsAsDashes)
 {
@@ -90,7 +95,10 @@ TEST_P(DayPhase, PhasesChangeAtTheirThresholds)
     EXPECT_EQ(Weather().GetDayPhase(), GetParam().phase) << GetParam().name;
 }
 
-INSTANTIATE_TEST_SUITE_P(Boundaries, DayPhase, ::testing::ValuesIn(kPhaseCases));
+INSTANTIATE_TEST_SUITE_P(Boundaries, DayPhase, ::testing::ValuesIn(kPhaseCases),
+                         [](const ::testing::TestParamInfo<PhaseCase>& info) {
+                             return Identifier(info.param.name);
+                         });
 
 TEST_F(WeatherTest, ATimeOutsideTheDayBecomesMidnightWithoutTellingTheRenderer)
 {
@@ -119,6 +127,47 @@ TEST_F(WeatherTest, AnyRunningMissionSetsTheTimeScaleToOne)
     EXPECT_EQ(ObjectiveManager::Instance().GetActiveMission(), missions[1].get());
     EXPECT_EQ(Weather().GetTimeScale(), 1.0f);
 }
+
+struct StateTimeCase
+{
+    const char* name;
+    bool state;
+    float time, expected;
+};
+
+// The fixture's Weather.xml starts the day at 09:00.
+const StateTimeCase kStateTimes[] = {
+    {"evening", true, 0.75f, 0.75f},
+    {"midnight_for_a_whole_day", true, 1.0f, 0.0f},
+    {"midnight_for_no_time", true, -0.5f, 0.0f},
+    {"the_start_time_without_a_game", false, 0.0f, 9 * HOUR},
+};
+
+class SceneLoadHour : public WeatherTest, public ::testing::WithParamInterface<StateTimeCase>
+{
+protected:
+    void TearDown() override
+    {
+        delete GameStateManager::Instance().m_pGameState;
+        GameStateManager::Instance().m_pGameState = nullptr;
+        WeatherTest::TearDown();
+    }
+};
+
+TEST_P(SceneLoadHour, TheSceneLoadTakesTheHourFromTheGameState)
+{
+    const StateTimeCase& c = GetParam();
+    if (c.state) {
+        GameStateManager::Instance().m_pGameState = new GameState();
+        GameStateManager::Instance().m_pGameState->m_fTimeOfDay = c.time;
+    }
+    Weather().OnSceneLoaded();
+    ASSERT_TRUE(Weather().m_bInitialised);
+    EXPECT_FLOAT_EQ(Weather().m_fTimeOfDay, c.expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(States, SceneLoadHour, ::testing::ValuesIn(kStateTimes),
+                         [](const ::testing::TestParamInfo<StateTimeCase>& info) { return info.param.name; });
 
 // The clock alone: steps by the engine timer, without weather, sky or lights in the way.
 class ClockStep : public WeatherTest

@@ -187,7 +187,8 @@ protected:
 TEST_P(BrokenConfig, LightXmlGivesItsMessageAndTheDefaults)
 {
     Weather().LoadLightConfig();
-    EXPECT_EQ(m_log.CountStartingWith(VMessageLevel::System, "WeatherManager - cannot open: Config\\Light.xml"), 1);
+    EXPECT_EQ(
+        m_log.CountStartingWith(VMessageLevel::System, "WeatherManager - cannot open: Config\\Light.xml"), 1);
     ExpectLightDefaults(Weather());
     ExpectNoNaN(Weather());
 }
@@ -195,7 +196,8 @@ TEST_P(BrokenConfig, LightXmlGivesItsMessageAndTheDefaults)
 TEST_P(BrokenConfig, WeatherXmlGivesTheStringTableMessageAndZeroForEveryKey)
 {
     Weather().LoadWeatherConfig();
-    EXPECT_EQ(m_log.CountStartingWith(VMessageLevel::System, "StringTable - cannot open: Config\\Weather.xml"), 1);
+    EXPECT_EQ(
+        m_log.CountStartingWith(VMessageLevel::System, "StringTable - cannot open: Config\\Weather.xml"), 1);
     ExpectWeatherZeroes(Weather());
     ExpectNoNaN(Weather());
 }

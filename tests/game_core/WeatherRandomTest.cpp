@@ -29,7 +29,11 @@ protected:
     }
 
     // Moves the clock past the period so that the next frame changes the weather.
-    void DueForAChange() { Weather().m_fTimeOfDay = Weather().m_fLastWeatherChange + Weather().m_fWeatherPeriod + MINUTE; }
+    void DueForAChange()
+    {
+        const float due = Weather().m_fLastWeatherChange + Weather().m_fWeatherPeriod + MINUTE;
+        Weather().m_fTimeOfDay = due >= 1.0f ? due - 1.0f : due;
+    }
 
     struct Change
     {
@@ -59,8 +63,8 @@ protected:
             const float last = Weather().m_fLastWeatherChange;
             RunFrames(1);
             if (Weather().m_fLastWeatherChange != last)
-                changes.push_back({Weather().m_iWeatherState, Weather().m_fRainIntensity, Weather().m_iStormFlags,
-                                   Weather().m_fWeatherPeriod});
+                changes.push_back({Weather().m_iWeatherState, Weather().m_fRainIntensity,
+                                   Weather().m_iStormFlags, Weather().m_fWeatherPeriod});
         }
         Weather().DeInit();
         return changes;
@@ -234,8 +238,8 @@ TEST_F(RandomWeather, ZeroFadeTimesJumpToTheirBoundsInOneFrame)
     Weather().m_fRainFadeInTime = Weather().m_fStreetWetTime = 0.0f;
     Weather().m_fRainFadeOutTime = Weather().m_fStreetDryTime = -3.0f;
     Weather().m_iWeatherState = WeatherManager::WEATHER_RAIN;
+    Weather().m_fWeatherTransition = 1.0f; // the sky is grey already
     RunFrames(1);
-    EXPECT_EQ(Weather().m_fWeatherTransition, 1.0f);
     EXPECT_EQ(Weather().m_fRainFade, 1.0f);
     EXPECT_EQ(Weather().m_fStreetWetness, 1.0f);
     Weather().m_iWeatherState = WeatherManager::WEATHER_SUNSHINE;

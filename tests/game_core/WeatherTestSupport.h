@@ -15,6 +15,7 @@
 #include "engine/core/VisStaticMesh_cl.h"
 #include "engine/core/VisSurface_cl.h"
 #include "engine/effects/VDeferredRenderer.h"
+#include "engine/effects/VPostProcessGlow.h"
 #include "engine/effects/VSunGlareManager.h"
 #include "engine/effects/VTimeOfDay.h"
 #include "engine/sound/VSoundManager.h"
@@ -35,6 +36,14 @@
 #include <fstream>
 #include <string>
 
+// A time as the game reaches it: a start, then one clock step per game minute.
+inline float AfterSteps(float fStart, int iMinutes)
+{
+    for (int i = 0; i < iMinutes; ++i)
+        fStart += WeatherManager::GAME_MINUTE;
+    return fStart;
+}
+
 class WeatherTest : public ::testing::Test
 {
 protected:
@@ -47,11 +56,13 @@ protected:
         VTimer::Instance().Reset();
         VRandom::Seed(SEED);
         std::filesystem::create_directories(m_sounds / "Sounds/Weather");
-        for (const char* name : {"Rain", "RainInsideVehicle", "RainInsideAppartement", "Storm", "StormIndoor"})
+        for (const char* name :
+             {"Rain", "RainInsideVehicle", "RainInsideAppartement", "Storm", "StormIndoor"})
             WriteTestWav(m_sounds / ("Sounds/Weather/" + std::string(name) + ".wav"), 0.5f);
         UseFixture("valid");
         m_savedShadowRange = VDeferredRenderer::GetRendererNode().GetShadowRange();
         m_spSavedTimeOfDay = VDeferredRenderer::GetRendererNode().GetTimeOfDay();
+        VDeferredRenderer::GetRendererNode().GetGlow()->GetGlowParameters(m_vSavedGlow);
         VSoundManager::Instance().PauseAllGroups(false);
         VSoundManager::Instance().SetGroupVolume(VSoundManager::GROUP_AMBIENT, 1.0f);
         Weather().Init();
@@ -69,6 +80,7 @@ protected:
         VDeferredRenderer::SetDeferredRenderingEnabled(true);
         node.SetTimeOfDay(m_spSavedTimeOfDay.GetPtr());
         node.SetShadowRange(m_savedShadowRange);
+        node.GetGlow()->SetGlowParameters(m_vSavedGlow);
         VSunGlareManager::Instance().RemoveAllGlares();
         VisSky_cl::SetActiveSky(nullptr);
         VSoundManager::Instance().PauseAllGroups(false);
@@ -99,15 +111,18 @@ protected:
 
     // A mesh in the scene with the key, drawn with one surface whose technique has the effect
     // (and its passes the pass effect, when given).
-    VisStaticMeshInstance_cl* MakeMesh(const char* szKey, const char* szEffect, const char* szPassEffect = nullptr)
+    VisStaticMeshInstance_cl* MakeMesh(const char* szKey, const char* szEffect,
+                                       const char* szPassEffect = nullptr)
     {
         // A file of its own, so that no two test meshes share a surface.
         const std::string file = "Mesh" + std::to_string(++m_iMeshes) + ".model";
         std::ofstream(m_sounds / file) << "model";
         VisStaticMesh_cl* mesh = VisStaticMesh_cl::LoadStaticMeshFile(file.c_str());
         auto* technique = new VCompiledTechnique(new VCompiledEffect(szEffect, "", 0), 0);
-        technique->AddPass(new VCompiledShaderPass(new VCompiledEffect(szPassEffect ? szPassEffect : szEffect, "", 0)));
-        technique->AddPass(new VCompiledShaderPass(new VCompiledEffect(szPassEffect ? szPassEffect : szEffect, "", 0)));
+        technique->AddPass(
+            new VCompiledShaderPass(new VCompiledEffect(szPassEffect ? szPassEffect : szEffect, "", 0)));
+        technique->AddPass(
+            new VCompiledShaderPass(new VCompiledEffect(szPassEffect ? szPassEffect : szEffect, "", 0)));
         mesh->AddSubmesh(new VisSurface_cl("Surface", technique));
         const float origin[3] = {0, 0, 0};
         VisStaticMeshInstance_cl* instance = mesh->CreateInstance(VisMatrix3x3(), origin);
@@ -116,7 +131,8 @@ protected:
     }
 
     // The value a pass of the mesh's surface holds, or NaN when the parameter is not set.
-    static float PassValue(VisStaticMeshInstance_cl* pMesh, const char* szName, int iPass = 0, int iComponent = 0)
+    static float PassValue(VisStaticMeshInstance_cl* pMesh, const char* szName, int iPass = 0,
+                           int iComponent = 0)
     {
         VisSurface_cl* surface = pMesh->GetMesh()->GetSubmeshSurface(0);
         float value[4];
@@ -127,8 +143,8 @@ protected:
 
     VisLightSource_cl* MakeLight(const char* szKey, float fMultiplier = 1.0f)
     {
-        auto* light = VisSceneElementManager::Instance().Create<VisLightSource_cl>(VisLightSource_cl::TYPE_POINT,
-                                                                                 fMultiplier);
+        auto* light = VisSceneElementManager::Instance().Create<VisLightSource_cl>(
+            VisLightSource_cl::TYPE_POINT, fMultiplier);
         light->SetObjectKey(szKey);
         light->SetFlag_CastShadows(true, true);
         return light;
@@ -140,5 +156,6 @@ protected:
     Player m_player;
     int m_iMeshes = 0;
     float m_savedShadowRange = 0.0f;
+    float m_vSavedGlow[3] = {0, 0, 0};
     VSmartPtr<VTimeOfDay> m_spSavedTimeOfDay;
 };
