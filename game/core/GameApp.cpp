@@ -19,6 +19,7 @@
 #include "engine/core/VisPluginManager.h"
 #include "engine/core/VisRenderContext_cl.h"
 #include "engine/core/VisWorld.h"
+#include "engine/effects/VTextureSettings.h"
 #include "game/core/GameManager.h"
 #include "game/core/InputManager.h"
 #include "game/core/SceneManager.h"
@@ -109,6 +110,7 @@ bool GameApp::StartEngine()
     }
     CreateAppKeyMap();
     VThreadManager::SetWorkerThreadCount(VThreadManager::GetProcessorCount() - 1);
+    VTextureSettings::Instance().SetDefaultFilterMode(VTextureSettings::FILTER_TRILINEAR);
     if (m_bMultiMonitor)
         VisRenderContext_cl::GetMainRenderContext().SetFOV(MULTI_MONITOR_FOV, 0.0f);
     SelectLoadingScreenTexture();

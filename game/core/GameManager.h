@@ -16,6 +16,7 @@ class VisBaseEntity_cl;
 class VisObject3D_cl;
 class VisScreenMask_cl;
 class VisZoneResource_cl;
+class VisMirror_cl;
 class GUITextContext;
 class VProceduralWindowPostprocessor;
 
@@ -90,7 +91,7 @@ public:
     bool m_bGameRunning = false;
     int m_iFlags = 0;
     VisBaseEntity_cl* m_pCubeMapEntity = nullptr;
-    VisObject3D_cl* m_pWaterMirror = nullptr;
+    VisMirror_cl* m_pWaterMirror = nullptr;
     std::vector<std::unique_ptr<RenderMode>> m_RenderModes;
     int m_iRenderMode = 0;
     VSmartPtr<VisScreenMask_cl> m_spFadeMask;

@@ -10,8 +10,10 @@
 #include "engine/core/VisBaseEntity_cl.h"
 #include "engine/core/VisEntityManager.h"
 #include "engine/core/VisRenderContext_cl.h"
+#include "engine/core/VisSceneElementManager.h"
 #include "engine/core/VisZoneResourceManager.h"
 #include "engine/core/VisZoneResource_cl.h"
+#include "engine/effects/CubeMapHandle_cl.h"
 #include "engine/effects/VDeferredRenderer.h"
 #include "engine/effects/VFogSettings.h"
 #include "engine/effects/VPostProcessDepthOfField.h"
@@ -19,6 +21,7 @@
 #include "engine/effects/VPostProcessSSAO.h"
 #include "engine/effects/VPostProcessToneMapping.h"
 #include "engine/effects/VTextureSettings.h"
+#include "engine/effects/VisMirror_cl.h"
 #include "engine/sound/VSoundManager.h"
 #include "game/core/GameApp.h"
 #include "game/core/SceneManager.h"
@@ -218,7 +221,8 @@ void GameManager::ApplyWorldZones()
         }
     }
     m_pCubeMapEntity = VisEntityManager::Instance().FindEntityByKey("<cubemap>");
-    m_pWaterMirror = nullptr;
+    m_pWaterMirror = static_cast<VisMirror_cl*>(
+        VisSceneElementManager::Instance().FindElementByKey(&VisMirror_cl::s_Type, "water", true));
     if (g_pSceneManager)
         g_pSceneManager->m_fTimeBudget = StringTable::GetFloat(world, "StreamingTimeBudget");
     m_fShadowFadeMultiplier = 1.0f;
@@ -305,6 +309,10 @@ void GameManager::ApplyWorldGraphics()
 
     renderer.SetCoronaFade(StringTable::GetFloat(world, "CoronaFadeStart"),
                            StringTable::GetFloat(world, "CoronaFadeEnd"));
+    if (auto* cubeMap = dynamic_cast<CubeMapHandle_cl*>(m_pCubeMapEntity)) {
+        cubeMap->SetUpdateInterval(settings.CubeMap == 0 ? 60.0f : 0.0f);
+        cubeMap->SetUpdateCount(-1);
+    }
     renderer.SetFOV(settings.FOV, 0.0f);
     if (g_pSceneManager)
         g_pSceneManager->m_bRaycastZoneHandling = settings.RaycastZoneHandling;

@@ -1,9 +1,11 @@
 #include "engine/core/VisRenderContext_cl.h"
+#include "engine/core/VisSceneElementManager.h"
 #include "engine/core/VisZoneResourceManager.h"
 #include "engine/core/VisZoneResource_cl.h"
 #include "engine/effects/VDeferredRenderer.h"
 #include "engine/effects/VPostProcessToneMapping.h"
 #include "engine/effects/VTextureSettings.h"
+#include "engine/effects/VisMirror_cl.h"
 #include "game/core/SceneManager.h"
 #include "game/population/AIManager.h"
 #include "support/GameFixture.h"
@@ -178,6 +180,22 @@ TEST_F(UserFoldersTest, AMissingGameConfigGivesEmptyNames)
     EXPECT_EQ(game.m_szApplicationName, "");
     EXPECT_EQ(game.m_szInternalName, "");
     EXPECT_EQ(m_log.CountStartingWith(VMessageLevel::System, "StringTable - cannot open:"), 1);
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(WorldConfigTest, TheWaterMirrorIsTheFirstMirrorKeyedWaterInAnyCase)
+{
+    LoadWorld();
+    VisSceneElementManager& elements = VisSceneElementManager::Instance();
+    elements.Create<VisMirror_cl>(256)->SetObjectKey("puddle");
+    VisMirror_cl* water = elements.Create<VisMirror_cl>(512);
+    water->SetObjectKey("Water");
+    elements.Create<VisMirror_cl>(128)->SetObjectKey("water");
+    GameManager::Instance().ApplyWorldZones();
+    EXPECT_EQ(GameManager::Instance().m_pWaterMirror, water);
 }
 
 } // namespace
