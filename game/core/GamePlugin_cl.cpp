@@ -99,6 +99,7 @@ void GamePlugin_cl::DeInitManagers()
     VoiceManager::ClearVoiceList(voices.m_PlayerAnswers);
     VoiceManager::ClearVoiceList(voices.m_OtherVoices);
     SpriteMarkerManager::GetEvents().Deregister(&SpriteMarkerManager::Instance());
+    SpriteMarkerManager::Instance().RemoveAllMarkers();
     WorldMapManager::GetEvents().Deregister(&WorldMapManager::Instance());
     WorldMapManager::Instance().DeInit();
     MiniMapManager::GetEvents().Deregister(&MiniMapManager::Instance());

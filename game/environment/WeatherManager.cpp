@@ -20,6 +20,8 @@
 #include "engine/effects/VTimeOfDay.h"
 #include "engine/sound/VSoundObject.h"
 #include "game/core/GameManager.h"
+#include "game/environment/RainExclusion.h"
+#include "game/environment/RainPGroup_cl.h"
 #include "game/gameplay/GameState.h"
 #include "game/gameplay/GameStateManager.h"
 #include "game/gameplay/ObjectiveManager.h"
@@ -227,6 +229,7 @@ void WeatherManager::OnSceneLoaded()
     ReadWorldConfig();
     m_iWeatherState = WEATHER_SUNSHINE;
     TakeTimeFromGameState();
+    CreateRainParticles();
     // The clock counts from here, so the first game minute is as long as every other.
     m_fLastClockStep = VTimer::Instance().GetTime();
     m_bInitialised = true;
@@ -286,6 +289,8 @@ void WeatherManager::ResetSceneState()
     // The moon goes with its scene; the next scene load finds its own.
     m_spMoonLight = nullptr;
     ReleaseSounds();
+    m_pRainGroup.reset();
+    m_RainExclusions.clear();
 }
 
 void WeatherManager::Update()
@@ -297,6 +302,7 @@ void WeatherManager::Update()
         UpdateSkyAndLighting();
         SwitchNightLights();
     }
+    UpdateRainParticles();
     UpdateRainSounds();
 }
 

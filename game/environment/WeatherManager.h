@@ -21,6 +21,10 @@ class VisSky_cl;
 class VisLightSource_cl;
 class VisStaticMeshInstance_cl;
 class VSoundObject;
+class VisBaseEntity_cl;
+struct VisBoundingBox;
+class RainExclusion;
+class RainPGroup_cl;
 
 class WeatherManager : public IVisCallbackHandler_cl
 {
@@ -83,6 +87,14 @@ public:
     // Random weather and its fades; the rain and storm volumes.
     void UpdateWeather();
     void UpdateRainSounds();
+
+    // Rain-free volumes: null for a null owner. Removal frees every record of that owner.
+    RainExclusion* AddRainExclusion(VisBaseEntity_cl* pOwner);
+    RainExclusion* AddRainExclusion(VisBaseEntity_cl* pOwner, const VisBoundingBox& localBox);
+    void RemoveRainExclusion(const VisBaseEntity_cl* pOwner);
+    // Replaces the rain group: "ParticleCount" x the user's particle detail drops.
+    void CreateRainParticles();
+    RainPGroup_cl* GetRainGroup() const { return m_pRainGroup.get(); }
 
     // Sky, lights and streets.
     void CreateSky();
@@ -161,6 +173,9 @@ public:
     int m_iParticleCount = 2000;
     float m_fWeatherBoxSize = 1024.0f;
     VSmartPtr<VSoundObject> m_Sounds[SOUND_COUNT];
+    // Each record has this list as its one owner; the scene-state reset frees them all.
+    std::vector<std::unique_ptr<RainExclusion>> m_RainExclusions;
+    std::unique_ptr<RainPGroup_cl> m_pRainGroup;
 
     // Look.
     VSmartPtr<VisSky_cl> m_spSky;
@@ -217,6 +232,7 @@ private:
     static void SetRainVolume(VSoundObject* pSound, float fVolume);
     static void SetStormVolume(VSoundObject* pSound, float fVolume);
     bool IsCameraInRainFreeTriggerBox() const;
+    void UpdateRainParticles();
 
     // Look.
     void UpdateOvercast(float fTimeDifference);

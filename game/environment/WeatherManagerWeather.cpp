@@ -7,6 +7,7 @@
 #include "engine/sound/VSoundManager.h"
 #include "engine/sound/VSoundObject.h"
 #include "game/core/GameManager.h"
+#include "game/environment/RainPGroup_cl.h"
 #include "game/population/Player.h"
 
 #include <algorithm>
@@ -88,6 +89,8 @@ void WeatherManager::DrawWind()
         return;
     m_vWind[0] = (2.0f * Draw() - 1.0f) * m_fMaxWindVelocity;
     m_vWind[1] = (2.0f * Draw() - 1.0f) * m_fMaxWindVelocity;
+    if (m_pRainGroup)
+        m_pRainGroup->SetWind(m_vWind);
 }
 
 void WeatherManager::DrawRain()
@@ -162,12 +165,6 @@ void WeatherManager::RampStorm(float fTimeDifference)
         m_fStormStrength = RampTowards(m_fStormStrength, m_fStormTarget, step);
     else if (!(m_iStormFlags & STORM_RUNNING) && m_fStormStrength > 1.0f)
         m_fStormStrength = RampTowards(m_fStormStrength, 1.0f, step);
-}
-
-bool WeatherManager::IsCameraInRainFreeTriggerBox() const
-{
-    // No rain-free volumes are placed yet, so the camera is never under one.
-    return false;
 }
 
 void WeatherManager::SetRainVolume(VSoundObject* pSound, float fVolume)

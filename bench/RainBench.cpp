@@ -1,0 +1,51 @@
+// The cost of one frame of rain against the number of drops, with the camera walking and one
+// vehicle's rain-free volume in the box, as a city street in the rain would have.
+#include "engine/base/VRandom.h"
+#include "engine/core/VisBaseEntity_cl.h"
+#include "engine/core/VisEntityManager.h"
+#include "engine/core/VisRenderContext_cl.h"
+#include "game/environment/RainExclusion.h"
+#include "game/environment/RainPGroup_cl.h"
+
+#include <benchmark/benchmark.h>
+
+#include <memory>
+
+namespace {
+
+constexpr float FRAME = 1.0f / 60.0f;
+constexpr float BOX_SIZE = 1024.0f;
+
+void BM_RainUpdate(benchmark::State& state)
+{
+    VRandom::Seed(1);
+    VisRenderContext_cl& camera = VisRenderContext_cl::GetMainRenderContext();
+    camera.SetCameraPosition(0, 0, 0);
+    const float origin[3] = {0, 0, -200};
+    VisBaseEntity_cl* pBus = VisEntityManager::Instance().CreateEntity("VisBaseEntity_cl", origin);
+    const float lo[3] = {-600, -125, 0};
+    const float hi[3] = {600, 125, 350};
+    RainPGroup_cl::ExclusionList volumes;
+    volumes.push_back(std::make_unique<RainExclusion>());
+    volumes.back()->Init(pBus, VisBoundingBox(lo, hi));
+
+    const float wind[3] = {30, 10, 0};
+    RainPGroup_cl rain(static_cast<int>(state.range(0)), BOX_SIZE, wind);
+    rain.SetIntensity(1.0f);
+    float x = 0.0f;
+    for (auto _ : state) {
+        x += 2.0f;
+        camera.SetCameraPosition(x, 0, 0);
+        pBus->SetPosition(x, 0, -200);
+        rain.Update(FRAME, volumes);
+        benchmark::DoNotOptimize(rain.GetParticles().data());
+    }
+    state.SetItemsProcessed(state.iterations() * state.range(0));
+    volumes.clear();
+    VisEntityManager::Instance().RemoveEntity(pBus);
+    camera.SetCameraPosition(0, 0, 0);
+}
+
+} // namespace
+
+BENCHMARK(BM_RainUpdate)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMicrosecond);

@@ -1,0 +1,238 @@
+#include "game/environment/RainPGroup_cl.h"
+
+#include "engine/base/VRandom.h"
+#include "engine/base/VTimer.h"
+#include "engine/core/VisEngineEvents.h"
+#include "engine/core/VisRenderContext_cl.h"
+#include "game/environment/RainExclusion.h"
+#include "game/environment/WeatherManager.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+constexpr float SPAWN_HEIGHT = 300.0f; // above the box, so new drops fall into view
+constexpr int FEW_NEW_DROPS = 20;      // fewer than this appear at the top, more fill the box
+constexpr float FALL_SPEED = 1200.0f;
+constexpr float STRETCH_FACTOR = 0.05f;
+constexpr float FULL_TURN = 6.2831855f;
+constexpr uint8_t BASE_COLOUR[4] = {120, 120, 120, 30};
+// Several volumes may stack; a drop that keeps landing inside them is given up after this.
+constexpr int RESPAWN_TRIES = 4;
+
+float Random()
+{
+    return VRandom::RandFloat();
+}
+
+float Signed()
+{
+    return 2.0f * Random() - 1.0f;
+}
+
+uint8_t Vary(uint8_t value, float fVariation)
+{
+    const int varied = value + static_cast<int>(fVariation * Signed());
+    return static_cast<uint8_t>(std::clamp(varied, 0, 255));
+}
+
+float SafeSize(float fValue)
+{
+    return std::isfinite(fValue) ? std::max(fValue, 0.0f) : 0.0f;
+}
+
+} // namespace
+
+RainPGroup_cl::RainPGroup_cl(int iCapacity, float fBoxSize, const float wind[3])
+    : m_particles(static_cast<size_t>(std::max(iCapacity, 0))),
+      m_fHalfSize(PARTICLE_SCALE * SafeSize(fBoxSize))
+{
+    VisEngineEvents::OnUpdateSceneFinished.RegisterCallback(this);
+    SetUpTemplate(wind);
+    PlaceBox();
+}
+
+RainPGroup_cl::~RainPGroup_cl()
+{
+    VisEngineEvents::OnUpdateSceneFinished.DeregisterCallback(this);
+}
+
+void RainPGroup_cl::SetUpTemplate(const float wind[3])
+{
+    m_Template = RainParticle();
+    m_Template.m_bValid = true;
+    m_Template.m_vStretch[0] = STRETCH_FACTOR;
+    const uint8_t look[4] = {155, 150, 145, 80};
+    std::copy(look, look + 4, m_Template.m_Colour);
+    m_Template.m_vVelocity[0] = wind ? wind[0] : 0.0f;
+    m_Template.m_vVelocity[1] = wind ? wind[1] : 0.0f;
+    m_Template.m_vVelocity[2] = -FALL_SPEED * PARTICLE_SCALE;
+    m_Template.m_fSize = 3.0f * PARTICLE_SCALE;
+    m_fSizeVariation = PARTICLE_SCALE;
+    m_fColourVariation = 20.0f;
+    m_fAlphaVariation = 40.0f;
+    m_fDrift = 40.0f * PARTICLE_SCALE;
+    m_fVerticalVariation = 100.0f * PARTICLE_SCALE;
+    SetWind(wind);
+}
+
+void RainPGroup_cl::OnHandleCallback(IVisCallbackDataObject_cl* pData)
+{
+    if (pData && pData->m_pSender == &VisEngineEvents::OnUpdateSceneFinished)
+        Update(VTimer::Instance().GetTimeDifference(), WeatherManager::Instance().m_RainExclusions);
+}
+
+void RainPGroup_cl::SetWind(const float wind[3])
+{
+    for (int i = 0; i < 3; ++i)
+        m_vWind[i] = wind && std::isfinite(wind[i]) ? wind[i] : 0.0f;
+}
+
+void RainPGroup_cl::SetIntensity(float fIntensity)
+{
+    m_fIntensity = std::isfinite(fIntensity) ? std::clamp(fIntensity, 0.0f, 1.0f) : 0.0f;
+    const int from = m_iActiveCount;
+    m_iActiveCount = static_cast<int>(static_cast<float>(GetCapacity()) * m_fIntensity);
+    const bool bAtTop = m_iActiveCount - from < FEW_NEW_DROPS;
+    for (int i = from; i < m_iActiveCount; ++i)
+        Spawn(i, bAtTop);
+}
+
+void RainPGroup_cl::PlaceBox()
+{
+    const float* camera = VisRenderContext_cl::GetMainRenderContext().GetCameraPosition();
+    float delta[3];
+    float distanceSq = 0.0f;
+    for (int i = 0; i < 3; ++i) {
+        delta[i] = camera[i] - m_vLastCentre[i];
+        distanceSq += delta[i] * delta[i];
+    }
+    // A teleported camera takes its rain along; a small step lets the wrap bring drops back.
+    if (distanceSq > 4.0f * m_fHalfSize * m_fHalfSize)
+        for (int i = 0; i <= m_iHighestIndex; ++i)
+            if (m_particles[i].m_bValid)
+                for (int k = 0; k < 3; ++k)
+                    m_particles[i].m_vPosition[k] += delta[k];
+    for (int k = 0; k < 3; ++k) {
+        m_vLastCentre[k] = camera[k];
+        m_Box.min[k] = camera[k] - m_fHalfSize;
+        m_Box.max[k] = camera[k] + m_fHalfSize;
+        m_vBoxSize[k] = m_Box.max[k] - m_Box.min[k];
+    }
+}
+
+void RainPGroup_cl::Spawn(int i, bool bAtTop)
+{
+    RainParticle& p = m_particles[i];
+    if (i >= m_iActiveCount) {
+        p.m_bValid = false;
+        return;
+    }
+    m_iHighestIndex = std::max(m_iHighestIndex, i);
+    p = m_Template;
+    p.m_vPosition[0] = m_Box.min[0] + m_vBoxSize[0] * Random();
+    p.m_vPosition[1] = m_Box.min[1] + m_vBoxSize[1] * Random();
+    p.m_vPosition[2] = bAtTop ? m_Box.max[2] + SPAWN_HEIGHT : m_Box.min[2] + m_vBoxSize[2] * Random();
+    p.m_fSize += m_fSizeVariation * Random();
+    SpawnVelocity(p);
+    p.m_fRotation = FULL_TURN * Random();
+    SpawnColour(p);
+    for (int k = 0; k < 3; ++k)
+        p.m_vStretch[k] = p.m_vVelocity[k] * STRETCH_FACTOR;
+}
+
+void RainPGroup_cl::SpawnVelocity(RainParticle& p) const
+{
+    // Each drop drifts its own way, so the streaks never fall in lockstep.
+    p.m_vVelocity[0] += m_vWind[0] + m_fDrift * Signed();
+    p.m_vVelocity[1] += m_vWind[1] + m_fDrift * Signed();
+    p.m_vVelocity[2] += m_fVerticalVariation * Signed();
+}
+
+void RainPGroup_cl::SpawnColour(RainParticle& p) const
+{
+    std::copy(BASE_COLOUR, BASE_COLOUR + 4, p.m_Colour);
+    if (m_fColourVariation > 0.0f) {
+        const int d = static_cast<int>(m_fColourVariation * Signed());
+        for (int k = 0; k < 3; ++k)
+            p.m_Colour[k] = static_cast<uint8_t>(std::clamp(p.m_Colour[k] + d, 0, 255));
+    }
+    if (m_fAlphaVariation > 0.0f)
+        p.m_Colour[3] = Vary(p.m_Colour[3], m_fAlphaVariation);
+}
+
+std::vector<RainExclusion*> RainPGroup_cl::CollectVolumes(const ExclusionList& exclusions) const
+{
+    std::vector<RainExclusion*> touching;
+    for (const std::unique_ptr<RainExclusion>& pVolume : exclusions)
+        if (pVolume && pVolume->Touches(m_Box))
+            touching.push_back(pVolume.get());
+    return touching;
+}
+
+void RainPGroup_cl::WrapHorizontally(RainParticle& p) const
+{
+    for (int k = 0; k < 2; ++k) {
+        float& x = p.m_vPosition[k];
+        if (x >= m_Box.min[k] && x <= m_Box.max[k])
+            continue;
+        // A box of no size has no room to wrap into; dividing by it would give NaN.
+        if (m_vBoxSize[k] <= 0.0f) {
+            x = m_Box.min[k];
+            continue;
+        }
+        float offset = std::fmod(x - m_Box.min[k], m_vBoxSize[k]);
+        if (offset < 0.0f)
+            offset += m_vBoxSize[k];
+        x = m_Box.min[k] + offset;
+    }
+}
+
+bool RainPGroup_cl::IsInsideAny(const RainParticle& p, const std::vector<RainExclusion*>& volumes) const
+{
+    static constexpr float NO_MARGIN[3] = {0, 0, 0};
+    for (RainExclusion* pVolume : volumes)
+        if (pVolume->ContainsPoint(p.m_vPosition, NO_MARGIN))
+            return true;
+    return false;
+}
+
+void RainPGroup_cl::Recycle(int i, const std::vector<RainExclusion*>& volumes)
+{
+    RainParticle& p = m_particles[i];
+    if (p.m_vPosition[2] < m_Box.min[2])
+        Spawn(i, true);
+    for (int tries = 0; tries < RESPAWN_TRIES && p.m_bValid && IsInsideAny(p, volumes); ++tries)
+        Spawn(i, true);
+}
+
+void RainPGroup_cl::Update(float dt, const ExclusionList& exclusions)
+{
+    if (m_iHighestIndex < 0) {
+        m_iDrawCount = 0;
+        m_bEmpty = true;
+        return;
+    }
+    if (m_bEmpty) {
+        m_bEmpty = false;
+        m_iDrawCount = -1;
+    }
+    PlaceBox();
+    if (!std::isfinite(dt))
+        dt = 0.0f;
+    const std::vector<RainExclusion*> volumes = CollectVolumes(exclusions);
+    const int previousHighest = m_iHighestIndex;
+    m_iHighestIndex = -1;
+    for (int i = 0; i <= previousHighest; ++i) {
+        RainParticle& p = m_particles[i];
+        if (!p.m_bValid)
+            continue;
+        for (int k = 0; k < 3; ++k)
+            p.m_vPosition[k] += p.m_vVelocity[k] * dt;
+        WrapHorizontally(p);
+        Recycle(i, volumes);
+        if (p.m_bValid)
+            m_iHighestIndex = i;
+    }
+}
