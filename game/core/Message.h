@@ -2,13 +2,12 @@
 // deleted once the entity loader has handled it.
 #pragma once
 
+#include "game/core/SpawnRequest.h"
+
 #include <cstdint>
 #include <string>
 
 class PathPoint;
-class RouteSystem;
-class RouteLine;
-class Schedule;
 
 class Message
 {
@@ -42,22 +41,8 @@ public:
     PathPoint* startPoint = nullptr;
 };
 
-class CreateVehicleMessage : public CreateModelMessage
+class CreateVehicleMessage : public CreateModelMessage, public VehicleSpawnFields
 {
 public:
     CreateVehicleMessage() : CreateModelMessage(KIND_VEHICLE) {}
-
-    uint32_t type = 0;
-    int category = 0;
-    std::string name;
-    bool playerOwned = false;
-    RouteSystem* routeSystem = nullptr;
-    RouteLine* line = nullptr;
-    int routeIndex = 0;
-    RouteSystem* wireRouteSystem = nullptr;
-    RouteLine* wireLine = nullptr;
-    int wireRouteIndex = 0;
-    PathPoint* startPoint = nullptr;
-    bool enterNow = false;
-    Schedule* schedule = nullptr;
 };

@@ -62,20 +62,8 @@ void PostCreateVehicleMessage(const VehicleSpawnRequest& request)
     if (!g_pMessageManager)
         return;
     auto* m = new CreateVehicleMessage();
-    m->type = request.type;
-    m->category = request.category;
-    m->name = request.name;
+    static_cast<VehicleSpawnFields&>(*m) = request;
     std::copy_n(request.position, 4, m->position);
     std::copy_n(request.direction, 4, m->direction);
-    m->playerOwned = request.playerOwned;
-    m->routeSystem = request.routeSystem;
-    m->line = request.line;
-    m->routeIndex = request.routeIndex;
-    m->wireRouteSystem = request.wireRouteSystem;
-    m->wireLine = request.wireLine;
-    m->wireRouteIndex = request.wireRouteIndex;
-    m->startPoint = request.startPoint;
-    m->enterNow = request.enterNow;
-    m->schedule = request.schedule;
     g_pMessageManager->Post(m);
 }

@@ -19,13 +19,12 @@ struct CharacterSpawnRequest
     PathPoint* startPoint = nullptr;
 };
 
-struct VehicleSpawnRequest
+// What a vehicle request and its queued message have in common besides the placement.
+struct VehicleSpawnFields
 {
     uint32_t type = 0; // every poster sets it
     int category = 0;  // read only for AI road vehicles
     std::string name;
-    float position[4] = {0, 0, 0, 1};
-    float direction[4] = {0, 0, 0, 1};
     bool playerOwned = false;
     RouteSystem* routeSystem = nullptr;
     RouteLine* line = nullptr;
@@ -36,6 +35,12 @@ struct VehicleSpawnRequest
     PathPoint* startPoint = nullptr;
     bool enterNow = false;
     Schedule* schedule = nullptr;
+};
+
+struct VehicleSpawnRequest : VehicleSpawnFields
+{
+    float position[4] = {0, 0, 0, 1};
+    float direction[4] = {0, 0, 0, 1};
 };
 
 void PostCreateCharacterMessage(const CharacterSpawnRequest& request);
