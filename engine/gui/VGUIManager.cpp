@@ -56,9 +56,9 @@ void VGUIManager::PaintContexts(float fTimeDiff)
 
 void VGUIManager::OnHandleCallback(IVisCallbackDataObject_cl* pData)
 {
-    auto* stage = static_cast<VisRenderHookData*>(pData);
-    if (pData->m_pSender == &VisEngineEvents::OnRenderHook &&
-        stage->m_iEntry == VisEngineEvents::RENDER_STAGE_GUI)
+    if (pData->m_pSender != &VisEngineEvents::OnRenderHook)
+        return;
+    if (static_cast<VisRenderHookData*>(pData)->m_iEntry == VisEngineEvents::RENDER_STAGE_GUI)
         PaintContexts(VTimer::Instance().GetTimeDifference());
 }
 

@@ -101,8 +101,6 @@ TEST_F(GameAppTest, F8SavesAScreenshotAndSaysSo)
     m_log.Clear();
     Press(VKEY_F8);
     ASSERT_EQ(m_log.Count(VMessageLevel::ScreenLine), 1);
-    const VMessage& line =
-        m_log.All().back().level == VMessageLevel::ScreenLine ? m_log.All().back() : m_log.All().front();
     for (const VMessage& m : m_log.All())
         if (m.level == VMessageLevel::ScreenLine) {
             ASSERT_EQ(m.text.rfind("Saved screenshot ", 0), 0u) << m.text;
@@ -110,7 +108,6 @@ TEST_F(GameAppTest, F8SavesAScreenshotAndSaysSo)
             EXPECT_TRUE(std::filesystem::exists(path)) << path;
             std::filesystem::remove(path);
         }
-    (void)line;
 }
 
 TEST_F(GameAppTest, PausedFramesMeasureRealTimeWhileTheGameClockStands)
