@@ -2,9 +2,17 @@
 // a quit request and screenshots. The headless back-end keeps all of it as data.
 #pragma once
 
+#include "engine/core/VColorRef.h"
+
 #include <string>
 
 struct VVideoConfig;
+class IVRender2DInterface;
+class VCompiledShaderPass;
+class VisBaseEntity_cl;
+class VisRenderContext_cl;
+class VisStaticGeometryInstanceCollection_cl;
+class VisSurface_cl;
 
 class VBackend
 {
@@ -13,10 +21,28 @@ public:
     virtual const char* GetName() const = 0;
     virtual bool Init(const VVideoConfig& config) = 0;
     virtual void DeInit() = 0;
-    virtual void BeginFrame() = 0;  // pump the platform's events into the input devices
-    virtual void RenderFrame() = 0; // the scene, then the screen masks, then present
+    virtual void BeginFrame() = 0; // pump the platform's events into the input devices
+
+    // A frame's drawing, in this order: the main context's scene, the post-processing contexts
+    // (on the finished scene), the screen masks, the GUI (2-D on the screen), then Present.
+    virtual void RenderScene() = 0;
+    virtual void RenderScreenMasks() = 0;
+    virtual void Present() = 0;
     // Draws only the screen masks and presents them at once: a blocking load's progress.
     virtual void PresentScreenMasks() = 0;
+
+    // 2-D drawing into the target's colour texture (the screen for the main context) until
+    // EndOverlay. Never null.
+    virtual IVRender2DInterface* BeginOverlay(VisRenderContext_cl& target) = 0;
+    virtual void EndOverlay() = 0;
+    virtual void ClearTarget(VisRenderContext_cl& target, VColorRef color, float fDepth, int iStencil) = 0;
+    // Draws the entity's listed surfaces only, each with its pass, into the target.
+    virtual void DrawEntitySurfaces(VisRenderContext_cl& target, VisBaseEntity_cl& entity, int iCount,
+                                    VisSurface_cl* const* pSurfaces, VCompiledShaderPass* const* pPasses) = 0;
+    virtual void DrawStaticGeometry(VisRenderContext_cl& target,
+                                    const VisStaticGeometryInstanceCollection_cl& geometry,
+                                    VCompiledShaderPass& pass) = 0;
+
     virtual bool IsQuitRequested() const = 0;
     virtual bool SaveScreenshot(const std::string& path, int iJpegQuality) = 0;
 

@@ -1,6 +1,7 @@
 #include "engine/core/VCompiledShaderPass.h"
 
 #include "engine/core/VCompiledEffect.h"
+#include "engine/core/VTextureObject.h"
 
 #include <charconv>
 #include <cstring>
@@ -77,4 +78,15 @@ bool VCompiledShaderPass::SetParameterFromText(const char* szName, const char* s
 bool VCompiledShaderPass::GetParameter(const char* szName, float value[4]) const
 {
     return GetConstantTable(STAGE_PIXEL).GetValue(szName, value);
+}
+
+void VCompiledShaderPass::SetSamplerTexture(int iSampler, VTextureObject* pTexture)
+{
+    if (iSampler >= 0 && iSampler < MAX_SAMPLERS)
+        m_spSamplers[iSampler] = pTexture;
+}
+
+VTextureObject* VCompiledShaderPass::GetSamplerTexture(int iSampler) const
+{
+    return iSampler >= 0 && iSampler < MAX_SAMPLERS ? m_spSamplers[iSampler].GetPtr() : nullptr;
 }

@@ -7,6 +7,7 @@
 #include "engine/core/VShaderConstantTable.h"
 
 class VCompiledEffect;
+class VTextureObject;
 
 class VCompiledShaderPass : public VRefCounter
 {
@@ -33,10 +34,20 @@ public:
     // The value in the pixel table (both tables hold the same unless a caller wrote one alone).
     bool GetParameter(const char* szName, float value[4]) const;
 
+    static constexpr int MAX_SAMPLERS = 4;
+    // The texture a sampler reads; null outside 0..MAX_SAMPLERS-1. The pass holds a reference.
+    void SetSamplerTexture(int iSampler, VTextureObject* pTexture);
+    VTextureObject* GetSamplerTexture(int iSampler) const;
+    // The back-end re-binds the samplers of a pass whose sampler states were marked changed.
+    void MarkSamplerStatesChanged() { ++m_iSamplerRevision; }
+    unsigned GetSamplerRevision() const { return m_iSamplerRevision; }
+
 protected:
     ~VCompiledShaderPass() override;
 
 private:
     VSmartPtr<VCompiledEffect> m_spSourceEffect;
     VShaderConstantTable m_tables[STAGE_COUNT];
+    VSmartPtr<VTextureObject> m_spSamplers[MAX_SAMPLERS];
+    unsigned m_iSamplerRevision = 0;
 };

@@ -5,15 +5,10 @@
 
 #include "engine/base/VRefCounter.h"
 #include "engine/core/VColorRef.h"
+#include "engine/core/VSimpleRenderState.h"
 
 #include <string>
 #include <vector>
-
-enum class VIS_TransparencyType
-{
-    None,
-    Alpha,
-};
 
 class VisScreenMask_cl : public VRefCounter
 {

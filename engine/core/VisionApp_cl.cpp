@@ -6,6 +6,7 @@
 #include "engine/core/VisEngineEvents.h"
 #include "engine/core/VisEntityManager.h"
 #include "engine/core/VisFrameHooks.h"
+#include "engine/core/VisRenderContextManager.h"
 #include "engine/core/VisionSceneManager_cl.h"
 
 namespace {
@@ -76,9 +77,14 @@ bool VisionApp_cl::Run()
 
 void VisionApp_cl::OnRenderScene()
 {
+    VBackend& backend = VBackend::Current();
+    VisRenderContextManager::Instance().RenderAllContexts();
+    backend.RenderScene();
+    VisRenderContextManager::PostProcessing().RenderAllContexts();
+    backend.RenderScreenMasks();
     VisRenderHookData gui(&VisEngineEvents::OnRenderHook, VisEngineEvents::RENDER_STAGE_GUI);
     VisEngineEvents::OnRenderHook.TriggerCallbacks(&gui);
-    VBackend::Current().RenderFrame();
+    backend.Present();
 }
 
 void VisionApp_cl::OnLoadWorldStatus(int, float, const char*) {}

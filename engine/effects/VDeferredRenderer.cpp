@@ -1,5 +1,10 @@
 #include "engine/effects/VDeferredRenderer.h"
 
+#include "engine/core/VTextureManager.h"
+#include "engine/core/VTextureObject.h"
+#include "engine/core/VVideo.h"
+#include "engine/core/VisRenderContextManager.h"
+#include "engine/core/VisRenderContext_cl.h"
 #include "engine/effects/VPostProcessDepthOfField.h"
 #include "engine/effects/VPostProcessGlow.h"
 #include "engine/effects/VPostProcessSSAO.h"
@@ -43,6 +48,39 @@ VDeferredRenderer* VDeferredRenderer::GetActiveRendererNode()
 void VDeferredRenderer::SetDeferredRenderingEnabled(bool bEnabled)
 {
     g_bDeferredRendering = bEnabled;
+}
+
+VisRenderContext_cl& VDeferredRenderer::GetReferenceContext() const
+{
+    return VisRenderContext_cl::GetMainRenderContext();
+}
+
+VisRenderContextManager& VDeferredRenderer::GetContextContainer() const
+{
+    return VisRenderContextManager::PostProcessing();
+}
+
+VTextureObject* VDeferredRenderer::GetOrCreateTarget(VSmartPtr<VTextureObject>& spTarget, const char* szName)
+{
+    const VVideoConfig& video = VVideo::GetConfig();
+    if (!spTarget || spTarget->GetWidth() != video.m_iXRes || spTarget->GetHeight() != video.m_iYRes)
+        spTarget = VTextureManager::Instance().CreateRenderableTexture(szName, video.m_iXRes, video.m_iYRes);
+    return spTarget.GetPtr();
+}
+
+VTextureObject* VDeferredRenderer::GetGBuffer(int iIndex)
+{
+    return iIndex == 0 ? GetOrCreateTarget(m_spSceneColor, "<SceneColor>") : nullptr;
+}
+
+VTextureObject* VDeferredRenderer::GetFinalTargetTexture()
+{
+    return GetOrCreateTarget(m_spFinalTarget, "<FinalTarget>");
+}
+
+VTextureObject* VDeferredRenderer::GetDepthStencilTarget()
+{
+    return GetOrCreateTarget(m_spDepthStencil, "<DepthStencil>");
 }
 
 void VDeferredRenderer::SetTimeOfDay(VTimeOfDay* pTimeOfDay)

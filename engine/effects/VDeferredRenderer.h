@@ -12,6 +12,9 @@ class VPostProcessDepthOfField;
 class VPostProcessSSAO;
 class VPostProcessGlow;
 class VTimeOfDay;
+class VTextureObject;
+class VisRenderContext_cl;
+class VisRenderContextManager;
 
 class VDeferredRenderer : public VisTypedEngineObject_cl
 {
@@ -30,6 +33,15 @@ public:
     // Null once removed; the node holds a reference to the one it has.
     VTimeOfDay* GetTimeOfDay() const { return m_spTimeOfDay.GetPtr(); }
     void SetTimeOfDay(VTimeOfDay* pTimeOfDay);
+
+    // The context the scene is rendered with (the main one), the container of the node's
+    // post-processing contexts, and the node's targets: the finished scene's colour (texture 0),
+    // the final target and its depth-stencil, sized to the video mode.
+    VisRenderContext_cl& GetReferenceContext() const;
+    VisRenderContextManager& GetContextContainer() const;
+    VTextureObject* GetGBuffer(int iIndex);
+    VTextureObject* GetFinalTargetTexture();
+    VTextureObject* GetDepthStencilTarget();
 
     // False (with a warning) when the post-processor refuses the node or is already on it.
     bool AddPostProcessor(VPostProcessingBaseComponent* pPostProcessor);
@@ -72,6 +84,11 @@ public:
     float GetFOVY() const { return m_fFovY; }
 
 private:
+    VTextureObject* GetOrCreateTarget(VSmartPtr<VTextureObject>& spTarget, const char* szName);
+
+    VSmartPtr<VTextureObject> m_spSceneColor;
+    VSmartPtr<VTextureObject> m_spFinalTarget;
+    VSmartPtr<VTextureObject> m_spDepthStencil;
     bool m_bShadows = true;
     int m_iShadowMapSize = 1024;
     int m_iShadowValue = 0;

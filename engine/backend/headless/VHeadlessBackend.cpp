@@ -4,6 +4,7 @@
 #include "engine/base/VInputDeviceManager.h"
 #include "engine/core/VVideo.h"
 #include "engine/core/VisScreenMask_cl.h"
+#include "engine/core/VisStaticGeometryInstanceCollection_cl.h"
 
 #define STB_IMAGE_WRITE_IMPLEMENTATION
 #define STB_IMAGE_WRITE_STATIC
@@ -32,13 +33,48 @@ void VHeadlessBackend::DeInit()
 
 void VHeadlessBackend::BeginFrame()
 {
+    m_records.clear();
     VInputDeviceManager::Instance().UpdateDevices();
     VInputEvents::RaiseFrameEvents();
 }
 
-void VHeadlessBackend::RenderFrame()
+IVRender2DInterface* VHeadlessBackend::BeginOverlay(VisRenderContext_cl& target)
 {
-    ++m_iRenderedFrames;
+    m_recorder.SetTarget(&target);
+    return &m_recorder;
+}
+
+void VHeadlessBackend::ClearTarget(VisRenderContext_cl& target, VColorRef color, float, int)
+{
+    VDrawRecord& record = m_records.emplace_back();
+    record.m_eKind = VDrawRecord::Kind::Clear;
+    record.m_pTarget = &target;
+    record.m_color = color;
+}
+
+void VHeadlessBackend::DrawEntitySurfaces(VisRenderContext_cl& target, VisBaseEntity_cl& entity, int iCount,
+                                          VisSurface_cl* const* pSurfaces,
+                                          VCompiledShaderPass* const* pPasses)
+{
+    for (int i = 0; i < iCount; ++i) {
+        VDrawRecord& record = m_records.emplace_back();
+        record.m_eKind = VDrawRecord::Kind::EntitySurfaces;
+        record.m_pTarget = &target;
+        record.m_pEntity = &entity;
+        record.m_pSurface = pSurfaces[i];
+        record.m_pPass = pPasses[i];
+    }
+}
+
+void VHeadlessBackend::DrawStaticGeometry(VisRenderContext_cl& target,
+                                          const VisStaticGeometryInstanceCollection_cl& geometry,
+                                          VCompiledShaderPass& pass)
+{
+    VDrawRecord& record = m_records.emplace_back();
+    record.m_eKind = VDrawRecord::Kind::StaticGeometry;
+    record.m_pTarget = &target;
+    record.m_pPass = &pass;
+    record.m_iCount = geometry.GetNumEntries();
 }
 
 bool VHeadlessBackend::IsQuitRequested() const

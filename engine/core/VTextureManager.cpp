@@ -1,0 +1,84 @@
+#include "engine/core/VTextureManager.h"
+
+#include "engine/base/VFileManager.h"
+#include "engine/base/VStringUtil.h"
+#include "engine/core/VTextureFinder.h"
+#include "engine/core/VTextureObject.h"
+
+#define STB_IMAGE_IMPLEMENTATION
+#define STB_IMAGE_STATIC
+#define STBI_NO_STDIO
+#include <stb/stb_image.h>
+
+#include <algorithm>
+
+VTextureManager& VTextureManager::Instance()
+{
+    // Never destroyed: textures may be released after static destruction by an unloaded module.
+    static auto* s_pInstance = new VTextureManager;
+    return *s_pInstance;
+}
+
+namespace {
+
+VTextureObject* DecodeTexture(const char* szName)
+{
+    const std::string file = VTextureFinder::FindTextureFile(szName);
+    std::string bytes;
+    int w = 0, h = 0, channels = 0;
+    stbi_uc* pPixels = nullptr;
+    if (!file.empty() && VFileManager::Instance().ReadFile(file, bytes) && !bytes.empty())
+        pPixels = stbi_load_from_memory(reinterpret_cast<const stbi_uc*>(bytes.data()), int(bytes.size()), &w,
+                                        &h, &channels, 4);
+    if (!pPixels)
+        return new VTextureObject(szName, VTextureObject::Kind::File, 0, 0);
+    auto* pTexture = new VTextureObject(szName, VTextureObject::Kind::File, w, h);
+    pTexture->UpdatePixels(pPixels, size_t(w) * size_t(h) * 4);
+    stbi_image_free(pPixels);
+    return pTexture;
+}
+
+} // namespace
+
+VTextureObject* VTextureManager::Load2DTextureFromFile(const char* szFile)
+{
+    const char* szName = szFile ? szFile : "";
+    for (VTextureObject* pTexture : m_cache)
+        if (VStringUtil::EqualsNoCase(pTexture->GetName(), szName))
+            return pTexture;
+    VTextureObject* pTexture = DecodeTexture(szName);
+    pTexture->AddRef();
+    m_cache.push_back(pTexture);
+    return pTexture;
+}
+
+VTextureObject* VTextureManager::CreateRenderableTexture(const char* szName, int iWidth, int iHeight)
+{
+    auto* pTexture = new VTextureObject(szName, VTextureObject::Kind::Renderable, iWidth, iHeight);
+    pTexture->AddFlags(VTextureObject::FLAG_RENDER_TARGET);
+    return pTexture;
+}
+
+VTextureObject* VTextureManager::Create2DTexture(const char* szName, int iWidth, int iHeight)
+{
+    return new VTextureObject(szName, VTextureObject::Kind::Memory, iWidth, iHeight);
+}
+
+void VTextureManager::PurgeUnusedTextures()
+{
+    std::vector<VTextureObject*> unused;
+    std::erase_if(m_cache, [&](VTextureObject* pTexture) {
+        if (pTexture->GetRefCount() != 1)
+            return false;
+        unused.push_back(pTexture);
+        return true;
+    });
+    for (VTextureObject* pTexture : unused)
+        pTexture->Release();
+}
+
+void VTextureManager::ReleaseDeviceHandle(unsigned iHandle) const
+{
+    if (m_release)
+        m_release(iHandle);
+}
