@@ -159,6 +159,8 @@ void GameApp::CreateAppKeyMap()
     VKeyboard& keyboard = VInputDeviceManager::Instance().GetKeyboard();
     m_pAppKeyMap->MapTrigger(APP_KEY_ESCAPE, keyboard, VKEY_ESCAPE, once);
     m_pAppKeyMap->MapTrigger(APP_KEY_SCREENSHOT, keyboard, VKEY_F8, once);
+    m_pAppKeyMap->MapTrigger(APP_KEY_CONFIRM, keyboard, VKEY_ENTER, once);
+    m_pAppKeyMap->MapTrigger(APP_KEY_CONFIRM, keyboard, VKEY_KP_ENTER, once);
 }
 
 bool GameApp::Run()
@@ -191,6 +193,8 @@ void GameApp::HandleApplicationKeys()
                  !DebugWindow::s_pInstance)
             InterfaceManager::Instance().OpenMainMenu();
     }
+    if (MainMenu::s_pInstance && m_pAppKeyMap->GetTrigger(APP_KEY_CONFIRM) != 0.0f)
+        MainMenu::Confirm();
     if (m_pAppKeyMap->GetTrigger(APP_KEY_SCREENSHOT) != 0.0f)
         SaveScreenshot();
 }

@@ -73,6 +73,7 @@ public:
 
     static constexpr int APP_KEY_ESCAPE = 0;
     static constexpr int APP_KEY_SCREENSHOT = 9;
+    static constexpr int APP_KEY_CONFIRM = 10;
     VInputMap* GetAppKeyMap() const { return m_pAppKeyMap.get(); }
 
 private:

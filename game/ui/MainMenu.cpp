@@ -1,5 +1,8 @@
 #include "game/ui/MainMenu.h"
 
+#include "game/core/GameApp.h"
+#include "game/core/GameManager.h"
+
 MainMenu* MainMenu::s_pInstance = nullptr;
 int MainMenu::s_iOpenCount = 0;
 
@@ -13,4 +16,11 @@ void MainMenu::Open()
 void MainMenu::Close()
 {
     s_pInstance = nullptr;
+}
+
+void MainMenu::Confirm()
+{
+    Close();
+    if (g_pGameApp && !g_pGameApp->m_bSceneLoaded)
+        GameManager::Instance().m_iFlags |= GameManager::FLAG_LOAD_REQUESTED;
 }

@@ -8,6 +8,7 @@
 #include "engine/base/VSystemFolders.h"
 #include "engine/core/VVideo.h"
 #include "engine/core/VisRenderContext_cl.h"
+#include "game/core/GameManager.h"
 #include "game/core/InputAction.h"
 #include "game/core/InputManager.h"
 #include "game/ui/InterfaceManager.h"
@@ -61,6 +62,26 @@ protected:
         g_pGameApp->Run();
     }
 };
+
+TEST_F(GameAppTest, ReturnInTheMenuAsksForTheWorldOnlyWhenNoneIsLoaded)
+{
+    GameManager& game = GameManager::Instance();
+    game.m_iFlags &= ~GameManager::FLAG_LOAD_REQUESTED;
+    Press(VKEY_ENTER);
+    EXPECT_FALSE(game.m_iFlags & GameManager::FLAG_LOAD_REQUESTED) << "no menu is open";
+
+    MainMenu::Open();
+    Press(VKEY_ENTER);
+    EXPECT_EQ(MainMenu::s_pInstance, nullptr);
+    EXPECT_TRUE(game.m_iFlags & GameManager::FLAG_LOAD_REQUESTED);
+    game.m_iFlags &= ~GameManager::FLAG_LOAD_REQUESTED;
+
+    g_pGameApp->m_bSceneLoaded = true;
+    MainMenu::Open();
+    Press(VKEY_KP_ENTER);
+    EXPECT_EQ(MainMenu::s_pInstance, nullptr);
+    EXPECT_FALSE(game.m_iFlags & GameManager::FLAG_LOAD_REQUESTED) << "back to the running game";
+}
 
 TEST_F(GameAppTest, EscapeOpensTheMenuOnlyOverALoadedScene)
 {
