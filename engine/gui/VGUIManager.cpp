@@ -4,6 +4,7 @@
 #include "engine/base/VMessageLog.h"
 #include "engine/base/VTimer.h"
 #include "engine/core/VisEngineEvents.h"
+#include "engine/core/VisRenderLoopHelper.h"
 #include "engine/gui/IVGUIContext.h"
 
 #include <algorithm>
@@ -18,13 +19,17 @@ void VGUIManager::OneTimeInit()
 {
     m_bInitialized = true;
     VisEngineEvents::OnRenderHook.RegisterCallback(this);
+    m_screenLines.StartListening();
 }
 
 void VGUIManager::OneTimeDeInit()
 {
     VisEngineEvents::OnRenderHook.DeregisterCallback(this);
+    m_screenLines.StopListening();
+    m_screenLines.Clear();
     CleanupResources();
     m_contexts.clear();
+    m_fonts.RemoveAllFonts();
     m_bInitialized = false;
 }
 
@@ -54,12 +59,31 @@ void VGUIManager::PaintContexts(float fTimeDiff)
         c->OnPaint(fTimeDiff);
 }
 
+void VGUIManager::PaintScreenLines(float fTimeDiff)
+{
+    if (m_screenLines.IsEmpty())
+        return;
+    VisFont_cl* pFont = GetDefaultFont();
+    m_screenLines.Paint(VisRenderLoopHelper::BeginOverlayRendering(), *pFont, fTimeDiff);
+    VisRenderLoopHelper::EndOverlayRendering();
+}
+
+VSimpleRenderState_t VGUIManager::DefaultGUIRenderState(VIS_TransparencyType eTransparency)
+{
+    VSimpleRenderState_t state;
+    state.m_eTransparency = eTransparency;
+    return state;
+}
+
 void VGUIManager::OnHandleCallback(IVisCallbackDataObject_cl* pData)
 {
     if (pData->m_pSender != &VisEngineEvents::OnRenderHook)
         return;
-    if (static_cast<VisRenderHookData*>(pData)->m_iEntry == VisEngineEvents::RENDER_STAGE_GUI)
-        PaintContexts(VTimer::Instance().GetTimeDifference());
+    if (static_cast<VisRenderHookData*>(pData)->m_iEntry != VisEngineEvents::RENDER_STAGE_GUI)
+        return;
+    const float fTimeDiff = VTimer::Instance().GetTimeDifference();
+    PaintContexts(fTimeDiff);
+    PaintScreenLines(fTimeDiff);
 }
 
 bool VGUIManager::LoadResourceFile(const char* szFile)
@@ -80,4 +104,5 @@ bool VGUIManager::LoadResourceFile(const char* szFile)
 void VGUIManager::CleanupResources()
 {
     m_resources.clear();
+    m_fonts.PurgeUnusedFonts();
 }
