@@ -1,6 +1,10 @@
 #include "engine/core/VVideo.h"
 
+#include "engine/backend/gl/VSDLDisplay.h"
+#include "engine/core/VBackend.h"
+
 #include <algorithm>
+#include <string_view>
 
 namespace {
 
@@ -27,6 +31,16 @@ HeadlessDisplay& Display()
     return display;
 }
 
+// With the window back-end the display is SDL's real one; headless, or when SDL cannot tell,
+// it is the made-up one.
+VSDLDisplay::Info CurrentDisplay()
+{
+    VSDLDisplay::Info info;
+    if (std::string_view(VBackend::Current().GetName()) == "gl" && VSDLDisplay::Query(info))
+        return info;
+    return {Display().modes, Display().desktop, Display().desktop};
+}
+
 } // namespace
 
 VVideoConfig& VVideo::GetConfig()
@@ -40,19 +54,20 @@ std::vector<VVideoMode> VVideo::GetAdapterModes(int iAdapter, int iBpp)
     std::vector<VVideoMode> modes;
     if (iAdapter != 0)
         return modes;
-    std::copy_if(Display().modes.begin(), Display().modes.end(), std::back_inserter(modes),
+    const std::vector<VVideoMode> all = CurrentDisplay().modes;
+    std::copy_if(all.begin(), all.end(), std::back_inserter(modes),
                  [iBpp](const VVideoMode& m) { return m.m_iBpp == iBpp; });
     return modes;
 }
 
 VVideoMode VVideo::GetCurrentMode(int iAdapter)
 {
-    return iAdapter == 0 ? Display().desktop : VVideoMode{};
+    return iAdapter == 0 ? CurrentDisplay().current : VVideoMode{};
 }
 
 VVideoMode VVideo::GetDesktopMode()
 {
-    return Display().desktop;
+    return CurrentDisplay().desktop;
 }
 
 void VVideo::SetHeadlessDisplay(const std::vector<VVideoMode>& modes, const VVideoMode& desktop)

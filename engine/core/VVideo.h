@@ -1,5 +1,6 @@
-// Video configuration and display information. The window back-end opens the configured mode;
-// the headless back-end reports a made-up display that tests can replace.
+// Video configuration and display information. The window back-end opens the configured mode
+// and the display is the real first one; the headless back-end reports a made-up display that
+// tests can replace.
 #pragma once
 
 #include <string>

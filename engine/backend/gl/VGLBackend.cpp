@@ -1,0 +1,293 @@
+#include "engine/backend/gl/VGLBackend.h"
+
+#include "engine/backend/VInputEvents.h"
+#include "engine/backend/gl/VGLTextureCache.h"
+#include "engine/base/VInputDeviceManager.h"
+#include "engine/base/VMessageLog.h"
+#include "engine/core/VTextureManager.h"
+#include "engine/core/VTextureObject.h"
+#include "engine/core/VVideo.h"
+#include "engine/core/VisRenderContext_cl.h"
+#include "engine/core/VisScreenMask_cl.h"
+
+#include <SDL2/SDL.h>
+#include <epoxy/gl.h>
+
+#include <cstdlib>
+
+#if __has_include("engine/backend/gl/VGLSceneRenderer.h")
+#include "engine/backend/gl/VGLSceneRenderer.h"
+#else
+// Stands in until the scene renderer is in the tree: the scene is a plain sky.
+class VGLSceneRenderer
+{
+public:
+    bool Init() { return true; }
+    void DeInit() {}
+    void Render(const VisRenderContext_cl&, int, int)
+    {
+        glClearColor(0.45f, 0.62f, 0.85f, 1.0f);
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
+    }
+};
+#endif
+
+namespace {
+
+constexpr Uint32 kSubsystems = SDL_INIT_VIDEO | SDL_INIT_EVENTS;
+
+long MaxFramesFromEnvironment()
+{
+    const char* szMaxFrames = std::getenv("SOLVARA_MAX_FRAMES");
+    return szMaxFrames ? std::strtol(szMaxFrames, nullptr, 10) : 0;
+}
+
+void Clear(VColorRef color, float fDepth, int iStencil)
+{
+    glDepthMask(GL_TRUE);
+    glStencilMask(0xFF);
+    glClearColor(color.r / 255.0f, color.g / 255.0f, color.b / 255.0f, color.a / 255.0f);
+    glClearDepth(fDepth);
+    glClearStencil(iStencil);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
+}
+
+void DrawMask(IVRender2DInterface& render, const VisScreenMask_cl& mask)
+{
+    const std::string& file = mask.GetTextureFile();
+    const bool bBlack = file == VisScreenMask_cl::PLAIN_BLACK;
+    const bool bPlain = bBlack || file == VisScreenMask_cl::PLAIN_WHITE;
+    VTextureObject* pTexture =
+        bPlain ? nullptr : VTextureManager::Instance().Load2DTextureFromFile(file.c_str());
+    VColorRef color = mask.GetColor();
+    if (bBlack)
+        color = VColorRef(0, 0, 0, color.a);
+    VSimpleRenderState_t state;
+    state.m_eTransparency = mask.GetTransparency();
+    const float x = mask.GetPosX(), y = mask.GetPosY();
+    render.DrawTexturedQuad(x, y, x + mask.GetWidth(), y + mask.GetHeight(), pTexture, 0, 0, 1, 1, color,
+                            state);
+}
+
+} // namespace
+
+VGLBackend::VGLBackend(VBackend& fallback) : m_fallback(fallback) {}
+
+VGLBackend::~VGLBackend() = default;
+
+bool VGLBackend::Init(const VVideoConfig& config)
+{
+    if (m_bFailed)
+        return m_fallback.Init(config);
+    DeInit();
+    if (!Open(config)) {
+        Close();
+        m_bFailed = true;
+        VMessageLog::Warning("The window could not be opened; the game runs without one");
+        return m_fallback.Init(config);
+    }
+    m_iConfigWidth = config.m_iXRes;
+    m_iConfigHeight = config.m_iYRes;
+    m_iMaxFrames = MaxFramesFromEnvironment();
+    m_iPresentedFrames = 0;
+    m_bQuitRequested = false;
+    VInputDeviceManager::Instance().GetJoystick().SetSystemDevicesEnabled(true);
+    return true;
+}
+
+bool VGLBackend::Open(const VVideoConfig& config)
+{
+    if (SDL_InitSubSystem(kSubsystems) != 0) {
+        VMessageLog::Warning("SDL video does not start: %s", SDL_GetError());
+        return false;
+    }
+    m_bOpen = true;
+    if (!m_window.Open(config) || !m_render2D.Init())
+        return false;
+    VGLTextureCache::Instance().Init();
+    m_pScene = std::make_unique<VGLSceneRenderer>();
+    m_bSceneReady = m_pScene->Init();
+    m_window.SetRelativeMouse(true);
+    return true;
+}
+
+void VGLBackend::DeInit()
+{
+    Close();
+}
+
+void VGLBackend::Close()
+{
+    if (!m_bOpen)
+        return;
+    VJoystick& joystick = VInputDeviceManager::Instance().GetJoystick();
+    // The controller holds SDL's joystick subsystem, which has to go before SDL itself.
+    joystick.Close();
+    joystick.SetSystemDevicesEnabled(false);
+    if (m_pScene)
+        m_pScene->DeInit();
+    m_pScene.reset();
+    m_bSceneReady = false;
+    if (m_window.IsOpen()) {
+        m_render2D.DeInit();
+        m_capture.DeInit();
+        VGLTextureCache::Instance().DeInit();
+    }
+    m_window.Close();
+    SDL_Quit();
+    m_bOpen = false;
+}
+
+void VGLBackend::BeginFrame()
+{
+    const VSDLEventPump::Result events = m_events.Pump();
+    m_bQuitRequested = m_bQuitRequested || events.bQuit;
+    // The pointer stays with the game while it has the focus and is free as soon as it goes.
+    if (events.bFocusLost)
+        m_window.SetRelativeMouse(false);
+    else if (events.bFocusGained)
+        m_window.SetRelativeMouse(true);
+    VInputDeviceManager::Instance().UpdateDevices();
+    VInputEvents::RaiseFrameEvents();
+}
+
+VGLBackend::TargetSize VGLBackend::BindScreen()
+{
+    TargetSize size;
+    m_window.GetDrawableSize(size.iPixelsX, size.iPixelsY);
+    // 2-D coordinates are the configured screen's, stretched over whatever the window became.
+    size.fUnitsX = float(m_iConfigWidth > 0 ? m_iConfigWidth : size.iPixelsX);
+    size.fUnitsY = float(m_iConfigHeight > 0 ? m_iConfigHeight : size.iPixelsY);
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glViewport(0, 0, size.iPixelsX, size.iPixelsY);
+    return size;
+}
+
+bool VGLBackend::BindTarget(const VisRenderContext_cl& target, TargetSize& size)
+{
+    VTextureObject* pTexture = target.GetRenderTarget(0);
+    if (!pTexture) {
+        size = BindScreen();
+        return true;
+    }
+    const unsigned framebuffer = VGLTextureCache::Instance().GetFramebuffer(*pTexture);
+    if (!framebuffer)
+        return false;
+    size.iPixelsX = pTexture->GetWidth();
+    size.iPixelsY = pTexture->GetHeight();
+    size.fUnitsX = float(size.iPixelsX);
+    size.fUnitsY = float(size.iPixelsY);
+    glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
+    glViewport(0, 0, size.iPixelsX, size.iPixelsY);
+    return true;
+}
+
+void VGLBackend::RenderScene()
+{
+    if (!m_bOpen)
+        return;
+    const TargetSize size = BindScreen();
+    if (m_bSceneReady)
+        m_pScene->Render(VisRenderContext_cl::GetMainRenderContext(), size.iPixelsX, size.iPixelsY);
+    else
+        Clear(VColorRef(0, 0, 0), 1.0f, 0);
+}
+
+void VGLBackend::RenderScreenMasks()
+{
+    if (m_bOpen)
+        DrawScreenMasks();
+}
+
+void VGLBackend::DrawScreenMasks()
+{
+    const TargetSize size = BindScreen();
+    m_render2D.Begin(size.fUnitsX, size.fUnitsY);
+    for (const VisScreenMask_cl* pMask : VisScreenMask_cl::GetMasksBackToFront())
+        if (pMask->IsVisible())
+            DrawMask(m_render2D, *pMask);
+    m_render2D.End();
+}
+
+void VGLBackend::Present()
+{
+    if (!m_bOpen)
+        return;
+    EndOverlay();
+    SwapBuffers();
+    ++m_iPresentedFrames;
+}
+
+void VGLBackend::PresentScreenMasks()
+{
+    if (!m_bOpen)
+        return;
+    EndOverlay();
+    BindScreen();
+    Clear(VColorRef(0, 0, 0), 1.0f, 0);
+    DrawScreenMasks();
+    SwapBuffers();
+}
+
+void VGLBackend::SwapBuffers()
+{
+    int width = 0, height = 0;
+    m_window.GetDrawableSize(width, height);
+    m_capture.Capture(width, height);
+    m_window.SwapBuffers();
+}
+
+IVRender2DInterface* VGLBackend::BeginOverlay(VisRenderContext_cl& target)
+{
+    EndOverlay();
+    TargetSize size;
+    // A target that cannot be drawn into still takes the drawing and shows nothing of it.
+    if (!m_bOpen || !BindTarget(target, size))
+        size = TargetSize{};
+    m_render2D.Begin(size.fUnitsX, size.fUnitsY);
+    m_pOverlayTarget = &target;
+    return &m_render2D;
+}
+
+void VGLBackend::EndOverlay()
+{
+    if (!m_pOverlayTarget)
+        return;
+    m_render2D.End();
+    m_pOverlayTarget = nullptr;
+    if (m_bOpen)
+        glBindFramebuffer(GL_FRAMEBUFFER, 0);
+}
+
+void VGLBackend::ClearTarget(VisRenderContext_cl& target, VColorRef color, float fDepth, int iStencil)
+{
+    if (!m_bOpen)
+        return;
+    m_render2D.End();
+    TargetSize size;
+    if (BindTarget(target, size))
+        Clear(color, fDepth, iStencil);
+    if (m_pOverlayTarget && BindTarget(*m_pOverlayTarget, size))
+        return;
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+}
+
+void VGLBackend::DrawEntitySurfaces(VisRenderContext_cl&, VisBaseEntity_cl&, int, VisSurface_cl* const*,
+                                    VCompiledShaderPass* const*)
+{
+}
+
+void VGLBackend::DrawStaticGeometry(VisRenderContext_cl&, const VisStaticGeometryInstanceCollection_cl&,
+                                    VCompiledShaderPass&)
+{
+}
+
+bool VGLBackend::IsQuitRequested() const
+{
+    return m_bQuitRequested || (m_iMaxFrames > 0 && m_iPresentedFrames >= m_iMaxFrames);
+}
+
+bool VGLBackend::SaveScreenshot(const std::string& path, int iJpegQuality)
+{
+    return m_bOpen && m_capture.SaveJpeg(path, iJpegQuality);
+}

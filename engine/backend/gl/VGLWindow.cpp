@@ -1,0 +1,98 @@
+#include "engine/backend/gl/VGLWindow.h"
+
+#include "engine/base/VMessageLog.h"
+#include "engine/core/VVideo.h"
+
+#include <SDL2/SDL.h>
+#include <epoxy/gl.h>
+
+#include <algorithm>
+
+namespace {
+
+constexpr int kRequiredGLVersion = 33; // as epoxy counts: 3.3
+
+void RequestContext()
+{
+    SDL_GL_ResetAttributes();
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
+    SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+    SDL_GL_SetAttribute(SDL_GL_RED_SIZE, 8);
+    SDL_GL_SetAttribute(SDL_GL_GREEN_SIZE, 8);
+    SDL_GL_SetAttribute(SDL_GL_BLUE_SIZE, 8);
+    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
+    SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, 8);
+}
+
+} // namespace
+
+bool VGLWindow::Open(const VVideoConfig& config)
+{
+    Close();
+    RequestContext();
+    Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_SHOWN;
+    if (config.m_bFullScreen)
+        flags |= SDL_WINDOW_FULLSCREEN;
+    m_pWindow =
+        SDL_CreateWindow(config.m_szWindowTitle.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                         std::max(config.m_iXRes, 1), std::max(config.m_iYRes, 1), flags);
+    if (!m_pWindow) {
+        VMessageLog::Warning("The window could not be opened: %s", SDL_GetError());
+        return false;
+    }
+    if (!CreateContext()) {
+        Close();
+        return false;
+    }
+    if (SDL_GL_SetSwapInterval(config.m_bWaitVRetrace ? 1 : 0) != 0 && config.m_bWaitVRetrace)
+        VMessageLog::SystemMessage("Waiting for the vertical retrace is not available: %s", SDL_GetError());
+    return true;
+}
+
+bool VGLWindow::CreateContext()
+{
+    m_pContext = SDL_GL_CreateContext(m_pWindow);
+    if (!m_pContext) {
+        VMessageLog::Warning("No OpenGL 3.3 core context: %s", SDL_GetError());
+        return false;
+    }
+    const int version = epoxy_gl_version();
+    if (version < kRequiredGLVersion) {
+        VMessageLog::Warning("OpenGL %d.%d is too old; 3.3 is needed", version / 10, version % 10);
+        return false;
+    }
+    VMessageLog::SystemMessage("OpenGL %s on %s", reinterpret_cast<const char*>(glGetString(GL_VERSION)),
+                               reinterpret_cast<const char*>(glGetString(GL_RENDERER)));
+    return true;
+}
+
+void VGLWindow::Close()
+{
+    if (m_pContext)
+        SDL_GL_DeleteContext(m_pContext);
+    if (m_pWindow)
+        SDL_DestroyWindow(m_pWindow);
+    m_pContext = nullptr;
+    m_pWindow = nullptr;
+}
+
+void VGLWindow::SwapBuffers()
+{
+    if (m_pWindow)
+        SDL_GL_SwapWindow(m_pWindow);
+}
+
+void VGLWindow::GetDrawableSize(int& iWidth, int& iHeight) const
+{
+    iWidth = iHeight = 0;
+    if (m_pWindow)
+        SDL_GL_GetDrawableSize(m_pWindow, &iWidth, &iHeight);
+}
+
+void VGLWindow::SetRelativeMouse(bool bRelative)
+{
+    if (m_pWindow && SDL_SetRelativeMouseMode(bRelative ? SDL_TRUE : SDL_FALSE) != 0)
+        VMessageLog::SystemMessage("Relative mouse mode is not available: %s", SDL_GetError());
+}

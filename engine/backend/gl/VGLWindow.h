@@ -1,0 +1,32 @@
+// The game's window with its OpenGL 3.3 core context. Opening fails with a warning (and
+// leaves nothing open) when there is no display or the driver offers no such context.
+#pragma once
+
+struct SDL_Window;
+struct VVideoConfig;
+
+class VGLWindow
+{
+public:
+    VGLWindow() = default;
+    ~VGLWindow() { Close(); }
+    VGLWindow(const VGLWindow&) = delete;
+    VGLWindow& operator=(const VGLWindow&) = delete;
+
+    // Needs SDL's video subsystem.
+    bool Open(const VVideoConfig& config);
+    void Close();
+    bool IsOpen() const { return m_pContext != nullptr; }
+
+    void SwapBuffers();
+    // The size of the default framebuffer in pixels.
+    void GetDrawableSize(int& iWidth, int& iHeight) const;
+    // Hides the pointer and reports motion without edges while the game has the focus.
+    void SetRelativeMouse(bool bRelative);
+
+private:
+    bool CreateContext();
+
+    SDL_Window* m_pWindow = nullptr;
+    void* m_pContext = nullptr;
+};
