@@ -8,6 +8,7 @@
 #include "engine/gui/VGUIManager.h"
 #include "engine/gui/VisFont_cl.h"
 #include "engine_base/ScopedDataDirectories.h"
+#include "support/GameFixture.h"
 #include "support/MessageCapture.h"
 
 #include <gtest/gtest.h>
@@ -201,6 +202,29 @@ TEST_F(GUITextContextTest, ATextWithADurationIsPrintedUntilItRunsOut)
     m_spText->m_bVisible = true;
     EXPECT_FALSE(Paint(100.0f).empty());
     EXPECT_EQ(m_spText->m_fDuration, -1.0f);
+}
+
+// The running game's message line and the engine's screen lines, as one frame draws them.
+class MessageLineOnScreen : public GameFixture
+{
+protected:
+    static std::vector<std::string> FrameTexts()
+    {
+        g_pGameApp->Run();
+        std::vector<std::string> texts;
+        for (const VDrawRecord& r : static_cast<VHeadlessBackend&>(VBackend::Current()).GetDrawRecords())
+            if (r.m_eKind == VDrawRecord::Kind::Text)
+                texts.push_back(r.m_sText);
+        return texts;
+    }
+};
+
+TEST_F(MessageLineOnScreen, TheNextFrameShowsTheMessageThenTheScreenLines)
+{
+    GameManager::Instance().StartGame();
+    GameManager::Instance().ShowMessage("Next stop", 1.0f, true);
+    VMessageLog::ScreenLine("Screenshot saved");
+    EXPECT_EQ(FrameTexts(), (std::vector<std::string>{"Next stop", "Screenshot saved"}));
 }
 
 } // namespace
