@@ -1,0 +1,188 @@
+#!/usr/bin/env python3
+"""Writes the placeholder models of the data set as glTF 2.0 ".model" files (JSON text with the
+buffer embedded): Models/Box.model, Models/Ground.model and Models/Characters/Player/Player.model.
+Shapes are given here in the game's frame (z up, x forward, y left, world units) and written in
+glTF's (y up, front towards +z, metres), as docs/formats.md describes. Every run writes the same
+bytes; with --check nothing is written and the exit code is 1 when a file on disk differs."""
+import base64
+import json
+import os
+import struct
+import sys
+
+UNITS_PER_METRE = 100.0
+FLOAT, UNSIGNED_SHORT = 5126, 5123
+ARRAY_BUFFER, ELEMENT_ARRAY_BUFFER = 34962, 34963
+WHITE = (1.0, 1.0, 1.0, 1.0)
+GROUND_COLOUR = (0.42, 0.5, 0.36, 1.0)
+BODY_COLOUR = (0.2, 0.3, 0.6, 1.0)
+HEAD_COLOUR = (0.9, 0.75, 0.6, 1.0)
+GROUND_SIZE = 10000
+GROUND_TEXTURE_REPEAT = 1000  # units a texture covers before it repeats
+BOX_SIZE = 100
+BODY_SIZE = (25, 45, 140)
+HEAD_SIZE = (22, 20, 35)
+HEAD_HEIGHT = 145  # the head's base above the body's
+
+# A face of a box: outward normal and two edges u, v with u x v = normal, so that the corners
+# in (u, v) order run counter-clockwise seen from outside.
+BOX_FACES = [
+    ((1, 0, 0), (0, 1, 0), (0, 0, 1)), ((-1, 0, 0), (0, -1, 0), (0, 0, 1)),
+    ((0, 1, 0), (0, 0, 1), (1, 0, 0)), ((0, -1, 0), (0, 0, -1), (1, 0, 0)),
+    ((0, 0, 1), (1, 0, 0), (0, 1, 0)), ((0, 0, -1), (-1, 0, 0), (0, 1, 0)),
+]
+CORNERS = [(-1, -1), (1, -1), (1, 1), (-1, 1)]
+
+
+def to_gltf_axes(v):
+    """The game's (x forward, y left, z up) as glTF's (x left, y up, z front)."""
+    return (v[1], v[2], v[0])
+
+
+def to_gltf_point(v):
+    return tuple(c / UNITS_PER_METRE for c in to_gltf_axes(v))
+
+
+class Geometry:
+    """Vertices in the game's frame, with triangles as index triples."""
+
+    def __init__(self):
+        self.positions, self.normals, self.uvs, self.indices = [], [], [], []
+
+    def add_quad(self, centre, normal, u, v, half_u, half_v, uv_scale=(1, 1)):
+        first = len(self.positions)
+        for cu, cv in CORNERS:
+            self.positions.append(tuple(centre[i] + u[i] * cu * half_u + v[i] * cv * half_v for i in range(3)))
+            self.normals.append(normal)
+            self.uvs.append(((cu + 1) / 2 * uv_scale[0], (1 - cv) / 2 * uv_scale[1]))
+        self.indices += [first + c for c in (0, 1, 2, 0, 2, 3)]
+
+
+def box(size):
+    """A box of the given (x, y, z) size standing on z = 0, centred on the z axis."""
+    geometry = Geometry()
+    half = [s / 2 for s in size]
+    for normal, u, v in BOX_FACES:
+        centre = tuple(normal[i] * half[i] + (half[2] if i == 2 else 0) for i in range(3))
+        half_u = sum(abs(u[i]) * half[i] for i in range(3))
+        half_v = sum(abs(v[i]) * half[i] for i in range(3))
+        geometry.add_quad(centre, normal, u, v, half_u, half_v)
+    return geometry
+
+
+def square(size, repeat):
+    geometry = Geometry()
+    geometry.add_quad((0, 0, 0), (0, 0, 1), (1, 0, 0), (0, 1, 0), size / 2, size / 2, (size / repeat,) * 2)
+    return geometry
+
+
+def float32(x):
+    return struct.unpack("<f", struct.pack("<f", x))[0]
+
+
+class Buffer:
+    """One binary buffer with a view and an accessor per vertex array."""
+
+    def __init__(self):
+        self.data = bytearray()
+        self.views, self.accessors = [], []
+
+    def add(self, rows, component, target):
+        while len(self.data) % 4:
+            self.data.append(0)
+        width = len(rows[0])
+        fmt = "<" + ("f" if component == FLOAT else "H") * width
+        offset = len(self.data)
+        for row in rows:
+            self.data += struct.pack(fmt, *row)
+        self.views.append({"buffer": 0, "byteOffset": offset, "byteLength": len(self.data) - offset,
+                           "target": target})
+        stored = [[float32(c) if component == FLOAT else c for c in row] for row in rows]
+        self.accessors.append({
+            "bufferView": len(self.views) - 1,
+            "componentType": component,
+            "count": len(rows),
+            "type": "SCALAR" if width == 1 else f"VEC{width}",
+            "min": [min(row[i] for row in stored) for i in range(width)],
+            "max": [max(row[i] for row in stored) for i in range(width)],
+        })
+        return len(self.accessors) - 1
+
+    def add_geometry(self, geometry):
+        return {
+            "POSITION": self.add([to_gltf_point(p) for p in geometry.positions], FLOAT, ARRAY_BUFFER),
+            "NORMAL": self.add([to_gltf_axes(n) for n in geometry.normals], FLOAT, ARRAY_BUFFER),
+            "TEXCOORD_0": self.add(geometry.uvs, FLOAT, ARRAY_BUFFER),
+        }, self.add([(i,) for i in geometry.indices], UNSIGNED_SHORT, ELEMENT_ARRAY_BUFFER)
+
+
+def model(surfaces, nodes):
+    """surfaces: [(name, rgba)]; nodes: [(name, geometry, surface index, translation, children)]
+    with translations in the game's frame and children as node indices."""
+    buffer = Buffer()
+    meshes, gltf_nodes = [], []
+    for name, geometry, surface, translation, children in nodes:
+        attributes, indices = buffer.add_geometry(geometry)
+        meshes.append({"name": name, "primitives": [{"attributes": attributes, "indices": indices,
+                                                      "material": surface}]})
+        node = {"name": name, "mesh": len(meshes) - 1}
+        if any(translation):
+            node["translation"] = list(to_gltf_point(translation))
+        if children:
+            node["children"] = children
+        gltf_nodes.append(node)
+    children = {c for node in nodes for c in node[4]}
+    data = bytes(buffer.data)
+    document = {
+        "asset": {"version": "2.0", "generator": "Solvara tools/make_models.py"},
+        "scene": 0,
+        "scenes": [{"nodes": [i for i in range(len(nodes)) if i not in children]}],
+        "nodes": gltf_nodes,
+        "meshes": meshes,
+        "materials": [{"name": name, "pbrMetallicRoughness": {"baseColorFactor": list(colour)}}
+                      for name, colour in surfaces],
+        "accessors": buffer.accessors,
+        "bufferViews": buffer.views,
+        "buffers": [{"byteLength": len(data),
+                     "uri": "data:application/octet-stream;base64," + base64.b64encode(data).decode()}],
+    }
+    return json.dumps(document, indent=1) + "\n"
+
+
+MODELS = {
+    "Models/Box.model": lambda: model([("default", WHITE)], [("box", box((BOX_SIZE,) * 3), 0, (0, 0, 0), [])]),
+    "Models/Ground.model": lambda: model([("ground", GROUND_COLOUR)], [
+        ("ground", square(GROUND_SIZE, GROUND_TEXTURE_REPEAT), 0, (0, 0, 0), [])]),
+    "Models/Characters/Player/Player.model": lambda: model(
+        [("body", BODY_COLOUR), ("head", HEAD_COLOUR)],
+        [("body", box(BODY_SIZE), 0, (0, 0, 0), [1]), ("head", box(HEAD_SIZE), 1, (0, 0, HEAD_HEIGHT), [])]),
+}
+
+
+def main(args):
+    check = "--check" in args
+    folders = [a for a in args if a != "--check"]
+    data_dir = folders[0] if folders else os.path.join(os.path.dirname(__file__), "..", "data")
+    differing = []
+    for name, make in MODELS.items():
+        path = os.path.join(data_dir, name)
+        text = make()
+        if check:
+            try:
+                with open(path, encoding="utf-8", newline="") as f:
+                    same = f.read() == text
+            except OSError:
+                same = False
+            if not same:
+                differing.append(name)
+            continue
+        os.makedirs(os.path.dirname(path), exist_ok=True)
+        with open(path, "w", encoding="utf-8", newline="\n") as f:
+            f.write(text)
+    for name in differing:
+        print(f"{name} differs from what tools/make_models.py writes", file=sys.stderr)
+    return 1 if differing else 0
+
+
+if __name__ == "__main__":
+    sys.exit(main(sys.argv[1:]))
