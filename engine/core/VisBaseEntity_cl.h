@@ -3,12 +3,14 @@
 // while thinking is on. Game entity classes derive from it and register with V_IMPLEMENT_TYPE.
 #pragma once
 
+#include "engine/base/VRefCounter.h"
 #include "engine/core/VColorRef.h"
 #include "engine/core/VisObject3D_cl.h"
 
 #include <cstdint>
 #include <string>
 
+class VisModel_cl;
 class VisZoneResource_cl;
 
 class VisBaseEntity_cl : public VisObject3D_cl
@@ -19,6 +21,7 @@ public:
     static constexpr uint32_t VISIBLE_ALL = 0xFFFFFFFFu;
 
     VisBaseEntity_cl();
+    ~VisBaseEntity_cl() override;
 
     // After creation, once position, model and property string are set.
     virtual void InitFunction() {}
@@ -30,9 +33,13 @@ public:
     void SetThinkFunctionStatus(bool bThink) { m_bThink = bThink; }
     bool GetThinkFunctionStatus() const { return m_bThink; }
 
-    void SetModelFile(const char* szFile) { m_sModelFile = szFile ? szFile : ""; }
+    // Changing the file drops the model loaded from the old one.
+    void SetModelFile(const char* szFile);
     const char* GetModelFile() const { return m_sModelFile.c_str(); }
     bool HasModel() const { return !m_sModelFile.empty(); }
+    // The model file's model, loaded on the first call (the placeholder when the file does not
+    // load); null when the entity has no model file.
+    VisModel_cl* GetMesh() const;
 
     void SetVisibleBitmask(uint32_t iMask) { m_iVisibleBitmask = iMask; }
     uint32_t GetVisibleBitmask() const { return m_iVisibleBitmask; }
@@ -66,6 +73,7 @@ private:
     friend class VisZoneResource_cl;
 
     std::string m_sModelFile;
+    mutable VSmartPtr<VisModel_cl> m_spMesh;
     uint32_t m_iVisibleBitmask = VISIBLE_ALL;
     float m_vScaling[3] = {1, 1, 1};
     bool m_bCastShadows = false;

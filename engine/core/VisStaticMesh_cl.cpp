@@ -2,6 +2,7 @@
 
 #include "engine/base/VFileManager.h"
 #include "engine/base/VStringUtil.h"
+#include "engine/core/VisModel_cl.h"
 #include "engine/core/VisSceneElementManager.h"
 #include "engine/core/VisStaticMeshInstance_cl.h"
 
@@ -29,7 +30,23 @@ VisStaticMesh_cl* VisStaticMesh_cl::LoadStaticMeshFile(const char* szFile)
         return nullptr;
     VisStaticMesh_cl* pMesh = new VisStaticMesh_cl(szFile);
     Cache().emplace_back(pMesh);
+    pMesh->ReadModel();
     return pMesh;
+}
+
+VisStaticMesh_cl::VisStaticMesh_cl(const char* szFile) : m_sFileName(szFile) {}
+
+VisStaticMesh_cl::~VisStaticMesh_cl() = default;
+
+void VisStaticMesh_cl::ReadModel()
+{
+    std::string contents;
+    if (!VFileManager::Instance().ReadFile(m_sFileName, contents) || !VisModel_cl::IsModelData(contents))
+        return;
+    m_spModel = VisModel_cl::LoadModelFile(m_sFileName.c_str());
+    m_BoundingBox = m_spModel->GetBoundingBox();
+    for (const VisModel_cl::Surface& surface : m_spModel->GetSurfaces())
+        AddSubmesh(new VisSurface_cl(surface.name.c_str()));
 }
 
 void VisStaticMesh_cl::PurgeUnusedMeshes()

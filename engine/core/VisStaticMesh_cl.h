@@ -1,6 +1,7 @@
 // A static mesh file, loaded once per name and shared by its instances in the scene. Headless a
-// mesh is its file name and local bounding box (empty until a model reader fills it); it loads
-// when the file exists in the data directories.
+// mesh is its file name, local bounding box and submesh surfaces; it loads when the file exists
+// in the data directories. A model file (glTF) gives its geometry, box and surfaces; any other
+// file is a stand-in whose box stays empty until one is set.
 #pragma once
 
 #include "engine/base/VRefCounter.h"
@@ -11,6 +12,7 @@
 #include <string>
 #include <vector>
 
+class VisModel_cl;
 class VisObject3D_cl;
 class VisStaticMeshInstance_cl;
 
@@ -27,6 +29,9 @@ public:
     const std::string& GetFileName() const { return m_sFileName; }
     void SetBoundingBox(const VisBoundingBox& box) { m_BoundingBox = box; }
     const VisBoundingBox& GetBoundingBox() const { return m_BoundingBox; }
+    // The geometry when the file is a model; its surfaces are the first submeshes, in order.
+    // Null for a stand-in file.
+    VisModel_cl* GetModel() const { return m_spModel.GetPtr(); }
 
     // Submeshes in drawing order, each drawn with its surface (two may share one). Answers the
     // new submesh's index; a null surface is kept as a submesh without a material.
@@ -41,12 +46,14 @@ public:
                                              VisObject3D_cl* pParent = nullptr);
 
 protected:
-    ~VisStaticMesh_cl() override = default;
+    ~VisStaticMesh_cl() override;
 
 private:
-    explicit VisStaticMesh_cl(const char* szFile) : m_sFileName(szFile) {}
+    explicit VisStaticMesh_cl(const char* szFile);
+    void ReadModel();
 
     std::string m_sFileName;
     VisBoundingBox m_BoundingBox;
+    VSmartPtr<VisModel_cl> m_spModel;
     std::vector<VSmartPtr<VisSurface_cl>> m_submeshSurfaces;
 };

@@ -1,0 +1,567 @@
+#include "SceneTestSupport.h"
+
+#include "engine/base/VFileManager.h"
+#include "engine/core/VisEntityManager.h"
+#include "engine/core/VisModel_cl.h"
+#include "engine/core/VisStaticMesh_cl.h"
+#include "engine/core/VisSurface_cl.h"
+#include "support/TempDir.h"
+
+#include <glm/gtc/matrix_transform.hpp>
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+#include <cstdint>
+#include <filesystem>
+#include <fstream>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace {
+
+using nlohmann::json;
+
+constexpr int kFloat = 5126, kUnsignedShort = 5123;
+
+std::string Base64(const std::string& bytes)
+{
+    static constexpr char kDigits[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
+    std::string text;
+    for (size_t i = 0; i < bytes.size(); i += 3) {
+        uint32_t n = uint32_t(uint8_t(bytes[i])) << 16;
+        if (i + 1 < bytes.size())
+            n |= uint32_t(uint8_t(bytes[i + 1])) << 8;
+        if (i + 2 < bytes.size())
+            n |= uint8_t(bytes[i + 2]);
+        text += kDigits[(n >> 18) & 63];
+        text += kDigits[(n >> 12) & 63];
+        text += i + 1 < bytes.size() ? kDigits[(n >> 6) & 63] : '=';
+        text += i + 2 < bytes.size() ? kDigits[n & 63] : '=';
+    }
+    return text;
+}
+
+template <class T> void Append(std::string& bytes, const std::vector<T>& values)
+{
+    bytes.append(reinterpret_cast<const char*>(values.data()), values.size() * sizeof(T));
+    bytes.resize((bytes.size() + 3) / 4 * 4, '\0');
+}
+
+// Geometry for a test model, in glTF's frame (y up, metres).
+struct MeshData
+{
+    std::vector<glm::vec3> positions;
+    std::vector<glm::vec3> normals;
+    std::vector<glm::vec2> uvs;
+    std::vector<uint16_t> indices;
+    int material = -1;
+    int mode = 4;
+};
+
+// The eight corners of the box from lo to hi and its twelve triangles.
+MeshData Box(glm::vec3 lo, glm::vec3 hi, int material = -1)
+{
+    MeshData mesh;
+    for (int i = 0; i < 8; ++i)
+        mesh.positions.emplace_back(i & 1 ? hi.x : lo.x, i & 2 ? hi.y : lo.y, i & 4 ? hi.z : lo.z);
+    mesh.indices = {0, 2, 1, 1, 2, 3, 4, 5, 6, 5, 7, 6, 0, 1, 4, 1, 5, 4,
+                    2, 6, 3, 3, 6, 7, 0, 4, 2, 2, 4, 6, 1, 3, 5, 3, 7, 5};
+    mesh.material = material;
+    return mesh;
+}
+
+// A small glTF document with one buffer that every mesh appends to, written as JSON text with
+// the buffer embedded or as a binary container.
+class GltfDocument
+{
+public:
+    GltfDocument() : m_doc{{"asset", {{"version", "2.0"}}}} {}
+
+    int AddMesh(const MeshData& mesh)
+    {
+        json primitive = {{"attributes", {{"POSITION", AddAccessor(mesh.positions, kFloat, "VEC3")}}},
+                          {"mode", mesh.mode}};
+        if (!mesh.normals.empty())
+            primitive["attributes"]["NORMAL"] = AddAccessor(mesh.normals, kFloat, "VEC3");
+        if (!mesh.uvs.empty())
+            primitive["attributes"]["TEXCOORD_0"] = AddAccessor(mesh.uvs, kFloat, "VEC2");
+        if (!mesh.indices.empty())
+            primitive["indices"] = AddAccessor(mesh.indices, kUnsignedShort, "SCALAR");
+        if (mesh.material >= 0)
+            primitive["material"] = mesh.material;
+        return Add("meshes", {{"primitives", {primitive}}});
+    }
+    int Add(const char* szList, json item)
+    {
+        m_doc[szList].push_back(std::move(item));
+        return int(m_doc[szList].size()) - 1;
+    }
+    json& operator[](const char* szKey) { return m_doc[szKey]; }
+
+    std::string Json() const
+    {
+        json doc = m_doc;
+        doc["buffers"] = {{{"byteLength", m_buffer.size()},
+                           {"uri", "data:application/octet-stream;base64," + Base64(m_buffer)}}};
+        return doc.dump();
+    }
+    std::string Binary() const
+    {
+        json doc = m_doc;
+        doc["buffers"] = {{{"byteLength", m_buffer.size()}}};
+        std::string text = doc.dump();
+        text.resize((text.size() + 3) / 4 * 4, ' ');
+        std::string glb = "glTF";
+        AppendWord(glb, 2);
+        AppendWord(glb, uint32_t(12 + 8 + text.size() + 8 + m_buffer.size()));
+        AppendChunk(glb, 0x4E4F534Au, text);
+        AppendChunk(glb, 0x004E4942u, m_buffer);
+        return glb;
+    }
+
+private:
+    template <class T> int AddAccessor(const std::vector<T>& values, int componentType, const char* szType)
+    {
+        const size_t offset = m_buffer.size();
+        Append(m_buffer, values);
+        Add("bufferViews",
+            {{"buffer", 0}, {"byteOffset", offset}, {"byteLength", values.size() * sizeof(T)}});
+        return Add("accessors", {{"bufferView", int(m_doc["bufferViews"].size()) - 1},
+                                 {"componentType", componentType},
+                                 {"count", values.size()},
+                                 {"type", szType}});
+    }
+    static void AppendWord(std::string& bytes, uint32_t word) { Append(bytes, std::vector<uint32_t>{word}); }
+    static void AppendChunk(std::string& bytes, uint32_t type, const std::string& data)
+    {
+        AppendWord(bytes, uint32_t(data.size()));
+        AppendWord(bytes, type);
+        bytes += data;
+    }
+
+    json m_doc;
+    std::string m_buffer;
+};
+
+// A unit box and, for the bad-file cases, the document that each case spoils.
+GltfDocument OneBox()
+{
+    GltfDocument doc;
+    doc.Add("nodes", {{"name", "box"}, {"mesh", doc.AddMesh(Box({0, 0, 0}, {1, 1, 1}))}});
+    return doc;
+}
+
+void ExpectBox(const VisBoundingBox& box, glm::vec3 lo, glm::vec3 hi)
+{
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_NEAR(box.min[i], lo[i], 1e-3f) << "min " << i;
+        EXPECT_NEAR(box.max[i], hi[i], 1e-3f) << "max " << i;
+    }
+}
+
+void ExpectPlaceholder(const VisModel_cl& model)
+{
+    EXPECT_TRUE(model.IsPlaceholder());
+    ASSERT_EQ(model.GetNodes().size(), 1u);
+    EXPECT_EQ(model.GetNodes()[0].name, "placeholder");
+    ASSERT_EQ(model.GetSurfaces().size(), 1u);
+    EXPECT_EQ(model.GetSurfaces()[0].name, "default");
+    EXPECT_EQ(model.GetSurfaces()[0].baseColor, glm::vec4(1.0f));
+    ExpectBox(model.GetBoundingBox(), {-50, -50, 0}, {50, 50, 100});
+    ExpectBox(model.GetCollisionBoundingBox(), {-50, -50, 0}, {50, 50, 100});
+}
+
+class ModelTest : public SceneTest
+{
+protected:
+    void SetUp() override
+    {
+        SceneTest::SetUp();
+        VFileManager::Instance().AddDataDirectory(m_dir.Path());
+        VFileManager::Instance().AddDataDirectory(SOLVARA_FIXTURES "/models");
+    }
+    void TearDown() override
+    {
+        SceneTest::TearDown();
+        VisStaticMesh_cl::PurgeUnusedMeshes();
+        VisModel_cl::PurgeUnusedModels();
+    }
+
+    void Write(const std::string& sFile, const std::string& contents)
+    {
+        const std::filesystem::path path = m_dir / sFile;
+        std::filesystem::create_directories(path.parent_path());
+        std::ofstream(path, std::ios::binary) << contents;
+    }
+    VisModel_cl* Load(const std::string& sFile, const std::string& contents)
+    {
+        Write(sFile, contents);
+        return VisModel_cl::LoadModelFile(sFile.c_str());
+    }
+
+    TempDir m_dir;
+};
+
+TEST_F(ModelTest, NodesKeepNamesParentsMeshesAndTransformsInTheModelFrame)
+{
+    GltfDocument doc = OneBox();
+    doc["nodes"][0]["children"] = {1, 2};
+    doc["nodes"][0]["translation"] = {1, 2, 3}; // glTF's x left, y up, z front, in metres
+    doc.Add("nodes", {{"name", "Handle"}, {"matrix", {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0.5, 0, 1}}});
+    doc.Add("nodes", {{"name", "lid"}, {"translation", {0, 1, 0}}, {"children", {3}}});
+    doc.Add("nodes", {{"name", "hinge"}, {"mesh", 0}});
+    VisModel_cl* model = Load("Crate.model", doc.Json());
+
+    ASSERT_FALSE(model->IsPlaceholder());
+    const std::vector<VisModel_cl::Node>& nodes = model->GetNodes();
+    ASSERT_EQ(nodes.size(), 4u);
+    const struct
+    {
+        const char* szName;
+        int parent;
+        int mesh;
+        glm::vec3 world; // the node's origin in the model frame
+    } expected[] = {{"box", -1, 0, {300, 100, 200}},
+                    {"Handle", 0, -1, {300, 100, 250}},
+                    {"lid", 0, -1, {300, 100, 300}},
+                    {"hinge", 2, 0, {300, 100, 300}}};
+    for (size_t i = 0; i < nodes.size(); ++i) {
+        SCOPED_TRACE(expected[i].szName);
+        EXPECT_EQ(nodes[i].name, expected[i].szName);
+        EXPECT_EQ(nodes[i].parent, expected[i].parent);
+        EXPECT_EQ(nodes[i].mesh, expected[i].mesh);
+        EXPECT_TRUE(nodes[i].drawn);
+        const glm::vec4 origin = nodes[i].world[3];
+        EXPECT_NEAR(glm::distance(glm::vec3(origin), expected[i].world), 0.0f, 1e-3f);
+        const glm::mat4 fromParent =
+            nodes[i].parent < 0 ? glm::mat4(1.0f) : nodes[size_t(nodes[i].parent)].world;
+        EXPECT_EQ(nodes[i].world, fromParent * nodes[i].local);
+    }
+    EXPECT_EQ(model->FindNode("HANDLE"), 1);
+    EXPECT_EQ(model->FindNode("hinge"), 3);
+    EXPECT_EQ(model->FindNode("wheel"), -1);
+    EXPECT_EQ(model->FindNode(nullptr), -1);
+    EXPECT_EQ(model->GetCollisionNode(), -1);
+    EXPECT_EQ(m_log.Count(VMessageLevel::Warning), 0);
+}
+
+TEST_F(ModelTest, TheBoundingBoxTakesEveryVertexThroughItsNodesTransform)
+{
+    // A box 1 m deep (glTF x), 0.5 m high, 0.25 m to the front: 25 forward, 100 left, 50 up.
+    GltfDocument doc;
+    const int mesh = doc.AddMesh(Box({0, 0, 0}, {1, 0.5f, 0.25f}));
+    doc.Add("nodes", {{"name", "root"}, {"mesh", mesh}, {"translation", {0, 0, 2}}, {"children", {1}}});
+    // A quarter turn about glTF's up axis turns its front (our forward) to its left.
+    const float s = std::sqrt(0.5f);
+    doc.Add("nodes", {{"name", "child"},
+                      {"mesh", mesh},
+                      {"translation", {1, 0, 0}},
+                      {"rotation", {0, s, 0, s}},
+                      {"scale", {2, 1, 1}}});
+    VisModel_cl* model = Load("Turned.model", doc.Json());
+
+    ASSERT_FALSE(model->IsPlaceholder());
+    // root: x 200..225, y 0..100, z 0..50; child: stretched to 200 left, turned to x -200..0,
+    // y 0..25, moved 100 left and then by the root: x 0..200, y 100..125.
+    ExpectBox(model->GetBoundingBox(), {0, 0, 0}, {225, 125, 50});
+    ExpectBox(model->GetCollisionBoundingBox(), {0, 0, 0}, {225, 125, 50});
+}
+
+TEST_F(ModelTest, SurfacesComeFromTheMaterialsWithColourAndTexturePath)
+{
+    GltfDocument doc;
+    const struct
+    {
+        const char* szUri;
+        const char* szPath;
+    } textures[] = {{"Paint.png", "Vehicles\\Bus\\Paint.png"},
+                    {"Pictures/Red%20Paint.png", "Vehicles\\Bus\\Pictures\\Red Paint.png"},
+                    {"../Shared/./Glass.png", "Vehicles\\Shared\\Glass.png"},
+                    {"data:image/png;base64,AAAA", ""}};
+    for (int i = 0; i < 4; ++i) {
+        doc.Add("images", {{"uri", textures[i].szUri}});
+        doc.Add("textures", {{"source", i}});
+        doc.Add("materials", {{"name", "Paint" + std::to_string(i)},
+                              {"pbrMetallicRoughness", {{"baseColorTexture", {{"index", i}}}}}});
+    }
+    doc.Add("materials",
+            {{"name", "Tyre"}, {"pbrMetallicRoughness", {{"baseColorFactor", {0.1, 0.2, 0.3, 0.5}}}}});
+    const int painted = doc.AddMesh(Box({0, 0, 0}, {1, 1, 1}, 0));
+    const int bare = doc.AddMesh(Box({0, 0, 0}, {1, 1, 1}));
+    doc.Add("nodes", {{"mesh", painted}});
+    doc.Add("nodes", {{"mesh", bare}});
+    VisModel_cl* model = Load("Vehicles/Bus/Bus.model", doc.Json());
+
+    ASSERT_FALSE(model->IsPlaceholder());
+    const std::vector<VisModel_cl::Surface>& surfaces = model->GetSurfaces();
+    ASSERT_EQ(surfaces.size(), 6u); // the five materials and "default" for the bare mesh
+    for (int i = 0; i < 4; ++i) {
+        EXPECT_EQ(surfaces[size_t(i)].baseTexture, textures[i].szPath) << textures[i].szUri;
+        EXPECT_EQ(surfaces[size_t(i)].baseColor, glm::vec4(1.0f));
+    }
+    EXPECT_EQ(model->FindSurface("tyre"), 4);
+    EXPECT_EQ(surfaces[4].baseColor, glm::vec4(0.1f, 0.2f, 0.3f, 0.5f));
+    EXPECT_EQ(surfaces[4].baseTexture, "");
+    EXPECT_EQ(model->FindSurface("Default"), 5);
+    EXPECT_EQ(surfaces[5].baseColor, glm::vec4(1.0f));
+    EXPECT_EQ(model->FindSurface("chrome"), -1);
+    EXPECT_EQ(model->GetMeshes()[size_t(painted)].primitives[0].surface, 0);
+    EXPECT_EQ(model->GetMeshes()[size_t(bare)].primitives[0].surface, 5);
+    EXPECT_EQ(m_log.Count(VMessageLevel::Warning), 0);
+}
+
+TEST_F(ModelTest, TheCollisionNodeGivesTheCollisionBoxAndIsNotDrawn)
+{
+    GltfDocument doc = OneBox();
+    doc.Add("nodes", {{"name", "Collision"}, {"mesh", doc.AddMesh(Box({-1, 0, -1}, {2, 3, 2}))}});
+    VisModel_cl* model = Load("Shelter.model", doc.Json());
+
+    ASSERT_EQ(model->GetCollisionNode(), 1);
+    EXPECT_TRUE(model->GetNodes()[0].drawn);
+    EXPECT_FALSE(model->GetNodes()[1].drawn);
+    ExpectBox(model->GetBoundingBox(), {0, 0, 0}, {100, 100, 100});
+    ExpectBox(model->GetCollisionBoundingBox(), {-100, -100, 0}, {200, 200, 300});
+}
+
+TEST_F(ModelTest, BinaryAndTextFilesOfOneDocumentLoadAlike)
+{
+    GltfDocument doc = OneBox();
+    doc.Add("materials", {{"name", "wood"}});
+    doc["meshes"][0]["primitives"][0]["material"] = 0;
+    const VisModel_cl* text = Load("Crate.model", doc.Json());
+    const VisModel_cl* binary = Load("CrateBinary.model", doc.Binary());
+
+    for (const VisModel_cl* model : {text, binary}) {
+        SCOPED_TRACE(model->GetFileName());
+        ASSERT_FALSE(model->IsPlaceholder());
+        EXPECT_EQ(model->FindNode("box"), 0);
+        EXPECT_EQ(model->FindSurface("wood"), 0);
+        ExpectBox(model->GetBoundingBox(), {0, 0, 0}, {100, 100, 100});
+        ASSERT_EQ(model->GetMeshes().size(), 1u);
+        EXPECT_EQ(model->GetMeshes()[0].primitives[0].indices.size(), 36u);
+    }
+    EXPECT_TRUE(VisModel_cl::IsModelData(doc.Binary()));
+    EXPECT_TRUE(VisModel_cl::IsModelData("  " + doc.Json()));
+    EXPECT_FALSE(VisModel_cl::IsModelData("static mesh stand-in"));
+    EXPECT_EQ(m_log.Count(VMessageLevel::Warning), 0);
+}
+
+TEST_F(ModelTest, AHandWrittenTriangleGetsFlatNormalsIndicesAndZeroTextureCoordinates)
+{
+    const VisModel_cl* model = VisModel_cl::LoadModelFile("Signs\\Stop.model");
+
+    ASSERT_FALSE(model->IsPlaceholder());
+    const VisModel_cl::Primitive& triangle = model->GetMeshes()[0].primitives[0];
+    EXPECT_EQ(triangle.indices, (std::vector<uint32_t>{0, 1, 2}));
+    // glTF's front (+z) is forward.
+    EXPECT_EQ(triangle.normals, std::vector<glm::vec3>(3, glm::vec3(1, 0, 0)));
+    EXPECT_EQ(triangle.texCoords, std::vector<glm::vec2>(3, glm::vec2(0, 0)));
+    EXPECT_EQ(model->GetSurfaces()[size_t(triangle.surface)].name, "Face");
+    EXPECT_NEAR(model->GetSurfaces()[0].baseColor.r, 0.8f, 1e-6f);
+    ExpectBox(model->GetBoundingBox(), {0, 0, 0}, {0, 100, 100});
+    EXPECT_EQ(m_log.Count(VMessageLevel::Warning), 0);
+}
+
+TEST_F(ModelTest, NormalsAndTextureCoordinatesFromTheFileAreKept)
+{
+    GltfDocument doc;
+    MeshData triangle;
+    triangle.positions = {{0, 0, 0}, {1, 0, 0}, {0, 0, -1}};
+    triangle.normals = {{0, 1, 0}, {0, 1, 0}, {1, 0, 0}};
+    triangle.uvs = {{0, 0}, {1, 0}, {0, 1}};
+    doc.Add("nodes", {{"mesh", doc.AddMesh(triangle)}});
+    const VisModel_cl* model = Load("Tile.model", doc.Json());
+
+    ASSERT_FALSE(model->IsPlaceholder());
+    const VisModel_cl::Primitive& primitive = model->GetMeshes()[0].primitives[0];
+    EXPECT_EQ(primitive.normals, (std::vector<glm::vec3>{{0, 0, 1}, {0, 0, 1}, {0, 1, 0}}));
+    EXPECT_EQ(primitive.texCoords, triangle.uvs);
+    EXPECT_EQ(primitive.positions, (std::vector<glm::vec3>{{0, 0, 0}, {0, 100, 0}, {-100, 0, 0}}));
+}
+
+TEST_F(ModelTest, AnExternalBufferIsReadThroughTheFileManager)
+{
+    const VisModel_cl* model = VisModel_cl::LoadModelFile("Signs\\Post.model");
+
+    ASSERT_FALSE(model->IsPlaceholder());
+    ExpectBox(model->GetBoundingBox(), {0, 0, 0}, {0, 50, 300});
+    EXPECT_EQ(model->GetSurfaces()[0].name, "default");
+    EXPECT_EQ(m_log.Count(VMessageLevel::Warning), 0);
+}
+
+TEST_F(ModelTest, PrimitivesThatAreNotTrianglesAreSkippedWithAWarning)
+{
+    GltfDocument doc = OneBox();
+    MeshData lines = Box({0, 0, 0}, {5, 5, 5});
+    lines.mode = 1;
+    const int iLines = doc.AddMesh(lines);
+    doc["meshes"][0]["primitives"].push_back(doc["meshes"][size_t(iLines)]["primitives"][0]);
+    doc["meshes"].erase(size_t(iLines));
+    VisModel_cl* model = Load("Wires.model", doc.Json());
+
+    ASSERT_FALSE(model->IsPlaceholder());
+    EXPECT_EQ(model->GetMeshes()[0].primitives.size(), 1u);
+    ExpectBox(model->GetBoundingBox(), {0, 0, 0}, {100, 100, 100});
+    ASSERT_EQ(m_log.Count(VMessageLevel::Warning), 1);
+    EXPECT_NE(m_log.All()[0].text.find("Wires.model"), std::string::npos) << m_log.All()[0].text;
+    EXPECT_NE(m_log.All()[0].text.find("not a triangle list"), std::string::npos) << m_log.All()[0].text;
+}
+
+TEST_F(ModelTest, AFileThatDoesNotLoadGivesThePlaceholderAndOneWarning)
+{
+    const GltfDocument good = OneBox();
+    auto spoiled = [&good](auto change) {
+        GltfDocument doc = good;
+        change(doc);
+        return doc.Json();
+    };
+    const struct
+    {
+        const char* szFile;
+        std::optional<std::string> contents; // none: no file at all
+    } cases[] = {
+        {"Missing.model", std::nullopt},
+        {"Empty.model", ""},
+        {"Truncated.model", good.Json().substr(0, good.Json().size() / 2)},
+        {"TruncatedBinary.model", good.Binary().substr(0, 40)},
+        {"Array.model", "[1, 2, 3]"},
+        {"WrongTypes.model", R"({"asset": {"version": "2.0"}, "nodes": {"name": "box"}, "meshes": "box"})"},
+        {"OldVersion.model", spoiled([](GltfDocument& d) { d["asset"]["version"] = "1.0"; })},
+        {"PastTheEnd.model", spoiled([](GltfDocument& d) { d["accessors"][0]["count"] = 9; })},
+        {"FarOffset.model", spoiled([](GltfDocument& d) { d["accessors"][1]["byteOffset"] = 1u << 30; })},
+        {"NoSuchAccessor.model",
+         spoiled([](GltfDocument& d) { d["meshes"][0]["primitives"][0]["attributes"]["POSITION"] = 7; })},
+        {"IndexPastTheVertices.model", spoiled([](GltfDocument& d) { d["accessors"][0]["count"] = 4; })},
+        {"WrongAccessorType.model", spoiled([](GltfDocument& d) { d["accessors"][0]["type"] = "VEC2"; })},
+        {"NoSuchMaterial.model",
+         spoiled([](GltfDocument& d) { d["meshes"][0]["primitives"][0]["material"] = 3; })},
+        {"NoSuchMesh.model", spoiled([](GltfDocument& d) { d["nodes"][0]["mesh"] = 2; })},
+        {"ShortTranslation.model", spoiled([](GltfDocument& d) {
+             d["nodes"][0]["translation"] = {1, 2};
+         })},
+        {"NodeLoop.model", spoiled([](GltfDocument& d) {
+             d["nodes"][0]["children"] = {1};
+             d.Add("nodes", {{"children", {0}}});
+         })},
+        {"NoMeshNode.model", spoiled([](GltfDocument& d) { d["nodes"][0].erase("mesh"); })},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.szFile);
+        m_log.Clear();
+        if (c.contents)
+            Write(c.szFile, *c.contents);
+        const VisModel_cl* model = VisModel_cl::LoadModelFile(c.szFile);
+        ASSERT_NE(model, nullptr);
+        ExpectPlaceholder(*model);
+        ASSERT_EQ(m_log.Count(VMessageLevel::Warning), 1);
+        EXPECT_NE(m_log.All()[0].text.find(c.szFile), std::string::npos) << m_log.All()[0].text;
+        // Asked again, the cached placeholder answers without another warning.
+        EXPECT_EQ(VisModel_cl::LoadModelFile(c.szFile), model);
+        EXPECT_EQ(m_log.Count(VMessageLevel::Warning), 1);
+    }
+}
+
+TEST_F(ModelTest, TheParsersErrorTextIsInTheWarning)
+{
+    Load("Array.model", "[1, 2, 3]");
+
+    ASSERT_EQ(m_log.Count(VMessageLevel::Warning), 1);
+    EXPECT_NE(m_log.All()[0].text.find("not a JSON object"), std::string::npos) << m_log.All()[0].text;
+}
+
+TEST_F(ModelTest, TheCacheAnswersOneModelForNamesThatDifferInCase)
+{
+    Write("Models/Crate.model", OneBox().Json());
+    VisModel_cl* model = VisModel_cl::LoadModelFile("Models\\Crate.model");
+
+    EXPECT_EQ(VisModel_cl::LoadModelFile("MODELS\\crate.MODEL"), model);
+    EXPECT_EQ(VisModel_cl::GetLoadedModelCount(), 1);
+    {
+        VSmartPtr<VisModel_cl> held = model;
+        VisModel_cl::PurgeUnusedModels();
+        EXPECT_EQ(VisModel_cl::GetLoadedModelCount(), 1);
+    }
+    VisModel_cl::PurgeUnusedModels();
+    EXPECT_EQ(VisModel_cl::GetLoadedModelCount(), 0);
+}
+
+TEST_F(ModelTest, TheDataSetsModelsLoadWithTheirShapes)
+{
+    VFileManager::Instance().AddDataDirectory(SOLVARA_DATA_DIR);
+    const struct
+    {
+        const char* szFile;
+        std::vector<std::string> nodes;
+        std::vector<std::string> surfaces;
+        glm::vec3 lo, hi;
+    } cases[] = {
+        {"Models\\Box.model", {"box"}, {"default"}, {-50, -50, 0}, {50, 50, 100}},
+        {"Models\\Ground.model", {"ground"}, {"ground"}, {-5000, -5000, 0}, {5000, 5000, 0}},
+        {"Models\\Characters\\Player\\Player.model",
+         {"body", "head"},
+         {"body", "head"},
+         {-12.5f, -22.5f, 0},
+         {12.5f, 22.5f, 180}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.szFile);
+        const VisModel_cl* model = VisModel_cl::LoadModelFile(c.szFile);
+        ASSERT_FALSE(model->IsPlaceholder());
+        std::vector<std::string> nodes, surfaces;
+        for (const VisModel_cl::Node& node : model->GetNodes())
+            nodes.push_back(node.name);
+        for (const VisModel_cl::Surface& surface : model->GetSurfaces())
+            surfaces.push_back(surface.name);
+        EXPECT_EQ(nodes, c.nodes);
+        EXPECT_EQ(surfaces, c.surfaces);
+        ExpectBox(model->GetBoundingBox(), c.lo, c.hi);
+    }
+    const VisModel_cl* player = VisModel_cl::LoadModelFile("Models\\Characters\\Player\\Player.model");
+    EXPECT_EQ(player->GetNodes()[size_t(player->FindNode("head"))].parent, player->FindNode("body"));
+    const VisModel_cl* box = VisModel_cl::LoadModelFile("Models\\Box.model");
+    EXPECT_EQ(box->GetMeshes()[0].primitives[0].indices.size(), 36u);
+    EXPECT_EQ(m_log.Count(VMessageLevel::Warning), 0);
+}
+
+TEST_F(ModelTest, AnEntityLoadsItsModelOnlyWhenAskedAndDropsItWithANewFile)
+{
+    VFileManager::Instance().AddDataDirectory(SOLVARA_DATA_DIR);
+    const float origin[3] = {0, 0, 0};
+    VisEntityManager& entities = VisEntityManager::Instance();
+    VisBaseEntity_cl* missing = entities.CreateEntity("VisBaseEntity_cl", origin, "Models\\Missing.model");
+    VisBaseEntity_cl* none = entities.CreateEntity("VisBaseEntity_cl", origin);
+    EXPECT_EQ(VisModel_cl::GetLoadedModelCount(), 0);
+    EXPECT_EQ(m_log.Count(VMessageLevel::Warning), 0);
+
+    EXPECT_EQ(none->GetMesh(), nullptr);
+    ASSERT_NE(missing->GetMesh(), nullptr);
+    EXPECT_TRUE(missing->GetMesh()->IsPlaceholder());
+    EXPECT_EQ(m_log.Count(VMessageLevel::Warning), 1);
+
+    missing->SetModelFile("Models\\Box.model");
+    EXPECT_FALSE(missing->GetMesh()->IsPlaceholder());
+    EXPECT_EQ(missing->GetMesh(), VisModel_cl::LoadModelFile("models\\box.model"));
+    missing->SetModelFile(nullptr);
+    EXPECT_EQ(missing->GetMesh(), nullptr);
+}
+
+TEST_F(ModelTest, AStaticMeshInTheModelFormatTakesItsBoxAndSurfacesFromTheModel)
+{
+    VFileManager::Instance().AddDataDirectory(SOLVARA_DATA_DIR);
+    Write("Stand-in.vmesh", "a static mesh that is only a name");
+    VisStaticMesh_cl* mesh = VisStaticMesh_cl::LoadStaticMeshFile("Models\\Box.model");
+    VisStaticMesh_cl* standIn = VisStaticMesh_cl::LoadStaticMeshFile("Stand-in.vmesh");
+
+    ASSERT_NE(mesh->GetModel(), nullptr);
+    EXPECT_EQ(mesh->GetModel(), VisModel_cl::LoadModelFile("Models\\Box.model"));
+    ExpectBox(mesh->GetBoundingBox(), {-50, -50, 0}, {50, 50, 100});
+    ASSERT_EQ(mesh->GetSubmeshCount(), 1);
+    EXPECT_EQ(mesh->GetSubmeshSurface(0)->GetName(), "default");
+    EXPECT_EQ(standIn->GetModel(), nullptr);
+    EXPECT_FALSE(standIn->GetBoundingBox().IsValid());
+    EXPECT_EQ(standIn->GetSubmeshCount(), 0);
+    EXPECT_EQ(m_log.Count(VMessageLevel::Warning), 0);
+}
+
+} // namespace
