@@ -1,7 +1,8 @@
 #!/usr/bin/env python3
 """Writes the sample city of the data set: data/Solvara.vscene with a 3 x 3 grid of streaming
-zones, 10000 units a side, and one data/Zones/Zone_<row>_<col>.vzone per zone holding a few box
-entities with object keys. The format is described in docs/formats.md."""
+zones, 10000 units a side, and one data/Zones/Zone_<row>_<col>.vzone per zone holding a ground
+square over the whole zone and a few box entities, all with object keys. The format is described
+in docs/formats.md; the models come from tools/make_models.py."""
 import os
 import sys
 from xml.sax.saxutils import quoteattr
@@ -16,6 +17,7 @@ CACHE_IN_MARGIN = 7500
 CACHE_OUT_MARGIN = 10000
 ENTITY_CLASS = "VisBaseEntity_cl"
 BOX_MODEL = "Models\\Box.model"
+GROUND_MODEL = "Models\\Ground.model"  # a square of ZONE_SIZE centred on its origin
 # Where the blocks stand inside their zone, as fractions of the zone's side, with their size.
 BLOCKS = [
     (0.25, 0.25, (12, 8, 20)),
@@ -48,6 +50,8 @@ def zone_file(row, column):
 def zone_text(row, column):
     x0, y0 = column * ZONE_SIZE, row * ZONE_SIZE
     text = "<?xml version=\"1.0\" ?>\n<zone>\n"
+    centre = (x0 + ZONE_SIZE // 2, y0 + ZONE_SIZE // 2, 0)
+    text += shape(f"Ground_{row}_{column}", centre, [("ModelFile", GROUND_MODEL)])
     for number, (fx, fy, scaling) in enumerate(BLOCKS, start=1):
         position = (int(x0 + fx * ZONE_SIZE), int(y0 + fy * ZONE_SIZE), 0)
         extra = [("ModelFile", BOX_MODEL), ("Scaling", numbers(*scaling))]
