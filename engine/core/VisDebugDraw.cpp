@@ -1,0 +1,88 @@
+#include "engine/core/VisDebugDraw.h"
+
+#include "engine/core/VisFrameHooks.h"
+
+namespace {
+
+std::array<float, 3> ToArray(const float v[3])
+{
+    return {v[0], v[1], v[2]};
+}
+
+// A frame step rather than an event handler, so the queue empties after every frame's drawing
+// whatever the game registered.
+void ClearAfterFrame(float)
+{
+    VisDebugDraw::Instance().Clear();
+}
+
+} // namespace
+
+VisDebugDraw& VisDebugDraw::Instance()
+{
+    static VisDebugDraw s_instance;
+    return s_instance;
+}
+
+VisDebugDraw::VisDebugDraw()
+{
+    VisFrameHooks::Add(&ClearAfterFrame);
+}
+
+void VisDebugDraw::DrawLine(const float from[3], const float to[3], VColorRef color)
+{
+    m_lines.push_back({ToArray(from), ToArray(to), color});
+}
+
+void VisDebugDraw::DrawBox(const VisBoundingBox& box, VColorRef color)
+{
+    const float origin[3] = {0, 0, 0};
+    DrawOrientedBox(box, VisMatrix3x3::Identity(), origin, color);
+}
+
+void VisDebugDraw::DrawBox(const float vMin[3], const float vMax[3], VColorRef color)
+{
+    DrawBox(VisBoundingBox(vMin, vMax), color);
+}
+
+void VisDebugDraw::DrawOrientedBox(const VisBoundingBox& box, const VisMatrix3x3& rotation,
+                                   const float position[3], VColorRef color)
+{
+    if (box.IsValid())
+        m_boxes.push_back({box, rotation, ToArray(position), color});
+}
+
+std::vector<VisDebugDraw::Line> VisDebugDraw::GetAllLines() const
+{
+    std::vector<Line> lines = m_lines;
+    lines.reserve(m_lines.size() + m_boxes.size() * BOX_EDGES);
+    for (const Box& box : m_boxes) {
+        const auto corners = GetCorners(box);
+        // Each edge joins a corner to the one that differs from it in a single axis.
+        for (int corner = 0; corner < BOX_CORNERS; ++corner)
+            for (int axis = 1; axis < BOX_CORNERS; axis <<= 1)
+                if (!(corner & axis))
+                    lines.push_back({corners[corner], corners[corner | axis], box.color});
+    }
+    return lines;
+}
+
+void VisDebugDraw::Clear()
+{
+    m_lines.clear();
+    m_boxes.clear();
+}
+
+std::array<std::array<float, 3>, VisDebugDraw::BOX_CORNERS> VisDebugDraw::GetCorners(const Box& box)
+{
+    std::array<std::array<float, 3>, BOX_CORNERS> corners;
+    for (int corner = 0; corner < BOX_CORNERS; ++corner) {
+        float local[3];
+        for (int axis = 0; axis < 3; ++axis)
+            local[axis] = (corner >> axis) & 1 ? box.box.max[axis] : box.box.min[axis];
+        box.rotation.Transform(local, corners[corner].data());
+        for (int axis = 0; axis < 3; ++axis)
+            corners[corner][axis] += box.position[axis];
+    }
+    return corners;
+}

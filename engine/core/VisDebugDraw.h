@@ -1,0 +1,59 @@
+// Debug lines and boxes the game queues for one frame (zone boxes, route lines, picking boxes).
+// The GL scene renderer draws them after the scene, depth-tested; headless they are kept as data
+// that tests read. Everything queued goes at the end of the frame it was queued in.
+#pragma once
+
+#include "engine/core/VColorRef.h"
+#include "engine/core/VisBoundingBox.h"
+#include "engine/core/VisMatrix3x3.h"
+
+#include <array>
+#include <vector>
+
+class VisDebugDraw
+{
+public:
+    struct Line
+    {
+        std::array<float, 3> from{};
+        std::array<float, 3> to{};
+        VColorRef color;
+    };
+    // A box in its own frame, carried into the world by the rotation and then the position.
+    struct Box
+    {
+        VisBoundingBox box;
+        VisMatrix3x3 rotation;
+        std::array<float, 3> position{};
+        VColorRef color;
+    };
+    static constexpr int BOX_CORNERS = 8;
+    static constexpr int BOX_EDGES = 12;
+
+    static VisDebugDraw& Instance();
+
+    VisDebugDraw(const VisDebugDraw&) = delete;
+    VisDebugDraw& operator=(const VisDebugDraw&) = delete;
+
+    void DrawLine(const float from[3], const float to[3], VColorRef color);
+    // An empty box draws nothing.
+    void DrawBox(const VisBoundingBox& box, VColorRef color);
+    void DrawBox(const float vMin[3], const float vMax[3], VColorRef color);
+    void DrawOrientedBox(const VisBoundingBox& box, const VisMatrix3x3& rotation, const float position[3],
+                         VColorRef color);
+
+    const std::vector<Line>& GetLines() const { return m_lines; }
+    const std::vector<Box>& GetBoxes() const { return m_boxes; }
+    // The lines and the twelve edges of every box, in world space.
+    std::vector<Line> GetAllLines() const;
+    void Clear();
+
+    // The corners in world space, bit 0 of the index picking max x, bit 1 max y, bit 2 max z.
+    static std::array<std::array<float, 3>, BOX_CORNERS> GetCorners(const Box& box);
+
+private:
+    VisDebugDraw();
+
+    std::vector<Line> m_lines;
+    std::vector<Box> m_boxes;
+};
