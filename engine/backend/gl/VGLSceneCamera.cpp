@@ -1,0 +1,89 @@
+#include "engine/backend/gl/VGLSceneCamera.h"
+
+#include "engine/core/VisRenderContext_cl.h"
+
+#include <glm/trigonometric.hpp>
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+// What a context starts with; used when its own values cannot make a projection.
+constexpr float kDefaultFOV = 90.0f;
+constexpr float kDefaultNear = 5.0f;
+constexpr float kDefaultFar = 32000.0f;
+constexpr float kMaxFOV = 179.0f;
+
+bool IsUsableFOV(float fDegrees)
+{
+    return std::isfinite(fDegrees) && fDegrees > 0.0f && fDegrees <= kMaxFOV;
+}
+
+glm::vec3 Column(const VisMatrix3x3& rotation, int iColumn)
+{
+    float v[3];
+    rotation.GetColumn(iColumn, v);
+    return {v[0], v[1], v[2]};
+}
+
+// Rows of the world-to-eye rotation: eye x is the camera's right (minus its side, which points
+// left), eye y its up, eye z its back.
+glm::mat4 ViewMatrix(const VisMatrix3x3& rotation, const glm::vec3& position)
+{
+    const glm::vec3 axes[3] = {-Column(rotation, 1), Column(rotation, 2), -Column(rotation, 0)};
+    glm::mat4 view(1.0f);
+    for (int row = 0; row < 3; ++row) {
+        for (int column = 0; column < 3; ++column)
+            view[column][row] = axes[row][column];
+        view[3][row] = -glm::dot(axes[row], position);
+    }
+    return view;
+}
+
+glm::mat4 Projection(float fFovX, float fFovY, float fNear, float fFar)
+{
+    glm::mat4 projection(0.0f);
+    projection[0][0] = 1.0f / std::tan(glm::radians(fFovX) / 2);
+    projection[1][1] = 1.0f / std::tan(glm::radians(fFovY) / 2);
+    projection[2][2] = -(fFar + fNear) / (fFar - fNear);
+    projection[2][3] = -1.0f;
+    projection[3][2] = -2.0f * fFar * fNear / (fFar - fNear);
+    return projection;
+}
+
+} // namespace
+
+float VGLSceneCamera::VerticalFOV(float fHorizontal, float fVertical, float fAspect)
+{
+    if (fVertical != 0.0f)
+        return fVertical;
+    return glm::degrees(2.0f * std::atan(std::tan(glm::radians(fHorizontal) / 2) / fAspect));
+}
+
+VGLSceneCamera VGLSceneCamera::FromContext(const VisRenderContext_cl& context, int iWidth, int iHeight)
+{
+    VGLSceneCamera camera;
+    const float* pPosition = context.GetCameraPosition();
+    camera.position = glm::vec3(pPosition[0], pPosition[1], pPosition[2]);
+    camera.view = ViewMatrix(context.GetCameraRotation(), camera.position);
+
+    float fNear = context.GetNearClip(), fFar = context.GetFarClip();
+    if (!(std::isfinite(fNear) && std::isfinite(fFar) && fNear > 0.0f && fFar > fNear)) {
+        fNear = kDefaultNear;
+        fFar = kDefaultFar;
+        camera.lensDefaulted = true;
+    }
+    const float fAspect = float(std::max(iWidth, 1)) / float(std::max(iHeight, 1));
+    float fFovX = context.GetFOVX();
+    float fFovY = IsUsableFOV(fFovX) ? VerticalFOV(fFovX, context.GetFOVY(), fAspect) : 0.0f;
+    if (!IsUsableFOV(fFovX) || !IsUsableFOV(fFovY)) {
+        fFovX = kDefaultFOV;
+        fFovY = VerticalFOV(fFovX, 0.0f, fAspect);
+        camera.lensDefaulted = true;
+    }
+    camera.farClip = fFar;
+    camera.projection = Projection(fFovX, fFovY, fNear, fFar);
+    camera.viewProjection = camera.projection * camera.view;
+    return camera;
+}

@@ -1,0 +1,174 @@
+// The light and fog the GL scene renderer draws a frame with, as they follow from the time of
+// day, the fog settings and the renderer node.
+#include "engine/backend/gl/VGLSceneEnvironment.h"
+#include "engine/effects/VDeferredRenderer.h"
+#include "engine/effects/VFogSettings.h"
+#include "engine/effects/VTimeOfDay.h"
+
+#include <glm/geometric.hpp>
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+#include <ostream>
+#include <string>
+
+namespace {
+
+// Cases print as their names in test listings.
+template <class Case>
+requires requires(const Case& c)
+{
+    c.name;
+}
+void PrintTo(const Case& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+constexpr float kNoon = 0.5f, kMidnight = 0.0f;
+using FogMode = VGLSceneEnvironment::FogMode;
+
+float Brightness(const glm::vec3& c)
+{
+    return c.r + c.g + c.b;
+}
+
+VGLSceneEnvironment At(float fTime, float fFogRange = 0.0f, float fDensity = 0.0f)
+{
+    VSmartPtr<VTimeOfDay> spTime = new VTimeOfDay;
+    spTime->SetTime(fTime);
+    return VGLSceneEnvironment::FromTimeOfDay(*spTime, fFogRange, fDensity);
+}
+
+TEST(SceneEnvironment, NightIsDarkerThanNoonInTheSkyTheSunAndTheAmbientLight)
+{
+    const VGLSceneEnvironment noon = At(kNoon), night = At(kMidnight);
+    EXPECT_GT(Brightness(noon.skyColor), 2 * Brightness(night.skyColor));
+    EXPECT_GT(Brightness(noon.sunColor), 2 * Brightness(night.sunColor));
+    EXPECT_GT(Brightness(noon.ambientColor), 2 * Brightness(night.ambientColor));
+    EXPECT_GT(Brightness(night.sunColor), 0.0f); // the moon
+}
+
+struct SunCase
+{
+    const char* name;
+    float time;
+    float minHeight, maxHeight; // z of the direction towards the light
+    float eastward;             // sign of x: rising in the east, setting in the west
+};
+
+class SceneEnvironmentSun : public ::testing::TestWithParam<SunCase>
+{
+};
+
+TEST_P(SceneEnvironmentSun, TheLightCrossesTheSkyFromEastToWest)
+{
+    const SunCase& c = GetParam();
+    const glm::vec3 direction = At(c.time).sunDirection;
+    EXPECT_NEAR(glm::length(direction), 1.0f, 1e-4f);
+    EXPECT_GE(direction.z, c.minHeight);
+    EXPECT_LE(direction.z, c.maxHeight);
+    if (c.eastward != 0.0f) {
+        EXPECT_GT(direction.x * c.eastward, 0.5f);
+    }
+}
+
+// The default day runs from 06:00 to 18:00; the moon takes the other half.
+INSTANTIATE_TEST_SUITE_P(Times, SceneEnvironmentSun,
+                         ::testing::Values(SunCase{"noon", 0.5f, 0.8f, 0.9f, 0.0f},
+                                           SunCase{"morning", 0.3f, 0.2f, 0.7f, 1.0f},
+                                           SunCase{"sunrise", 0.25f, -0.01f, 0.01f, 1.0f},
+                                           SunCase{"sunset", 0.75f, -0.01f, 0.01f, -1.0f},
+                                           SunCase{"midnight", 0.0f, 0.8f, 0.9f, 0.0f}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+struct FogCase
+{
+    const char* name;
+    float range, density;
+    FogMode mode;
+    float end, expectedDensity;
+};
+
+class SceneEnvironmentFog : public ::testing::TestWithParam<FogCase>
+{
+};
+
+TEST_P(SceneEnvironmentFog, ARangeFogsLinearlyADensityExponentiallyInTheSkysColour)
+{
+    const FogCase& c = GetParam();
+    const VGLSceneEnvironment environment = At(kNoon, c.range, c.density);
+    EXPECT_EQ(environment.fogMode, c.mode);
+    EXPECT_FLOAT_EQ(environment.fogStart, 0.0f);
+    EXPECT_FLOAT_EQ(environment.fogEnd, c.end);
+    EXPECT_FLOAT_EQ(environment.fogDensity, c.expectedDensity);
+    EXPECT_EQ(environment.fogColor, environment.skyColor);
+}
+
+constexpr float kNaN = std::numeric_limits<float>::quiet_NaN();
+
+INSTANTIATE_TEST_SUITE_P(Fogs, SceneEnvironmentFog,
+                         ::testing::Values(FogCase{"range", 20000, 0, FogMode::Linear, 20000, 0},
+                                           FogCase{"rangeWins", 20000, 0.001f, FogMode::Linear, 20000, 0},
+                                           FogCase{"density", 0, 0.0002f, FogMode::Exponential, 0, 0.0002f},
+                                           FogCase{"none", 0, 0, FogMode::None, 0, 0},
+                                           FogCase{"negative", -5, -1, FogMode::None, 0, 0},
+                                           FogCase{"notANumber", kNaN, kNaN, FogMode::None, 0, 0}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST(SceneEnvironmentColor, TheSkyColourRoundsToBytes)
+{
+    VGLSceneEnvironment environment;
+    environment.skyColor = glm::vec3(1.0f, 0.5f, -0.2f);
+    EXPECT_EQ(environment.GetSkyColorRef(), VColorRef(255, 128, 0, 255));
+}
+
+// Leaves the renderer node and the fog settings as the test found them.
+class SceneEnvironmentFromScene : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        m_fSavedTime = TimeOfDay().GetTime();
+        m_fSavedTimeRange = TimeOfDay().GetFogRange();
+        m_fSavedRange = VFogSettings::Instance().GetFogRange();
+        m_fSavedDensity = Node().GetDepthFogDensity();
+    }
+    void TearDown() override
+    {
+        TimeOfDay().SetTime(m_fSavedTime);
+        TimeOfDay().SetFogRange(m_fSavedTimeRange);
+        VFogSettings::Instance().SetFogRange(m_fSavedRange);
+        Node().SetDepthFogDensity(m_fSavedDensity);
+        VDeferredRenderer::SetDeferredRenderingEnabled(true);
+    }
+    static VDeferredRenderer& Node() { return VDeferredRenderer::GetRendererNode(); }
+    static VTimeOfDay& TimeOfDay() { return *Node().GetTimeOfDay(); }
+
+    float m_fSavedTime = 0, m_fSavedTimeRange = 0, m_fSavedRange = 0, m_fSavedDensity = 0;
+};
+
+TEST_F(SceneEnvironmentFromScene, TheRendererNodesTimeOfDayLightsTheScene)
+{
+    TimeOfDay().SetTime(kMidnight);
+    EXPECT_EQ(VGLSceneEnvironment::FromScene().skyColor, At(kMidnight).skyColor);
+    VDeferredRenderer::SetDeferredRenderingEnabled(false);
+    EXPECT_EQ(VGLSceneEnvironment::FromScene().skyColor, At(kNoon).skyColor);
+}
+
+TEST_F(SceneEnvironmentFromScene, TheTimeOfDaysFogRangeComesFirstThenTheGlobalOneThenTheDensity)
+{
+    TimeOfDay().SetFogRange(0.0f);
+    VFogSettings::Instance().SetFogRange(0.0f);
+    Node().SetDepthFogDensity(0.0005f);
+    EXPECT_EQ(VGLSceneEnvironment::FromScene().fogMode, FogMode::Exponential);
+    EXPECT_FLOAT_EQ(VGLSceneEnvironment::FromScene().fogDensity, 0.0005f);
+    VFogSettings::Instance().SetFogRange(30000.0f);
+    EXPECT_EQ(VGLSceneEnvironment::FromScene().fogMode, FogMode::Linear);
+    EXPECT_FLOAT_EQ(VGLSceneEnvironment::FromScene().fogEnd, 30000.0f);
+    TimeOfDay().SetFogRange(12000.0f);
+    EXPECT_FLOAT_EQ(VGLSceneEnvironment::FromScene().fogEnd, 12000.0f);
+}
+
+} // namespace
