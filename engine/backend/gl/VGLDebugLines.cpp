@@ -1,0 +1,91 @@
+#include "engine/backend/gl/VGLDebugLines.h"
+
+#include <epoxy/gl.h>
+#include <glm/gtc/type_ptr.hpp>
+
+#include <cstddef>
+
+namespace {
+
+struct LineVertex
+{
+    float position[3];
+    uint8_t color[4];
+};
+
+constexpr const char* kVertexSource = R"(#version 330 core
+layout(location = 0) in vec3 aPosition;
+layout(location = 1) in vec4 aColor;
+uniform mat4 uViewProjection;
+out vec4 vColor;
+void main()
+{
+    vColor = aColor;
+    gl_Position = uViewProjection * vec4(aPosition, 1.0);
+}
+)";
+
+constexpr const char* kFragmentSource = R"(#version 330 core
+in vec4 vColor;
+out vec4 fragColor;
+void main()
+{
+    fragColor = vColor;
+}
+)";
+
+LineVertex ToVertex(const std::array<float, 3>& p, VColorRef c)
+{
+    return {{p[0], p[1], p[2]}, {c.r, c.g, c.b, c.a}};
+}
+
+} // namespace
+
+bool VGLDebugLines::Init()
+{
+    if (!m_program.Create("debug lines", kVertexSource, kFragmentSource))
+        return false;
+    m_iViewProjection = m_program.GetUniform("uViewProjection");
+    glGenVertexArrays(1, &m_iVertexArray);
+    glBindVertexArray(m_iVertexArray);
+    glGenBuffers(1, &m_iVertexBuffer);
+    glBindBuffer(GL_ARRAY_BUFFER, m_iVertexBuffer);
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(LineVertex),
+                          reinterpret_cast<const void*>(offsetof(LineVertex, position)));
+    glEnableVertexAttribArray(1);
+    glVertexAttribPointer(1, 4, GL_UNSIGNED_BYTE, GL_TRUE, sizeof(LineVertex),
+                          reinterpret_cast<const void*>(offsetof(LineVertex, color)));
+    glBindVertexArray(0);
+    return true;
+}
+
+void VGLDebugLines::DeInit()
+{
+    if (m_iVertexArray)
+        glDeleteVertexArrays(1, &m_iVertexArray);
+    if (m_iVertexBuffer)
+        glDeleteBuffers(1, &m_iVertexBuffer);
+    m_iVertexArray = m_iVertexBuffer = 0;
+    m_program.Destroy();
+}
+
+void VGLDebugLines::Draw(const glm::mat4& viewProjection, const std::vector<VisDebugDraw::Line>& lines)
+{
+    if (lines.empty() || !m_program.IsValid())
+        return;
+    std::vector<LineVertex> vertices;
+    vertices.reserve(lines.size() * 2);
+    for (const VisDebugDraw::Line& line : lines) {
+        vertices.push_back(ToVertex(line.from, line.color));
+        vertices.push_back(ToVertex(line.to, line.color));
+    }
+    m_program.Use();
+    glUniformMatrix4fv(m_iViewProjection, 1, GL_FALSE, glm::value_ptr(viewProjection));
+    glBindVertexArray(m_iVertexArray);
+    glBindBuffer(GL_ARRAY_BUFFER, m_iVertexBuffer);
+    glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(vertices.size() * sizeof(LineVertex)), vertices.data(),
+                 GL_STREAM_DRAW);
+    glDrawArrays(GL_LINES, 0, GLsizei(vertices.size()));
+    glBindVertexArray(0);
+}

@@ -1,0 +1,265 @@
+#include "engine/backend/gl/VGLSceneRenderer.h"
+
+#include "engine/backend/gl/VGLSceneCamera.h"
+#include "engine/backend/gl/VGLSceneEnvironment.h"
+#include "engine/backend/gl/VGLSceneLights.h"
+#include "engine/backend/gl/VGLTextureCache.h"
+#include "engine/base/VMessageLog.h"
+#include "engine/core/VisBaseEntity_cl.h"
+#include "engine/core/VisDebugDraw.h"
+#include "engine/core/VisEntityManager.h"
+#include "engine/core/VisRenderContext_cl.h"
+#include "engine/core/VisSceneElementManager.h"
+#include "engine/core/VisStaticGeometryInstanceCollection_cl.h"
+#include "engine/core/VisStaticMeshInstance_cl.h"
+#include "engine/core/VisStaticMesh_cl.h"
+#include "engine/core/VisStaticSubmeshInstance_cl.h"
+#include "engine/core/VisSurface_cl.h"
+#include "engine/core/VisVisibilityCollector_cl.h"
+
+#include <SDL2/SDL.h>
+#include <epoxy/gl.h>
+#include <glm/geometric.hpp>
+#include <glm/vec2.hpp>
+
+namespace {
+
+constexpr int kRequiredGLVersion = 33; // as libepoxy counts: major x 10 + minor
+// How much of a see-through surface's own colour shows over what lies behind it.
+constexpr float kTranslucentAlpha = 0.5f;
+
+glm::mat4 Placement(const VisObject3D_cl& object, const float scaling[3])
+{
+    const float* p = object.GetPosition();
+    const VisMatrix3x3& r = object.GetRotationMatrix();
+    glm::mat4 placement(1.0f);
+    for (int row = 0; row < 3; ++row) {
+        for (int column = 0; column < 3; ++column)
+            placement[column][row] = r.m[row][column] * scaling[column];
+        placement[3][row] = p[row];
+    }
+    return placement;
+}
+
+glm::mat4 Placement(const VisBaseEntity_cl& entity)
+{
+    return Placement(entity, entity.GetScaling());
+}
+
+glm::mat4 Placement(const VisStaticMeshInstance_cl& instance)
+{
+    const float unscaled[3] = {1, 1, 1};
+    return Placement(instance, unscaled);
+}
+
+// Scene elements have no collector of their own; they share the context's filter mask.
+uint32_t FilterMask(const VisRenderContext_cl& context)
+{
+    const auto* pCollector = dynamic_cast<const VisVisibilityCollector_cl*>(context.GetVisibilityCollector());
+    return pCollector ? pCollector->GetFilterMask() : VisSceneElement_cl::VISIBLE_ALL;
+}
+
+bool IsWithinOwnFarClip(const VisBaseEntity_cl& entity, const glm::vec3& camera)
+{
+    const float fFar = entity.GetFarClipDistance();
+    const float* p = entity.GetPosition();
+    return fFar <= 0.0f || glm::distance(glm::vec3(p[0], p[1], p[2]), camera) <= fFar;
+}
+
+bool IsSeen(const VisRenderContext_cl& context, const VisBaseEntity_cl& entity, const glm::vec3& camera)
+{
+    const IVisVisibilityCollector_cl* pCollector = context.GetVisibilityCollector();
+    const bool bSeen = pCollector ? pCollector->IsEntityVisible(entity) : entity.GetVisibleBitmask() != 0;
+    return bSeen && IsWithinOwnFarClip(entity, camera);
+}
+
+void SetOpaqueState()
+{
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LEQUAL);
+    glDepthMask(GL_TRUE);
+    glEnable(GL_CULL_FACE);
+    glCullFace(GL_BACK);
+    glFrontFace(GL_CCW);
+    glDisable(GL_BLEND);
+}
+
+void SetBlendedState()
+{
+    SetOpaqueState();
+    glEnable(GL_BLEND);
+    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    glDepthMask(GL_FALSE);
+}
+
+// What the 2-D drawing after the scene expects: no depth, no culling, no blending.
+void RestoreState()
+{
+    glBindVertexArray(0);
+    glUseProgram(0);
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_CULL_FACE);
+    glDisable(GL_BLEND);
+    glDepthMask(GL_TRUE);
+}
+
+glm::ivec2 ViewportSize()
+{
+    GLint viewport[4] = {0, 0, 1, 1};
+    glGetIntegerv(GL_VIEWPORT, viewport);
+    return {viewport[2], viewport[3]};
+}
+
+bool HasGL33()
+{
+    if (!SDL_GL_GetCurrentContext()) {
+        VMessageLog::Warning("The scene renderer needs a current GL context; the scene is not drawn");
+        return false;
+    }
+    if (!epoxy_is_desktop_gl() || epoxy_gl_version() < kRequiredGLVersion) {
+        VMessageLog::Warning(
+            "The scene renderer needs OpenGL 3.3, the context offers %d.%d; the scene is not drawn",
+            epoxy_gl_version() / 10, epoxy_gl_version() % 10);
+        return false;
+    }
+    return true;
+}
+
+} // namespace
+
+bool VGLSceneRenderer::Init()
+{
+    if (m_bInitialized)
+        return true;
+    if (!HasGL33())
+        return false;
+    if (!m_shader.Init() || !m_lines.Init()) {
+        DeInit();
+        return false;
+    }
+    m_bInitialized = true;
+    return true;
+}
+
+void VGLSceneRenderer::DeInit()
+{
+    m_meshes.Clear();
+    m_lines.DeInit();
+    m_shader.DeInit();
+    m_bInitialized = false;
+}
+
+VColorRef VGLSceneRenderer::GetSkyColor() const
+{
+    return VGLSceneEnvironment::FromScene().GetSkyColorRef();
+}
+
+void VGLSceneRenderer::Render(const VisRenderContext_cl& context, int iWidth, int iHeight)
+{
+    if (!m_bInitialized)
+        return;
+    const VGLSceneEnvironment environment = VGLSceneEnvironment::FromScene();
+    glViewport(0, 0, iWidth, iHeight);
+    glClearColor(environment.skyColor.r, environment.skyColor.g, environment.skyColor.b, 1.0f);
+    glDepthMask(GL_TRUE);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    SetOpaqueState();
+    m_meshes.Sweep();
+    const VGLSceneCamera camera = BeginDraw(context, iWidth, iHeight, environment);
+    DrawEntities(context, camera.position);
+    DrawStaticMeshes(FilterMask(context));
+    SetBlendedState();
+    m_lines.Draw(camera.viewProjection, VisDebugDraw::Instance().GetAllLines());
+    RestoreState();
+}
+
+void VGLSceneRenderer::DrawEntitySurfaces(const VisRenderContext_cl& context, VisBaseEntity_cl& entity,
+                                          int iCount, VisSurface_cl* const* pSurfaces,
+                                          VCompiledShaderPass* const*)
+{
+    VisModel_cl* pModel = m_bInitialized ? entity.GetMesh() : nullptr;
+    if (!pModel)
+        return;
+    BeginTranslucent(context);
+    for (int i = 0; i < iCount; ++i) {
+        const int surface = pSurfaces[i] ? pModel->FindSurface(pSurfaces[i]->GetName().c_str()) : -1;
+        if (surface >= 0)
+            DrawModel(*pModel, Placement(entity), surface, kTranslucentAlpha);
+    }
+    RestoreState();
+}
+
+void VGLSceneRenderer::DrawStaticGeometry(const VisRenderContext_cl& context,
+                                          const VisStaticGeometryInstanceCollection_cl& geometry,
+                                          VCompiledShaderPass&)
+{
+    if (!m_bInitialized)
+        return;
+    BeginTranslucent(context);
+    for (int i = 0; i < geometry.GetNumEntries(); ++i) {
+        const VisStaticSubmeshInstance_cl* pSubmesh = geometry.GetEntry(i);
+        VisStaticMeshInstance_cl* pInstance = pSubmesh ? pSubmesh->GetMeshInstance() : nullptr;
+        VisModel_cl* pModel = pInstance && pInstance->GetMesh() ? pInstance->GetMesh()->GetModel() : nullptr;
+        // The model's surfaces are the mesh's first submeshes, in order.
+        if (pModel && pSubmesh->GetIndex() < int(pModel->GetSurfaces().size()))
+            DrawModel(*pModel, Placement(*pInstance), pSubmesh->GetIndex(), kTranslucentAlpha);
+    }
+    RestoreState();
+}
+
+VGLSceneCamera VGLSceneRenderer::BeginDraw(const VisRenderContext_cl& context, int iWidth, int iHeight,
+                                           const VGLSceneEnvironment& environment)
+{
+    const VGLSceneCamera camera = VGLSceneCamera::FromContext(context, iWidth, iHeight);
+    if (camera.lensDefaulted && !m_bWarnedLens)
+        VMessageLog::Warning(
+            "The camera's field of view (%g, %g) or clip planes (%g, %g) cannot be drawn with; "
+            "defaults stand in",
+            context.GetFOVX(), context.GetFOVY(), context.GetNearClip(), context.GetFarClip());
+    m_bWarnedLens = camera.lensDefaulted;
+    m_shader.BeginFrame(camera, environment, VGLSceneLights::Collect(camera.position, FilterMask(context)));
+    return camera;
+}
+
+void VGLSceneRenderer::BeginTranslucent(const VisRenderContext_cl& context)
+{
+    const glm::ivec2 size = ViewportSize();
+    SetBlendedState();
+    BeginDraw(context, size.x, size.y, VGLSceneEnvironment::FromScene());
+}
+
+void VGLSceneRenderer::DrawEntities(const VisRenderContext_cl& context, const glm::vec3& camera)
+{
+    for (VisBaseEntity_cl* pEntity : VisEntityManager::Instance().GetEntities())
+        if (VisModel_cl* pModel = IsSeen(context, *pEntity, camera) ? pEntity->GetMesh() : nullptr)
+            DrawModel(*pModel, Placement(*pEntity), ALL_SURFACES, 1.0f);
+}
+
+void VGLSceneRenderer::DrawStaticMeshes(uint32_t iFilterMask)
+{
+    const auto instances = VisSceneElementManager::Instance().GetElementsOfType<VisStaticMeshInstance_cl>();
+    for (const VisStaticMeshInstance_cl* pInstance : instances) {
+        VisModel_cl* pModel = pInstance->GetMesh() ? pInstance->GetMesh()->GetModel() : nullptr;
+        if (pModel && (pInstance->GetVisibleBitmask() & iFilterMask) != 0)
+            DrawModel(*pModel, Placement(*pInstance), ALL_SURFACES, 1.0f);
+    }
+}
+
+void VGLSceneRenderer::DrawModel(VisModel_cl& model, const glm::mat4& placement, int iSurface, float fAlpha)
+{
+    const VGLMeshCache::Entry& entry = m_meshes.Get(model);
+    for (const VisModel_cl::Node& node : model.GetNodes()) {
+        if (!node.drawn || node.mesh < 0)
+            continue;
+        m_shader.SetModelMatrix(placement * node.world);
+        for (const VGLMeshCache::Primitive& primitive : entry.meshes[size_t(node.mesh)]) {
+            if (iSurface != ALL_SURFACES && primitive.surface != iSurface)
+                continue;
+            const VGLMeshCache::Surface& surface = entry.surfaces[size_t(primitive.surface)];
+            const unsigned texture = VGLTextureCache::Instance().GetTexture(surface.spTexture.GetPtr());
+            m_shader.SetSurface(surface.color * glm::vec4(1, 1, 1, fAlpha), texture);
+            glBindVertexArray(primitive.vertexArray);
+            glDrawElements(GL_TRIANGLES, primitive.indexCount, GL_UNSIGNED_INT, nullptr);
+        }
+    }
+}

@@ -1,0 +1,67 @@
+// The 3-D scene as the window back-end draws it each frame: cleared to the sky, every visible
+// entity's model and every static mesh lit by the sun, the ambient light and the nearest point
+// lights, fogged, then the frame's debug lines. It draws into whatever framebuffer is bound, so
+// the back-end picks the screen or a context's target.
+#pragma once
+
+#include "engine/backend/gl/VGLDebugLines.h"
+#include "engine/backend/gl/VGLMeshCache.h"
+#include "engine/backend/gl/VGLSceneShader.h"
+#include "engine/core/VColorRef.h"
+
+#include <glm/mat4x4.hpp>
+#include <glm/vec3.hpp>
+
+#include <cstdint>
+
+class VCompiledShaderPass;
+class VisBaseEntity_cl;
+class VisRenderContext_cl;
+class VisStaticGeometryInstanceCollection_cl;
+class VisSurface_cl;
+struct VGLSceneCamera;
+struct VGLSceneEnvironment;
+
+class VGLSceneRenderer
+{
+public:
+    // With the window's GL context current and its texture cache set up. False, with a warning,
+    // when there is no context, it is older than GL 3.3, or a shader does not build.
+    bool Init();
+    // Frees every GL object it made; the context must still be current.
+    void DeInit();
+    bool IsInitialized() const { return m_bInitialized; }
+
+    void Render(const VisRenderContext_cl& context, int iWidth, int iHeight);
+    // The colour Render clears to, from the time of day as it is now.
+    VColorRef GetSkyColor() const;
+
+    // Only the listed surfaces of the entity's model, half see-through, over what is drawn
+    // already (rain on the windows); the passes' effects are not known here and are ignored.
+    void DrawEntitySurfaces(const VisRenderContext_cl& context, VisBaseEntity_cl& entity, int iCount,
+                            VisSurface_cl* const* pSurfaces, VCompiledShaderPass* const* pPasses);
+    // The listed static submeshes, drawn the same way.
+    void DrawStaticGeometry(const VisRenderContext_cl& context,
+                            const VisStaticGeometryInstanceCollection_cl& geometry,
+                            VCompiledShaderPass& pass);
+
+    int GetCachedModelCount() const { return m_meshes.GetEntryCount(); }
+
+private:
+    static constexpr int ALL_SURFACES = -1;
+
+    // Sets the frame's camera, light and fog on the shader.
+    VGLSceneCamera BeginDraw(const VisRenderContext_cl& context, int iWidth, int iHeight,
+                             const VGLSceneEnvironment& environment);
+    void BeginTranslucent(const VisRenderContext_cl& context);
+    void DrawEntities(const VisRenderContext_cl& context, const glm::vec3& camera);
+    void DrawStaticMeshes(uint32_t iFilterMask);
+    // iSurface: one surface of the model, or ALL_SURFACES.
+    void DrawModel(VisModel_cl& model, const glm::mat4& placement, int iSurface, float fAlpha);
+
+    VGLSceneShader m_shader;
+    VGLDebugLines m_lines;
+    VGLMeshCache m_meshes;
+    bool m_bInitialized = false;
+    bool m_bWarnedLens = false;
+};

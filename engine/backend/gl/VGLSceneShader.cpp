@@ -1,0 +1,157 @@
+#include "engine/backend/gl/VGLSceneShader.h"
+
+#include "engine/backend/gl/VGLSceneCamera.h"
+#include "engine/backend/gl/VGLSceneEnvironment.h"
+
+#include <epoxy/gl.h>
+#include <glm/gtc/type_ptr.hpp>
+#include <glm/mat3x3.hpp>
+#include <glm/matrix.hpp>
+
+#include <algorithm>
+#include <iterator>
+#include <string>
+
+namespace {
+
+// In the order of the Uniform enumeration.
+constexpr const char* kUniformNames[] = {
+    "uViewProjection", "uModel",    "uNormalMatrix", "uTexture",    "uBaseColor",     "uCamera",
+    "uSunDirection",   "uSunColor", "uAmbient",      "uLightCount", "uLightPosition", "uLightColor",
+    "uLightRadius",    "uFogMode",  "uFogColor",     "uFogStart",   "uFogEnd",        "uFogDensity",
+};
+
+constexpr const char* kVertexSource = R"(#version 330 core
+layout(location = 0) in vec3 aPosition;
+layout(location = 1) in vec3 aNormal;
+layout(location = 2) in vec2 aTexCoord;
+uniform mat4 uViewProjection;
+uniform mat4 uModel;
+uniform mat3 uNormalMatrix;
+out vec3 vWorld;
+out vec3 vNormal;
+out vec2 vTexCoord;
+void main()
+{
+    vec4 world = uModel * vec4(aPosition, 1.0);
+    vWorld = world.xyz;
+    vNormal = uNormalMatrix * aNormal;
+    vTexCoord = aTexCoord;
+    gl_Position = uViewProjection * world;
+}
+)";
+
+// The point lights fall off with the square of the share of their radius left.
+constexpr const char* kFragmentSourceHead = "#version 330 core\nconst int MAX_LIGHTS = ";
+constexpr const char* kFragmentSourceBody = R"(;
+in vec3 vWorld;
+in vec3 vNormal;
+in vec2 vTexCoord;
+uniform sampler2D uTexture;
+uniform vec4 uBaseColor;
+uniform vec3 uCamera;
+uniform vec3 uSunDirection;
+uniform vec3 uSunColor;
+uniform vec3 uAmbient;
+uniform int uLightCount;
+uniform vec3 uLightPosition[MAX_LIGHTS];
+uniform vec3 uLightColor[MAX_LIGHTS];
+uniform float uLightRadius[MAX_LIGHTS];
+uniform int uFogMode;
+uniform vec3 uFogColor;
+uniform float uFogStart;
+uniform float uFogEnd;
+uniform float uFogDensity;
+out vec4 fragColor;
+
+float FogAmount(float distance)
+{
+    if (uFogMode == 1)
+        return clamp((distance - uFogStart) / max(uFogEnd - uFogStart, 0.001), 0.0, 1.0);
+    if (uFogMode == 2)
+        return 1.0 - exp(-uFogDensity * distance);
+    return 0.0;
+}
+
+void main()
+{
+    vec4 albedo = uBaseColor * texture(uTexture, vTexCoord);
+    vec3 normal = normalize(vNormal);
+    vec3 light = uAmbient + uSunColor * max(dot(normal, uSunDirection), 0.0);
+    for (int i = 0; i < uLightCount; ++i) {
+        vec3 toLight = uLightPosition[i] - vWorld;
+        float distance = length(toLight);
+        float falloff = clamp(1.0 - distance / uLightRadius[i], 0.0, 1.0);
+        light += uLightColor[i] * falloff * falloff * max(dot(normal, toLight / max(distance, 0.001)), 0.0);
+    }
+    vec3 lit = albedo.rgb * light;
+    fragColor = vec4(mix(lit, uFogColor, FogAmount(length(vWorld - uCamera))), albedo.a);
+}
+)";
+
+} // namespace
+
+bool VGLSceneShader::Init()
+{
+    static_assert(std::size(kUniformNames) == UNIFORM_COUNT);
+    const std::string fragment =
+        kFragmentSourceHead + std::to_string(VGLSceneLights::MAX_LIGHTS) + kFragmentSourceBody;
+    if (!m_program.Create("scene", kVertexSource, fragment.c_str()))
+        return false;
+    for (int i = 0; i < UNIFORM_COUNT; ++i)
+        m_uniforms[i] = m_program.GetUniform(kUniformNames[i]);
+    return true;
+}
+
+void VGLSceneShader::BeginFrame(const VGLSceneCamera& camera, const VGLSceneEnvironment& environment,
+                                const std::vector<VGLSceneLights::PointLight>& lights)
+{
+    m_program.Use();
+    glUniformMatrix4fv(m_uniforms[VIEW_PROJECTION], 1, GL_FALSE, glm::value_ptr(camera.viewProjection));
+    glUniform1i(m_uniforms[TEXTURE], 0);
+    glUniform3fv(m_uniforms[CAMERA], 1, glm::value_ptr(camera.position));
+    glUniform3fv(m_uniforms[SUN_DIRECTION], 1, glm::value_ptr(environment.sunDirection));
+    glUniform3fv(m_uniforms[SUN_COLOR], 1, glm::value_ptr(environment.sunColor));
+    glUniform3fv(m_uniforms[AMBIENT], 1, glm::value_ptr(environment.ambientColor));
+    SetLights(lights);
+    SetFog(environment);
+}
+
+void VGLSceneShader::SetModelMatrix(const glm::mat4& model)
+{
+    const glm::mat3 normalMatrix = glm::transpose(glm::inverse(glm::mat3(model)));
+    glUniformMatrix4fv(m_uniforms[MODEL], 1, GL_FALSE, glm::value_ptr(model));
+    glUniformMatrix3fv(m_uniforms[NORMAL_MATRIX], 1, GL_FALSE, glm::value_ptr(normalMatrix));
+}
+
+void VGLSceneShader::SetSurface(const glm::vec4& color, unsigned iTexture)
+{
+    glUniform4fv(m_uniforms[BASE_COLOR], 1, glm::value_ptr(color));
+    glActiveTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_2D, iTexture);
+}
+
+void VGLSceneShader::SetLights(const std::vector<VGLSceneLights::PointLight>& lights)
+{
+    glm::vec3 positions[VGLSceneLights::MAX_LIGHTS], colors[VGLSceneLights::MAX_LIGHTS];
+    float radii[VGLSceneLights::MAX_LIGHTS] = {};
+    const int count = std::min(int(lights.size()), VGLSceneLights::MAX_LIGHTS);
+    for (int i = 0; i < count; ++i) {
+        positions[i] = lights[size_t(i)].position;
+        colors[i] = lights[size_t(i)].color;
+        radii[i] = lights[size_t(i)].radius;
+    }
+    glUniform1i(m_uniforms[LIGHT_COUNT], count);
+    glUniform3fv(m_uniforms[LIGHT_POSITION], VGLSceneLights::MAX_LIGHTS, glm::value_ptr(positions[0]));
+    glUniform3fv(m_uniforms[LIGHT_COLOR], VGLSceneLights::MAX_LIGHTS, glm::value_ptr(colors[0]));
+    glUniform1fv(m_uniforms[LIGHT_RADIUS], VGLSceneLights::MAX_LIGHTS, radii);
+}
+
+void VGLSceneShader::SetFog(const VGLSceneEnvironment& environment)
+{
+    glUniform1i(m_uniforms[FOG_MODE], int(environment.fogMode));
+    glUniform3fv(m_uniforms[FOG_COLOR], 1, glm::value_ptr(environment.fogColor));
+    glUniform1f(m_uniforms[FOG_START], environment.fogStart);
+    glUniform1f(m_uniforms[FOG_END], environment.fogEnd);
+    glUniform1f(m_uniforms[FOG_DENSITY], environment.fogDensity);
+}

@@ -1,0 +1,60 @@
+// The scene renderer's one material: base colour times base texture, lit by the sun, an ambient
+// term and a few point lights, then fogged. Frame values are set once, the object's transform and
+// the surface per draw.
+#pragma once
+
+#include "engine/backend/gl/VGLSceneLights.h"
+#include "engine/backend/gl/VGLShaderProgram.h"
+
+#include <glm/mat4x4.hpp>
+#include <glm/vec4.hpp>
+
+#include <vector>
+
+struct VGLSceneCamera;
+struct VGLSceneEnvironment;
+
+class VGLSceneShader
+{
+public:
+    // Needs the GL context current; false (logged by the program) when the shaders do not build.
+    bool Init();
+    void DeInit() { m_program.Destroy(); }
+
+    // Uses the program and sets what stays the same for the whole frame.
+    void BeginFrame(const VGLSceneCamera& camera, const VGLSceneEnvironment& environment,
+                    const std::vector<VGLSceneLights::PointLight>& lights);
+    void SetModelMatrix(const glm::mat4& model);
+    // Binds the texture to unit 0.
+    void SetSurface(const glm::vec4& color, unsigned iTexture);
+
+private:
+    enum Uniform
+    {
+        VIEW_PROJECTION,
+        MODEL,
+        NORMAL_MATRIX,
+        TEXTURE,
+        BASE_COLOR,
+        CAMERA,
+        SUN_DIRECTION,
+        SUN_COLOR,
+        AMBIENT,
+        LIGHT_COUNT,
+        LIGHT_POSITION,
+        LIGHT_COLOR,
+        LIGHT_RADIUS,
+        FOG_MODE,
+        FOG_COLOR,
+        FOG_START,
+        FOG_END,
+        FOG_DENSITY,
+        UNIFORM_COUNT
+    };
+
+    void SetLights(const std::vector<VGLSceneLights::PointLight>& lights);
+    void SetFog(const VGLSceneEnvironment& environment);
+
+    VGLShaderProgram m_program;
+    int m_uniforms[UNIFORM_COUNT] = {};
+};

@@ -1,0 +1,482 @@
+// The GL scene renderer drawing small scenes into a hidden window's framebuffer, read back pixel
+// by pixel: models in their lit surface colours, the sky around them, fog, point lights,
+// textures, visibility, placement, debug lines and the see-through surface passes. Skipped,
+// saying why, where no display or GL 3.3 context can be had (run under xvfb-run).
+#include "engine/backend/gl/VGLSceneEnvironment.h"
+#include "engine/backend/gl/VGLSceneRenderer.h"
+#include "engine/backend/gl/VGLTextureCache.h"
+#include "engine/core/VCompiledShaderPass.h"
+#include "engine/core/VTextureManager.h"
+#include "engine/core/VisBaseEntity_cl.h"
+#include "engine/core/VisDebugDraw.h"
+#include "engine/core/VisEntityManager.h"
+#include "engine/core/VisLightSource_cl.h"
+#include "engine/core/VisMath_cl.h"
+#include "engine/core/VisModel_cl.h"
+#include "engine/core/VisRenderContext_cl.h"
+#include "engine/core/VisSceneElementManager.h"
+#include "engine/core/VisStaticGeometryInstanceCollection_cl.h"
+#include "engine/core/VisStaticMeshInstance_cl.h"
+#include "engine/core/VisStaticMesh_cl.h"
+#include "engine/core/VisSurface_cl.h"
+#include "engine/core/VisVisibilityCollector_cl.h"
+#include "engine/effects/VDeferredRenderer.h"
+#include "engine/effects/VFogSettings.h"
+#include "engine/effects/VTimeOfDay.h"
+#include "engine_base/ScopedDataDirectories.h"
+#include "gl/HiddenGLContext.h"
+#include "support/MessageCapture.h"
+#include "support/TempDir.h"
+
+#include <glm/common.hpp>
+#include <glm/geometric.hpp>
+#include <glm/vec3.hpp>
+#include <gtest/gtest.h>
+
+#define STB_IMAGE_WRITE_IMPLEMENTATION
+#include <stb/stb_image_write.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <fstream>
+#include <memory>
+#include <ostream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+// Cases print as their names in test listings.
+template <class Case>
+requires requires(const Case& c)
+{
+    c.name;
+}
+void PrintTo(const Case& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+constexpr int kWidth = 64, kHeight = 48;
+constexpr int kCentreX = kWidth / 2, kCentreY = kHeight / 2;
+// Within this many steps of 255 a pixel counts as the colour worked out for it.
+constexpr int kTolerance = 3;
+// Late afternoon: the sun stands low in the west and lights a face turned towards -x.
+constexpr float kAfternoon = 0.7f;
+constexpr float kBoxSide = 100.0f;
+const glm::vec3 kRed(0.8f, 0.1f, 0.1f);
+const glm::vec3 kFacingCamera(-1.0f, 0.0f, 0.0f);
+
+using Pixel = std::array<uint8_t, 4>;
+
+// A cube of kBoxSide centred on the model's origin with one surface, "Face", of the colour and,
+// when named, a base texture, written as glTF with its buffer in a file beside it.
+void WriteBoxModel(const TempDir& dir, const std::string& sName, const glm::vec3& color,
+                   const std::string& sTexture = "")
+{
+    std::vector<float> positions; // glTF's frame: x left, y up, z front, metres
+    for (int corner = 0; corner < 8; ++corner) {
+        const float x = corner & 1 ? 0.5f : -0.5f, y = corner & 2 ? 0.5f : -0.5f,
+                    z = corner & 4 ? 0.5f : -0.5f;
+        positions.insert(positions.end(), {y, z, x});
+    }
+    // Each face's corners in turn; the triangles are turned to run counter-clockwise from outside.
+    const int faces[6][4] = {{1, 3, 7, 5}, {0, 4, 6, 2}, {2, 6, 7, 3},
+                             {0, 1, 5, 4}, {4, 5, 7, 6}, {0, 2, 3, 1}};
+    std::vector<uint16_t> indices;
+    const auto at = [&](int i) {
+        return glm::vec3(positions[3 * i], positions[3 * i + 1], positions[3 * i + 2]);
+    };
+    for (const auto& f : faces)
+        for (const std::array<int, 3>& t :
+             {std::array<int, 3>{f[0], f[1], f[2]}, std::array<int, 3>{f[0], f[2], f[3]}}) {
+            const bool outward = glm::dot(glm::cross(at(t[1]) - at(t[0]), at(t[2]) - at(t[0])), at(t[0])) > 0;
+            indices.insert(indices.end(), {uint16_t(t[0]), uint16_t(outward ? t[1] : t[2]),
+                                           uint16_t(outward ? t[2] : t[1])});
+        }
+    std::ofstream bin(dir / (sName + ".bin"), std::ios::binary);
+    bin.write(reinterpret_cast<const char*>(positions.data()),
+              std::streamsize(positions.size() * sizeof(float)));
+    bin.write(reinterpret_cast<const char*>(indices.data()),
+              std::streamsize(indices.size() * sizeof(uint16_t)));
+    const size_t positionBytes = positions.size() * sizeof(float),
+                 indexBytes = indices.size() * sizeof(uint16_t);
+
+    std::ostringstream json;
+    json << R"({"asset": {"version": "2.0"}, "nodes": [{"name": "box", "mesh": 0}],)"
+         << R"("meshes": [{"primitives": [{"attributes": {"POSITION": 0}, "indices": 1, "material": 0}]}],)"
+         << R"("materials": [{"name": "Face", "pbrMetallicRoughness": {"baseColorFactor": [)" << color.r
+         << ", " << color.g << ", " << color.b << ", 1]"
+         << (sTexture.empty() ? "" : R"(, "baseColorTexture": {"index": 0})") << "}}],";
+    if (!sTexture.empty())
+        json << R"("textures": [{"source": 0}], "images": [{"uri": ")" << sTexture << R"("}],)";
+    json << R"("accessors": [{"bufferView": 0, "componentType": 5126, "count": 8, "type": "VEC3",)"
+         << R"( "min": [-0.5, -0.5, -0.5], "max": [0.5, 0.5, 0.5]},)"
+         << R"({"bufferView": 1, "componentType": 5123, "count": 36, "type": "SCALAR"}],)"
+         << R"("bufferViews": [{"buffer": 0, "byteLength": )" << positionBytes << R"(, "target": 34962},)"
+         << R"({"buffer": 0, "byteOffset": )" << positionBytes << R"(, "byteLength": )" << indexBytes
+         << R"(, "target": 34963}],)"
+         << R"("buffers": [{"byteLength": )" << positionBytes + indexBytes << R"(, "uri": ")" << sName
+         << R"(.bin"}]})";
+    std::ofstream(dir / (sName + ".model")) << json.str();
+}
+
+glm::vec3 ToColor(const Pixel& p)
+{
+    return glm::vec3(p[0], p[1], p[2]) / 255.0f;
+}
+
+::testing::AssertionResult IsColor(const Pixel& actual, const glm::vec3& expected)
+{
+    const glm::vec3 want = glm::clamp(expected, 0.0f, 1.0f) * 255.0f;
+    for (int i = 0; i < 3; ++i)
+        if (std::abs(float(actual[size_t(i)]) - want[i]) > float(kTolerance))
+            return ::testing::AssertionFailure()
+                   << "pixel (" << int(actual[0]) << ", " << int(actual[1]) << ", " << int(actual[2])
+                   << ") is not near (" << want.r << ", " << want.g << ", " << want.b << ")";
+    return ::testing::AssertionSuccess();
+}
+
+// Leaves the time of day, the fog and the renderer node's fog density as it found them.
+class SceneEnvironmentState
+{
+public:
+    SceneEnvironmentState()
+        : m_fTime(Time().GetTime()), m_fTimeRange(Time().GetFogRange()),
+          m_fRange(VFogSettings::Instance().GetFogRange()),
+          m_fDensity(VDeferredRenderer::GetRendererNode().GetDepthFogDensity())
+    {
+    }
+    ~SceneEnvironmentState()
+    {
+        Time().SetTime(m_fTime);
+        Time().SetFogRange(m_fTimeRange);
+        VFogSettings::Instance().SetFogRange(m_fRange);
+        VDeferredRenderer::GetRendererNode().SetDepthFogDensity(m_fDensity);
+    }
+    static VTimeOfDay& Time() { return *VDeferredRenderer::GetRendererNode().GetTimeOfDay(); }
+
+private:
+    float m_fTime, m_fTimeRange, m_fRange, m_fDensity;
+};
+
+class SceneRenderer : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        if (!m_gl.IsUsable())
+            GTEST_SKIP() << "GL scene tests skipped: " << m_gl.GetReason();
+        VFileManager::Instance().AddDataDirectory(m_dir.Path());
+        VGLTextureCache::Instance().Init();
+        ASSERT_TRUE(m_renderer.Init());
+        SceneEnvironmentState::Time().SetTime(kAfternoon);
+        SceneEnvironmentState::Time().SetFogRange(0.0f);
+        VFogSettings::Instance().SetFogRange(0.0f);
+        VDeferredRenderer::GetRendererNode().SetDepthFogDensity(0.0f);
+        m_spContext = new VisRenderContext_cl;
+        m_pCollector = std::make_unique<VisVisibilityCollector_cl>(*m_spContext);
+        m_spContext->SetVisibilityCollector(m_pCollector.get());
+        m_spContext->SetCameraPosition(-500, 0, 0); // looking along +x at the origin
+        WriteBoxModel(m_dir, "Red", kRed);
+    }
+    void TearDown() override
+    {
+        if (!m_gl.IsUsable())
+            return;
+        m_renderer.DeInit();
+        VGLTextureCache::Instance().DeInit();
+        VisDebugDraw::Instance().Clear();
+        VisEntityManager::Instance().RemoveAll();
+        VisSceneElementManager::Instance().RemoveAll();
+        VisStaticMesh_cl::PurgeUnusedMeshes();
+        VisModel_cl::PurgeUnusedModels();
+        VTextureManager::Instance().PurgeUnusedTextures();
+        m_spContext->SetVisibilityCollector(nullptr);
+    }
+
+    VisBaseEntity_cl* AddBox(float x, float y = 0.0f, const char* szModel = "Red.model")
+    {
+        const float position[3] = {x, y, 0.0f};
+        return VisEntityManager::Instance().CreateEntity("VisBaseEntity_cl", position, szModel);
+    }
+    Pixel Render(int x = kCentreX, int y = kCentreY)
+    {
+        m_renderer.Render(*m_spContext, kWidth, kHeight);
+        return m_gl.ReadPixel(x, y);
+    }
+    // The shader's light on a face of the colour, without point lights or fog.
+    static glm::vec3 Lit(const glm::vec3& color, const glm::vec3& normal = kFacingCamera)
+    {
+        const VGLSceneEnvironment e = VGLSceneEnvironment::FromScene();
+        return color * (e.ambientColor + e.sunColor * std::max(glm::dot(normal, e.sunDirection), 0.0f));
+    }
+    static glm::vec3 Sky() { return VGLSceneEnvironment::FromScene().skyColor; }
+
+    MessageCapture m_log;
+    ScopedDataDirectories m_directories;
+    TempDir m_dir;
+    HiddenGLContext m_gl{kWidth, kHeight};
+    SceneEnvironmentState m_savedEnvironment;
+    VGLSceneRenderer m_renderer;
+    VSmartPtr<VisRenderContext_cl> m_spContext;
+    std::unique_ptr<VisVisibilityCollector_cl> m_pCollector;
+};
+
+TEST(SceneRendererInit, WithoutACurrentGLContextItWarnsAndDrawsNothing)
+{
+    MessageCapture log;
+    VGLSceneRenderer renderer;
+    EXPECT_FALSE(renderer.Init());
+    EXPECT_FALSE(renderer.IsInitialized());
+    EXPECT_EQ(log.CountStartingWith(VMessageLevel::Warning, "The scene renderer needs a current GL context"),
+              1);
+    VSmartPtr<VisRenderContext_cl> spContext = new VisRenderContext_cl;
+    renderer.Render(*spContext, kWidth, kHeight);
+    renderer.DeInit();
+}
+
+TEST_F(SceneRenderer, ABoxAheadShowsInItsLitSurfaceColourWithTheSkyAroundIt)
+{
+    AddBox(0);
+    EXPECT_TRUE(IsColor(Render(), Lit(kRed)));
+    EXPECT_TRUE(IsColor(m_gl.ReadPixel(0, 0), Sky()));
+    const VColorRef sky = m_renderer.GetSkyColor();
+    EXPECT_TRUE(IsColor(m_gl.ReadPixel(kWidth - 1, kHeight - 1), glm::vec3(sky.r, sky.g, sky.b) / 255.0f));
+    EXPECT_EQ(m_log.Count(VMessageLevel::Warning), 0);
+}
+
+TEST_F(SceneRenderer, NightDrawsTheSameBoxDarkerAgainstADarkerSky)
+{
+    AddBox(0);
+    const glm::vec3 day = ToColor(Render());
+    SceneEnvironmentState::Time().SetTime(0.0f);
+    const glm::vec3 night = ToColor(Render());
+    EXPECT_TRUE(IsColor(m_gl.ReadPixel(kCentreX, kCentreY), Lit(kRed)));
+    EXPECT_LT(night.r, day.r / 2);
+    EXPECT_TRUE(IsColor(m_gl.ReadPixel(0, 0), Sky()));
+}
+
+struct MaskCase
+{
+    const char* name;
+    uint32_t entityMask, filterMask;
+    bool drawn;
+};
+
+class SceneRendererMask : public SceneRenderer, public ::testing::WithParamInterface<MaskCase>
+{
+};
+
+TEST_P(SceneRendererMask, AnEntityIsDrawnWhenItsMaskSharesABitWithTheFilter)
+{
+    const MaskCase& c = GetParam();
+    AddBox(0)->SetVisibleBitmask(c.entityMask);
+    m_pCollector->SetFilterMask(c.filterMask);
+    EXPECT_TRUE(IsColor(Render(), c.drawn ? Lit(kRed) : Sky()));
+}
+
+INSTANTIATE_TEST_SUITE_P(Masks, SceneRendererMask,
+                         ::testing::Values(MaskCase{"same", 0x1, 0x1, true},
+                                           MaskCase{"sharesOne", 0x3, 0x2, true},
+                                           MaskCase{"none", 0x2, 0x1, false},
+                                           MaskCase{"hidden", 0x0, 0xFF, false}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(SceneRenderer, BoxesBeyondTheFarClipAreNotDrawn)
+{
+    m_spContext->SetClipPlanes(5.0f, 400.0f);
+    AddBox(0);
+    EXPECT_TRUE(IsColor(Render(), Sky()));
+}
+
+struct PlacementCase
+{
+    const char* name;
+    float y, yaw, scaleY;
+    bool atCentre, besideCentre; // whether the box covers the centre, and a pixel 8 to its right
+};
+
+class SceneRendererPlacement : public SceneRenderer, public ::testing::WithParamInterface<PlacementCase>
+{
+};
+
+TEST_P(SceneRendererPlacement, AnEntityIsPlacedByItsPositionRotationAndScaling)
+{
+    const PlacementCase& c = GetParam();
+    m_spContext->SetCameraPosition(-150, 0, 0); // 100 units from the box's face: 3 units a pixel
+    VisBaseEntity_cl* pBox = AddBox(0, c.y);
+    pBox->SetOrientation(c.yaw, 0, 0);
+    const float scaling[3] = {1.0f, c.scaleY, 1.0f};
+    pBox->SetScaling(scaling);
+    const glm::vec3 box = Lit(kRed), sky = Sky();
+    EXPECT_TRUE(IsColor(Render(), c.atCentre ? box : sky));
+    EXPECT_TRUE(IsColor(m_gl.ReadPixel(kCentreX + 8, kCentreY), c.besideCentre ? box : sky));
+}
+
+// Screen right is -y. Scaling comes before the rotation: a box thinned along its own y and then
+// turned by 90 degrees is thin along the world's x and wide across the view again.
+INSTANTIATE_TEST_SUITE_P(Placements, SceneRendererPlacement,
+                         ::testing::Values(PlacementCase{"plain", 0, 0, 1, true, true},
+                                           PlacementCase{"thin", 0, 0, 0.2f, true, false},
+                                           PlacementCase{"toTheRight", -60, 0, 1, false, true},
+                                           PlacementCase{"thinAndTurned", 0, 90, 0.2f, true, true}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+struct FogCase
+{
+    const char* name;
+    float x; // of the box; the camera is at -500, the face half a box nearer
+};
+
+class SceneRendererFog : public SceneRenderer, public ::testing::WithParamInterface<FogCase>
+{
+};
+
+TEST_P(SceneRendererFog, TheFogBlendsABoxTowardsTheFogColourWithItsDistance)
+{
+    constexpr float kFogRange = 2500.0f;
+    VFogSettings::Instance().SetFogRange(kFogRange);
+    AddBox(GetParam().x);
+    const float distance = GetParam().x - kBoxSide / 2 + 500.0f;
+    const VGLSceneEnvironment e = VGLSceneEnvironment::FromScene();
+    EXPECT_TRUE(IsColor(Render(), glm::mix(Lit(kRed), e.fogColor, distance / kFogRange)));
+}
+
+INSTANTIATE_TEST_SUITE_P(Distances, SceneRendererFog,
+                         ::testing::Values(FogCase{"near", 0.0f}, FogCase{"far", 1500.0f},
+                                           FogCase{"farther", 1900.0f}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(SceneRenderer, APointLightBrightensTheFaceItShinesOn)
+{
+    AddBox(0);
+    auto* pLight =
+        VisSceneElementManager::Instance().Create<VisLightSource_cl>(VisLightSource_cl::TYPE_POINT, 1.0f);
+    pLight->SetPosition(-200, 0, 0);
+    pLight->SetColor(VColorRef(255, 255, 255));
+    pLight->SetRadius(1000.0f);
+    // 150 units from a face it looks straight at: (1 - 150 / 1000) squared of its colour.
+    const float falloff = (1.0f - 150.0f / 1000.0f) * (1.0f - 150.0f / 1000.0f);
+    EXPECT_TRUE(IsColor(Render(), Lit(kRed) + kRed * falloff));
+    pLight->SetEnabled(false);
+    EXPECT_TRUE(IsColor(Render(), Lit(kRed)));
+}
+
+TEST_F(SceneRenderer, ABaseTextureTintsTheSurfaceColour)
+{
+    const uint8_t green[4] = {0, 255, 0, 255};
+    stbi_write_png((m_dir / "Green.png").c_str(), 1, 1, 4, green, 4);
+    WriteBoxModel(m_dir, "White", glm::vec3(1.0f), "Green.png");
+    AddBox(0, 0, "White.model");
+    EXPECT_TRUE(IsColor(Render(), Lit(glm::vec3(0, 1, 0))));
+    EXPECT_EQ(m_log.Count(VMessageLevel::Warning), 0);
+}
+
+TEST_F(SceneRenderer, AMissingTextureDrawsTheSurfaceColourAndSaysSo)
+{
+    WriteBoxModel(m_dir, "Bare", kRed, "Missing.png");
+    AddBox(0, 0, "Bare.model");
+    EXPECT_TRUE(IsColor(Render(), Lit(kRed)));
+    EXPECT_EQ(m_log.CountStartingWith(VMessageLevel::Warning, "Texture 'Missing.png' of model 'Bare.model'"),
+              1);
+    Render();
+    EXPECT_EQ(m_log.Count(VMessageLevel::Warning), 1);
+}
+
+TEST_F(SceneRenderer, AModelThatDoesNotLoadDrawsAsThePlaceholderBox)
+{
+    std::ofstream(m_dir / "Broken.model") << "{ not a model";
+    AddBox(0, 0, "Broken.model")->SetPosition(0, 0, -kBoxSide / 2); // the placeholder stands on its origin
+    EXPECT_TRUE(IsColor(Render(), Lit(glm::vec3(1.0f))));
+    EXPECT_EQ(m_log.CountStartingWith(VMessageLevel::Warning, "Model file 'Broken.model'"), 1);
+}
+
+TEST_F(SceneRenderer, AStaticMeshInstanceDrawsLikeAnEntityUnderTheSameFilter)
+{
+    const float position[3] = {0, 0, 0};
+    VisStaticMeshInstance_cl* pInstance =
+        VisStaticMesh_cl::LoadStaticMeshFile("Red.model")->CreateInstance(VisMatrix3x3::Identity(), position);
+    EXPECT_TRUE(IsColor(Render(), Lit(kRed)));
+    pInstance->SetVisibleBitmask(0x2);
+    m_pCollector->SetFilterMask(0x1);
+    EXPECT_TRUE(IsColor(Render(), Sky()));
+}
+
+TEST_F(SceneRenderer, AModelIsUploadedOnceAndFreedWhenNothingUsesItAnyMore)
+{
+    AddBox(0);
+    AddBox(0, 300);
+    Render();
+    Render();
+    EXPECT_EQ(m_renderer.GetCachedModelCount(), 1);
+    VisEntityManager::Instance().RemoveAll();
+    Render();
+    EXPECT_EQ(m_renderer.GetCachedModelCount(), 0);
+    const int loaded = VisModel_cl::GetLoadedModelCount();
+    VisModel_cl::PurgeUnusedModels();
+    EXPECT_EQ(VisModel_cl::GetLoadedModelCount(), loaded - 1);
+}
+
+TEST_F(SceneRenderer, DebugLinesShowOverTheSceneButHideBehindIt)
+{
+    AddBox(0);
+    // Through the centres of the pixel row above the middle: 200 units ahead the view is 150
+    // units high either side, and that row's centre is 1/48 of it up.
+    const float z = 150.0f / 48.0f;
+    const float inFrontA[3] = {-300, 500, z}, inFrontB[3] = {-300, -500, z};
+    const float behindA[3] = {300, 500, -z}, behindB[3] = {300, -500, -z};
+    VisDebugDraw::Instance().DrawLine(inFrontA, inFrontB, VColorRef(0, 0, 255));
+    VisDebugDraw::Instance().DrawLine(behindA, behindB, VColorRef(0, 0, 255));
+    Render();
+    EXPECT_TRUE(IsColor(m_gl.ReadPixel(kCentreX, kCentreY - 1), glm::vec3(0, 0, 1)));
+    EXPECT_TRUE(IsColor(m_gl.ReadPixel(kCentreX, kCentreY), Lit(kRed)));
+}
+
+struct SurfaceCase
+{
+    const char* name;
+    const char* surface;
+    bool drawn;
+};
+
+class SceneRendererSurfaces : public SceneRenderer, public ::testing::WithParamInterface<SurfaceCase>
+{
+};
+
+TEST_P(SceneRendererSurfaces, ANamedSurfaceIsDrawnHalfSeeThroughOverTheScene)
+{
+    VisBaseEntity_cl* pBox = AddBox(0);
+    pBox->SetVisibleBitmask(0); // left out of the scene, drawn only by the surface pass
+    Render();
+    VSmartPtr<VisSurface_cl> spSurface = new VisSurface_cl(GetParam().surface);
+    VisSurface_cl* surfaces[] = {spSurface.GetPtr()};
+    VCompiledShaderPass* passes[] = {nullptr};
+    m_renderer.DrawEntitySurfaces(*m_spContext, *pBox, 1, surfaces, passes);
+    const glm::vec3 expected = GetParam().drawn ? glm::mix(Sky(), Lit(kRed), 0.5f) : Sky();
+    EXPECT_TRUE(IsColor(m_gl.ReadPixel(kCentreX, kCentreY), expected));
+}
+
+INSTANTIATE_TEST_SUITE_P(Surfaces, SceneRendererSurfaces,
+                         ::testing::Values(SurfaceCase{"known", "Face", true},
+                                           SurfaceCase{"caseBlind", "face", true},
+                                           SurfaceCase{"unknown", "Glass", false}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(SceneRenderer, StaticGeometryIsDrawnHalfSeeThroughOverTheScene)
+{
+    const float position[3] = {0, 0, 0};
+    VisStaticMeshInstance_cl* pInstance =
+        VisStaticMesh_cl::LoadStaticMeshFile("Red.model")->CreateInstance(VisMatrix3x3::Identity(), position);
+    pInstance->SetVisibleBitmask(0x2);
+    m_pCollector->SetFilterMask(0x1);
+    Render();
+    VisStaticGeometryInstanceCollection_cl geometry;
+    geometry.AppendEntry(pInstance->GetSubmeshInstance(0));
+    VSmartPtr<VCompiledShaderPass> spPass = new VCompiledShaderPass(nullptr);
+    m_renderer.DrawStaticGeometry(*m_spContext, geometry, *spPass);
+    EXPECT_TRUE(IsColor(m_gl.ReadPixel(kCentreX, kCentreY), glm::mix(Sky(), Lit(kRed), 0.5f)));
+}
+
+} // namespace
