@@ -1,11 +1,16 @@
 // The cost of one frame of rain against the number of drops, with the camera walking and one
-// vehicle's rain-free volume in the box, as a city street in the rain would have.
+// vehicle's rain-free volume in the box, as a city street in the rain would have; and of the
+// whole weather frame (clock, weather, sky, lights, rain, rain sounds) in full rain.
+#include "engine/base/VMessageLog.h"
 #include "engine/base/VRandom.h"
+#include "engine/base/VTimer.h"
 #include "engine/core/VisBaseEntity_cl.h"
+#include "engine/core/VisEngineEvents.h"
 #include "engine/core/VisEntityManager.h"
 #include "engine/core/VisRenderContext_cl.h"
 #include "game/environment/RainExclusion.h"
 #include "game/environment/RainPGroup_cl.h"
+#include "game/environment/WeatherManager.h"
 
 #include <benchmark/benchmark.h>
 
@@ -46,6 +51,31 @@ void BM_RainUpdate(benchmark::State& state)
     camera.SetCameraPosition(0, 0, 0);
 }
 
+// The weather as a scene load leaves it without data files (the built-in defaults), raining at
+// full strength with the given number of drops.
+void BM_WeatherFrame(benchmark::State& state)
+{
+    VMessageLog::SetEcho(false);
+    VRandom::Seed(1);
+    WeatherManager& weather = WeatherManager::Instance();
+    weather.Init();
+    VisEngineEvents::OnAfterSceneLoaded.TriggerCallbacks();
+    const float wind[3] = {30, 10, 0};
+    weather.m_pRainGroup = std::make_unique<RainPGroup_cl>(static_cast<int>(state.range(0)), BOX_SIZE, wind);
+    weather.m_iWeatherState = WeatherManager::WEATHER_RAIN;
+    weather.m_fRainIntensity = 1.0f;
+    weather.m_fRainFade = 1.0f;
+    for (auto _ : state) {
+        VTimer::Instance().Update();
+        VisEngineEvents::OnUpdateSceneFinished.TriggerCallbacks();
+        benchmark::DoNotOptimize(weather.m_pRainGroup->GetParticles().data());
+    }
+    state.SetItemsProcessed(state.iterations() * state.range(0));
+    weather.DeInit();
+    VMessageLog::SetEcho(true);
+}
+
 } // namespace
 
 BENCHMARK(BM_RainUpdate)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_WeatherFrame)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMicrosecond);

@@ -90,6 +90,7 @@ void GameManager::DeInit()
 {
     Events().Deregister(this);
     EndGame(); // frees the player, the camera and the game state of a game still running
+    RemoveWindowPostprocessor();
     m_bGameRunning = false;
     m_iFlags = 0;
     MessageManager::Destroy();

@@ -72,6 +72,8 @@ public:
     void LoadRenderModes();
     void ApplyRenderMode(int iIndex);
     void ApplyWorldZones();
+    void CreateWindowPostprocessor();
+    void RemoveWindowPostprocessor();
     void ApplyWorldGraphics();
     void ApplyShowMinimap();
     void UpdateMotionBlur();

@@ -26,6 +26,7 @@
 #include "game/core/GameApp.h"
 #include "game/core/SceneManager.h"
 #include "game/core/StringTable.h"
+#include "game/environment/VProceduralWindowPostprocessor.h"
 #include "game/environment/WeatherManager.h"
 #include "game/population/AIManager.h"
 #include "game/population/Player.h"
@@ -191,6 +192,23 @@ void GameManager::ApplyRenderMode(int iIndex)
     m_iRenderMode = iIndex;
 }
 
+void GameManager::CreateWindowPostprocessor()
+{
+    // One per node: a scene load replaces the previous world's, which would draw every window twice.
+    RemoveWindowPostprocessor();
+    VDeferredRenderer& node = VDeferredRenderer::GetRendererNode();
+    m_pWindowPostprocessor = new VProceduralWindowPostprocessor(&node);
+    node.AddPostProcessor(m_pWindowPostprocessor);
+}
+
+void GameManager::RemoveWindowPostprocessor()
+{
+    if (!m_pWindowPostprocessor)
+        return;
+    VDeferredRenderer::GetRendererNode().RemoveComponent(m_pWindowPostprocessor);
+    m_pWindowPostprocessor = nullptr;
+}
+
 void GameManager::ApplyWorldZones()
 {
     TiXmlDocument world;
@@ -225,6 +243,7 @@ void GameManager::ApplyWorldZones()
         VisSceneElementManager::Instance().FindElementByKey(&VisMirror_cl::s_Type, "water", true));
     if (g_pSceneManager)
         g_pSceneManager->m_fTimeBudget = StringTable::GetFloat(world, "StreamingTimeBudget");
+    CreateWindowPostprocessor();
     m_fShadowFadeMultiplier = 1.0f;
 
     float* fades[] = {&m_fShadowFadeStart, &m_fShadowFadeEnd,         &m_fLightFadeStart,

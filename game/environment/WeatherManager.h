@@ -100,6 +100,8 @@ public:
     void CreateSky();
     void UpdateSkyAndLighting();
     void CollectLights();
+    // The "rain_window" meshes become the window post-processor's static glass.
+    void CollectRainWindows();
     void SetNightGlow(bool bOn);
     void UpdateStreetWetness();
     void CollectStreets();
@@ -201,6 +203,9 @@ public:
     float m_fFarDistanceLightFarClipSq = 8000.0f * 8000.0f;
     std::string m_sShaderName = "DeferredGlow";
 
+    // Under a roof that keeps the rain off (a rain-free volume of a trigger box).
+    bool IsCameraInRainFreeTriggerBox() const;
+
 private:
     void ResetClockAndLights();
     void ResetWeather();
@@ -231,7 +236,6 @@ private:
     void ReleaseSounds();
     static void SetRainVolume(VSoundObject* pSound, float fVolume);
     static void SetStormVolume(VSoundObject* pSound, float fVolume);
-    bool IsCameraInRainFreeTriggerBox() const;
     void UpdateRainParticles();
 
     // Look.

@@ -19,6 +19,8 @@
 #include "engine/effects/VSunGlare.h"
 #include "engine/effects/VTimeOfDay.h"
 #include "game/core/GameApp.h"
+#include "game/core/GameManager.h"
+#include "game/environment/VProceduralWindowPostprocessor.h"
 #include "game/gameplay/DistanceLightComponent.h"
 
 #include <algorithm>
@@ -81,6 +83,7 @@ constexpr LightRow kLightRows[] = {
 
 constexpr const char* kNightLightMeshKeys[] = {"night_light", "street_night_light"};
 constexpr const char* STREET_MESH_KEY = "street";
+constexpr const char* RAIN_WINDOW_KEY = "rain_window";
 
 // Distances are stored squared; the square root of the square is never negative.
 float Distance(float fSquared)
@@ -210,7 +213,7 @@ void WeatherManager::CollectLights()
         for (VisStaticMeshInstance_cl* pMesh : FindByKey<VisStaticMeshInstance_cl>(szKey))
             m_pNightLightMeshes->emplace_back(pMesh);
     m_pNightLightMeshes->shrink_to_fit();
-    // The rain windows join the window post-processor once the game has one.
+    CollectRainWindows();
     const float t = m_fTimeOfDay;
     m_bLightsOn = t >= m_fLightsOnTime || t < m_fLightsOffTime;
     SetNightGlow(m_bLightsOn);
@@ -240,6 +243,16 @@ void WeatherManager::AttachDistanceLights()
             pLight->AddComponent(pComponent);
         }
     }
+}
+
+void WeatherManager::CollectRainWindows()
+{
+    VProceduralWindowPostprocessor* pWindows = GameManager::Instance().m_pWindowPostprocessor;
+    if (!pWindows)
+        return;
+    pWindows->ClearStaticGlass();
+    for (VisStaticMeshInstance_cl* pMesh : FindByKey<VisStaticMeshInstance_cl>(RAIN_WINDOW_KEY))
+        pWindows->AddStaticGlass(pMesh);
 }
 
 void WeatherManager::ReleaseNightLights()

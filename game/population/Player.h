@@ -28,6 +28,8 @@ public:
     float m_fInteriorSoundLevel = 0.0f;
     float m_fExteriorSoundLevel = 1.0f;
     int m_iInteriorKind = 0;
+    // Set while the car wash washes the player's vehicle: its windows get rain in any weather.
+    bool m_bWashing = false;
     HUDContext* m_pMapPanel = nullptr;
     HUDContext* m_pVehiclePanel = nullptr;
 };
