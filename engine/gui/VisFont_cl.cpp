@@ -152,16 +152,16 @@ VisFont_cl::VisFont_cl(const char* szName, int iPixelSize)
 
 int VisFont_cl::GlyphSlot(char32_t c)
 {
-    if (c >= 32 && c <= 126)
-        return int(c - 32);
-    if (c >= 160 && c <= 255)
-        return int(c - 160 + 95);
-    return '?' - 32;
+    if (c >= ASCII_FIRST && c <= ASCII_LAST)
+        return int(c - ASCII_FIRST);
+    if (c >= LATIN1_FIRST && c <= LATIN1_LAST)
+        return ASCII_COUNT + int(c - LATIN1_FIRST);
+    return int('?' - ASCII_FIRST);
 }
 
 char32_t VisFont_cl::SlotCodepoint(int iSlot)
 {
-    return iSlot < 95 ? char32_t(iSlot + 32) : char32_t(iSlot - 95 + 160);
+    return iSlot < ASCII_COUNT ? ASCII_FIRST + char32_t(iSlot) : LATIN1_FIRST + char32_t(iSlot - ASCII_COUNT);
 }
 
 bool VisFont_cl::InitFromTrueType(const std::string& trueType)

@@ -62,7 +62,10 @@ private:
         float m_fRight;
         int m_iLine;
     };
-    static constexpr int GLYPH_COUNT = 95 + 96; // 32..126 and 160..255
+    // Printable ASCII, then Latin-1 from the no-break space on.
+    static constexpr char32_t ASCII_FIRST = 32, ASCII_LAST = 126, LATIN1_FIRST = 160, LATIN1_LAST = 255;
+    static constexpr int ASCII_COUNT = int(ASCII_LAST - ASCII_FIRST + 1);
+    static constexpr int GLYPH_COUNT = ASCII_COUNT + int(LATIN1_LAST - LATIN1_FIRST + 1);
     using GlyphTable = std::array<Glyph, GLYPH_COUNT>;
 
     static int GlyphSlot(char32_t c);
