@@ -1,6 +1,7 @@
 #include "engine/backend/gl/VGLBackend.h"
 
 #include "engine/backend/VInputEvents.h"
+#include "engine/backend/gl/VGLSceneRenderer.h"
 #include "engine/backend/gl/VGLTextureCache.h"
 #include "engine/base/VInputDeviceManager.h"
 #include "engine/base/VMessageLog.h"
@@ -14,23 +15,7 @@
 #include <epoxy/gl.h>
 
 #include <cstdlib>
-
-#if __has_include("engine/backend/gl/VGLSceneRenderer.h")
-#include "engine/backend/gl/VGLSceneRenderer.h"
-#else
-// Stands in until the scene renderer is in the tree: the scene is a plain sky.
-class VGLSceneRenderer
-{
-public:
-    bool Init() { return true; }
-    void DeInit() {}
-    void Render(const VisRenderContext_cl&, int, int)
-    {
-        glClearColor(0.45f, 0.62f, 0.85f, 1.0f);
-        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
-    }
-};
-#endif
+#include <functional>
 
 namespace {
 
@@ -261,25 +246,35 @@ void VGLBackend::EndOverlay()
 
 void VGLBackend::ClearTarget(VisRenderContext_cl& target, VColorRef color, float fDepth, int iStencil)
 {
+    DrawInto(target, [&] { Clear(color, fDepth, iStencil); });
+}
+
+void VGLBackend::DrawEntitySurfaces(VisRenderContext_cl& target, VisBaseEntity_cl& entity, int iCount,
+                                    VisSurface_cl* const* pSurfaces, VCompiledShaderPass* const* pPasses)
+{
+    if (m_bSceneReady)
+        DrawInto(target, [&] { m_pScene->DrawEntitySurfaces(target, entity, iCount, pSurfaces, pPasses); });
+}
+
+void VGLBackend::DrawStaticGeometry(VisRenderContext_cl& target,
+                                    const VisStaticGeometryInstanceCollection_cl& geometry,
+                                    VCompiledShaderPass& pass)
+{
+    if (m_bSceneReady)
+        DrawInto(target, [&] { m_pScene->DrawStaticGeometry(target, geometry, pass); });
+}
+
+void VGLBackend::DrawInto(const VisRenderContext_cl& target, const std::function<void()>& draw)
+{
     if (!m_bOpen)
         return;
+    // The overlay's batch goes first, so that what is drawn now lies over what it holds.
     m_render2D.End();
     TargetSize size;
     if (BindTarget(target, size))
-        Clear(color, fDepth, iStencil);
-    if (m_pOverlayTarget && BindTarget(*m_pOverlayTarget, size))
-        return;
-    glBindFramebuffer(GL_FRAMEBUFFER, 0);
-}
-
-void VGLBackend::DrawEntitySurfaces(VisRenderContext_cl&, VisBaseEntity_cl&, int, VisSurface_cl* const*,
-                                    VCompiledShaderPass* const*)
-{
-}
-
-void VGLBackend::DrawStaticGeometry(VisRenderContext_cl&, const VisStaticGeometryInstanceCollection_cl&,
-                                    VCompiledShaderPass&)
-{
+        draw();
+    if (!m_pOverlayTarget || !BindTarget(*m_pOverlayTarget, size))
+        glBindFramebuffer(GL_FRAMEBUFFER, 0);
 }
 
 bool VGLBackend::IsQuitRequested() const

@@ -11,6 +11,7 @@
 #include "engine/backend/gl/VSDLEventPump.h"
 #include "engine/core/VBackend.h"
 
+#include <functional>
 #include <memory>
 
 class VGLSceneRenderer;
@@ -57,6 +58,8 @@ private:
     // it cannot be drawn into.
     bool BindTarget(const VisRenderContext_cl& target, TargetSize& size);
     TargetSize BindScreen();
+    // Runs the drawing with the target bound, then goes back to the overlay's target.
+    void DrawInto(const VisRenderContext_cl& target, const std::function<void()>& draw);
     void DrawScreenMasks();
     void SwapBuffers();
 

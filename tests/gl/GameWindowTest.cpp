@@ -1,0 +1,265 @@
+// The game in a real window on an X server of its own: the first logo and then the world
+// appear in the window, F8 saves what is on screen, and closing ends the game cleanly. Driven
+// from outside with xdotool, as a player would; skipped, saying why, where there is no X server
+// or no xdotool.
+#include "gl/ScreenPicture.h"
+#include "support/TempDir.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include <sys/wait.h>
+#include <unistd.h>
+
+extern char** environ;
+
+namespace {
+
+using namespace std::chrono_literals;
+using Clock = std::chrono::steady_clock;
+
+bool CommandExists(const char* szName)
+{
+    return std::system((std::string("command -v ") + szName + " >/dev/null 2>&1").c_str()) == 0;
+}
+
+std::string ReadFile(const std::string& path)
+{
+    std::ifstream in(path);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+// build/Bin/Launcher with user folders of its own; what it logs goes to a file.
+class GameProcess
+{
+public:
+    explicit GameProcess(const TempDir& home) : m_logPath(home / "game.log")
+    {
+        std::vector<std::string> env;
+        for (char** p = environ; *p; ++p)
+            if (std::string(*p).rfind("SOLVARA_", 0) != 0)
+                env.emplace_back(*p);
+        for (const char* name : {"HOME", "XDG_DATA_HOME", "XDG_RUNTIME_DIR", "XDG_DOCUMENTS_DIR"})
+            env.push_back(std::string(name) + "=" + home.Path());
+        // The frame limit only ends a game that this test failed to close.
+        env.push_back("SOLVARA_MAX_FRAMES=20000");
+        env.push_back("ALSOFT_DRIVERS=null");
+        env.push_back("ASAN_OPTIONS=detect_leaks=0");
+        m_pid = fork();
+        if (m_pid == 0)
+            Exec(env);
+    }
+    ~GameProcess() { Stop(0s); }
+    GameProcess(const GameProcess&) = delete;
+    GameProcess& operator=(const GameProcess&) = delete;
+
+    std::string Log() const { return ReadFile(m_logPath); }
+    int Pid() const { return m_pid; }
+
+    // Asks the game to close as the window manager would, then waits; -1 when it had to be killed.
+    int Stop(std::chrono::seconds patience)
+    {
+        if (m_pid <= 0)
+            return m_exitCode;
+        kill(m_pid, SIGTERM);
+        const auto end = Clock::now() + patience;
+        int status = 0;
+        while (waitpid(m_pid, &status, WNOHANG) == 0) {
+            if (Clock::now() >= end) {
+                kill(m_pid, SIGKILL);
+                waitpid(m_pid, &status, 0);
+                m_pid = 0;
+                return m_exitCode = -1;
+            }
+            std::this_thread::sleep_for(50ms);
+        }
+        m_pid = 0;
+        return m_exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    }
+
+private:
+    void Exec(const std::vector<std::string>& env) const
+    {
+        std::vector<char*> envp;
+        for (const std::string& entry : env)
+            envp.push_back(const_cast<char*>(entry.c_str()));
+        envp.push_back(nullptr);
+        if (chdir(SOLVARA_BIN_DIR) != 0 || !std::freopen(m_logPath.c_str(), "w", stderr) ||
+            !std::freopen(m_logPath.c_str(), "a", stdout))
+            _exit(127);
+        char launcher[] = "./Launcher";
+        char* argv[] = {launcher, nullptr};
+        execve(launcher, argv, envp.data());
+        _exit(127);
+    }
+
+    std::string m_logPath;
+    pid_t m_pid = 0;
+    int m_exitCode = -1;
+};
+
+class GameWindowTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        const char* display = std::getenv("DISPLAY");
+        if (!display || !*display)
+            GTEST_SKIP() << "Game window test skipped: no X server (install xvfb; tests/gl/with_display.sh "
+                            "starts one with xvfb-run)";
+        if (!CommandExists("xdotool"))
+            GTEST_SKIP() << "Game window test skipped: xdotool is not installed";
+    }
+
+    // Polls until the test holds or the time is up.
+    template <typename Test> static bool WaitFor(std::chrono::milliseconds limit, Test test)
+    {
+        const auto end = Clock::now() + limit;
+        while (!test()) {
+            if (Clock::now() >= end)
+                return false;
+            std::this_thread::sleep_for(100ms);
+        }
+        return true;
+    }
+
+    static bool Xdotool(const std::string& arguments)
+    {
+        return std::system(XdotoolCommand(arguments).c_str()) == 0;
+    }
+    // The first line xdotool prints; empty when it failed.
+    static std::string XdotoolOutput(const std::string& arguments)
+    {
+        std::string line;
+        if (FILE* pipe = popen(XdotoolCommand(arguments).c_str(), "r")) {
+            char buffer[256];
+            if (std::fgets(buffer, sizeof(buffer), pipe))
+                line = buffer;
+            pclose(pipe);
+        }
+        return line.substr(0, line.find('\n'));
+    }
+    static std::string XdotoolCommand(const std::string& arguments)
+    {
+        return "timeout 20 xdotool " + arguments + " 2>/dev/null";
+    }
+    // Waits for the game's window and gives it the keyboard.
+    static bool FocusWindowOf(const GameProcess& game)
+    {
+        const std::string window =
+            XdotoolOutput("search --sync --onlyvisible --pid " + std::to_string(game.Pid()));
+        return !window.empty() && Xdotool("windowfocus --sync " + window);
+    }
+
+    // The game's own message names the picture once it is written.
+    static std::vector<std::string> SavedScreenshots(const std::string& log)
+    {
+        static const std::string kSaved = "Saved screenshot ";
+        std::vector<std::string> paths;
+        for (size_t at = log.find(kSaved); at != std::string::npos; at = log.find(kSaved, at + 1)) {
+            const size_t begin = at + kSaved.size();
+            paths.push_back(log.substr(begin, log.find('\n', begin) - begin));
+        }
+        return paths;
+    }
+
+    std::string TakeScreenshot(const GameProcess& game)
+    {
+        const size_t before = SavedScreenshots(game.Log()).size();
+        if (!Xdotool("key F8"))
+            return {};
+        std::vector<std::string> saved;
+        WaitFor(10s, [&] { return (saved = SavedScreenshots(game.Log())).size() > before; });
+        if (saved.size() <= before)
+            return {};
+        m_screenshots.push_back(saved.back());
+        return saved.back();
+    }
+
+    void TearDown() override
+    {
+        for (const std::string& path : m_screenshots)
+            std::remove(path.c_str());
+    }
+
+    // A picture of the data set in the variant the game shows on this screen: the wide one from
+    // 16:10 on.
+    static std::string DataPicture(const ScreenPicture& screen, const std::string& stem)
+    {
+        const bool wide = screen.Height() > 0 && double(screen.Width()) / screen.Height() >= 1.6;
+        return std::string(SOLVARA_DATA_DIR) + "/" + stem + (wide ? "_Wide.png" : ".png");
+    }
+
+    std::vector<std::string> m_screenshots;
+};
+
+TEST_F(GameWindowTest, TheLogoShowsInTheWindowAndInItsScreenshot)
+{
+    TempDir home;
+    GameProcess game(home);
+    ASSERT_TRUE(FocusWindowOf(game)) << "no game window appeared\n" << game.Log();
+    // The black start fades in one second and the title logo then stays for five.
+    std::this_thread::sleep_for(2500ms);
+    const std::string path = TakeScreenshot(game);
+    ASSERT_FALSE(path.empty()) << "F8 saved no screenshot\n" << game.Log();
+
+    ScreenPicture screen, logo;
+    ASSERT_TRUE(screen.Load(path)) << path;
+    const std::string logoFile = DataPicture(screen, "Logos/Title");
+    ASSERT_TRUE(logo.Load(logoFile)) << logoFile;
+    // Upside down, the logo's band would still match 96 of a hundred texels.
+    EXPECT_GE(screen.MatchOfStretched(logo), 0.99)
+        << path << " does not show " << logoFile << "; centre "
+        << screen.At(screen.Width() / 2, screen.Height() / 2) << ", top "
+        << screen.At(screen.Width() / 2, screen.Height() / 10);
+
+    EXPECT_EQ(game.Stop(10s), 0) << game.Log();
+}
+
+TEST_F(GameWindowTest, ReturnInTheMenuShowsTheCityUnderADaySky)
+{
+    TempDir home;
+    GameProcess game(home);
+    ASSERT_TRUE(FocusWindowOf(game)) << "no game window appeared\n" << game.Log();
+    // Escape skips the logos to the main menu, where Return starts a new game.
+    ASSERT_TRUE(Xdotool("key Escape"));
+    std::this_thread::sleep_for(500ms);
+    ASSERT_TRUE(Xdotool("key Return"));
+    ASSERT_TRUE(
+        WaitFor(30s, [&] { return game.Log().find("Time for loading the map") != std::string::npos; }))
+        << "the world did not load\n"
+        << game.Log();
+    // The loading picture stays for three seconds and fades in one.
+    std::this_thread::sleep_for(5s);
+    const std::string path = TakeScreenshot(game);
+    ASSERT_FALSE(path.empty()) << "F8 saved no screenshot\n" << game.Log();
+
+    ScreenPicture screen, loading;
+    ASSERT_TRUE(screen.Load(path)) << path;
+    ASSERT_TRUE(loading.Load(DataPicture(screen, "Textures/Loading/LoadingScreen")));
+    EXPECT_LT(screen.MatchOfStretched(loading), 0.5) << path << " still shows the loading picture";
+    // Nothing stands in the top right corner: it is the sky the scene is cleared to, and the
+    // game starts at eight in the morning (data/Config/Weather.xml), in daylight.
+    const Rgb sky = screen.At(screen.Width() - 1, 0);
+    EXPECT_GE(screen.ShareNear(sky, screen.Width() * 3 / 4, 0, screen.Width(), screen.Height() / 10), 0.99)
+        << path << ": the sky in the top right corner is not one colour";
+    EXPECT_GT(sky.b, 150) << path << ": the sky " << sky << " is not a day's";
+    EXPECT_GT(sky.b, sky.r) << path << ": the sky " << sky << " is not blue";
+    // The city's blocks stand against it.
+    EXPECT_LT(screen.ShareNear(sky), 0.99) << path << " shows nothing but the sky";
+
+    EXPECT_EQ(game.Stop(10s), 0) << game.Log();
+}
+
+} // namespace

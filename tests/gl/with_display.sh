@@ -1,0 +1,26 @@
+#!/usr/bin/env bash
+# Runs a GL test program with a display of its own: an X server under xvfb-run, drawn by
+# Mesa's software rasteriser, so that tests never type into or draw on a desktop. Without
+# xvfb-run, or when no X server starts, the program runs with no display and its tests skip,
+# saying why.
+set -u
+export LIBGL_ALWAYS_SOFTWARE=1
+
+for arg in "$@"; do
+    # Listing the tests needs no display.
+    [ "$arg" = "--gtest_list_tests" ] && exec "$@"
+done
+
+if command -v xvfb-run >/dev/null 2>&1; then
+    # Parallel runs may pick the same free server number; the loser tries again elsewhere.
+    for attempt in 1 2 3; do
+        started=$(mktemp)
+        xvfb-run -a -n $((100 + RANDOM % 800)) -s "-screen 0 1024x768x24" \
+            bash -c 'rm -f "$0" && exec "$@"' "$started" "$@"
+        status=$?
+        [ -e "$started" ] || exit "$status"
+        rm -f "$started"
+    done
+    echo "with_display.sh: no X server could be started; running without a display" >&2
+fi
+exec env -u DISPLAY -u WAYLAND_DISPLAY "$@"
