@@ -12,6 +12,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <thread>
@@ -201,6 +202,28 @@ protected:
         return std::string(SOLVARA_DATA_DIR) + "/" + stem + (wide ? "_Wide.png" : ".png");
     }
 
+    // Takes screenshots until two in a row agree and the loading picture has gone from them: it
+    // holds and fades by frame time, and zones streaming in may show it again.
+    bool WaitForTheWorld(const GameProcess& game, std::string& path, ScreenPicture& screen)
+    {
+        ScreenPicture loading;
+        std::optional<Rgb> previousCorner;
+        const auto end = Clock::now() + 30s;
+        while (Clock::now() < end) {
+            std::this_thread::sleep_for(1s);
+            path = TakeScreenshot(game);
+            if (path.empty() || !screen.Load(path))
+                return false;
+            if (!loading.Width() && !loading.Load(DataPicture(screen, "Textures/Loading/LoadingScreen")))
+                return false;
+            const Rgb corner = screen.At(screen.Width() - 1, 0);
+            if (screen.MatchOfStretched(loading) < 0.5 && previousCorner && Near(*previousCorner, corner))
+                return true;
+            previousCorner = corner;
+        }
+        return false;
+    }
+
     std::vector<std::string> m_screenshots;
 };
 
@@ -240,15 +263,9 @@ TEST_F(GameWindowTest, ReturnInTheMenuShowsTheCityUnderADaySky)
         WaitFor(30s, [&] { return game.Log().find("Time for loading the map") != std::string::npos; }))
         << "the world did not load\n"
         << game.Log();
-    // The loading picture stays for three seconds and fades in one.
-    std::this_thread::sleep_for(5s);
-    const std::string path = TakeScreenshot(game);
-    ASSERT_FALSE(path.empty()) << "F8 saved no screenshot\n" << game.Log();
-
-    ScreenPicture screen, loading;
-    ASSERT_TRUE(screen.Load(path)) << path;
-    ASSERT_TRUE(loading.Load(DataPicture(screen, "Textures/Loading/LoadingScreen")));
-    EXPECT_LT(screen.MatchOfStretched(loading), 0.5) << path << " still shows the loading picture";
+    std::string path;
+    ScreenPicture screen;
+    ASSERT_TRUE(WaitForTheWorld(game, path, screen)) << "the loading picture did not go\n" << game.Log();
     // Nothing stands in the top right corner: it is the sky the scene is cleared to, and the
     // game starts at eight in the morning (data/Config/Weather.xml), in daylight.
     const Rgb sky = screen.At(screen.Width() - 1, 0);
