@@ -35,9 +35,9 @@ protected:
     void SetUp() override
     {
         VRandom::Seed(5);
-        m_spLoop = new VRainDropletsRenderLoop(WIDTH, HEIGHT);
         m_spContext = new VisRenderContext_cl;
-        m_spContext->SetRenderLoop(m_spLoop.GetPtr());
+        m_pLoop = new VRainDropletsRenderLoop(WIDTH, HEIGHT);
+        m_spContext->SetRenderLoop(m_pLoop); // the context holds the loop
     }
     void TearDown() override
     {
@@ -56,7 +56,7 @@ protected:
 
     static constexpr int WIDTH = 1024;
     static constexpr int HEIGHT = 768;
-    VSmartPtr<VRainDropletsRenderLoop> m_spLoop;
+    VRainDropletsRenderLoop* m_pLoop = nullptr;
     VSmartPtr<VisRenderContext_cl> m_spContext;
 };
 
@@ -66,7 +66,7 @@ TEST_F(DropletLoop, StartsIdleAndClearsItsTargetToTheFlatNormalOnce)
     ASSERT_EQ(Count(Kind::Clear), 1);
     EXPECT_EQ(Headless().GetDrawRecords()[0].m_color, VColorRef(128, 128, 255, 255));
     EXPECT_EQ(Headless().GetDrawRecords()[0].m_pTarget, m_spContext.GetPtr());
-    EXPECT_EQ(m_spLoop->m_iState, VRainDropletsRenderLoop::STATE_IDLE);
+    EXPECT_EQ(m_pLoop->m_iState, VRainDropletsRenderLoop::STATE_IDLE);
     Frame(1.0f / 60.0f);
     EXPECT_EQ(Count(Kind::Clear), 0);
     EXPECT_EQ(Count(Kind::TexturedQuad) + Count(Kind::SolidQuad) + Count(Kind::Triangle), 0);
@@ -74,8 +74,8 @@ TEST_F(DropletLoop, StartsIdleAndClearsItsTargetToTheFlatNormalOnce)
 
 TEST_F(DropletLoop, FullRainDrawsItsRateInDropletsAndTwiceAsManyErasingSpots)
 {
-    m_spLoop->m_fArrivalRate = 2000.0f;
-    m_spLoop->m_iState = VRainDropletsRenderLoop::STATE_RAINING;
+    m_pLoop->m_fArrivalRate = 2000.0f;
+    m_pLoop->m_iState = VRainDropletsRenderLoop::STATE_RAINING;
     Frame(1.0f / 50.0f);
     EXPECT_EQ(Count(Kind::TexturedQuad), 40);
     EXPECT_EQ(Count(Kind::SolidQuad), 80);
@@ -90,20 +90,20 @@ TEST_F(DropletLoop, FullRainDrawsItsRateInDropletsAndTwiceAsManyErasingSpots)
         EXPECT_LE(r.m_vPos[1], float(HEIGHT));
         EXPECT_EQ(r.m_state.m_eTransparency, VIS_TransparencyType::Alpha);
     }
-    EXPECT_EQ(m_spLoop->m_iState, VRainDropletsRenderLoop::STATE_RAINING);
+    EXPECT_EQ(m_pLoop->m_iState, VRainDropletsRenderLoop::STATE_RAINING);
 }
 
 TEST_F(DropletLoop, ASlowRateFlipsBetweenRainingAndDrying)
 {
-    m_spLoop->m_fArrivalRate = 30.0f;
+    m_pLoop->m_fArrivalRate = 30.0f;
     int iRaining = 0, iDrying = 0;
     for (int i = 0; i < 60; ++i) {
-        m_spLoop->m_iState = VRainDropletsRenderLoop::STATE_RAINING; // as the rain sets it each frame
+        m_pLoop->m_iState = VRainDropletsRenderLoop::STATE_RAINING; // as the rain sets it each frame
         Frame(1.0f / 60.0f);
         const int n = Count(Kind::TexturedQuad);
         ASSERT_LE(n, 1);
-        (m_spLoop->m_iState == VRainDropletsRenderLoop::STATE_RAINING ? iRaining : iDrying)++;
-        EXPECT_EQ(n == 0, m_spLoop->m_iState == VRainDropletsRenderLoop::STATE_DRYING);
+        (m_pLoop->m_iState == VRainDropletsRenderLoop::STATE_RAINING ? iRaining : iDrying)++;
+        EXPECT_EQ(n == 0, m_pLoop->m_iState == VRainDropletsRenderLoop::STATE_DRYING);
     }
     EXPECT_EQ(iRaining, 30);
     EXPECT_EQ(iDrying, 30);
@@ -111,13 +111,13 @@ TEST_F(DropletLoop, ASlowRateFlipsBetweenRainingAndDrying)
 
 TEST_F(DropletLoop, AfterTheRainTheGlassDriesInSixtyEightSecondsAndIsReset)
 {
-    m_spLoop->m_fArrivalRate = 0.0f;
-    m_spLoop->m_iState = VRainDropletsRenderLoop::STATE_RAINING;
+    m_pLoop->m_fArrivalRate = 0.0f;
+    m_pLoop->m_iState = VRainDropletsRenderLoop::STATE_RAINING;
     Frame(0.02f); // no droplet: drying starts
-    ASSERT_EQ(m_spLoop->m_iState, VRainDropletsRenderLoop::STATE_DRYING);
+    ASSERT_EQ(m_pLoop->m_iState, VRainDropletsRenderLoop::STATE_DRYING);
     float fSeconds = 0.0f;
     uint8_t iLastAlpha = 0;
-    while (m_spLoop->m_iState == VRainDropletsRenderLoop::STATE_DRYING && fSeconds < 100.0f) {
+    while (m_pLoop->m_iState == VRainDropletsRenderLoop::STATE_DRYING && fSeconds < 100.0f) {
         Frame(0.02f);
         fSeconds += 0.02f;
         ASSERT_EQ(Count(Kind::Triangle), 2) << "the whole target is veiled each drying frame";
@@ -127,7 +127,7 @@ TEST_F(DropletLoop, AfterTheRainTheGlassDriesInSixtyEightSecondsAndIsReset)
     }
     EXPECT_NEAR(fSeconds, 68.0f, 0.1f);
     EXPECT_EQ(iLastAlpha, 255);
-    EXPECT_EQ(m_spLoop->m_iState, VRainDropletsRenderLoop::STATE_IDLE);
+    EXPECT_EQ(m_pLoop->m_iState, VRainDropletsRenderLoop::STATE_IDLE);
     Frame(0.02f);
     EXPECT_EQ(Count(Kind::Clear), 1);
 }
@@ -149,7 +149,7 @@ std::unique_ptr<VWiper> MakeWiper(int iAnchorSet, int iStartDirection, float fSp
 
 TEST_F(DropletLoop, AWiperReversesAtItsBoundsHoweverLongTheFrame)
 {
-    VWiper* pWiper = m_spLoop->AddWiper(MakeWiper(1, 1, 1.5f));
+    VWiper* pWiper = m_pLoop->AddWiper(MakeWiper(1, 1, 1.5f));
     pWiper->Switch(true);
     EXPECT_FLOAT_EQ(pWiper->m_fAngle, 0.3f);
     const float frames[] = {0.1f, 5.0f, 0.5f, 30.0f, 1.0f / 60.0f, 2.0f};
@@ -169,7 +169,7 @@ TEST_F(DropletLoop, AWiperReversesAtItsBoundsHoweverLongTheFrame)
 
 TEST_F(DropletLoop, TheFirstSweepPaintsNothingThenEachSweepPaintsTheBandBetweenTwoBlades)
 {
-    VWiper* pWiper = m_spLoop->AddWiper(MakeWiper(1, -1, 1.0f));
+    VWiper* pWiper = m_pLoop->AddWiper(MakeWiper(1, -1, 1.0f));
     pWiper->Switch(true);
     EXPECT_FLOAT_EQ(pWiper->m_fAngle, 2.8f);
     Frame(0.1f);
@@ -191,7 +191,7 @@ TEST_F(DropletLoop, TheFirstSweepPaintsNothingThenEachSweepPaintsTheBandBetweenT
 
 TEST_F(DropletLoop, AnUprightBladeStandsAboveItsArm)
 {
-    VWiper* pWiper = m_spLoop->AddWiper(MakeWiper(0, 1, 0.0f));
+    VWiper* pWiper = m_pLoop->AddWiper(MakeWiper(0, 1, 0.0f));
     pWiper->Switch(true);
     Frame(0.1f);
     EXPECT_FLOAT_EQ(pWiper->m_vPreviousEnd[0], pWiper->m_vPreviousStart[0]);
@@ -204,14 +204,14 @@ TEST_F(DropletLoop, AnUprightBladeStandsAboveItsArm)
 
 TEST_F(DropletLoop, AnInactiveWiperNeitherMovesNorPaints)
 {
-    VWiper* pWiper = m_spLoop->AddWiper(MakeWiper(1, 1, 1.0f));
+    VWiper* pWiper = m_pLoop->AddWiper(MakeWiper(1, 1, 1.0f));
     pWiper->Switch(true);
     pWiper->Switch(false);
     Frame(0.5f);
     Frame(0.5f);
     EXPECT_EQ(Count(Kind::Triangle), 0);
     EXPECT_FLOAT_EQ(pWiper->m_fAngle, 0.3f);
-    EXPECT_EQ(m_spLoop->GetWiperCount(), 1);
+    EXPECT_EQ(m_pLoop->GetWiperCount(), 1);
 }
 
 } // namespace
