@@ -11,7 +11,7 @@ namespace {
 
 struct KeyCase
 {
-    SDL_Scancode scancode;
+    int scancode; // not SDL_Scancode: the table holds numbers outside that enumeration too
     int code;
 };
 
@@ -59,8 +59,8 @@ INSTANTIATE_TEST_SUITE_P(Unmapped, GLKeyMapTest,
                          ::testing::Values(KeyCase{SDL_SCANCODE_UNKNOWN, VINPUT_NONE},
                                            KeyCase{SDL_SCANCODE_F13, VINPUT_NONE},
                                            KeyCase{SDL_SCANCODE_MUTE, VINPUT_NONE},
-                                           KeyCase{SDL_Scancode(-1), VINPUT_NONE},
-                                           KeyCase{SDL_Scancode(SDL_NUM_SCANCODES), VINPUT_NONE}));
+                                           KeyCase{-1, VINPUT_NONE},
+                                           KeyCase{SDL_NUM_SCANCODES, VINPUT_NONE}));
 
 TEST(GLKeyMap, EveryMappedScancodeLandsOnADistinctKeyboardCode)
 {

@@ -5,6 +5,9 @@
 # saying why.
 set -u
 export LIBGL_ALWAYS_SOFTWARE=1
+# The GL driver and the desktop bus keep allocations for the life of the process; a sanitized
+# build would report them as leaks of ours. Our own code is leak-checked by the headless tests.
+export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0"
 
 for arg in "$@"; do
     # Listing the tests needs no display.
