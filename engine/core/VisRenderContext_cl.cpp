@@ -140,7 +140,7 @@ IVisRenderLoop_cl* VisRenderContext_cl::GetRenderLoop() const
 
 void VisRenderContext_cl::Execute()
 {
-    if (!m_bEnabled || !m_spRenderLoop)
+    if (!m_spRenderLoop)
         return;
     // Held for the call: a loop may drop the last other reference to its own context.
     VSmartPtr<VisRenderContext_cl> self(this);

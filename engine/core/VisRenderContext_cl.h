@@ -64,14 +64,11 @@ public:
     IVisVisibilityCollector_cl* GetVisibilityCollector() const { return m_pVisibilityCollector; }
 
     void SetUserData(void* pUserData) { m_pUserData = pUserData; }
-    void* GetUserData() const { return m_pUserData; }
     // Lower priorities render first.
     void SetPriority(float fPriority) { m_fPriority = fPriority; }
     float GetPriority() const { return m_fPriority; }
     void SetRenderFlags(int iFlags) { m_iRenderFlags = iFlags; }
     int GetRenderFlags() const { return m_iRenderFlags; }
-    void SetRenderingEnabled(bool bEnabled) { m_bEnabled = bEnabled; }
-    bool IsRenderingEnabled() const { return m_bEnabled; }
 
     // Runs the render loop with this context current.
     void Execute();
@@ -97,5 +94,4 @@ private:
     void* m_pUserData = nullptr;
     float m_fPriority = 0.0f;
     int m_iRenderFlags = 0;
-    bool m_bEnabled = true;
 };

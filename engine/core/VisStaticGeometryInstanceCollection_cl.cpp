@@ -18,11 +18,6 @@ void VisStaticGeometryInstanceCollection_cl::AppendEntry(VisStaticSubmeshInstanc
     m_entries.push_back(pInstance);
 }
 
-void VisStaticGeometryInstanceCollection_cl::RemoveEntry(const VisStaticSubmeshInstance_cl* pInstance)
-{
-    std::erase(m_entries, pInstance);
-}
-
 VisStaticSubmeshInstance_cl* VisStaticGeometryInstanceCollection_cl::GetEntry(int iIndex) const
 {
     return iIndex >= 0 && iIndex < GetNumEntries() ? m_entries[size_t(iIndex)] : nullptr;

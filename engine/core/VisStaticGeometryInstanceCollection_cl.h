@@ -13,8 +13,6 @@ public:
 
     void AppendEntry(VisStaticSubmeshInstance_cl* pInstance);
     void Clear() { m_entries.clear(); }
-    // Drops every entry of that instance (one that leaves the scene).
-    void RemoveEntry(const VisStaticSubmeshInstance_cl* pInstance);
     int GetNumEntries() const { return static_cast<int>(m_entries.size()); }
     VisStaticSubmeshInstance_cl* GetEntry(int iIndex) const;
 

@@ -1,11 +1,14 @@
 #include "engine/core/VisWorld.h"
 
 #include "engine/base/VMessageLog.h"
+#include "engine/core/VTextureManager.h"
 #include "engine/core/VisBaseEntity_cl.h"
 #include "engine/core/VisEngineEvents.h"
 #include "engine/core/VisEntityManager.h"
+#include "engine/core/VisModel_cl.h"
 #include "engine/core/VisSceneElementManager.h"
 #include "engine/core/VisSceneLoader.h"
+#include "engine/core/VisStaticMesh_cl.h"
 #include "engine/core/VisZoneResourceManager.h"
 #include "engine/core/VisZoneResource_cl.h"
 #include "engine/core/VisionApp_cl.h"
@@ -64,6 +67,10 @@ void VisWorld::UnloadScene()
     pSceneManager->m_ProcessList.clear();
     pSceneManager->m_HighResQueue.clear();
     VisZoneResourceManager::Instance().RemoveAllZones();
+    // What the old world alone used goes with it; meshes hold their models, so they go first.
+    VisStaticMesh_cl::PurgeUnusedMeshes();
+    VisModel_cl::PurgeUnusedModels();
+    VTextureManager::Instance().PurgeUnusedTextures();
     s.sceneLoaded = false;
     s.sceneFile.clear();
     s.boundingBox.Reset();

@@ -39,7 +39,6 @@ public:
     void ClearStaticGlass();
     void AddStaticGlass(VisStaticMeshInstance_cl* pMesh);
     const VisStaticGeometryInstanceCollection_cl& GetStaticGlass() const { return m_StaticGlass; }
-    VProceduralWindow& GetStaticGlassWindow() const { return *m_spOwnWindow; }
 
     bool HasTechniques() const { return m_spRainTechnique && m_spFilmTechnique; }
     VisRenderContext_cl* GetRenderContext() const { return m_spContext.GetPtr(); }

@@ -26,11 +26,11 @@ VColorRef FlatNormal()
     return VColorRef::FromARGB(VWiper::FLAT_NORMAL);
 }
 
+// Alpha blended; the default flags already leave depth alone.
 VSimpleRenderState_t Blended()
 {
     VSimpleRenderState_t state;
     state.m_eTransparency = VIS_TransparencyType::Alpha;
-    state.m_iFlags = VSimpleRenderState_t::FLAG_NO_DEPTH_TEST | VSimpleRenderState_t::FLAG_NO_DEPTH_WRITE;
     return state;
 }
 

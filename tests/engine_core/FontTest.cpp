@@ -14,6 +14,7 @@
 #include "engine/gui/VScreenLines.h"
 #include "engine/gui/VisFont_cl.h"
 #include "engine_base/ScopedDataDirectories.h"
+#include "support/HeadlessDrawing.h"
 #include "support/MessageCapture.h"
 #include "support/TempDir.h"
 
@@ -527,7 +528,7 @@ TEST_F(ScreenLines, TheEnginesFrameRecordsThemAsTextAfterTheContexts)
     VGUIManager& manager = VGUIManager::GlobalManager();
     manager.OneTimeInit();
     manager.AddContext(new WordContext);
-    auto& headless = static_cast<VHeadlessBackend&>(VBackend::Current());
+    VHeadlessBackend& headless = Headless();
     VMessageLog::ScreenLine("Screenshot saved");
     app.Run();
     EXPECT_EQ(Texts(headless.GetDrawRecords()), (std::vector<std::string>{"context", "Screenshot saved"}));

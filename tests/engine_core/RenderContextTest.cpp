@@ -1,6 +1,5 @@
 // Off-screen render contexts and their loops, textures, and the recorded 2-D drawing of the
 // headless back-end.
-#include "engine/backend/headless/VHeadlessBackend.h"
 #include "engine/core/IVRender2DInterface.h"
 #include "engine/core/IVisRenderLoop_cl.h"
 #include "engine/core/VBackend.h"
@@ -10,6 +9,7 @@
 #include "engine/core/VisRenderContext_cl.h"
 #include "engine/core/VisRenderLoopHelper.h"
 #include "engine_base/ScopedDataDirectories.h"
+#include "support/HeadlessDrawing.h"
 #include "support/TempDir.h"
 
 #include <gtest/gtest.h>
@@ -33,11 +33,6 @@ public:
 private:
     std::function<void()> m_body;
 };
-
-VHeadlessBackend& Headless()
-{
-    return static_cast<VHeadlessBackend&>(VBackend::Current());
-}
 
 class RenderContexts : public ::testing::Test
 {
@@ -105,13 +100,11 @@ TEST_F(RenderContexts, ListHoldsOneReferencePerContext)
     EXPECT_EQ(spContext->GetRefCount(), 1);
 }
 
-TEST_F(RenderContexts, DisabledOrLooplessContextsDrawNothing)
+TEST_F(RenderContexts, AContextWithoutALoopDrawsNothing)
 {
-    int iRuns = 0;
-    MakeContext(0.0f, [&] { ++iRuns; })->SetRenderingEnabled(false);
     VisRenderContextManager::Instance().AddContext(new VisRenderContext_cl);
     VisRenderContextManager::Instance().RenderAllContexts();
-    EXPECT_EQ(iRuns, 0);
+    EXPECT_TRUE(Headless().GetDrawRecords().empty());
 }
 
 TEST_F(RenderContexts, AGivenCameraIsShared)

@@ -1,11 +1,15 @@
 #include "SceneTestSupport.h"
 
 #include "engine/base/VFileManager.h"
+#include "engine/core/VTextureManager.h"
+#include "engine/core/VTextureObject.h"
 #include "engine/core/VisEntityManager.h"
+#include "engine/core/VisModel_cl.h"
 #include "engine/core/VisWorld.h"
 #include "engine/core/VisZoneResourceManager.h"
 #include "engine/core/VisZoneResource_cl.h"
 #include "engine/core/VisionApp_cl.h"
+#include "support/MessageCapture.h"
 
 #include <gtest/gtest.h>
 
@@ -90,6 +94,21 @@ TEST_F(WorldLoadTest, UnloadingRemovesTheZonesEntitiesAndTheGamesToo)
     ASSERT_TRUE(VisWorld::LoadWorld("Small.vscene"));
     EXPECT_EQ(EntityKeys(), (std::vector<std::string>{"playerStart", "lampPost", "lampShade"}));
     EXPECT_EQ(ZoneCount(), 3);
+}
+
+TEST_F(WorldLoadTest, UnloadingFreesWhatOnlyTheOldWorldUsed)
+{
+    MessageCapture log; // the missing model is reported
+    VTextureManager& textures = VTextureManager::Instance();
+    const int iTextures = textures.GetCachedTextureCount();
+    const int iModels = VisModel_cl::GetLoadedModelCount();
+    textures.Load2DTextureFromFile("Textures\\OldWorldOnly.dds");
+    VSmartPtr<VTextureObject> spKept = textures.Load2DTextureFromFile("Textures\\StillShown.dds");
+    VisModel_cl::LoadModelFile("Models\\OldWorldOnly.model");
+    ASSERT_EQ(textures.GetCachedTextureCount(), iTextures + 2);
+    ASSERT_TRUE(VisWorld::LoadWorld(nullptr));
+    EXPECT_EQ(textures.GetCachedTextureCount(), iTextures + 1) << "a texture still held stays";
+    EXPECT_LE(VisModel_cl::GetLoadedModelCount(), iModels);
 }
 
 struct BrokenSceneCase

@@ -1,15 +1,13 @@
 // The droplet loop's states and drawing per frame, its drying, and the wipers' sweep.
-#include "engine/backend/headless/VHeadlessBackend.h"
 #include "engine/base/VRandom.h"
 #include "engine/base/VTimer.h"
-#include "engine/core/VBackend.h"
 #include "engine/core/VisRenderContext_cl.h"
 #include "game/environment/VRainDropletsRenderLoop.h"
 #include "game/environment/VWiper.h"
+#include "support/HeadlessDrawing.h"
 
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <cmath>
 #include <memory>
 
@@ -17,16 +15,9 @@ namespace {
 
 using Kind = VDrawRecord::Kind;
 
-VHeadlessBackend& Headless()
-{
-    return static_cast<VHeadlessBackend&>(VBackend::Current());
-}
-
 int Count(Kind kind)
 {
-    const std::vector<VDrawRecord>& records = Headless().GetDrawRecords();
-    return int(std::count_if(records.begin(), records.end(),
-                             [kind](const VDrawRecord& r) { return r.m_eKind == kind; }));
+    return CountDrawRecords(kind);
 }
 
 class DropletLoop : public ::testing::Test

@@ -9,6 +9,7 @@
 #include "engine/gui/VisFont_cl.h"
 #include "engine_base/ScopedDataDirectories.h"
 #include "support/GameFixture.h"
+#include "support/HeadlessDrawing.h"
 #include "support/MessageCapture.h"
 
 #include <gtest/gtest.h>
@@ -40,7 +41,6 @@ protected:
         Headless().ClearDrawRecords();
     }
 
-    static VHeadlessBackend& Headless() { return static_cast<VHeadlessBackend&>(VBackend::Current()); }
     // What one paint of the context recorded.
     std::vector<VDrawRecord> Paint(float fTimeDiff = 1.0f / 60.0f)
     {
@@ -212,7 +212,7 @@ protected:
     {
         g_pGameApp->Run();
         std::vector<std::string> texts;
-        for (const VDrawRecord& r : static_cast<VHeadlessBackend&>(VBackend::Current()).GetDrawRecords())
+        for (const VDrawRecord& r : Headless().GetDrawRecords())
             if (r.m_eKind == VDrawRecord::Kind::Text)
                 texts.push_back(r.m_sText);
         return texts;

@@ -1,7 +1,5 @@
 // Procedural windows: the film the ventilation clears, the camera-inside test, and the window
 // post-processor feeding and drawing the windows in the order the camera sees them.
-#include "engine/backend/headless/VHeadlessBackend.h"
-#include "engine/core/VBackend.h"
 #include "engine/core/VCompiledShaderPass.h"
 #include "engine/core/VShaderLibraryManager.h"
 #include "engine/core/VTextureObject.h"
@@ -24,6 +22,7 @@
 #include "game/environment/WeatherManager.h"
 #include "game/population/Player.h"
 #include "support/GameFixture.h"
+#include "support/HeadlessDrawing.h"
 #include "support/MessageCapture.h"
 
 #include <gtest/gtest.h>
@@ -33,11 +32,6 @@
 namespace {
 
 using Kind = VDrawRecord::Kind;
-
-VHeadlessBackend& Headless()
-{
-    return static_cast<VHeadlessBackend&>(VBackend::Current());
-}
 
 VSmartPtr<VProceduralWindow> FilmWindow(int w, int h, int vents)
 {
@@ -313,15 +307,10 @@ TEST_F(WindowPostprocessor, StaticGlassIsDrawnWithItsOwnWindowUntilItLeavesTheSc
     m_spPost->AddStaticGlass(pGlass);
     ASSERT_GT(m_spPost->GetStaticGlass().GetNumEntries(), 0);
     Frame();
-    const auto staticDraws = [] {
-        const std::vector<VDrawRecord>& r = Headless().GetDrawRecords();
-        return std::count_if(r.begin(), r.end(),
-                             [](const VDrawRecord& d) { return d.m_eKind == Kind::StaticGeometry; });
-    };
-    EXPECT_EQ(staticDraws(), 1);
+    EXPECT_EQ(CountDrawRecords(Kind::StaticGeometry), 1);
     pGlass->Dispose();
     Frame();
-    EXPECT_EQ(staticDraws(), 0);
+    EXPECT_EQ(CountDrawRecords(Kind::StaticGeometry), 0);
     EXPECT_EQ(m_spPost->GetStaticGlass().GetNumEntries(), 0);
     VisSceneElementManager::Instance().RemoveAll();
 }
