@@ -2,6 +2,7 @@
 
 #include "game/core/GameApp.h"
 #include "game/core/GameManager.h"
+#include "game/ui/InterfaceManager.h"
 
 MainMenu* MainMenu::s_pInstance = nullptr;
 int MainMenu::s_iOpenCount = 0;
@@ -20,7 +21,8 @@ void MainMenu::Close()
 
 void MainMenu::Confirm()
 {
-    Close();
     if (g_pGameApp && !g_pGameApp->m_bSceneLoaded)
         GameManager::Instance().m_iFlags |= GameManager::FLAG_LOAD_REQUESTED;
+    // The GUI context goes at the next run call; until then the menu still holds the keys.
+    InterfaceManager::Instance().CloseMenus(false);
 }

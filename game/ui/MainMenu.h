@@ -8,7 +8,7 @@ class MainMenu
 public:
     static void Open();
     static void Close();
-    // Closes the menu; with no world loaded it asks for the world scene.
+    // Closes the menus for the game; with no world loaded it asks for the world scene first.
     static void Confirm();
 
     static MainMenu* s_pInstance;
