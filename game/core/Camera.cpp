@@ -206,11 +206,19 @@ void Camera::LookAt(VisBaseEntity_cl& entity, const float point[3])
 {
     const float* from = entity.GetPosition();
     const float d[3] = {point[0] - from[0], point[1] - from[1], point[2] - from[2]};
+    float yaw, pitch;
+    if (DirectionAngles(d, yaw, pitch))
+        entity.SetOrientation(yaw, pitch, 0.0f);
+}
+
+bool Camera::DirectionAngles(const float direction[3], float& fYaw, float& fPitch)
+{
+    const float* d = direction;
     const float length = std::sqrt(d[0] * d[0] + d[1] * d[1] + d[2] * d[2]);
     if (length < kTinyDistance)
-        return;
+        return false;
     // Positive pitch looks down, as the engine's Euler angles turn.
-    const float yaw = std::atan2(d[1], d[0]) * kRadiansToDegrees;
-    const float pitch = -std::asin(std::clamp(d[2] / length, -1.0f, 1.0f)) * kRadiansToDegrees;
-    entity.SetOrientation(yaw, pitch, 0.0f);
+    fYaw = std::atan2(d[1], d[0]) * kRadiansToDegrees;
+    fPitch = -std::asin(std::clamp(d[2] / length, -1.0f, 1.0f)) * kRadiansToDegrees;
+    return true;
 }

@@ -20,6 +20,8 @@ public:
     static constexpr float PULL_IN_MARGIN = 15.0f;
     // Nearer than this to the pivot, the player's own character would fill the view.
     static constexpr float HIDE_CHARACTER_DISTANCE = 50.0f;
+    // A standing player's eyes above his feet: the on-foot camera's height offset.
+    static constexpr float EYE_HEIGHT = 170.0f;
 
     // Creates the camera entity at the origin: invisible, without shadows or a think function.
     explicit Camera(uint32_t iType);
@@ -64,6 +66,8 @@ protected:
     static bool IsConversationRunning();
     // Turns the camera entity towards the point; nothing when it sits on the point.
     static void LookAt(VisBaseEntity_cl& entity, const float point[3]);
+    // The yaw and pitch (degrees) that look along the direction; false for a direction of length 0.
+    static bool DirectionAngles(const float direction[3], float& fYaw, float& fPitch);
 
 private:
     void CreateEntity();

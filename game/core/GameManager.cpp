@@ -19,6 +19,7 @@
 #include "game/core/MessageManager.h"
 #include "game/core/SceneManager.h"
 #include "game/core/SpawnRequest.h"
+#include "game/core/SpectatorCamera.h"
 #include "game/core/StringTable.h"
 #include "game/gameplay/GameState.h"
 #include "game/gameplay/GameStateManager.h"
@@ -162,6 +163,7 @@ void GameManager::StartGame()
     if (!states.m_pGameState)
         states.m_pGameState = new GameState();
     PostPlayerSpawns();
+    CreateStartCamera();
 
     TiXmlDocument world;
     StringTable::Load("Config\\World.xml", world);
@@ -192,6 +194,18 @@ void GameManager::PostPlayerSpawns()
         request.playerOwned = true;
         PostCreateVehicleMessage(request);
     }
+}
+
+// Until the player's character is there to carry the view, the game is seen from its start.
+void GameManager::CreateStartCamera()
+{
+    const GameState& state = *GameStateManager::Instance().m_pGameState;
+    const float* start = state.m_vStartPosition;
+    const float eye[3] = {start[0], start[1], start[2] + Camera::EYE_HEIGHT};
+    auto* pCamera = new SpectatorCamera();
+    pCamera->Place(eye, state.m_vStartDirection);
+    delete m_pActiveCamera;
+    m_pActiveCamera = pCamera;
 }
 
 void GameManager::EndGame()

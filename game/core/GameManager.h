@@ -125,6 +125,7 @@ private:
     void CreateMessageContext();
     void ReleaseMessageContext();
     void PostPlayerSpawns();
+    void CreateStartCamera();
     static bool IsSafeFolderName(const std::string& name);
     std::string UserFolder(bool (*getBase)(std::string&, bool), const char* szDefault) const;
     void CopyDefaultIfMissing(const std::vector<std::string>& existing, const char* szFile) const;

@@ -46,6 +46,15 @@ void SpectatorCamera::Update()
     Camera::Update();
 }
 
+void SpectatorCamera::Place(const float position[3], const float direction[3])
+{
+    SetPosition(position);
+    // The view is the look offsets: the next update turns the entity to them.
+    DirectionAngles(direction, m_fYawOffset, m_fPitchOffset);
+    if (VisBaseEntity_cl* pEntity = GetEntity())
+        pEntity->SetOrientation(m_fYawOffset, m_fPitchOffset, 0.0f);
+}
+
 void SpectatorCamera::ChangeSpeed()
 {
     // The manager's wheel is already scaled by the user's wheel sensitivity and silent in menus.

@@ -1,6 +1,7 @@
 // The free-flying camera of spectator mode: W and S fly along the view, A and D sideways, the
 // mouse turns it and the wheel sets its speed. It has no target; the player object (or the
-// console) places it above the player or his vehicle.
+// console) places it above the player or his vehicle, and a new game starts in it at the start
+// position until the player's character is there.
 #pragma once
 
 #include "game/core/Camera.h"
@@ -20,6 +21,8 @@ public:
     ~SpectatorCamera() override;
 
     void Update() override;
+    // Puts the camera at the position, looking along the direction (a zero direction keeps its view).
+    void Place(const float position[3], const float direction[3]);
 
     float m_fSpeed = 500.0f;
 

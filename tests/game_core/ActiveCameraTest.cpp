@@ -20,6 +20,7 @@ protected:
         ASSERT_TRUE(game().m_bGameRunning);
         m_pCamera = new SpectatorCamera();
         m_pCamera->m_fSpeed = 600.0f;
+        delete game().m_pActiveCamera; // the one the game started with
         game().m_pActiveCamera = m_pCamera;
         VInputDeviceManager::Instance().GetKeyboard().SetKeyDown(VKEY_W, true);
     }

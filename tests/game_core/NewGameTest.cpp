@@ -1,0 +1,182 @@
+// A new game played as a player starts it, one run call at a time: Escape skips the logos, Return
+// in the main menu starts the game, the menu closes so that the game reads its keys, Escape and
+// Return go to the menu and back, the message line shows, and a spectator camera looks out
+// from the start until the player's character is there.
+#include "engine/base/VFourCC.h"
+#include "engine/base/VInputCodes.h"
+#include "engine/base/VInputDeviceManager.h"
+#include "engine/base/VKeyboard.h"
+#include "engine/base/VMouse.h"
+#include "engine/core/VisBaseEntity_cl.h"
+#include "engine/core/VisRenderContext_cl.h"
+#include "game/core/Camera.h"
+#include "game/core/InputManager.h"
+#include "game/core/StringTable.h"
+#include "game/gameplay/GameState.h"
+#include "game/gameplay/GameStateManager.h"
+#include "game/ui/InterfaceManager.h"
+#include "game/ui/MainMenu.h"
+#include "support/GameFixture.h"
+#include "support/HeadlessDrawing.h"
+
+#include <cmath>
+#include <tinyxml.h>
+
+namespace {
+
+class NewGameTest : public GameFixture
+{
+protected:
+    void SetUp() override
+    {
+        GameFixture::SetUp();
+        ProvideWorldScene();
+        MainMenu::Close();
+        g_pGameApp->CreateLogoMasks();
+    }
+    void TearDown() override
+    {
+        Keyboard().SetKeyDown(VKEY_W, false);
+        GameFixture::TearDown();
+    }
+
+    static VKeyboard& Keyboard() { return VInputDeviceManager::Instance().GetKeyboard(); }
+    static GameManager& Game() { return GameManager::Instance(); }
+    static InterfaceManager& UI() { return InterfaceManager::Instance(); }
+
+    // As the launcher calls the module.
+    static void Run(int calls = 1)
+    {
+        for (int i = 0; i < calls; ++i)
+            ASSERT_TRUE(GameModule::Run());
+    }
+    static void Press(int key)
+    {
+        Keyboard().SetKeyDown(key, true);
+        Run(2);
+        Keyboard().SetKeyDown(key, false);
+        Run();
+    }
+    // From the logos through the main menu into a running game.
+    void StartNewGame()
+    {
+        Press(VKEY_ESCAPE);
+        ASSERT_FALSE(g_pGameApp->IsLogoSequenceActive());
+        ASSERT_NE(MainMenu::s_pInstance, nullptr);
+        Press(VKEY_ENTER);
+        for (int i = 0; i < 5 && !Game().m_bGameRunning; ++i)
+            Run();
+        ASSERT_TRUE(Game().m_bGameRunning);
+        Run();
+    }
+    // The walk-forward action while W is held for a frame.
+    static float ForwardWithW()
+    {
+        Keyboard().SetKeyDown(VKEY_W, true);
+        Run();
+        const float value = InputManager::Instance().GetActionValue(InputManager::GROUP_MOVEMENT, 0);
+        Keyboard().SetKeyDown(VKEY_W, false);
+        Run();
+        return value;
+    }
+    static std::string SaveInfo()
+    {
+        TiXmlDocument strings;
+        StringTable::Load("Strings\\GameStrings.xml", strings);
+        return StringTable::GetString(strings, "SaveInfo");
+    }
+    static void ExpectMenu(bool open)
+    {
+        EXPECT_EQ(MainMenu::s_pInstance != nullptr, open);
+        EXPECT_EQ(UI().IsMenuOpen(), open);
+        EXPECT_EQ(InterfaceManager::IsGUIContextActive(), open);
+    }
+    static const float* RenderCameraPosition()
+    {
+        return VisRenderContext_cl::GetMainRenderContext().GetCameraPosition();
+    }
+};
+
+TEST_F(NewGameTest, ReturnInTheMenuClosesItAndTheGameReadsItsKeys)
+{
+    Press(VKEY_ESCAPE);
+    ExpectMenu(true);
+    EXPECT_EQ(ForwardWithW(), 0.0f) << "the menu keeps the keys";
+
+    StartNewGame();
+    ExpectMenu(false);
+    EXPECT_FALSE(UI().IsClosePending());
+    EXPECT_EQ(ForwardWithW(), 1.0f);
+}
+
+TEST_F(NewGameTest, EscapeOpensTheMenuOverTheGameAndReturnGoesBackToIt)
+{
+    StartNewGame();
+    const int opened = MainMenu::s_iOpenCount;
+    Press(VKEY_ESCAPE);
+    EXPECT_EQ(MainMenu::s_iOpenCount, opened + 1);
+    ExpectMenu(true);
+    EXPECT_EQ(ForwardWithW(), 0.0f);
+
+    Press(VKEY_ENTER);
+    ExpectMenu(false);
+    EXPECT_TRUE(Game().m_bGameRunning);
+    EXPECT_FALSE(Game().m_iFlags & GameManager::FLAG_LOAD_REQUESTED) << "the same game goes on";
+    EXPECT_EQ(ForwardWithW(), 1.0f);
+}
+
+TEST_F(NewGameTest, TheMessageLinePaintsOnceTheLoadingPictureHasGone)
+{
+    StartNewGame();
+    const std::string hint = SaveInfo();
+    ASSERT_FALSE(hint.empty());
+    bool painted = false;
+    for (int i = 0; i < 600 && !painted; ++i) {
+        Run();
+        painted = DrewText(hint);
+    }
+    EXPECT_TRUE(painted) << "\"" << hint << "\" never painted";
+    EXPECT_FALSE(g_pGameApp->m_spLoadingPicture);
+}
+
+TEST_F(NewGameTest, ASpectatorCameraLooksOutFromTheStartAtEyeHeight)
+{
+    GameState* pState = new GameState();
+    const float start[4] = {1200.0f, -800.0f, 40.0f, 1.0f}, north[4] = {0.0f, 1.0f, 0.0f, 1.0f};
+    std::copy_n(start, 4, pState->m_vStartPosition);
+    std::copy_n(north, 4, pState->m_vStartDirection);
+    GameStateManager::Instance().m_pGameState = pState;
+
+    StartNewGame();
+    Camera* pCamera = Game().m_pActiveCamera;
+    ASSERT_NE(pCamera, nullptr);
+    EXPECT_EQ(pCamera->GetType(), VFourCC("SPEC"));
+    const float* eye = RenderCameraPosition();
+    EXPECT_NEAR(eye[0], start[0], 1e-3f);
+    EXPECT_NEAR(eye[1], start[1], 1e-3f);
+    EXPECT_NEAR(eye[2], start[2] + Camera::EYE_HEIGHT, 1e-3f);
+    float forward[3];
+    VisRenderContext_cl::GetMainRenderContext().GetCameraRotation().GetColumn(0, forward);
+    EXPECT_NEAR(forward[0], north[0], 1e-3f);
+    EXPECT_NEAR(forward[1], north[1], 1e-3f);
+    EXPECT_NEAR(forward[2], north[2], 1e-3f);
+}
+
+TEST_F(NewGameTest, WFliesTheSpectatorCameraForwardAndTheMouseTurnsIt)
+{
+    StartNewGame();
+    const float before[3] = {RenderCameraPosition()[0], RenderCameraPosition()[1], RenderCameraPosition()[2]};
+    ForwardWithW();
+    // A fresh game state faces along +x.
+    EXPECT_GT(RenderCameraPosition()[0], before[0]);
+    EXPECT_NEAR(RenderCameraPosition()[1], before[1], 1e-3f);
+    EXPECT_NEAR(RenderCameraPosition()[2], before[2], 1e-3f);
+
+    VInputDeviceManager::Instance().GetMouse().AddMotion(3.0f, 0.0f);
+    Run();
+    float forward[3];
+    VisRenderContext_cl::GetMainRenderContext().GetCameraRotation().GetColumn(0, forward);
+    EXPECT_GT(std::fabs(forward[1]), 0.1f) << "the mouse did not turn the camera";
+}
+
+} // namespace
