@@ -1,8 +1,8 @@
 #include "engine/core/VVideo.h"
 #include "engine/core/VisScreenMask_cl.h"
 #include "engine/core/VisWorld.h"
-#include "game/ui/GUITextContext.h"
 #include "support/GameFixture.h"
+#include "support/HeadlessDrawing.h"
 
 namespace {
 
@@ -52,9 +52,10 @@ TEST_F(LoadingScreenTest, ThePictureHoldsThenFadesAndTheHintFollows)
     EXPECT_LT(app().m_spLoadingPicture->GetColor().a, 255);
     RunFrames(60);
     EXPECT_FALSE(app().m_spLoadingPicture);
-    const GUITextContext& line = *GameManager::Instance().m_spMessageContext;
-    EXPECT_TRUE(line.m_bVisible);
-    EXPECT_FALSE(line.m_szText.empty());
+    RunFrames(1);
+    const std::string hint = GameString("SaveInfo");
+    ASSERT_FALSE(hint.empty());
+    EXPECT_TRUE(DrewText(hint)) << "\"" << hint << "\" is not on the screen";
 }
 
 TEST_F(LoadingScreenTest, StartUpAndShutdownLoadsShowNothing)

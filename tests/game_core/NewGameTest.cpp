@@ -11,7 +11,6 @@
 #include "engine/core/VisRenderContext_cl.h"
 #include "game/core/Camera.h"
 #include "game/core/InputManager.h"
-#include "game/core/StringTable.h"
 #include "game/gameplay/GameState.h"
 #include "game/gameplay/GameStateManager.h"
 #include "game/ui/InterfaceManager.h"
@@ -20,7 +19,6 @@
 #include "support/HeadlessDrawing.h"
 
 #include <cmath>
-#include <tinyxml.h>
 
 namespace {
 
@@ -79,12 +77,6 @@ protected:
         Run();
         return value;
     }
-    static std::string SaveInfo()
-    {
-        TiXmlDocument strings;
-        StringTable::Load("Strings\\GameStrings.xml", strings);
-        return StringTable::GetString(strings, "SaveInfo");
-    }
     static void ExpectMenu(bool open)
     {
         EXPECT_EQ(MainMenu::s_pInstance != nullptr, open);
@@ -128,7 +120,7 @@ TEST_F(NewGameTest, EscapeOpensTheMenuOverTheGameAndReturnGoesBackToIt)
 TEST_F(NewGameTest, TheMessageLinePaintsOnceTheLoadingPictureHasGone)
 {
     StartNewGame();
-    const std::string hint = SaveInfo();
+    const std::string hint = GameString("SaveInfo");
     ASSERT_FALSE(hint.empty());
     bool painted = false;
     for (int i = 0; i < 600 && !painted; ++i) {

@@ -9,6 +9,7 @@
 #include "game/core/GameManager.h"
 #include "game/core/GameModule.h"
 #include "game/core/GamePlugin_cl.h"
+#include "game/core/StringTable.h"
 #include "support/MessageCapture.h"
 #include "support/TempDir.h"
 
@@ -16,6 +17,8 @@
 
 #include <filesystem>
 #include <fstream>
+#include <string>
+#include <tinyxml.h>
 
 class GameFixture : public ::testing::Test
 {
@@ -62,6 +65,13 @@ protected:
     }
 
     unsigned Frames() const { return VTimer::Instance().GetFrameCount(); }
+    // A text of Strings\GameStrings.xml, as the game shows it.
+    static std::string GameString(const char* szKey)
+    {
+        TiXmlDocument strings;
+        StringTable::Load("Strings\\GameStrings.xml", strings);
+        return StringTable::GetString(strings, szKey);
+    }
 
     MessageCapture m_log;
     TempDir m_home;

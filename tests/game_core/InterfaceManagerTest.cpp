@@ -1,0 +1,27 @@
+// The interface manager's closes: asked for by a menu, applied later, and never left behind
+// when the interface goes.
+#include "game/ui/InterfaceManager.h"
+
+#include "engine/gui/VGUIManager.h"
+#include "support/GameFixture.h"
+
+namespace {
+
+class InterfaceManagerTest : public GameFixture
+{
+};
+
+TEST_F(InterfaceManagerTest, DeInitAppliesAPendingCloseBeforeItLetsTheContextGo)
+{
+    InterfaceManager& ui = InterfaceManager::Instance();
+    ui.OpenMainMenu();
+    ASSERT_FALSE(VGUIManager::GlobalManager().GetLoadedResources().empty());
+    ui.CloseMenus(false);
+    ui.DeInit();
+    EXPECT_TRUE(VGUIManager::GlobalManager().GetLoadedResources().empty())
+        << "the menu system's resources outlived the interface";
+    EXPECT_FALSE(ui.IsClosePending());
+    EXPECT_FALSE(InterfaceManager::IsGUIContextActive());
+}
+
+} // namespace
