@@ -1,5 +1,6 @@
 // The game in a real window on an X server of its own: the first logo and then the world
-// appear in the window, F8 saves what is on screen, and closing ends the game cleanly. Driven
+// appear in the window, F8 saves what is on screen, W and the mouse move the camera, Escape and
+// Return go to the menu and back, and closing ends the game cleanly. Driven
 // from outside with xdotool, as a player would; skipped, saying why, where there is no X server
 // or no xdotool.
 #include "gl/ScreenPicture.h"
@@ -224,8 +225,45 @@ protected:
         return false;
     }
 
+    // Escape skips the logos to the main menu, where Return starts a new game; true once the
+    // world is on screen, in that screenshot.
+    bool StartNewGame(const GameProcess& game, std::string& path, ScreenPicture& screen)
+    {
+        if (!Xdotool("key Escape"))
+            return false;
+        std::this_thread::sleep_for(500ms);
+        if (!Xdotool("key Return"))
+            return false;
+        return WaitFor(30s,
+                       [&] { return game.Log().find("Time for loading the map") != std::string::npos; }) &&
+               WaitForTheWorld(game, path, screen);
+    }
+
+    // A screenshot after the game has had the keys or the mouse for a while.
+    bool ScreenshotAfter(const GameProcess& game, const std::string& xdotoolArguments, ScreenPicture& screen)
+    {
+        if (!Xdotool(xdotoolArguments))
+            return false;
+        std::this_thread::sleep_for(500ms);
+        const std::string path = TakeScreenshot(game);
+        return !path.empty() && screen.Load(path);
+    }
+
     std::vector<std::string> m_screenshots;
 };
+
+// The share of the pixels above the message line that differ between two screenshots.
+double ShareChanged(const ScreenPicture& a, const ScreenPicture& b)
+{
+    if (a.Width() != b.Width() || a.Height() != b.Height() || !a.Width())
+        return 1.0;
+    const int height = a.Height() * 3 / 4;
+    int changed = 0;
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < a.Width(); ++x)
+            changed += !Near(a.At(x, y), b.At(x, y));
+    return double(changed) / (a.Width() * height);
+}
 
 TEST_F(GameWindowTest, TheLogoShowsInTheWindowAndInItsScreenshot)
 {
@@ -255,17 +293,9 @@ TEST_F(GameWindowTest, ReturnInTheMenuShowsTheCityUnderADaySky)
     TempDir home;
     GameProcess game(home);
     ASSERT_TRUE(FocusWindowOf(game)) << "no game window appeared\n" << game.Log();
-    // Escape skips the logos to the main menu, where Return starts a new game.
-    ASSERT_TRUE(Xdotool("key Escape"));
-    std::this_thread::sleep_for(500ms);
-    ASSERT_TRUE(Xdotool("key Return"));
-    ASSERT_TRUE(
-        WaitFor(30s, [&] { return game.Log().find("Time for loading the map") != std::string::npos; }))
-        << "the world did not load\n"
-        << game.Log();
     std::string path;
     ScreenPicture screen;
-    ASSERT_TRUE(WaitForTheWorld(game, path, screen)) << "the loading picture did not go\n" << game.Log();
+    ASSERT_TRUE(StartNewGame(game, path, screen)) << "the world did not come up\n" << game.Log();
     // Nothing stands in the top right corner: it is the sky the scene is cleared to, and the
     // game starts at eight in the morning (data/Config/Weather.xml), in daylight.
     const Rgb sky = screen.At(screen.Width() - 1, 0);
@@ -275,6 +305,35 @@ TEST_F(GameWindowTest, ReturnInTheMenuShowsTheCityUnderADaySky)
     EXPECT_GT(sky.b, sky.r) << path << ": the sky " << sky << " is not blue";
     // The city's blocks stand against it.
     EXPECT_LT(screen.ShareNear(sky), 0.99) << path << " shows nothing but the sky";
+
+    EXPECT_EQ(game.Stop(10s), 0) << game.Log();
+}
+
+// How to play, as the README tells it: W and the mouse move the camera, Escape opens the menu
+// (which keeps the mouse from the game) and Return goes back to the game.
+TEST_F(GameWindowTest, TheCameraFliesWithWAndTheMouseAndTheMenuComesAndGoes)
+{
+    TempDir home;
+    GameProcess game(home);
+    ASSERT_TRUE(FocusWindowOf(game)) << "no game window appeared\n" << game.Log();
+    std::string path;
+    ScreenPicture start;
+    ASSERT_TRUE(StartNewGame(game, path, start)) << "the world did not come up\n" << game.Log();
+
+    ScreenPicture flown, turned, inMenu, back;
+    ASSERT_TRUE(ScreenshotAfter(game, "keydown w sleep 2 keyup w", flown)) << game.Log();
+    EXPECT_GT(ShareChanged(start, flown), 0.01) << "W did not move the camera";
+    ASSERT_TRUE(ScreenshotAfter(game, "mousemove_relative -- 3 0", turned)) << game.Log();
+    EXPECT_GT(ShareChanged(flown, turned), 0.02) << "the mouse did not turn the camera";
+
+    ASSERT_TRUE(Xdotool("key Escape"));
+    std::this_thread::sleep_for(300ms);
+    ASSERT_TRUE(ScreenshotAfter(game, "mousemove_relative -- 3 0", inMenu)) << game.Log();
+    EXPECT_LT(ShareChanged(turned, inMenu), 0.01) << "the mouse turned the camera behind the menu";
+    ASSERT_TRUE(Xdotool("key Return"));
+    std::this_thread::sleep_for(300ms);
+    ASSERT_TRUE(ScreenshotAfter(game, "mousemove_relative -- 3 0", back)) << game.Log();
+    EXPECT_GT(ShareChanged(inMenu, back), 0.02) << "Return did not give the game the mouse back";
 
     EXPECT_EQ(game.Stop(10s), 0) << game.Log();
 }
