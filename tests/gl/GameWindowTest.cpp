@@ -12,6 +12,7 @@
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <optional>
 #include <sstream>
@@ -42,12 +43,14 @@ std::string ReadFile(const std::string& path)
     return text.str();
 }
 
-// build/Bin/Launcher with user folders of its own; what it logs goes to a file.
+// build/Bin/Launcher with a program folder and user folders of its own, so that games run side
+// by side never write their screenshots over each other's; what it logs goes to a file.
 class GameProcess
 {
 public:
-    explicit GameProcess(const TempDir& home) : m_logPath(home / "game.log")
+    explicit GameProcess(const TempDir& home) : m_logPath(home / "game.log"), m_programFolder(home / "Bin")
     {
+        ProvideProgramFolder(home);
         std::vector<std::string> env;
         for (char** p = environ; *p; ++p)
             if (std::string(*p).rfind("SOLVARA_", 0) != 0)
@@ -91,13 +94,25 @@ public:
     }
 
 private:
+    // The program's folder is where it runs from (its screenshots go there): a copy of the
+    // launcher beside the module, with the data set one folder up, as in build/.
+    void ProvideProgramFolder(const TempDir& home) const
+    {
+        namespace fs = std::filesystem;
+        std::error_code error;
+        fs::create_directories(m_programFolder, error);
+        fs::copy_file(SOLVARA_BIN_DIR "/Launcher", m_programFolder + "/Launcher", error);
+        fs::create_symlink(SOLVARA_BIN_DIR "/Game.vPlugin", m_programFolder + "/Game.vPlugin", error);
+        fs::create_directory_symlink(SOLVARA_DATA_DIR, home / "Data", error);
+    }
+
     void Exec(const std::vector<std::string>& env) const
     {
         std::vector<char*> envp;
         for (const std::string& entry : env)
             envp.push_back(const_cast<char*>(entry.c_str()));
         envp.push_back(nullptr);
-        if (chdir(SOLVARA_BIN_DIR) != 0 || !std::freopen(m_logPath.c_str(), "w", stderr) ||
+        if (chdir(m_programFolder.c_str()) != 0 || !std::freopen(m_logPath.c_str(), "w", stderr) ||
             !std::freopen(m_logPath.c_str(), "a", stdout))
             _exit(127);
         char launcher[] = "./Launcher";
@@ -107,6 +122,7 @@ private:
     }
 
     std::string m_logPath;
+    std::string m_programFolder;
     pid_t m_pid = 0;
     int m_exitCode = -1;
 };
@@ -183,16 +199,7 @@ protected:
             return {};
         std::vector<std::string> saved;
         WaitFor(10s, [&] { return (saved = SavedScreenshots(game.Log())).size() > before; });
-        if (saved.size() <= before)
-            return {};
-        m_screenshots.push_back(saved.back());
-        return saved.back();
-    }
-
-    void TearDown() override
-    {
-        for (const std::string& path : m_screenshots)
-            std::remove(path.c_str());
+        return saved.size() > before ? saved.back() : std::string();
     }
 
     // A picture of the data set in the variant the game shows on this screen: the wide one from
@@ -248,8 +255,6 @@ protected:
         const std::string path = TakeScreenshot(game);
         return !path.empty() && screen.Load(path);
     }
-
-    std::vector<std::string> m_screenshots;
 };
 
 // The share of the pixels above the message line that differ between two screenshots.
@@ -270,15 +275,20 @@ TEST_F(GameWindowTest, TheLogoShowsInTheWindowAndInItsScreenshot)
     TempDir home;
     GameProcess game(home);
     ASSERT_TRUE(FocusWindowOf(game)) << "no game window appeared\n" << game.Log();
-    // The black start fades in one second and the title logo then stays for five.
-    std::this_thread::sleep_for(2500ms);
-    const std::string path = TakeScreenshot(game);
-    ASSERT_FALSE(path.empty()) << "F8 saved no screenshot\n" << game.Log();
-
+    // The black start fades in one second of game time and the title logo then stays for five;
+    // a busy machine draws fewer frames, so the game's second may take longer.
+    std::string path;
     ScreenPicture screen, logo;
-    ASSERT_TRUE(screen.Load(path)) << path;
-    const std::string logoFile = DataPicture(screen, "Logos/Title");
-    ASSERT_TRUE(logo.Load(logoFile)) << logoFile;
+    std::string logoFile;
+    const auto end = Clock::now() + 15s;
+    do {
+        std::this_thread::sleep_for(1s);
+        path = TakeScreenshot(game);
+        ASSERT_FALSE(path.empty()) << "F8 saved no screenshot\n" << game.Log();
+        ASSERT_TRUE(screen.Load(path)) << path;
+        logoFile = DataPicture(screen, "Logos/Title");
+        ASSERT_TRUE(logo.Load(logoFile)) << logoFile;
+    } while (screen.MatchOfStretched(logo) < 0.99 && Clock::now() < end);
     // Upside down, the logo's band would still match 96 of a hundred texels.
     EXPECT_GE(screen.MatchOfStretched(logo), 0.99)
         << path << " does not show " << logoFile << "; centre "
