@@ -5,6 +5,7 @@
 #include "engine/backend/gl/VGLTextureCache.h"
 #include "engine/base/VInputDeviceManager.h"
 #include "engine/base/VMessageLog.h"
+#include "engine/base/VTimer.h"
 #include "engine/core/VTextureManager.h"
 #include "engine/core/VTextureObject.h"
 #include "engine/core/VVideo.h"
@@ -77,6 +78,7 @@ bool VGLBackend::Init(const VVideoConfig& config)
     m_iPresentedFrames = 0;
     m_bQuitRequested = false;
     VInputDeviceManager::Instance().GetJoystick().SetSystemDevicesEnabled(true);
+    FollowRealTime(true);
     return true;
 }
 
@@ -101,8 +103,23 @@ void VGLBackend::DeInit()
     Close();
 }
 
+void VGLBackend::FollowRealTime(bool bReal)
+{
+    // A player watches the window: what is timed runs on the clock, whatever the frame rate.
+    // Without the window the fixed step comes back, as headless runs and tests expect it.
+    VTimer& timer = VTimer::Instance();
+    if (bReal && !m_bRealTime) {
+        m_fFixedStep = timer.GetFixedStep();
+        timer.SetFixedStep(0.0f);
+    } else if (!bReal && m_bRealTime) {
+        timer.SetFixedStep(m_fFixedStep);
+    }
+    m_bRealTime = bReal;
+}
+
 void VGLBackend::Close()
 {
+    FollowRealTime(false);
     if (!m_bOpen)
         return;
     VJoystick& joystick = VInputDeviceManager::Instance().GetJoystick();
