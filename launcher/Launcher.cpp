@@ -22,9 +22,18 @@ void ReportError(const char* text, const std::string& cause)
 int Launcher::Run(const Options& options)
 {
     VSingleInstanceLock instance;
-    // Another instance runs (or the marker is unusable): leave quietly.
-    if (!instance.Acquire(options.instanceName))
-        return EXIT_OK;
+    switch (instance.Acquire(options.instanceName)) {
+    case VSingleInstanceLock::Result::HeldElsewhere:
+        return EXIT_OK; // the game runs already: leave quietly
+    case VSingleInstanceLock::Result::Failed:
+        // Without the lock nothing keeps a second copy out, and the player needs to know why
+        // the game does not start.
+        VMessageLog::SystemMessage("Launcher: the single-instance lock cannot be made: %s",
+                                   instance.GetLastError().c_str());
+        return EXIT_NO_LOCK;
+    case VSingleInstanceLock::Result::Acquired:
+        break;
+    }
     VMessageLog::SetLogFile(VSystemFolders::GetProgramFolder() + "/Solvara.log");
 
     VDynamicLibrary module;

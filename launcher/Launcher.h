@@ -18,6 +18,7 @@ public:
         EXIT_OK = 0,
         EXIT_NO_MODULE = 1,
         EXIT_BAD_MODULE = 2,
+        EXIT_NO_LOCK = 3,
     };
 
     static int Run(const Options& options);

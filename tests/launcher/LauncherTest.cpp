@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 
@@ -59,10 +60,22 @@ TEST_F(LauncherTest, DeInitRunsEvenWhenTheFirstRunFails)
 TEST_F(LauncherTest, SecondInstanceLeavesAtOnceAndLoadsNothing)
 {
     VSingleInstanceLock first;
-    ASSERT_TRUE(first.Acquire("SolvaraLauncherTest"));
+    ASSERT_EQ(first.Acquire("SolvaraLauncherTest"), VSingleInstanceLock::Result::Acquired);
     EXPECT_EQ(Launcher::Run(WithModule("FakeGame.vPlugin")), Launcher::EXIT_OK);
     EXPECT_EQ(Calls(), "");
     EXPECT_TRUE(m_log.All().empty());
+}
+
+TEST_F(LauncherTest, ALockThatCannotBeMadeIsNoOtherInstanceButAFailure)
+{
+    // A folder where the lock file should be: it can be neither made nor opened.
+    const std::string lockPath = m_dir / "SolvaraLauncherTest.lock";
+    std::filesystem::create_directory(lockPath);
+    EXPECT_EQ(Launcher::Run(WithModule("FakeGame.vPlugin")), Launcher::EXIT_NO_LOCK);
+    EXPECT_EQ(Calls(), "");
+    ASSERT_EQ(m_log.CountStartingWith(VMessageLevel::System, "Launcher: the single-instance lock"), 1);
+    for (const VMessage& m : m_log.All())
+        EXPECT_NE(m.text.find(lockPath), std::string::npos) << m.text;
 }
 
 TEST_F(LauncherTest, MissingModuleShowsOneErrorBoxAndFails)
