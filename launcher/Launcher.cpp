@@ -2,6 +2,7 @@
 
 #include "engine/base/VDynamicLibrary.h"
 #include "engine/base/VMessageLog.h"
+#include "engine/base/VQuitSignals.h"
 #include "engine/base/VSingleInstanceLock.h"
 #include "engine/base/VSystemFolders.h"
 
@@ -21,6 +22,7 @@ void ReportError(const char* text, const std::string& cause)
 
 int Launcher::Run(const Options& options)
 {
+    VQuitSignals::Install();
     VSingleInstanceLock instance;
     switch (instance.Acquire(options.instanceName)) {
     case VSingleInstanceLock::Result::HeldElsewhere:
@@ -52,9 +54,12 @@ int Launcher::Run(const Options& options)
     }
 
     init();
-    while (run()) {
+    // A signal between two steps ends the game as the menu's quit does.
+    while (!VQuitSignals::GetReceived() && run()) {
     }
     deinit();
+    if (VQuitSignals::GetReceived())
+        VMessageLog::SystemMessage("Launcher: the game was shut down on %s", VQuitSignals::GetReceivedName());
     module.Unload();
     return EXIT_OK;
 }

@@ -20,6 +20,7 @@ protected:
         setenv("XDG_RUNTIME_DIR", m_dir.Path().c_str(), 1);
         setenv("FAKE_MODULE_LOG", (m_dir / "calls.txt").c_str(), 1);
         unsetenv("FAKE_MODULE_RUNS");
+        unsetenv("FAKE_MODULE_SIGNAL");
     }
 
     static Launcher::Options WithModule(const std::string& name)
@@ -55,6 +56,16 @@ TEST_F(LauncherTest, DeInitRunsEvenWhenTheFirstRunFails)
     setenv("FAKE_MODULE_RUNS", "0", 1);
     EXPECT_EQ(Launcher::Run(WithModule("FakeGame.vPlugin")), Launcher::EXIT_OK);
     EXPECT_EQ(Calls(), "InitGameModule\nRunGameModule\nDeInitGameModule\n");
+}
+
+TEST_F(LauncherTest, ASignalEndsTheLoopAndTheModuleIsStillDeInitialised)
+{
+    setenv("FAKE_MODULE_RUNS", "100", 1);
+    setenv("FAKE_MODULE_SIGNAL", "2", 1);
+    EXPECT_EQ(Launcher::Run(WithModule("FakeGame.vPlugin")), Launcher::EXIT_OK);
+    EXPECT_EQ(Calls(), "InitGameModule\nRunGameModule\nRunGameModule\nDeInitGameModule\n");
+    EXPECT_EQ(m_log.CountStartingWith(VMessageLevel::System, "Launcher: the game was shut down on SIGTERM"),
+              1);
 }
 
 TEST_F(LauncherTest, SecondInstanceLeavesAtOnceAndLoadsNothing)

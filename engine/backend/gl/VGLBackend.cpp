@@ -3,6 +3,7 @@
 #include "engine/backend/VInputEvents.h"
 #include "engine/backend/gl/VGLSceneRenderer.h"
 #include "engine/backend/gl/VGLTextureCache.h"
+#include "engine/backend/gl/VX11ConnectionWatch.h"
 #include "engine/base/VInputDeviceManager.h"
 #include "engine/base/VMessageLog.h"
 #include "engine/base/VTimer.h"
@@ -136,7 +137,9 @@ void VGLBackend::Close()
         VGLTextureCache::Instance().DeInit();
     }
     m_window.Close();
-    SDL_Quit();
+    // SDL's own shutdown would wait on the lost server as the window's does.
+    if (!VX11ConnectionWatch::IsLost())
+        SDL_Quit();
     m_bOpen = false;
 }
 
@@ -296,7 +299,13 @@ void VGLBackend::DrawInto(const VisRenderContext_cl& target, const std::function
 
 bool VGLBackend::IsQuitRequested() const
 {
-    return m_bQuitRequested || (m_iMaxFrames > 0 && m_iPresentedFrames >= m_iMaxFrames);
+    return m_bQuitRequested || VX11ConnectionWatch::IsLost() ||
+           (m_iMaxFrames > 0 && m_iPresentedFrames >= m_iMaxFrames);
+}
+
+int VGLBackend::GetExitCode() const
+{
+    return VX11ConnectionWatch::IsLost() ? EXIT_DISPLAY_LOST : 0;
 }
 
 bool VGLBackend::SaveScreenshot(const std::string& path, int iJpegQuality)

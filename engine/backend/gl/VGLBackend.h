@@ -40,6 +40,7 @@ public:
                             const VisStaticGeometryInstanceCollection_cl& geometry,
                             VCompiledShaderPass& pass) override;
     bool IsQuitRequested() const override;
+    int GetExitCode() const override;
     bool SaveScreenshot(const std::string& path, int iJpegQuality) override;
 
     // Set once Init failed; from then on the run belongs to the fallback.
