@@ -2,6 +2,7 @@
 
 #include "engine/base/VDynamicLibrary.h"
 #include "engine/base/VMessageLog.h"
+#include "engine/base/VQuitSignals.h"
 #include "engine/base/VSingleInstanceLock.h"
 #include "engine/base/VSystemFolders.h"
 
@@ -21,10 +22,20 @@ void ReportError(const char* text, const std::string& cause)
 
 int Launcher::Run(const Options& options)
 {
+    VQuitSignals::Install();
     VSingleInstanceLock instance;
-    // Another instance runs (or the marker is unusable): leave quietly.
-    if (!instance.Acquire(options.instanceName))
-        return EXIT_OK;
+    switch (instance.Acquire(options.instanceName)) {
+    case VSingleInstanceLock::Result::HeldElsewhere:
+        return EXIT_OK; // the game runs already: leave quietly
+    case VSingleInstanceLock::Result::Failed:
+        // Without the lock nothing keeps a second copy out, and the player needs to know why
+        // the game does not start.
+        VMessageLog::SystemMessage("Launcher: the single-instance lock cannot be made: %s",
+                                   instance.GetLastError().c_str());
+        return EXIT_NO_LOCK;
+    case VSingleInstanceLock::Result::Acquired:
+        break;
+    }
     VMessageLog::SetLogFile(VSystemFolders::GetProgramFolder() + "/Solvara.log");
 
     VDynamicLibrary module;
@@ -43,9 +54,12 @@ int Launcher::Run(const Options& options)
     }
 
     init();
-    while (run()) {
+    // A signal between two steps ends the game as the menu's quit does.
+    while (!VQuitSignals::GetReceived() && run()) {
     }
     deinit();
+    if (VQuitSignals::GetReceived())
+        VMessageLog::SystemMessage("Launcher: the game was shut down on %s", VQuitSignals::GetReceivedName());
     module.Unload();
     return EXIT_OK;
 }

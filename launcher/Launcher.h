@@ -18,6 +18,8 @@ public:
         EXIT_OK = 0,
         EXIT_NO_MODULE = 1,
         EXIT_BAD_MODULE = 2,
+        EXIT_NO_LOCK = 3,
+        // 4 is the engine's: the window's display went away (VBackend::EXIT_DISPLAY_LOST).
     };
 
     static int Run(const Options& options);

@@ -33,6 +33,11 @@ int64_t VHighResCounter::GetCounter()
     return source ? source() : MonotonicNanoseconds();
 }
 
+double VHighResCounter::GetSeconds()
+{
+    return static_cast<double>(GetCounter()) / static_cast<double>(GetFrequency());
+}
+
 void VHighResCounter::SetSource(std::function<int64_t()> counter)
 {
     Source() = std::move(counter);

@@ -174,7 +174,15 @@ void VMessageLog::SetLogFile(const std::string& path, bool bAppend)
     std::lock_guard lock(State().mutex);
     if (State().file)
         std::fclose(State().file);
-    State().file = path.empty() ? nullptr : std::fopen(path.c_str(), bAppend ? "a" : "w");
+    State().file = nullptr;
+    if (path.empty())
+        return;
+    if (!bAppend)
+        if (FILE* truncated = std::fopen(path.c_str(), "w"))
+            std::fclose(truncated);
+    // Always appending: the launcher and the module each have a log of their own on this file,
+    // and a writer at its own offset would write over the other's lines.
+    State().file = std::fopen(path.c_str(), "a");
 }
 
 void VMessageLog::SetEcho(bool toStderr)

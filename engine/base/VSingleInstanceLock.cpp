@@ -1,6 +1,10 @@
 #include "engine/base/VSingleInstanceLock.h"
 
+#include "engine/base/VSystemFolders.h"
+
+#include <cerrno>
 #include <cstdlib>
+#include <cstring>
 #include <fcntl.h>
 #include <filesystem>
 #include <sys/file.h>
@@ -14,7 +18,10 @@ std::string LockFolder()
     std::error_code error;
     if (runtimeDir && *runtimeDir && std::filesystem::is_directory(runtimeDir, error))
         return runtimeDir;
-    return "/tmp";
+    // A shared folder such as /tmp would let another user's file stop every start.
+    std::string dataFolder;
+    VSystemFolders::GetLocalAppDataFolder(dataFolder, false);
+    return dataFolder;
 }
 
 } // namespace
@@ -24,21 +31,34 @@ VSingleInstanceLock::~VSingleInstanceLock()
     Release();
 }
 
-bool VSingleInstanceLock::Acquire(const std::string& name)
+VSingleInstanceLock::Result VSingleInstanceLock::Acquire(const std::string& name)
 {
     Release();
+    m_lastError.clear();
     const std::string path = GetLockPath(name);
     if (path.empty())
-        return false;
+        return Fail(name.empty() || name.find('/') != std::string::npos ? "bad lock name \"" + name + "\""
+                                                                        : "no folder for the lock file");
+    std::error_code error;
+    std::filesystem::create_directories(std::filesystem::path(path).parent_path(), error);
     const int fd = open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
     if (fd < 0)
-        return false;
+        return Fail(path + ": " + std::strerror(errno));
     if (flock(fd, LOCK_EX | LOCK_NB) != 0) {
+        const int cause = errno;
         close(fd);
-        return false;
+        if (cause == EWOULDBLOCK)
+            return Result::HeldElsewhere;
+        return Fail(path + ": " + std::strerror(cause));
     }
     m_fd = fd;
-    return true;
+    return Result::Acquired;
+}
+
+VSingleInstanceLock::Result VSingleInstanceLock::Fail(const std::string& cause)
+{
+    m_lastError = cause;
+    return Result::Failed;
 }
 
 void VSingleInstanceLock::Release()
@@ -56,5 +76,6 @@ std::string VSingleInstanceLock::GetLockPath(const std::string& name)
 {
     if (name.empty() || name.find('/') != std::string::npos)
         return {};
-    return LockFolder() + "/" + name + ".lock";
+    const std::string folder = LockFolder();
+    return folder.empty() ? std::string() : folder + "/" + name + ".lock";
 }

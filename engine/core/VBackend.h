@@ -44,6 +44,10 @@ public:
                                     VCompiledShaderPass& pass) = 0;
 
     virtual bool IsQuitRequested() const = 0;
+    // What the program is to end with once the run is over: 0, or EXIT_DISPLAY_LOST when the
+    // platform ended it because the window's display went away.
+    virtual int GetExitCode() const { return 0; }
+    static constexpr int EXIT_DISPLAY_LOST = 4;
     virtual bool SaveScreenshot(const std::string& path, int iJpegQuality) = 0;
 
     // The back-end in use: "gl" with a display unless SOLVARA_VIDEO is "headless", else headless.

@@ -1,6 +1,7 @@
 // The start-up logos and the loading screen of GameApp.
 #include "game/core/GameApp.h"
 
+#include "engine/base/VHighResCounter.h"
 #include "engine/base/VMessageLog.h"
 #include "engine/base/VTimer.h"
 #include "engine/core/VBackend.h"
@@ -163,7 +164,7 @@ void GameApp::BeginWorldLoad()
             m_spLoadingPicture = FullScreenMask(m_szLoadingTexture.c_str(), float(left), float(right - left),
                                                 float(VVideo::GetConfig().m_iYRes), LOADING_PICTURE_ORDER);
         }
-        m_fLoadingStartTime = VTimer::Instance().GetTickCount();
+        m_fLoadingStartTime = VHighResCounter::GetSeconds();
     }
     m_fLoadingHoldTime = LOADING_HOLD;
 }
@@ -177,8 +178,9 @@ void GameApp::EndWorldLoad()
     if (m_fLoadingFadeDuration <= 0.0f)
         m_spLoadingPicture = nullptr;
     m_fLoadingFadeLevel = 1.0f;
+    // The real clock: no frame time passes while a load blocks the frame loop.
     VMessageLog::SystemMessage("Time for loading the map : %.2fs",
-                               VTimer::Instance().GetTickCount() - m_fLoadingStartTime);
+                               VHighResCounter::GetSeconds() - m_fLoadingStartTime);
 }
 
 void GameApp::UpdateLoadingPicture()

@@ -2,6 +2,7 @@
 
 #include "engine/base/VMessageLog.h"
 #include "engine/base/VSystemFolders.h"
+#include "engine/core/VBackend.h"
 #include "engine/core/VisPluginManager.h"
 #include "engine/core/VisWorld.h"
 #include "game/core/GameApp.h"
@@ -10,6 +11,8 @@
 #include "game/core/SceneManager.h"
 #include "game/population/PathManager.h"
 #include "game/ui/InterfaceManager.h"
+
+#include <cstdlib>
 
 VSmartPtr<GameApp> g_pGameApp;
 
@@ -79,6 +82,10 @@ void GameModule::DeInit()
     if (g_pGameApp)
         g_pGameApp->Shutdown();
     VisPluginManager::Instance().UnloadAllPlugins();
+    // The run was ended for the player, not by them (the display went away): whoever started
+    // the game learns it from the exit code, once everything above has shut down in order.
+    if (const int code = VBackend::Current().GetExitCode())
+        std::exit(code);
 }
 
 IVisPlugin_cl* GameModule::GetEnginePlugin()

@@ -4,6 +4,7 @@
 #include "engine/backend/gl/VGLBackend.h"
 #include "engine/backend/gl/VSDLDisplay.h"
 #include "engine/backend/headless/VHeadlessBackend.h"
+#include "engine/base/VTimer.h"
 #include "engine/core/VVideo.h"
 #include "engine/core/VisRenderContext_cl.h"
 #include "support/MessageCapture.h"
@@ -86,6 +87,8 @@ TEST_F(NoVideoDriver, WindowBackendFallsBackToHeadlessWithAWarning)
     EXPECT_TRUE(gl.Init(config));
     EXPECT_TRUE(gl.HasFailed());
     EXPECT_EQ(messages.CountStartingWith(VMessageLevel::Warning, "The window could not be opened"), 1);
+    // Without a window the timer keeps its fixed step.
+    EXPECT_EQ(VTimer::Instance().GetFixedStep(), VTimer::DEFAULT_FIXED_STEP);
     // The fallback was started with the configuration: it can take a screenshot.
     TempDir folder;
     EXPECT_TRUE(headless.SaveScreenshot(folder / "shot.jpg", 90));

@@ -1,3 +1,4 @@
+#include "engine/base/VHighResCounter.h"
 #include "engine/core/VVideo.h"
 #include "engine/core/VisScreenMask_cl.h"
 #include "engine/core/VisWorld.h"
@@ -117,6 +118,20 @@ TEST_F(LoadingScreenTest, OnASpanThePictureAndTheBarUseTheMiddleThird)
     app().SetLoadingProgress(100.0f);
     EXPECT_LE(app().GetProgressBar()->GetPosX() + app().GetProgressBar()->GetWidth(), 2560.0f);
     app().OnLoadWorldStatus(4, 100.0f, "");
+}
+
+TEST_F(LoadingScreenTest, TheLoadTimeIsTheClocksNotTheFrames)
+{
+    // A load blocks the frame loop: however long it takes, no frame time passes during it.
+    int64_t now = 5000000000;
+    VHighResCounter::SetSource([&now] { return now; });
+    GameManager::Instance().m_iFlags |= GameManager::FLAG_LOAD_REQUESTED;
+    app().OnLoadWorldStatus(1, 0.0f, "");
+    now += 2480000000;
+    m_log.Clear();
+    app().OnLoadWorldStatus(4, 100.0f, "");
+    VHighResCounter::SetSource({});
+    EXPECT_EQ(m_log.CountStartingWith(VMessageLevel::System, "Time for loading the map : 2.48s"), 1);
 }
 
 } // namespace

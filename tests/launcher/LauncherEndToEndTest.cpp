@@ -1,4 +1,5 @@
 // Starts the real program against the sample data set, headless, and reads what it logs.
+#include "support/LauncherProcess.h"
 #include "support/TempDir.h"
 
 #include <gtest/gtest.h>
@@ -20,9 +21,9 @@ ProgramRun RunLauncher(const TempDir& home, const std::string& extraEnv)
     // The engine's singletons in the module are never destroyed, so that nothing freed at the
     // module's unload depends on them; once the module is unmapped they read as leaks.
     const std::string command =
-        "cd " SOLVARA_BIN_DIR " && env ASAN_OPTIONS=detect_leaks=0 SOLVARA_VIDEO=headless XDG_RUNTIME_DIR=" + home.Path() +
-        " XDG_DATA_HOME=" + home.Path() + "/share XDG_DOCUMENTS_DIR=" + home.Path() + "/Documents " +
-        extraEnv + " ./Launcher 2>&1";
+        "cd " SOLVARA_BIN_DIR " && env ASAN_OPTIONS=detect_leaks=0 SOLVARA_VIDEO=headless XDG_RUNTIME_DIR=" +
+        home.Path() + " XDG_DATA_HOME=" + home.Path() + "/share XDG_DOCUMENTS_DIR=" + home.Path() +
+        "/Documents " + extraEnv + " ./Launcher 2>&1";
     ProgramRun run;
     FILE* pipe = popen(command.c_str(), "r");
     if (!pipe)
@@ -47,6 +48,13 @@ TEST(LauncherEndToEnd, HeadlessRunEndsCleanlyAfterTheFrameLimit)
     EXPECT_NE(settings, nullptr);
     if (settings)
         fclose(settings);
+}
+
+// A player's Ctrl+C or the system's shutdown: the game quits as from the menu, and that is no
+// failure.
+TEST(LauncherEndToEnd, HeadlessRunQuitsInOrderOnSignals)
+{
+    LauncherProcess::ExpectEachQuitSignalEndsItInOrder({"SOLVARA_VIDEO=headless"}, "Settings read from");
 }
 
 } // namespace

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 
@@ -19,6 +20,7 @@ protected:
         setenv("XDG_RUNTIME_DIR", m_dir.Path().c_str(), 1);
         setenv("FAKE_MODULE_LOG", (m_dir / "calls.txt").c_str(), 1);
         unsetenv("FAKE_MODULE_RUNS");
+        unsetenv("FAKE_MODULE_SIGNAL");
     }
 
     static Launcher::Options WithModule(const std::string& name)
@@ -56,13 +58,35 @@ TEST_F(LauncherTest, DeInitRunsEvenWhenTheFirstRunFails)
     EXPECT_EQ(Calls(), "InitGameModule\nRunGameModule\nDeInitGameModule\n");
 }
 
+TEST_F(LauncherTest, ASignalEndsTheLoopAndTheModuleIsStillDeInitialised)
+{
+    setenv("FAKE_MODULE_RUNS", "100", 1);
+    setenv("FAKE_MODULE_SIGNAL", "2", 1);
+    EXPECT_EQ(Launcher::Run(WithModule("FakeGame.vPlugin")), Launcher::EXIT_OK);
+    EXPECT_EQ(Calls(), "InitGameModule\nRunGameModule\nRunGameModule\nDeInitGameModule\n");
+    EXPECT_EQ(m_log.CountStartingWith(VMessageLevel::System, "Launcher: the game was shut down on SIGTERM"),
+              1);
+}
+
 TEST_F(LauncherTest, SecondInstanceLeavesAtOnceAndLoadsNothing)
 {
     VSingleInstanceLock first;
-    ASSERT_TRUE(first.Acquire("SolvaraLauncherTest"));
+    ASSERT_EQ(first.Acquire("SolvaraLauncherTest"), VSingleInstanceLock::Result::Acquired);
     EXPECT_EQ(Launcher::Run(WithModule("FakeGame.vPlugin")), Launcher::EXIT_OK);
     EXPECT_EQ(Calls(), "");
     EXPECT_TRUE(m_log.All().empty());
+}
+
+TEST_F(LauncherTest, ALockThatCannotBeMadeIsNoOtherInstanceButAFailure)
+{
+    // A folder where the lock file should be: it can be neither made nor opened.
+    const std::string lockPath = m_dir / "SolvaraLauncherTest.lock";
+    std::filesystem::create_directory(lockPath);
+    EXPECT_EQ(Launcher::Run(WithModule("FakeGame.vPlugin")), Launcher::EXIT_NO_LOCK);
+    EXPECT_EQ(Calls(), "");
+    ASSERT_EQ(m_log.CountStartingWith(VMessageLevel::System, "Launcher: the single-instance lock"), 1);
+    for (const VMessage& m : m_log.All())
+        EXPECT_NE(m.text.find(lockPath), std::string::npos) << m.text;
 }
 
 TEST_F(LauncherTest, MissingModuleShowsOneErrorBoxAndFails)

@@ -3,8 +3,10 @@
 #include "engine/backend/VInputEvents.h"
 #include "engine/backend/gl/VGLSceneRenderer.h"
 #include "engine/backend/gl/VGLTextureCache.h"
+#include "engine/backend/gl/VX11ConnectionWatch.h"
 #include "engine/base/VInputDeviceManager.h"
 #include "engine/base/VMessageLog.h"
+#include "engine/base/VTimer.h"
 #include "engine/core/VTextureManager.h"
 #include "engine/core/VTextureObject.h"
 #include "engine/core/VVideo.h"
@@ -77,6 +79,7 @@ bool VGLBackend::Init(const VVideoConfig& config)
     m_iPresentedFrames = 0;
     m_bQuitRequested = false;
     VInputDeviceManager::Instance().GetJoystick().SetSystemDevicesEnabled(true);
+    FollowRealTime(true);
     return true;
 }
 
@@ -101,8 +104,23 @@ void VGLBackend::DeInit()
     Close();
 }
 
+void VGLBackend::FollowRealTime(bool bReal)
+{
+    // A player watches the window: what is timed runs on the clock, whatever the frame rate.
+    // Without the window the fixed step comes back, as headless runs and tests expect it.
+    VTimer& timer = VTimer::Instance();
+    if (bReal && !m_bRealTime) {
+        m_fFixedStep = timer.GetFixedStep();
+        timer.SetFixedStep(0.0f);
+    } else if (!bReal && m_bRealTime) {
+        timer.SetFixedStep(m_fFixedStep);
+    }
+    m_bRealTime = bReal;
+}
+
 void VGLBackend::Close()
 {
+    FollowRealTime(false);
     if (!m_bOpen)
         return;
     VJoystick& joystick = VInputDeviceManager::Instance().GetJoystick();
@@ -119,7 +137,9 @@ void VGLBackend::Close()
         VGLTextureCache::Instance().DeInit();
     }
     m_window.Close();
-    SDL_Quit();
+    // SDL's own shutdown would wait on the lost server as the window's does.
+    if (!VX11ConnectionWatch::IsLost())
+        SDL_Quit();
     m_bOpen = false;
 }
 
@@ -279,7 +299,13 @@ void VGLBackend::DrawInto(const VisRenderContext_cl& target, const std::function
 
 bool VGLBackend::IsQuitRequested() const
 {
-    return m_bQuitRequested || (m_iMaxFrames > 0 && m_iPresentedFrames >= m_iMaxFrames);
+    return m_bQuitRequested || VX11ConnectionWatch::IsLost() ||
+           (m_iMaxFrames > 0 && m_iPresentedFrames >= m_iMaxFrames);
+}
+
+int VGLBackend::GetExitCode() const
+{
+    return VX11ConnectionWatch::IsLost() ? EXIT_DISPLAY_LOST : 0;
 }
 
 bool VGLBackend::SaveScreenshot(const std::string& path, int iJpegQuality)

@@ -1,8 +1,9 @@
 // The window back-end: an SDL window with an OpenGL 3.3 core context, SDL's keyboard, mouse
 // and controllers, the scene renderer, GL 2-D drawing for screen masks and the GUI, and
 // screenshots of the last presented frame. When the window cannot be opened it says so and
-// hands the run to its fallback (the headless back-end). SOLVARA_MAX_FRAMES=N asks to quit
-// after N presented frames, as headless.
+// hands the run to its fallback (the headless back-end). While the window is open the engine
+// timer follows the real clock. SOLVARA_MAX_FRAMES=N asks to quit after N presented frames, as
+// headless.
 #pragma once
 
 #include "engine/backend/gl/VGLFrameCapture.h"
@@ -39,6 +40,7 @@ public:
                             const VisStaticGeometryInstanceCollection_cl& geometry,
                             VCompiledShaderPass& pass) override;
     bool IsQuitRequested() const override;
+    int GetExitCode() const override;
     bool SaveScreenshot(const std::string& path, int iJpegQuality) override;
 
     // Set once Init failed; from then on the run belongs to the fallback.
@@ -54,6 +56,7 @@ private:
 
     bool Open(const VVideoConfig& config);
     void Close();
+    void FollowRealTime(bool bReal);
     // Binds the target's framebuffer (the window for the screen) and its viewport; false when
     // it cannot be drawn into.
     bool BindTarget(const VisRenderContext_cl& target, TargetSize& size);
@@ -78,4 +81,6 @@ private:
     bool m_bQuitRequested = false;
     long m_iMaxFrames = 0;
     long m_iPresentedFrames = 0;
+    bool m_bRealTime = false;
+    float m_fFixedStep = 0.0f; // the timer's step before the window took it to real time
 };

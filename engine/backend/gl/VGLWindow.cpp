@@ -1,5 +1,6 @@
 #include "engine/backend/gl/VGLWindow.h"
 
+#include "engine/backend/gl/VX11ConnectionWatch.h"
 #include "engine/base/VMessageLog.h"
 #include "engine/core/VVideo.h"
 
@@ -46,6 +47,7 @@ bool VGLWindow::Open(const VVideoConfig& config)
         Close();
         return false;
     }
+    VX11ConnectionWatch::Watch(m_pWindow);
     if (SDL_GL_SetSwapInterval(config.m_bWaitVRetrace ? 1 : 0) != 0 && config.m_bWaitVRetrace)
         VMessageLog::SystemMessage("Waiting for the vertical retrace is not available: %s", SDL_GetError());
     return true;
@@ -70,6 +72,13 @@ bool VGLWindow::CreateContext()
 
 void VGLWindow::Close()
 {
+    // SDL waits for the server to confirm that the window is gone, for ever once the server
+    // itself is gone: both are left to the end of the process then.
+    if (VX11ConnectionWatch::IsLost()) {
+        m_pContext = nullptr;
+        m_pWindow = nullptr;
+        return;
+    }
     if (m_pContext)
         SDL_GL_DeleteContext(m_pContext);
     if (m_pWindow)

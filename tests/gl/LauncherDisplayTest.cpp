@@ -1,0 +1,109 @@
+// How the windowed game ends when nobody closes its window: its X server dies under it, or the
+// system sends SIGTERM or SIGINT. Each time the game shuts down in order and says why; only the
+// lost display is a failure. Skipped, saying why, where no X server can be started.
+#include "engine/core/VBackend.h"
+#include "support/LauncherProcess.h"
+#include "support/TempDir.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <csignal>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace {
+
+using namespace std::chrono_literals;
+
+bool HasDisplay()
+{
+    const char* display = std::getenv("DISPLAY");
+    return display && *display;
+}
+
+// An X server for one test alone, so that killing it takes nothing else down.
+class OwnXServer
+{
+public:
+    OwnXServer()
+    {
+        int numberPipe[2];
+        if (pipe(numberPipe) != 0)
+            return;
+        m_pid = fork();
+        if (m_pid == 0) {
+            close(numberPipe[0]);
+            const std::string fd = std::to_string(numberPipe[1]);
+            execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "640x480x24", "-nolisten", "tcp",
+                   static_cast<char*>(nullptr));
+            _exit(127);
+        }
+        close(numberPipe[1]);
+        // The server writes its display number once it accepts connections.
+        char number[16] = {};
+        if (m_pid > 0 && read(numberPipe[0], number, sizeof(number) - 1) > 0)
+            m_display = ":" + std::to_string(std::atoi(number));
+        close(numberPipe[0]);
+    }
+    ~OwnXServer() { Kill(); }
+    OwnXServer(const OwnXServer&) = delete;
+    OwnXServer& operator=(const OwnXServer&) = delete;
+
+    // Empty when the server did not start.
+    const std::string& Display() const { return m_display; }
+    void Kill()
+    {
+        if (m_pid <= 0)
+            return;
+        kill(m_pid, SIGKILL);
+        waitpid(m_pid, nullptr, 0);
+        m_pid = 0;
+    }
+
+private:
+    pid_t m_pid = 0;
+    std::string m_display;
+};
+
+class LauncherDisplayTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        if (!HasDisplay())
+            GTEST_SKIP() << "Launcher display tests skipped: no X server (install xvfb; "
+                            "tests/gl/with_display.sh starts one with xvfb-run)";
+    }
+};
+
+TEST_F(LauncherDisplayTest, ALostDisplayEndsTheGameInOrderAndFails)
+{
+    OwnXServer server;
+    if (server.Display().empty())
+        GTEST_SKIP() << "Lost-display test skipped: Xvfb did not start";
+    TempDir home;
+    LauncherProcess game(home, {"DISPLAY=" + server.Display(), "LIBGL_ALWAYS_SOFTWARE=1"});
+    ASSERT_TRUE(game.WaitForLog("OpenGL ", 30s)) << "no window opened\n" << game.Log();
+
+    server.Kill();
+    // Speed is not the test's to judge: the limit only ends a game that spins for ever.
+    EXPECT_EQ(game.WaitForExit(20s), VBackend::EXIT_DISPLAY_LOST) << game.Log();
+    EXPECT_NE(game.Log().find("The display is lost: the X connection to " + server.Display() + " broke"),
+              std::string::npos)
+        << game.Log();
+    const std::string settings = home / "Solvara/Settings.xml";
+    EXPECT_TRUE(std::filesystem::exists(settings));
+    EXPECT_GT(std::filesystem::file_size(settings), 0u);
+}
+
+TEST_F(LauncherDisplayTest, SignalsEndTheWindowedGameInOrder)
+{
+    LauncherProcess::ExpectEachQuitSignalEndsItInOrder({"LIBGL_ALWAYS_SOFTWARE=1"}, "OpenGL ");
+}
+
+} // namespace
