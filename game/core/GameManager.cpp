@@ -252,8 +252,10 @@ void GameManager::Resume()
         return;
     if (m_pPlayer && m_pPlayer->m_pCharacter)
         m_pPlayer->m_pCharacter->SetThinkFunctionStatus(true);
+    // Only a pause saved the depth of field: without one there is nothing to restore.
+    if (IsPaused())
+        SetPauseBlur(false);
     m_iFlags &= ~FLAG_PAUSED;
-    SetPauseBlur(false);
     VSoundManager::Instance().PauseAllGroups(false);
 }
 

@@ -99,6 +99,21 @@ TEST_F(GameManagerTest, PausingTwiceKeepsTheFirstSavedBlurAndOneResumeResumes)
     EXPECT_EQ(now[2], user[2]);
 }
 
+TEST_F(GameManagerTest, AResumeWithoutAPauseLeavesTheDepthOfFieldAsItIs)
+{
+    StartWorld();
+    VPostProcessDepthOfField* dof = VDeferredRenderer::GetRendererNode().GetDepthOfField();
+    ASSERT_NE(dof, nullptr);
+    const float user[3] = {1.0f, 2000.0f, 3.0f};
+    dof->SetParameters(user);
+    game().Resume();
+    float now[3];
+    dof->GetParameters(now);
+    EXPECT_EQ(now[0], user[0]);
+    EXPECT_EQ(now[1], user[1]);
+    EXPECT_EQ(now[2], user[2]);
+}
+
 TEST_F(GameManagerTest, PauseWithoutAGameDoesNothing)
 {
     game().Pause(true);
@@ -177,9 +192,8 @@ namespace {
 
 VisBaseEntity_cl* Entity(const char* key, VisObject3D_cl* parent = nullptr)
 {
-    VisBaseEntity_cl* e = VisEntityManager::Instance().CreateEntityWith("VisBaseEntity_cl", [key](VisBaseEntity_cl& entity) {
-        entity.SetObjectKey(key);
-    });
+    VisBaseEntity_cl* e = VisEntityManager::Instance().CreateEntityWith(
+        "VisBaseEntity_cl", [key](VisBaseEntity_cl& entity) { entity.SetObjectKey(key); });
     if (parent)
         e->AttachToParent(parent);
     return e;
