@@ -77,8 +77,6 @@ public:
     void ApplyWorldGraphics();
     void ApplyShowMinimap();
     void UpdateMotionBlur();
-    // The blur for a vehicle at this speed (m/s) with this maximum speed (km/h).
-    float MotionBlurFactor(float fSpeed, float fMaxSpeedKmh) const;
     void UpdateCubeMapEntity();
     void ChangeMiniMapTexture(const char* szName, float fScale);
 
@@ -117,6 +115,8 @@ public:
 private:
     float m_fFadeAlpha = 0.0f;
 
+    // The blur for a vehicle at this speed (m/s) with this maximum speed (km/h).
+    float MotionBlurFactor(float fSpeed, float fMaxSpeedKmh) const;
     void OnSceneLoaded();
     void OnUpdate();
     void CreateFadeMask();

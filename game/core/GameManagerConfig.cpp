@@ -32,6 +32,7 @@
 #include "game/population/Player.h"
 #include "game/ui/HUDContext.h"
 #include "game/ui/MiniMapManager.h"
+#include "game/vehicles/VehicleBase.h"
 
 #include <algorithm>
 #include <tinyxml.h>
@@ -395,8 +396,8 @@ float GameManager::MotionBlurFactor(float fSpeed, float fMaxSpeedKmh) const
 
 void GameManager::UpdateMotionBlur()
 {
-    // On foot the blur rests at its minimum; a driven vehicle feeds MotionBlurFactor.
-    m_fMotionBlur = m_fMinMotionBlur;
+    const VehicleBase* vehicle = m_pPlayer ? m_pPlayer->m_pVehicle : nullptr;
+    m_fMotionBlur = vehicle ? MotionBlurFactor(vehicle->m_fSpeed, vehicle->maxSpeed) : m_fMinMotionBlur;
     VPostProcessToneMapping* toneMapping = ToneMapping();
     if (m_fMotionBlur == m_fAppliedMotionBlur || !toneMapping)
         return;
