@@ -11,6 +11,7 @@
 #include "engine/core/VisScreenMask_cl.h"
 #include "engine/effects/VDeferredRenderer.h"
 #include "engine/effects/VPostProcessDepthOfField.h"
+#include "engine/effects/VisParticleGroupManager_cl.h"
 #include "engine/gui/VGUIManager.h"
 #include "engine/sound/VSoundManager.h"
 #include "game/core/Camera.h"
@@ -201,6 +202,7 @@ void GameManager::EndGame()
     m_iFlags &= ~FLAG_PAUSED;
     MiniMapManager::Instance().DeInit();
     ReleaseMessageContext();
+    VisParticleGroupManager_cl::GlobalManager().PurgeUnusedFiles();
     delete m_pActiveCamera;
     m_pActiveCamera = nullptr;
     delete m_pPlayer;

@@ -7,6 +7,7 @@
 #include "engine/core/VisScreenMask_cl.h"
 #include "engine/effects/VDeferredRenderer.h"
 #include "engine/effects/VPostProcessDepthOfField.h"
+#include "engine/effects/VisParticleGroupManager_cl.h"
 #include "game/core/Message.h"
 #include "game/core/MessageManager.h"
 #include "game/gameplay/GameState.h"
@@ -134,6 +135,18 @@ TEST_F(GameManagerTest, AGameEndedWhilePausedDoesNotLeaveTheNextIdling)
     const unsigned frames = Frames();
     GameModule::Run();
     EXPECT_EQ(Frames(), frames + 1);
+}
+
+TEST_F(GameManagerTest, TheGamesEndPurgesTheParticleEffectsNoInstanceUses)
+{
+    StartWorld();
+    VisParticleGroupManager_cl& particles = VisParticleGroupManager_cl::GlobalManager();
+    particles.PurgeUnusedFiles();
+    VFileManager::Instance().AddDataDirectory(std::string(SOLVARA_FIXTURES) + "/prefabs");
+    ASSERT_NE(particles.LoadFromFile("Particles\\Exhaust.xml"), nullptr);
+    ASSERT_EQ(particles.GetLoadedFileCount(), 1);
+    game().EndGame();
+    EXPECT_EQ(particles.GetLoadedFileCount(), 0);
 }
 
 TEST_F(GameManagerTest, StartingWithoutAGameStateStartsFromAFreshOne)
