@@ -21,6 +21,7 @@
 #include "game/core/SceneManager.h"
 #include "game/core/SpawnRequest.h"
 #include "game/core/StringTable.h"
+#include "game/environment/WeatherManager.h"
 #include "game/gameplay/GameState.h"
 #include "game/gameplay/GameStateManager.h"
 #include "game/population/AIManager.h"
@@ -117,7 +118,19 @@ void GameManager::OnHandleCallback(IVisCallbackDataObject_cl* pData)
         if (m_bGameRunning)
             EndGame();
         ReleaseFadeMask();
+    } else if (event == &VisEngineEvents::OnSunColour) {
+        GreySunUnderClouds(static_cast<VisSunColourData*>(pData)->m_Color);
     }
+}
+
+void GameManager::GreySunUnderClouds(VColorRef& color)
+{
+    // As the sky clouds over, every channel is drawn towards the weakest one.
+    const float k = WeatherManager::Instance().m_fWeatherTransition;
+    const float grey = std::min({color.r, color.g, color.b});
+    for (uint8_t* channel : {&color.r, &color.g, &color.b})
+        *channel = static_cast<uint8_t>(*channel * (1.0f - k) + grey * k);
+    color.a = 255;
 }
 
 void GameManager::OnSceneLoaded()

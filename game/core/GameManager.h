@@ -19,6 +19,7 @@ class VisZoneResource_cl;
 class VisMirror_cl;
 class GUITextContext;
 class VProceduralWindowPostprocessor;
+struct VColorRef;
 
 // A colour-grading mode of Config\RenderModes.xml.
 struct RenderMode
@@ -117,6 +118,7 @@ private:
 
     // The blur for a vehicle at this speed (m/s) with this maximum speed (km/h).
     float MotionBlurFactor(float fSpeed, float fMaxSpeedKmh) const;
+    static void GreySunUnderClouds(VColorRef& color);
     void OnSceneLoaded();
     void OnUpdate();
     void CreateFadeMask();

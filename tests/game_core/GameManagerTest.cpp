@@ -7,9 +7,11 @@
 #include "engine/core/VisScreenMask_cl.h"
 #include "engine/effects/VDeferredRenderer.h"
 #include "engine/effects/VPostProcessDepthOfField.h"
+#include "engine/effects/VTimeOfDay.h"
 #include "engine/effects/VisParticleGroupManager_cl.h"
 #include "game/core/Message.h"
 #include "game/core/MessageManager.h"
+#include "game/environment/WeatherManager.h"
 #include "game/gameplay/GameState.h"
 #include "game/gameplay/GameStateManager.h"
 #include "game/ui/GUITextContext.h"
@@ -147,6 +149,23 @@ TEST_F(GameManagerTest, TheGamesEndPurgesTheParticleEffectsNoInstanceUses)
     ASSERT_EQ(particles.GetLoadedFileCount(), 1);
     game().EndGame();
     EXPECT_EQ(particles.GetLoadedFileCount(), 0);
+}
+
+TEST_F(GameManagerTest, CloudsGreyTheSunTowardsItsWeakestChannel)
+{
+    VSmartPtr<VTimeOfDay> spNoon = new VTimeOfDay;
+    spNoon->SetTime(0.5f);
+    ASSERT_EQ(spNoon->GetDaylightColor(), VColorRef(255, 245, 224));
+    const struct
+    {
+        float overcast;
+        VColorRef sun;
+    } cases[] = {{0.0f, {255, 245, 224}}, {0.5f, {239, 234, 224}}, {1.0f, {224, 224, 224}}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.overcast);
+        WeatherManager::Instance().m_fWeatherTransition = c.overcast;
+        EXPECT_EQ(spNoon->GetSunColor(), c.sun);
+    }
 }
 
 TEST_F(GameManagerTest, StartingWithoutAGameStateStartsFromAFreshOne)
