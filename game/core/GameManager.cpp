@@ -162,6 +162,8 @@ void GameManager::OnUpdate()
             m_pPlayer->Update();
         if (g_pGameApp && g_pGameApp->m_Settings.MotionBlur)
             UpdateMotionBlur();
+        if (m_bShowZoneBoxes)
+            DrawZoneBoxes();
     }
     if (m_iFadeState != FADE_NONE)
         UpdateFade();

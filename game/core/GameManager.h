@@ -79,6 +79,8 @@ public:
     void ApplyShowMinimap();
     void UpdateMotionBlur();
     void UpdateCubeMapEntity();
+    // Every streaming zone's box and name, for this frame's debug drawing.
+    void DrawZoneBoxes() const;
     void ChangeMiniMapTexture(const char* szName, float fScale);
 
     std::string m_szApplicationName;

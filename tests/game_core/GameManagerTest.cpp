@@ -3,8 +3,12 @@
 #include "engine/base/VFourCC.h"
 #include "engine/core/VVideo.h"
 #include "engine/core/VisBaseEntity_cl.h"
+#include "engine/core/VisDebugDraw.h"
+#include "engine/core/VisEngineEvents.h"
 #include "engine/core/VisEntityManager.h"
 #include "engine/core/VisScreenMask_cl.h"
+#include "engine/core/VisZoneResourceManager.h"
+#include "engine/core/VisZoneResource_cl.h"
 #include "engine/effects/VDeferredRenderer.h"
 #include "engine/effects/VPostProcessDepthOfField.h"
 #include "engine/effects/VTimeOfDay.h"
@@ -166,6 +170,53 @@ TEST_F(GameManagerTest, CloudsGreyTheSunTowardsItsWeakestChannel)
         WeatherManager::Instance().m_fWeatherTransition = c.overcast;
         EXPECT_EQ(spNoon->GetSunColor(), c.sun);
     }
+}
+
+// What the frame queued for the debug drawing, read before the frame's end clears it.
+class DebugDrawingOfTheFrame : public IVisCallbackHandler_cl
+{
+public:
+    DebugDrawingOfTheFrame() { VisEngineEvents::OnFrameRendered.RegisterCallback(this); }
+    ~DebugDrawingOfTheFrame() override { VisEngineEvents::OnFrameRendered.DeregisterCallback(this); }
+    void OnHandleCallback(IVisCallbackDataObject_cl*) override
+    {
+        m_boxes = VisDebugDraw::Instance().GetBoxes();
+        m_texts = VisDebugDraw::Instance().GetTexts();
+    }
+    std::vector<VisDebugDraw::Box> m_boxes;
+    std::vector<VisDebugDraw::Text> m_texts;
+};
+
+TEST_F(GameManagerTest, ZoneBoxesAndNamesAreDrawnWhileTheGameRunsUnpaused)
+{
+    ProvideFile("Zones/Harbour.vzone", "<zone />");
+    StartWorld();
+    const float lo[3] = {0, 0, 0}, hi[3] = {1000, 2000, 100};
+    VisZoneResourceManager::Instance().AddZone(
+        new VisZoneResource_cl("Zones\\Harbour.vzone", VisBoundingBox(lo, hi)));
+    const float lo2[3] = {-500, -500, 0}, hi2[3] = {-100, -100, 50};
+    VisZoneResourceManager::Instance().AddZone(new VisZoneResource_cl("", VisBoundingBox(lo2, hi2)));
+    DebugDrawingOfTheFrame drawing;
+
+    RunFrames(1);
+    EXPECT_TRUE(drawing.m_boxes.empty()); // off until asked for
+
+    game().m_bShowZoneBoxes = true;
+    RunFrames(1);
+    ASSERT_EQ(drawing.m_boxes.size(), 2u);
+    ASSERT_EQ(drawing.m_texts.size(), 2u);
+    EXPECT_EQ(drawing.m_boxes[0].box.max[1], 2000.0f);
+    EXPECT_EQ(drawing.m_texts[0].text, "Harbour");
+    EXPECT_EQ(drawing.m_texts[0].position, (std::array<float, 3>{500, 1000, 50}));
+    EXPECT_EQ(drawing.m_texts[1].text, "unknown zone");
+    EXPECT_EQ(drawing.m_texts[0].color, drawing.m_boxes[0].color);
+
+    game().Pause(false);
+    RunFrames(1);
+    EXPECT_TRUE(drawing.m_boxes.empty());
+    EXPECT_TRUE(drawing.m_texts.empty());
+    game().Resume();
+    VisZoneResourceManager::Instance().RemoveAllZones();
 }
 
 TEST_F(GameManagerTest, StartingWithoutAGameStateStartsFromAFreshOne)
