@@ -41,6 +41,22 @@ protected:
             g_pGameApp->Run();
     }
     static GameManager& game() { return GameManager::Instance(); }
+    // The renderer's depth of field with the user's own values set.
+    static VPostProcessDepthOfField& UsersDepthOfField()
+    {
+        VPostProcessDepthOfField* dof = VDeferredRenderer::GetRendererNode().GetDepthOfField();
+        EXPECT_NE(dof, nullptr);
+        dof->SetParameters(kUsersDepthOfField);
+        return *dof;
+    }
+    static void ExpectUsersDepthOfField(const VPostProcessDepthOfField& dof)
+    {
+        float now[3];
+        dof.GetParameters(now);
+        for (int i = 0; i < 3; ++i)
+            EXPECT_EQ(now[i], kUsersDepthOfField[i]) << i;
+    }
+    static constexpr float kUsersDepthOfField[3] = {1.0f, 2000.0f, 3.0f};
     static int FadeAlpha() { return game().m_spFadeMask->GetColor().a; }
 };
 
@@ -88,37 +104,24 @@ TEST_F(GameManagerTest, TheWorldUnloadEndsTheGameAndReleasesTheFade)
 TEST_F(GameManagerTest, PausingTwiceKeepsTheFirstSavedBlurAndOneResumeResumes)
 {
     StartWorld();
-    VPostProcessDepthOfField* dof = VDeferredRenderer::GetRendererNode().GetDepthOfField();
-    ASSERT_NE(dof, nullptr);
-    const float user[3] = {1.0f, 2000.0f, 3.0f};
-    dof->SetParameters(user);
+    VPostProcessDepthOfField& dof = UsersDepthOfField();
     game().Pause(true);
     game().Pause(true);
     float now[3];
-    dof->GetParameters(now);
+    dof.GetParameters(now);
     EXPECT_EQ(now[2], 10.0f);
     EXPECT_TRUE(game().IsPaused());
     game().Resume();
     EXPECT_FALSE(game().IsPaused());
-    dof->GetParameters(now);
-    EXPECT_EQ(now[0], user[0]);
-    EXPECT_EQ(now[1], user[1]);
-    EXPECT_EQ(now[2], user[2]);
+    ExpectUsersDepthOfField(dof);
 }
 
 TEST_F(GameManagerTest, AResumeWithoutAPauseLeavesTheDepthOfFieldAsItIs)
 {
     StartWorld();
-    VPostProcessDepthOfField* dof = VDeferredRenderer::GetRendererNode().GetDepthOfField();
-    ASSERT_NE(dof, nullptr);
-    const float user[3] = {1.0f, 2000.0f, 3.0f};
-    dof->SetParameters(user);
+    VPostProcessDepthOfField& dof = UsersDepthOfField();
     game().Resume();
-    float now[3];
-    dof->GetParameters(now);
-    EXPECT_EQ(now[0], user[0]);
-    EXPECT_EQ(now[1], user[1]);
-    EXPECT_EQ(now[2], user[2]);
+    ExpectUsersDepthOfField(dof);
 }
 
 TEST_F(GameManagerTest, PauseWithoutAGameDoesNothing)
