@@ -10,7 +10,7 @@ PACKAGES=(
     libepoxy-dev libx11-dev libglm-dev libtinygltf-dev nlohmann-json3-dev fonts-dejavu-core
     xvfb xauth xdotool libgl1 libgl1-mesa-dri libglx-mesa0 libegl-mesa0
     libgtest-dev libgmock-dev libbenchmark-dev
-    python3
+    python3 locales
 )
 
 missing=()
@@ -19,7 +19,18 @@ for p in "${PACKAGES[@]}"; do
         missing+=("$p")
     fi
 done
-[ ${#missing[@]} -eq 0 ] && exit 0
+# The number tests need a locale that writes a decimal comma.
+ensure_comma_locale() {
+    locale -a 2>/dev/null | grep -ix 'de_DE\.utf-\?8' >/dev/null && return 0
+    local sudo=""
+    [ "$(id -u)" -ne 0 ] && sudo="sudo"
+    echo "Generating locale de_DE.UTF-8"
+    $sudo sed -i 's/^# *\(de_DE\.UTF-8 UTF-8\)/\1/' /etc/locale.gen
+    grep -q '^de_DE\.UTF-8 UTF-8' /etc/locale.gen || echo 'de_DE.UTF-8 UTF-8' | $sudo tee -a /etc/locale.gen >/dev/null
+    $sudo locale-gen >/dev/null
+}
+
+[ ${#missing[@]} -eq 0 ] && { ensure_comma_locale; exit 0; }
 
 echo "Installing: ${missing[*]}"
 SUDO=""
@@ -27,3 +38,4 @@ SUDO=""
 export DEBIAN_FRONTEND=noninteractive
 $SUDO apt-get update -qq
 $SUDO apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null
+ensure_comma_locale

@@ -52,6 +52,12 @@ void VisDebugDraw::DrawOrientedBox(const VisBoundingBox& box, const VisMatrix3x3
         m_boxes.push_back({box, rotation, ToArray(position), color});
 }
 
+void VisDebugDraw::DrawText(const float position[3], const char* szText, VColorRef color)
+{
+    if (szText && *szText)
+        m_texts.push_back({ToArray(position), szText, color});
+}
+
 std::vector<VisDebugDraw::Line> VisDebugDraw::GetAllLines() const
 {
     std::vector<Line> lines = m_lines;
@@ -71,6 +77,7 @@ void VisDebugDraw::Clear()
 {
     m_lines.clear();
     m_boxes.clear();
+    m_texts.clear();
 }
 
 std::array<std::array<float, 3>, VisDebugDraw::BOX_CORNERS> VisDebugDraw::GetCorners(const Box& box)

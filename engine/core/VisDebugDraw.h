@@ -1,6 +1,7 @@
-// Debug lines and boxes the game queues for one frame (zone boxes, route lines, picking boxes).
-// The GL scene renderer draws them after the scene, depth-tested; headless they are kept as data
-// that tests read. Everything queued goes at the end of the frame it was queued in.
+// Debug lines, boxes and labels the game queues for one frame (zone boxes and names, route lines,
+// picking boxes). The GL scene renderer draws the lines and boxes after the scene, depth-tested;
+// headless all of it is kept as data that tests read. Everything queued goes at the end of the
+// frame it was queued in.
 #pragma once
 
 #include "engine/core/VColorRef.h"
@@ -8,6 +9,7 @@
 #include "engine/core/VisMatrix3x3.h"
 
 #include <array>
+#include <string>
 #include <vector>
 
 class VisDebugDraw
@@ -27,6 +29,13 @@ public:
         std::array<float, 3> position{};
         VColorRef color;
     };
+    // A label at a point of the world.
+    struct Text
+    {
+        std::array<float, 3> position{};
+        std::string text;
+        VColorRef color;
+    };
     static constexpr int BOX_CORNERS = 8;
     static constexpr int BOX_EDGES = 12;
 
@@ -41,9 +50,11 @@ public:
     void DrawBox(const float vMin[3], const float vMax[3], VColorRef color);
     void DrawOrientedBox(const VisBoundingBox& box, const VisMatrix3x3& rotation, const float position[3],
                          VColorRef color);
+    void DrawText(const float position[3], const char* szText, VColorRef color);
 
     const std::vector<Line>& GetLines() const { return m_lines; }
     const std::vector<Box>& GetBoxes() const { return m_boxes; }
+    const std::vector<Text>& GetTexts() const { return m_texts; }
     // The lines and the twelve edges of every box, in world space.
     std::vector<Line> GetAllLines() const;
     void Clear();
@@ -56,4 +67,5 @@ private:
 
     std::vector<Line> m_lines;
     std::vector<Box> m_boxes;
+    std::vector<Text> m_texts;
 };

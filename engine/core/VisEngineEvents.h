@@ -3,6 +3,7 @@
 #pragma once
 
 #include "engine/base/VCallback.h"
+#include "engine/core/VColorRef.h"
 
 #include <vector>
 
@@ -66,4 +67,15 @@ class VisInputEventData : public IVisCallbackDataObject_cl
 public:
     VisInputEventData(VCallback* pSender, int iCode) : IVisCallbackDataObject_cl(pSender), m_iCode(iCode) {}
     int m_iCode;
+};
+
+// Data of the sun-colour event: the colour the sun is about to light the scene with, which the
+// handlers may change.
+class VisSunColourData : public IVisCallbackDataObject_cl
+{
+public:
+    VisSunColourData(VCallback* pSender, VColorRef color) : IVisCallbackDataObject_cl(pSender), m_Color(color)
+    {
+    }
+    VColorRef m_Color;
 };

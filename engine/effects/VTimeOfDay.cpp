@@ -1,9 +1,24 @@
 #include "engine/effects/VTimeOfDay.h"
 
+#include "engine/core/VisEngineEvents.h"
+
 #include <algorithm>
 #include <cmath>
 
 namespace {
+
+struct Rgb
+{
+    float r, g, b;
+};
+constexpr Rgb kDaySun{1.0f, 0.96f, 0.88f};
+constexpr Rgb kTwilightSun{0.90f, 0.50f, 0.30f};
+constexpr Rgb kMoon{0.12f, 0.14f, 0.20f};
+
+uint8_t ToByte(float fChannel)
+{
+    return uint8_t(std::lround(std::clamp(fChannel, 0.0f, 1.0f) * 255.0f));
+}
 
 float Wrapped(float fTime)
 {
@@ -73,4 +88,22 @@ VTimeOfDay::SkyWeights VTimeOfDay::GetSkyWeights(float fFactor) const
     weights.m_fNight = fFactor * std::clamp(outside / TWILIGHT, 0.0f, 1.0f);
     weights.m_fDay = std::max(0.0f, fFactor - weights.m_fSunrise - weights.m_fSunset - weights.m_fNight);
     return weights;
+}
+
+VColorRef VTimeOfDay::GetDaylightColor() const
+{
+    const SkyWeights w = GetSkyWeights(1.0f);
+    const float twilight = w.m_fSunrise + w.m_fSunset;
+    auto blend = [&](float Rgb::*channel) {
+        return ToByte(kDaySun.*channel * w.m_fDay + kTwilightSun.*channel * twilight +
+                      kMoon.*channel * w.m_fNight);
+    };
+    return VColorRef(blend(&Rgb::r), blend(&Rgb::g), blend(&Rgb::b));
+}
+
+VColorRef VTimeOfDay::GetSunColor() const
+{
+    VisSunColourData data(&VisEngineEvents::OnSunColour, GetDaylightColor());
+    VisEngineEvents::OnSunColour.TriggerCallbacks(&data);
+    return data.m_Color;
 }

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "engine/base/VRefCounter.h"
+#include "engine/core/VColorRef.h"
 
 class VTimeOfDay : public VRefCounter
 {
@@ -39,6 +40,12 @@ public:
     // Each weight in [0, fFactor]: sunrise and sunset peak at their times and are gone an hour
     // away; night is full an hour outside the day; day is what the three leave of fFactor.
     SkyWeights GetSkyWeights(float fFactor) const;
+
+    // The sun's light by day, reddened at dawn and dusk, the moon's by night.
+    VColorRef GetDaylightColor() const;
+    // What the sun lights the scene with: the daylight colour as the handlers of the sun-colour
+    // event leave it.
+    VColorRef GetSunColor() const;
 
 protected:
     ~VTimeOfDay() override = default;

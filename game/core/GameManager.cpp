@@ -11,6 +11,7 @@
 #include "engine/core/VisScreenMask_cl.h"
 #include "engine/effects/VDeferredRenderer.h"
 #include "engine/effects/VPostProcessDepthOfField.h"
+#include "engine/effects/VisParticleGroupManager_cl.h"
 #include "engine/gui/VGUIManager.h"
 #include "engine/sound/VSoundManager.h"
 #include "game/core/Camera.h"
@@ -21,6 +22,7 @@
 #include "game/core/SpawnRequest.h"
 #include "game/core/SpectatorCamera.h"
 #include "game/core/StringTable.h"
+#include "game/environment/WeatherManager.h"
 #include "game/gameplay/GameState.h"
 #include "game/gameplay/GameStateManager.h"
 #include "game/population/AIManager.h"
@@ -117,7 +119,19 @@ void GameManager::OnHandleCallback(IVisCallbackDataObject_cl* pData)
         if (m_bGameRunning)
             EndGame();
         ReleaseFadeMask();
+    } else if (event == &VisEngineEvents::OnSunColour) {
+        GreySunUnderClouds(static_cast<VisSunColourData*>(pData)->m_Color);
     }
+}
+
+void GameManager::GreySunUnderClouds(VColorRef& color)
+{
+    // As the sky clouds over, every channel is drawn towards the weakest one.
+    const float k = WeatherManager::Instance().m_fWeatherTransition;
+    const float grey = std::min({color.r, color.g, color.b});
+    for (uint8_t* channel : {&color.r, &color.g, &color.b})
+        *channel = static_cast<uint8_t>(*channel * (1.0f - k) + grey * k);
+    color.a = 255;
 }
 
 void GameManager::OnSceneLoaded()
@@ -149,6 +163,8 @@ void GameManager::OnUpdate()
             m_pPlayer->Update();
         if (g_pGameApp && g_pGameApp->m_Settings.MotionBlur)
             UpdateMotionBlur();
+        if (m_bShowZoneBoxes)
+            DrawZoneBoxes();
     }
     if (m_iFadeState != FADE_NONE)
         UpdateFade();
@@ -215,6 +231,7 @@ void GameManager::EndGame()
     m_iFlags &= ~FLAG_PAUSED;
     MiniMapManager::Instance().DeInit();
     ReleaseMessageContext();
+    VisParticleGroupManager_cl::GlobalManager().PurgeUnusedFiles();
     delete m_pActiveCamera;
     m_pActiveCamera = nullptr;
     delete m_pPlayer;
@@ -266,8 +283,10 @@ void GameManager::Resume()
         return;
     if (m_pPlayer && m_pPlayer->m_pCharacter)
         m_pPlayer->m_pCharacter->SetThinkFunctionStatus(true);
+    // Only a pause saved the depth of field: without one there is nothing to restore.
+    if (IsPaused())
+        SetPauseBlur(false);
     m_iFlags &= ~FLAG_PAUSED;
-    SetPauseBlur(false);
     VSoundManager::Instance().PauseAllGroups(false);
 }
 

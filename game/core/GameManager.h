@@ -19,6 +19,7 @@ class VisZoneResource_cl;
 class VisMirror_cl;
 class GUITextContext;
 class VProceduralWindowPostprocessor;
+struct VColorRef;
 
 // A colour-grading mode of Config\RenderModes.xml.
 struct RenderMode
@@ -77,9 +78,9 @@ public:
     void ApplyWorldGraphics();
     void ApplyShowMinimap();
     void UpdateMotionBlur();
-    // The blur for a vehicle at this speed (m/s) with this maximum speed (km/h).
-    float MotionBlurFactor(float fSpeed, float fMaxSpeedKmh) const;
     void UpdateCubeMapEntity();
+    // Every streaming zone's box and name, for this frame's debug drawing.
+    void DrawZoneBoxes() const;
     void ChangeMiniMapTexture(const char* szName, float fScale);
 
     std::string m_szApplicationName;
@@ -117,6 +118,9 @@ public:
 private:
     float m_fFadeAlpha = 0.0f;
 
+    // The blur for a vehicle at this speed (m/s) with this maximum speed (km/h).
+    float MotionBlurFactor(float fSpeed, float fMaxSpeedKmh) const;
+    static void GreySunUnderClouds(VColorRef& color);
     void OnSceneLoaded();
     void OnUpdate();
     void CreateFadeMask();

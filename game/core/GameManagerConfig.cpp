@@ -8,6 +8,7 @@
 #include "engine/base/VSystemFolders.h"
 #include "engine/base/XMLHelper.h"
 #include "engine/core/VisBaseEntity_cl.h"
+#include "engine/core/VisDebugDraw.h"
 #include "engine/core/VisEntityManager.h"
 #include "engine/core/VisRenderContext_cl.h"
 #include "engine/core/VisSceneElementManager.h"
@@ -32,6 +33,7 @@
 #include "game/population/Player.h"
 #include "game/ui/HUDContext.h"
 #include "game/ui/MiniMapManager.h"
+#include "game/vehicles/VehicleBase.h"
 
 #include <algorithm>
 #include <tinyxml.h>
@@ -395,8 +397,8 @@ float GameManager::MotionBlurFactor(float fSpeed, float fMaxSpeedKmh) const
 
 void GameManager::UpdateMotionBlur()
 {
-    // On foot the blur rests at its minimum; a driven vehicle feeds MotionBlurFactor.
-    m_fMotionBlur = m_fMinMotionBlur;
+    const VehicleBase* vehicle = m_pPlayer ? m_pPlayer->m_pVehicle : nullptr;
+    m_fMotionBlur = vehicle ? MotionBlurFactor(vehicle->m_fSpeed, vehicle->maxSpeed) : m_fMinMotionBlur;
     VPostProcessToneMapping* toneMapping = ToneMapping();
     if (m_fMotionBlur == m_fAppliedMotionBlur || !toneMapping)
         return;
@@ -435,6 +437,21 @@ VisZoneResource_cl* FindZoneAtPosition(const float point[3])
             return zone;
     }
     return nullptr;
+}
+
+void GameManager::DrawZoneBoxes() const
+{
+    const VColorRef zoneBoxColor(255, 255, 0);
+    const VisZoneResourceManager& zones = VisZoneResourceManager::Instance();
+    for (int i = 0; i < zones.GetZoneCount(); ++i) {
+        const VisZoneResource_cl& zone = *zones.GetZone(i);
+        const VisBoundingBox& box = zone.GetBoundingBox();
+        VisDebugDraw::Instance().DrawBox(box, zoneBoxColor);
+        const float centre[3] = {(box.min[0] + box.max[0]) / 2, (box.min[1] + box.max[1]) / 2,
+                                 (box.min[2] + box.max[2]) / 2};
+        const std::string name = ZoneName(zone);
+        VisDebugDraw::Instance().DrawText(centre, name.empty() ? "unknown zone" : name.c_str(), zoneBoxColor);
+    }
 }
 
 VisZoneResource_cl* FindZoneByFileName(const char* szName)

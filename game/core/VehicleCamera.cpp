@@ -227,8 +227,9 @@ bool VehicleCamera::NeedsRecentring() const
     const float d[3] = {m_vLocalPosition[0] - slot.m_vPosition[0], m_vLocalPosition[1] - slot.m_vPosition[1],
                         m_vLocalPosition[2] - slot.m_vPosition[2]};
     const float offSlot = std::sqrt(d[0] * d[0] + d[1] * d[1] + d[2] * d[2]);
-    return m_fYawAngle - slot.m_vAngles[0] > kRecentreTolerance ||
-           m_fPitchAngle - slot.m_vAngles[1] > kRecentreTolerance || offSlot > kRecentreTolerance;
+    // Either way off the slot counts: a turn to the left is as far off as one to the right.
+    return std::fabs(m_fYawAngle - slot.m_vAngles[0]) > kRecentreTolerance ||
+           std::fabs(m_fPitchAngle - slot.m_vAngles[1]) > kRecentreTolerance || offSlot > kRecentreTolerance;
 }
 
 void VehicleCamera::SmoothHeight(const float position[3], float dt)

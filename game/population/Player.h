@@ -4,6 +4,7 @@
 
 class VisBaseEntity_cl;
 class HUDContext;
+class VehicleBase;
 
 class Player
 {
@@ -21,6 +22,7 @@ public:
     void Update() {}
 
     VisBaseEntity_cl* m_pCharacter = nullptr;
+    VehicleBase* m_pVehicle = nullptr; // the vehicle he drives; none on foot
     int m_iCameraMode = CAMERA_NONE;
     int m_iFlags = 0;
     // How much of the world's sound reaches the player outside and inside (a vehicle or a

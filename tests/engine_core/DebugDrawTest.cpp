@@ -105,6 +105,20 @@ TEST_F(DebugDraw, AnEmptyBoxDrawsNothing)
     EXPECT_TRUE(Draw().GetAllLines().empty());
 }
 
+TEST_F(DebugDraw, KeepsEachLabelWhereItWasPutAndAnEmptyOneNot)
+{
+    const float at[3] = {1, 2, 3};
+    Draw().DrawText(at, "Harbour", kRed);
+    Draw().DrawText(at, "", kRed);
+    Draw().DrawText(at, nullptr, kRed);
+    ASSERT_EQ(Draw().GetTexts().size(), 1u);
+    EXPECT_EQ(Draw().GetTexts()[0].text, "Harbour");
+    EXPECT_EQ(Draw().GetTexts()[0].position, (std::array<float, 3>{1, 2, 3}));
+    EXPECT_EQ(Draw().GetTexts()[0].color, kRed);
+    Draw().Clear();
+    EXPECT_TRUE(Draw().GetTexts().empty());
+}
+
 // Queued in a think or update handler, drawn with the frame, gone once the frame is over.
 class DebugDrawFrame : public DebugDraw, public IVisCallbackHandler_cl
 {

@@ -1,6 +1,7 @@
 // The light and fog the GL scene renderer draws a frame with, as they follow from the time of
 // day, the fog settings and the renderer node.
 #include "engine/backend/gl/VGLSceneEnvironment.h"
+#include "engine/core/VisEngineEvents.h"
 #include "engine/effects/VDeferredRenderer.h"
 #include "engine/effects/VFogSettings.h"
 #include "engine/effects/VTimeOfDay.h"
@@ -48,6 +49,38 @@ TEST(SceneEnvironment, NightIsDarkerThanNoonInTheSkyTheSunAndTheAmbientLight)
     EXPECT_GT(Brightness(noon.sunColor), 2 * Brightness(night.sunColor));
     EXPECT_GT(Brightness(noon.ambientColor), 2 * Brightness(night.ambientColor));
     EXPECT_GT(Brightness(night.sunColor), 0.0f); // the moon
+}
+
+// Stands in for the game's handler of the sun-colour event: paints the sun one colour.
+class SunPainter : public IVisCallbackHandler_cl
+{
+public:
+    explicit SunPainter(VColorRef color) : m_color(color)
+    {
+        VisEngineEvents::OnSunColour.RegisterCallback(this);
+    }
+    ~SunPainter() override { VisEngineEvents::OnSunColour.DeregisterCallback(this); }
+    void OnHandleCallback(IVisCallbackDataObject_cl* pData) override
+    {
+        VisSunColourData* data = static_cast<VisSunColourData*>(pData);
+        m_seen = data->m_Color;
+        data->m_Color = m_color;
+    }
+    VColorRef m_color;
+    VColorRef m_seen;
+};
+
+TEST(SceneEnvironment, TheSunLightsWithTheColourTheSunColourEventLeaves)
+{
+    VSmartPtr<VTimeOfDay> spTime = new VTimeOfDay;
+    spTime->SetTime(kNoon);
+    EXPECT_EQ(spTime->GetSunColor(), spTime->GetDaylightColor()); // nobody listening
+    SunPainter painter(VColorRef(51, 102, 204));
+    const VGLSceneEnvironment noon = VGLSceneEnvironment::FromTimeOfDay(*spTime, 0.0f, 0.0f);
+    EXPECT_EQ(painter.m_seen, spTime->GetDaylightColor());
+    EXPECT_FLOAT_EQ(noon.sunColor.r, 0.2f);
+    EXPECT_FLOAT_EQ(noon.sunColor.g, 0.4f);
+    EXPECT_FLOAT_EQ(noon.sunColor.b, 0.8f);
 }
 
 struct SunCase

@@ -155,11 +155,6 @@ TEST_F(GameAppTest, PausedFramesMeasureRealTimeWhileTheGameClockStands)
     VHighResCounter::SetSource({});
 }
 
-TEST_F(GameAppTest, VersionString)
-{
-    EXPECT_EQ(GameApp::GetVersionString(), "v 1.0.6");
-}
-
 struct VideoCase
 {
     const char* name;

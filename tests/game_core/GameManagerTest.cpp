@@ -3,12 +3,19 @@
 #include "engine/base/VFourCC.h"
 #include "engine/core/VVideo.h"
 #include "engine/core/VisBaseEntity_cl.h"
+#include "engine/core/VisDebugDraw.h"
+#include "engine/core/VisEngineEvents.h"
 #include "engine/core/VisEntityManager.h"
 #include "engine/core/VisScreenMask_cl.h"
+#include "engine/core/VisZoneResourceManager.h"
+#include "engine/core/VisZoneResource_cl.h"
 #include "engine/effects/VDeferredRenderer.h"
 #include "engine/effects/VPostProcessDepthOfField.h"
+#include "engine/effects/VTimeOfDay.h"
+#include "engine/effects/VisParticleGroupManager_cl.h"
 #include "game/core/Message.h"
 #include "game/core/MessageManager.h"
+#include "game/environment/WeatherManager.h"
 #include "game/gameplay/GameState.h"
 #include "game/gameplay/GameStateManager.h"
 #include "game/ui/GUITextContext.h"
@@ -34,6 +41,22 @@ protected:
             g_pGameApp->Run();
     }
     static GameManager& game() { return GameManager::Instance(); }
+    // The renderer's depth of field with the user's own values set.
+    static VPostProcessDepthOfField& UsersDepthOfField()
+    {
+        VPostProcessDepthOfField* dof = VDeferredRenderer::GetRendererNode().GetDepthOfField();
+        EXPECT_NE(dof, nullptr);
+        dof->SetParameters(kUsersDepthOfField);
+        return *dof;
+    }
+    static void ExpectUsersDepthOfField(const VPostProcessDepthOfField& dof)
+    {
+        float now[3];
+        dof.GetParameters(now);
+        for (int i = 0; i < 3; ++i)
+            EXPECT_EQ(now[i], kUsersDepthOfField[i]) << i;
+    }
+    static constexpr float kUsersDepthOfField[3] = {1.0f, 2000.0f, 3.0f};
     static int FadeAlpha() { return game().m_spFadeMask->GetColor().a; }
 };
 
@@ -81,22 +104,24 @@ TEST_F(GameManagerTest, TheWorldUnloadEndsTheGameAndReleasesTheFade)
 TEST_F(GameManagerTest, PausingTwiceKeepsTheFirstSavedBlurAndOneResumeResumes)
 {
     StartWorld();
-    VPostProcessDepthOfField* dof = VDeferredRenderer::GetRendererNode().GetDepthOfField();
-    ASSERT_NE(dof, nullptr);
-    const float user[3] = {1.0f, 2000.0f, 3.0f};
-    dof->SetParameters(user);
+    VPostProcessDepthOfField& dof = UsersDepthOfField();
     game().Pause(true);
     game().Pause(true);
     float now[3];
-    dof->GetParameters(now);
+    dof.GetParameters(now);
     EXPECT_EQ(now[2], 10.0f);
     EXPECT_TRUE(game().IsPaused());
     game().Resume();
     EXPECT_FALSE(game().IsPaused());
-    dof->GetParameters(now);
-    EXPECT_EQ(now[0], user[0]);
-    EXPECT_EQ(now[1], user[1]);
-    EXPECT_EQ(now[2], user[2]);
+    ExpectUsersDepthOfField(dof);
+}
+
+TEST_F(GameManagerTest, AResumeWithoutAPauseLeavesTheDepthOfFieldAsItIs)
+{
+    StartWorld();
+    VPostProcessDepthOfField& dof = UsersDepthOfField();
+    game().Resume();
+    ExpectUsersDepthOfField(dof);
 }
 
 TEST_F(GameManagerTest, PauseWithoutAGameDoesNothing)
@@ -119,6 +144,82 @@ TEST_F(GameManagerTest, AGameEndedWhilePausedDoesNotLeaveTheNextIdling)
     const unsigned frames = Frames();
     GameModule::Run();
     EXPECT_EQ(Frames(), frames + 1);
+}
+
+TEST_F(GameManagerTest, TheGamesEndPurgesTheParticleEffectsNoInstanceUses)
+{
+    StartWorld();
+    VisParticleGroupManager_cl& particles = VisParticleGroupManager_cl::GlobalManager();
+    particles.PurgeUnusedFiles();
+    VFileManager::Instance().AddDataDirectory(std::string(SOLVARA_FIXTURES) + "/prefabs");
+    ASSERT_NE(particles.LoadFromFile("Particles\\Exhaust.xml"), nullptr);
+    ASSERT_EQ(particles.GetLoadedFileCount(), 1);
+    game().EndGame();
+    EXPECT_EQ(particles.GetLoadedFileCount(), 0);
+}
+
+TEST_F(GameManagerTest, CloudsGreyTheSunTowardsItsWeakestChannel)
+{
+    VSmartPtr<VTimeOfDay> spNoon = new VTimeOfDay;
+    spNoon->SetTime(0.5f);
+    ASSERT_EQ(spNoon->GetDaylightColor(), VColorRef(255, 245, 224));
+    const struct
+    {
+        float overcast;
+        VColorRef sun;
+    } cases[] = {{0.0f, {255, 245, 224}}, {0.5f, {239, 234, 224}}, {1.0f, {224, 224, 224}}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.overcast);
+        WeatherManager::Instance().m_fWeatherTransition = c.overcast;
+        EXPECT_EQ(spNoon->GetSunColor(), c.sun);
+    }
+}
+
+// What the frame queued for the debug drawing, read before the frame's end clears it.
+class DebugDrawingOfTheFrame : public IVisCallbackHandler_cl
+{
+public:
+    DebugDrawingOfTheFrame() { VisEngineEvents::OnFrameRendered.RegisterCallback(this); }
+    ~DebugDrawingOfTheFrame() override { VisEngineEvents::OnFrameRendered.DeregisterCallback(this); }
+    void OnHandleCallback(IVisCallbackDataObject_cl*) override
+    {
+        m_boxes = VisDebugDraw::Instance().GetBoxes();
+        m_texts = VisDebugDraw::Instance().GetTexts();
+    }
+    std::vector<VisDebugDraw::Box> m_boxes;
+    std::vector<VisDebugDraw::Text> m_texts;
+};
+
+TEST_F(GameManagerTest, ZoneBoxesAndNamesAreDrawnWhileTheGameRunsUnpaused)
+{
+    ProvideFile("Zones/Harbour.vzone", "<zone />");
+    StartWorld();
+    const float lo[3] = {0, 0, 0}, hi[3] = {1000, 2000, 100};
+    VisZoneResourceManager::Instance().AddZone(
+        new VisZoneResource_cl("Zones\\Harbour.vzone", VisBoundingBox(lo, hi)));
+    const float lo2[3] = {-500, -500, 0}, hi2[3] = {-100, -100, 50};
+    VisZoneResourceManager::Instance().AddZone(new VisZoneResource_cl("", VisBoundingBox(lo2, hi2)));
+    DebugDrawingOfTheFrame drawing;
+
+    RunFrames(1);
+    EXPECT_TRUE(drawing.m_boxes.empty()); // off until asked for
+
+    game().m_bShowZoneBoxes = true;
+    RunFrames(1);
+    ASSERT_EQ(drawing.m_boxes.size(), 2u);
+    ASSERT_EQ(drawing.m_texts.size(), 2u);
+    EXPECT_EQ(drawing.m_boxes[0].box.max[1], 2000.0f);
+    EXPECT_EQ(drawing.m_texts[0].text, "Harbour");
+    EXPECT_EQ(drawing.m_texts[0].position, (std::array<float, 3>{500, 1000, 50}));
+    EXPECT_EQ(drawing.m_texts[1].text, "unknown zone");
+    EXPECT_EQ(drawing.m_texts[0].color, drawing.m_boxes[0].color);
+
+    game().Pause(false);
+    RunFrames(1);
+    EXPECT_TRUE(drawing.m_boxes.empty());
+    EXPECT_TRUE(drawing.m_texts.empty());
+    game().Resume();
+    VisZoneResourceManager::Instance().RemoveAllZones();
 }
 
 TEST_F(GameManagerTest, StartingWithoutAGameStateStartsFromAFreshOne)
@@ -177,9 +278,8 @@ namespace {
 
 VisBaseEntity_cl* Entity(const char* key, VisObject3D_cl* parent = nullptr)
 {
-    VisBaseEntity_cl* e = VisEntityManager::Instance().CreateEntityWith("VisBaseEntity_cl", [key](VisBaseEntity_cl& entity) {
-        entity.SetObjectKey(key);
-    });
+    VisBaseEntity_cl* e = VisEntityManager::Instance().CreateEntityWith(
+        "VisBaseEntity_cl", [key](VisBaseEntity_cl& entity) { entity.SetObjectKey(key); });
     if (parent)
         e->AttachToParent(parent);
     return e;

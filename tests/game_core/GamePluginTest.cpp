@@ -4,15 +4,18 @@
 #include "engine/core/VModule.h"
 #include "engine/core/VisEngineEvents.h"
 #include "engine/core/VisPluginManager.h"
+#include "engine/gui/VGUIManager.h"
 #include "game/core/DebugDrawer.h"
 #include "game/core/DebugZoneManager.h"
 #include "game/core/EntityLoader.h"
+#include "game/core/EventManager.h"
 #include "game/core/GameManager.h"
 #include "game/core/InputManager.h"
 #include "game/core/TeleportManager.h"
 #include "game/environment/AmbientSoundManager.h"
 #include "game/environment/SpriteMarkerManager.h"
 #include "game/environment/WeatherManager.h"
+#include "game/gameplay/ComponentManager.h"
 #include "game/gameplay/GameStateManager.h"
 #include "game/gameplay/ObjectiveManager.h"
 #include "game/gameplay/RewardManager.h"
@@ -23,6 +26,7 @@
 #include "game/ui/InterfaceManager.h"
 #include "game/ui/MiniMapManager.h"
 #include "game/ui/WorldMapManager.h"
+#include "game/vehicles/VehicleManager.h"
 #include "support/MessageCapture.h"
 
 #include <gtest/gtest.h>
@@ -58,15 +62,62 @@ TEST_F(GamePluginTest, LoadedByTheEditorItRegistersTheModuleButNoManager)
     EXPECT_FALSE(VisPluginManager::Instance().IsModuleRegistered(&GamePlugin_cl::GetModule()));
 }
 
-TEST_F(GamePluginTest, HandlersAreRegisteredInTheManagerOrder)
+TEST_F(GamePluginTest, EveryEventHasItsHandlersInTheManagerOrder)
 {
+    IVisCallbackHandler_cl* const states = &GameStateManager::Instance();
+    IVisCallbackHandler_cl* const game = &GameManager::Instance();
+    IVisCallbackHandler_cl* const input = &InputManager::Instance();
+    IVisCallbackHandler_cl* const loader = &EntityLoader::Instance();
+    IVisCallbackHandler_cl* const components = &ComponentManager::Instance();
+    IVisCallbackHandler_cl* const weather = &WeatherManager::Instance();
+    IVisCallbackHandler_cl* const sectors = &SectorManager::Instance();
+    IVisCallbackHandler_cl* const paths = &PathManager::Instance();
+    IVisCallbackHandler_cl* const drawer = &DebugDrawer::Instance();
+    IVisCallbackHandler_cl* const zones = &DebugZoneManager::Instance();
+    IVisCallbackHandler_cl* const ai = &AIManager::Instance();
+    IVisCallbackHandler_cl* const objectives = &ObjectiveManager::Instance();
+    IVisCallbackHandler_cl* const rewards = &RewardManager::Instance();
+    IVisCallbackHandler_cl* const miniMap = &MiniMapManager::Instance();
+    IVisCallbackHandler_cl* const worldMap = &WorldMapManager::Instance();
+    IVisCallbackHandler_cl* const traffic = &TrafficManager::Instance();
+    IVisCallbackHandler_cl* const vehicles = &VehicleManager::Instance();
+    IVisCallbackHandler_cl* const markers = &SpriteMarkerManager::Instance();
+    IVisCallbackHandler_cl* const teleport = &TeleportManager::Instance();
+    IVisCallbackHandler_cl* const accidents = &EventManager::Instance();
+    IVisCallbackHandler_cl* const ambient = &AmbientSoundManager::Instance();
+    // The engine's GUI manager, brought up with the managers, paints the dialogs at its stage.
+    IVisCallbackHandler_cl* const gui = &VGUIManager::GlobalManager();
+    const struct
+    {
+        VCallback* event;
+        std::vector<IVisCallbackHandler_cl*> handlers;
+    } cases[] = {
+        {&VisEngineEvents::OnWorldDeInit,
+         {states, game, loader, weather, sectors, paths, drawer, zones, ai, objectives, rewards, miniMap,
+          worldMap, traffic, markers, teleport, ambient}},
+        {&VisEngineEvents::OnUpdateSceneBegin, {game, input, loader, ai, teleport}},
+        {&VisEngineEvents::OnUpdateSceneFinished,
+         {states, game,       input,   loader,  components, weather, sectors,  paths,   drawer,    zones,
+          ai,     objectives, rewards, miniMap, worldMap,   traffic, vehicles, markers, accidents, ambient}},
+        {&VisEngineEvents::OnAfterSceneLoaded,
+         {states, game, loader, weather, sectors, paths, drawer, zones, ai, objectives, rewards, miniMap,
+          worldMap, traffic, accidents, ambient}},
+        {&VisEngineEvents::OnEditorModeChanged, {game, weather, sectors, paths, ai, objectives}},
+        {&VisEngineEvents::OnEditorStateChanged, {loader, drawer, zones}},
+        {&VisEngineEvents::OnRenderHook, {gui, weather}},
+        {&VisEngineEvents::OnFrameRendered, {game}},
+        {&VisEngineEvents::OnWorldFlag, {game}},
+        {&VisEngineEvents::OnSunColour, {game}},
+        {&VisEngineEvents::OnZoneLoaded, {game, weather, paths}},
+        {&VisEngineEvents::OnKeyDown, {input}},
+        {&VisEngineEvents::OnKeyUp, {input}},
+        {&VisEngineEvents::OnMouseButtonDown, {input}},
+        {&VisEngineEvents::OnMouseButtonUp, {input}},
+    };
     GameManager::Instance().m_bRunningAsGame = true;
     GamePlugin_cl::Instance().InitPlugin();
-    const std::vector<IVisCallbackHandler_cl*> update = VisEngineEvents::OnUpdateSceneBegin.GetHandlers();
-    const std::vector<IVisCallbackHandler_cl*> expected = {
-        &GameManager::Instance(), &InputManager::Instance(), &EntityLoader::Instance(),
-        &AIManager::Instance(), &TeleportManager::Instance()};
-    EXPECT_EQ(update, expected);
+    for (const auto& c : cases)
+        EXPECT_EQ(c.event->GetHandlers(), c.handlers) << c.event->GetName();
     GamePlugin_cl::Instance().DeInitPlugin();
 }
 

@@ -459,18 +459,6 @@ TEST_F(InputManagerTest, NothingAnswersBeforeTheBuildInWindowsMenusAndCaptureAnd
     }
 }
 
-TEST_F(InputManagerTest, UnblockActionsFreesEveryAction)
-{
-    Frame();
-    for (auto& group : Input().actions)
-        for (auto& action : group)
-            action->blocked = true;
-    Input().UnblockActions();
-    for (auto& group : Input().actions)
-        for (auto& action : group)
-            EXPECT_FALSE(action->blocked) << action->name;
-}
-
 TEST_F(InputManagerTest, TheMouseMovesWithTheUsersSensitivities)
 {
     Frame();

@@ -63,6 +63,7 @@ protected:
 
 TEST_F(SceneManagerTest, ZonesLoadWithinTheirDistanceAndUnloadBeyondTheCacheOutMargin)
 {
+    m_manager->m_fTimeBudget = 1000.0f; // time enough for the purge
     VisZoneResource_cl* zone = AddZone(0, 600.0f, 800.0f, 2000.0f);
     CameraAt(-500.0f); // 500 units away
     Update();
@@ -73,7 +74,12 @@ TEST_F(SceneManagerTest, ZonesLoadWithinTheirDistanceAndUnloadBeyondTheCacheOutM
     CameraAt(-2500.0f);
     Update();
     EXPECT_FALSE(zone->IsLoaded());
-    EXPECT_TRUE(m_manager->m_bPurgeNeeded || m_manager->m_HighResQueue.empty());
+    // The unload frame has done its action; the shapes it kept go at the next quiet frame.
+    EXPECT_TRUE(m_manager->m_bPurgeNeeded);
+    EXPECT_TRUE(zone->HasCachedShapes());
+    Update();
+    EXPECT_FALSE(m_manager->m_bPurgeNeeded);
+    EXPECT_FALSE(zone->HasCachedShapes());
 }
 
 TEST_F(SceneManagerTest, TheDistanceIsHorizontalAndZeroOverTheFootprint)

@@ -319,6 +319,29 @@ TEST_F(VehicleCameraTest, WhileGlidingTheMouseLookReturnsToTheCentre)
     EXPECT_GT(m_camera.m_fYawOffset, 0.0f);
 }
 
+TEST_F(VehicleCameraTest, TheMouseLookReturnsToTheCentreWhicheverWayTheNextViewTurns)
+{
+    const struct
+    {
+        const char* name;
+        float yaw, pitch;
+    } cases[] = {{"left", 30, 0}, {"right", -30, 0}, {"up", 0, 20}, {"down", 0, -20}};
+    const float seat[3] = {-300, 80, 180};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        SetSlot(7, seat, 0, 0, 90, 30);
+        SetSlot(8, seat, c.yaw, c.pitch, 90, 30);
+        m_camera.SetView(7);
+        m_camera.m_Views[7].m_bAnimate = m_camera.m_Views[8].m_bAnimate = true;
+        m_camera.SetView(8);
+        m_camera.m_fYawOffset = 20;
+        Frame(m_camera);
+        EXPECT_LT(m_camera.m_fYawOffset, 20.0f);
+        m_camera.m_Views[7].m_bAnimate = m_camera.m_Views[8].m_bAnimate = false;
+        m_camera.SetView(VehicleCamera::VIEW_DRIVER);
+    }
+}
+
 TEST_F(VehicleCameraTest, ARailVehiclesHeightIsFollowedWithALagExceptForJumps)
 {
     const struct

@@ -8,6 +8,8 @@
 #include "engine/effects/VisMirror_cl.h"
 #include "game/core/SceneManager.h"
 #include "game/population/AIManager.h"
+#include "game/population/Player.h"
+#include "game/vehicles/VehicleBase.h"
 #include "support/GameFixture.h"
 
 namespace {
@@ -129,15 +131,39 @@ TEST_F(WorldConfigTest, AMissingRenderModesFileLeavesNoModes)
     EXPECT_EQ(m_log.CountStartingWith(VMessageLevel::System, "Unable to load render modes from file:"), 1);
 }
 
-TEST_F(WorldConfigTest, TheMotionBlurFactorStaysInItsRange)
+TEST_F(WorldConfigTest, TheDrivenVehiclesSpeedSetsTheBlurWithinItsRange)
 {
+    g_pGameApp->m_Settings.MotionBlur = true;
+    LoadWorld();
+    ASSERT_TRUE(GameModule::Run());
     GameManager& game = GameManager::Instance();
+    ASSERT_TRUE(game.m_bGameRunning);
     game.m_fMinMotionBlur = 0.1f;
     game.m_fMaxMotionBlur = 0.5f;
-    EXPECT_FLOAT_EQ(game.MotionBlurFactor(0.0f, 100.0f), 0.1f);
-    EXPECT_FLOAT_EQ(game.MotionBlurFactor(100.0f / 3.6f / 2.0f, 100.0f), 0.3f);
-    EXPECT_FLOAT_EQ(game.MotionBlurFactor(200.0f, 100.0f), 0.5f); // faster than the maximum
-    EXPECT_FLOAT_EQ(game.MotionBlurFactor(10.0f, 0.0f), 0.1f);    // no maximum speed: no division by zero
+    VehicleBase bus;
+    const float halfOf100Kmh = 100.0f / 3.6f / 2.0f;
+    const struct
+    {
+        const char* name;
+        VehicleBase* vehicle;
+        float speed, maxSpeed, blur;
+    } cases[] = {
+        {"half the top speed", &bus, halfOf100Kmh, 100.0f, 0.3f},
+        {"faster than the top speed", &bus, 200.0f, 100.0f, 0.5f},
+        {"backwards", &bus, -halfOf100Kmh, 100.0f, 0.3f},
+        {"standing", &bus, 0.0f, 100.0f, 0.1f},
+        {"no top speed", &bus, 10.0f, 0.0f, 0.1f},
+        {"on foot", nullptr, 0.0f, 0.0f, 0.1f},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        bus.m_fSpeed = c.speed;
+        bus.maxSpeed = c.maxSpeed;
+        game.m_pPlayer->m_pVehicle = c.vehicle;
+        g_pGameApp->Run();
+        EXPECT_FLOAT_EQ(VDeferredRenderer::GetRendererNode().GetToneMapping()->GetMotionBlur(), c.blur);
+    }
+    game.m_pPlayer->m_pVehicle = nullptr;
 }
 
 class UserFoldersTest : public GameFixture

@@ -17,9 +17,6 @@ namespace {
 constexpr glm::vec3 kDaySky(0.55f, 0.72f, 0.92f);
 constexpr glm::vec3 kTwilightSky(0.85f, 0.55f, 0.40f);
 constexpr glm::vec3 kNightSky(0.03f, 0.04f, 0.09f);
-constexpr glm::vec3 kDaySun(1.0f, 0.96f, 0.88f);
-constexpr glm::vec3 kTwilightSun(0.90f, 0.50f, 0.30f);
-constexpr glm::vec3 kMoon(0.12f, 0.14f, 0.20f);
 // The share of the sky's light that reaches faces turned away from the sun.
 constexpr float kAmbientShare = 0.45f;
 // How high the sun and the moon stand at the middle of their arcs.
@@ -80,7 +77,8 @@ VGLSceneEnvironment VGLSceneEnvironment::FromTimeOfDay(const VTimeOfDay& time, f
     const VTimeOfDay::SkyWeights weights = time.GetSkyWeights(1.0f);
     VGLSceneEnvironment environment;
     environment.skyColor = Blend(weights, kDaySky, kTwilightSky, kNightSky);
-    environment.sunColor = Blend(weights, kDaySun, kTwilightSun, kMoon);
+    const VColorRef sun = time.GetSunColor();
+    environment.sunColor = glm::vec3(sun.r, sun.g, sun.b) / 255.0f;
     environment.sunDirection = LightDirection(time);
     environment.ambientColor = environment.skyColor * kAmbientShare;
     SetFog(environment, fFogRange, fFogDensity);
