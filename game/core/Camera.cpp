@@ -1,6 +1,7 @@
 #include "game/core/Camera.h"
 
 #include "engine/base/VTimer.h"
+#include "engine/base/VVector.h"
 #include "engine/core/VisBaseEntity_cl.h"
 #include "engine/core/VisEntityManager.h"
 #include "engine/core/VisRenderContext_cl.h"
@@ -8,6 +9,8 @@
 #include "game/core/GameManager.h"
 #include "game/gameplay/ConversationManager.h"
 #include "game/population/Player.h"
+
+#include <glm/geometric.hpp>
 
 #include <algorithm>
 #include <cmath>
@@ -26,8 +29,7 @@ constexpr float kRadiansToDegrees = 180.0f / std::numbers::pi_v<float>;
 
 float Distance(const float a[3], const float b[3])
 {
-    const float d[3] = {a[0] - b[0], a[1] - b[1], a[2] - b[2]};
-    return std::sqrt(d[0] * d[0] + d[1] * d[1] + d[2] * d[2]);
+    return glm::distance(ToVec3(a), ToVec3(b));
 }
 
 bool IsLive(const VisBaseEntity_cl* pEntity)
