@@ -39,7 +39,14 @@ constexpr int FADE_MASK_ORDER = 100;
 constexpr int PLAYER_VIEW_OUTSIDE = 31;
 constexpr float PAUSE_DEPTH_OF_FIELD[3] = {0.0f, 0.0f, 10.0f};
 
-const VEventSet& Events()
+VPostProcessDepthOfField* DepthOfField()
+{
+    return VDeferredRenderer::GetRendererNode().GetDepthOfField();
+}
+
+} // namespace
+
+const VEventSet& GameManager::GetEvents()
 {
     static const VEventSet events{
         &VisEngineEvents::OnEditorModeChanged, &VisEngineEvents::OnWorldFlag,
@@ -51,24 +58,15 @@ const VEventSet& Events()
     return events;
 }
 
-VPostProcessDepthOfField* DepthOfField()
-{
-    return VDeferredRenderer::GetRendererNode().GetDepthOfField();
-}
+GameManager::GameManager() = default;
 
-} // namespace
-
-GameManager& GameManager::Instance()
-{
-    static GameManager manager;
-    return manager;
-}
+GameManager::~GameManager() = default;
 
 void GameManager::Init()
 {
     m_bGameRunning = false;
     m_iFlags = 0;
-    Events().Register(this);
+    RegisterEvents();
     SceneManager::Create();
     m_pPlayer = nullptr;
     m_pActiveCamera = nullptr;
@@ -88,7 +86,7 @@ void GameManager::Init()
 
 void GameManager::DeInit()
 {
-    Events().Deregister(this);
+    DeregisterEvents();
     EndGame(); // frees the player, the camera and the game state of a game still running
     RemoveWindowPostprocessor();
     m_bGameRunning = false;

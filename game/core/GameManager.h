@@ -3,8 +3,8 @@
 // on-screen message line. Every subsystem reaches it through Instance().
 #pragma once
 
-#include "engine/base/VCallback.h"
 #include "engine/base/VRefCounter.h"
+#include "game/core/Manager.h"
 
 #include <memory>
 #include <string>
@@ -30,7 +30,7 @@ struct RenderMode
     float saturation = 0.0f;
 };
 
-class GameManager : public IVisCallbackHandler_cl
+class GameManager : public Manager<GameManager>
 {
 public:
     static constexpr int FLAG_LOAD_REQUESTED = 1 << 0;
@@ -41,7 +41,10 @@ public:
     static constexpr int FADE_IN = 1;
     static constexpr int FADE_OUT = 2;
 
-    static GameManager& Instance();
+    static const VEventSet& GetEvents();
+
+    GameManager();
+    ~GameManager() override;
 
     void Init();
     void DeInit();

@@ -22,12 +22,6 @@ bool IsSelectionInfoOn()
 
 } // namespace
 
-SpriteMarkerManager& SpriteMarkerManager::Instance()
-{
-    static SpriteMarkerManager manager;
-    return manager;
-}
-
 const VEventSet& SpriteMarkerManager::GetEvents()
 {
     static const VEventSet events{&VisEngineEvents::OnUpdateSceneFinished, &VisEngineEvents::OnWorldDeInit};

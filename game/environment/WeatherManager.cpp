@@ -74,12 +74,6 @@ float FadeShare(float fFrom, float fTo, float fTime)
 
 } // namespace
 
-WeatherManager& WeatherManager::Instance()
-{
-    static WeatherManager manager;
-    return manager;
-}
-
 const VEventSet& WeatherManager::GetEvents()
 {
     static const VEventSet events{
@@ -100,7 +94,7 @@ void WeatherManager::Init()
     m_bInitialised = false;
     m_bUpdatedOnce = false;
     m_bDeferredMode = true;
-    GetEvents().Register(this);
+    RegisterEvents();
     ResetClockAndLights();
     ResetWeather();
     ResetLook();
@@ -109,7 +103,7 @@ void WeatherManager::Init()
 
 void WeatherManager::DeInit()
 {
-    GetEvents().Deregister(this);
+    DeregisterEvents();
     ResetSceneState();
 }
 

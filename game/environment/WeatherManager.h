@@ -3,8 +3,8 @@
 // lights and the moon, and the layered sky, shadows, glare, glow and fog that follow them.
 #pragma once
 
-#include "engine/base/VCallback.h"
 #include "engine/base/VRefCounter.h"
+#include "game/core/Manager.h"
 
 #include <memory>
 #include <string>
@@ -26,7 +26,7 @@ struct VisBoundingBox;
 class RainExclusion;
 class RainPGroup_cl;
 
-class WeatherManager : public IVisCallbackHandler_cl
+class WeatherManager : public Manager<WeatherManager>
 {
 public:
     // Times are fractions of a day, as single floats.
@@ -51,7 +51,6 @@ public:
 
     using MeshList = std::vector<VSmartPtr<VisStaticMeshInstance_cl>>;
 
-    static WeatherManager& Instance();
     static const VEventSet& GetEvents();
 
     WeatherManager();
