@@ -64,24 +64,15 @@ GameManager::~GameManager() = default;
 
 void GameManager::Init()
 {
-    m_bGameRunning = false;
-    m_iFlags = 0;
+    static_cast<GameManagerState&>(*this) = GameManagerState();
     RegisterEvents();
     SceneManager::Create();
-    m_pPlayer = nullptr;
-    m_pActiveCamera = nullptr;
     MessageManager::Create();
     ReadGameConfig();
     InitUserFolders();
     LoadRenderModes();
-    m_iRenderMode = 0;
     ReleaseFadeMask();
-    std::fill_n(m_vSavedDepthOfField, 3, 0.0f);
-    m_pWindowPostprocessor = nullptr;
     ReleaseMessageContext();
-    m_fMinMotionBlur = m_fMaxMotionBlur = m_fMotionBlur = m_fAppliedMotionBlur = 0.0f;
-    m_bShowZoneBoxes = false;
-    m_fLastTipTime = 0.0f;
 }
 
 void GameManager::DeInit()
