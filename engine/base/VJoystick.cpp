@@ -1,7 +1,5 @@
 #include "engine/base/VJoystick.h"
 
-#include "engine/base/VSDLJoystick.h"
-
 #include <algorithm>
 
 namespace {
@@ -32,9 +30,9 @@ bool VJoystick::Open()
         OpenWith(m_scriptedName, m_scriptedObjects);
         return true;
     }
-    if (!m_bSystemDevicesEnabled)
+    if (!m_systemSource)
         return false;
-    m_source = VSDLJoystick::OpenFirst();
+    m_source = m_systemSource();
     if (!m_source)
         return false;
     OpenWith(m_source->GetName(), m_source->GetObjects());

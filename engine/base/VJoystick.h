@@ -1,12 +1,13 @@
 // The game controller as the engine offers it, typically a steering wheel with pedals: its
 // objects (axes, sliders, buttons, hats) with names, ranges and dead zones, and a buffer of up to
-// 32 state changes that the game drains once per frame. Fed by SDL's joystick API when a windowed
-// back-end allows system devices; headless runs and tests attach a scripted device instead.
+// 32 state changes that the game drains once per frame. Fed by the system source a windowed
+// back-end installs (SDL's joystick API); headless runs and tests attach a scripted device instead.
 #pragma once
 
 #include "engine/base/VJoystickSource.h"
 
 #include <deque>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -40,11 +41,15 @@ public:
     VJoystick(const VJoystick&) = delete;
     VJoystick& operator=(const VJoystick&) = delete;
 
-    // Off until a back-end with a window switches them on, so headless runs never open hardware.
-    void SetSystemDevicesEnabled(bool bEnabled) { m_bSystemDevicesEnabled = bEnabled; }
-    bool AreSystemDevicesEnabled() const { return m_bSystemDevicesEnabled; }
+    // Opens the first system controller, or returns null when there is none.
+    using SystemSource = std::function<std::unique_ptr<VJoystickSource>()>;
 
-    // The scripted device when one is attached, else the first system joystick when allowed.
+    // None until a back-end with a window installs one, so headless runs never open hardware;
+    // empty takes it away again.
+    void SetSystemSource(SystemSource source) { m_systemSource = std::move(source); }
+    bool HasSystemSource() const { return bool(m_systemSource); }
+
+    // The scripted device when one is attached, else the first system joystick when there is a source.
     // False when there is none; opening an open device reopens it.
     bool Open();
     void Close();
@@ -83,7 +88,7 @@ private:
     Result ReadyState() const;
     void OpenWith(const std::string& name, std::vector<VJoystickObjectInfo> objects);
 
-    bool m_bSystemDevicesEnabled = false;
+    SystemSource m_systemSource;
     bool m_bScriptAttached = false;
     std::string m_scriptedName;
     std::vector<VJoystickObjectInfo> m_scriptedObjects;

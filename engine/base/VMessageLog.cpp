@@ -2,14 +2,11 @@
 
 #include "engine/base/VStringUtil.h"
 
-#include <SDL2/SDL_messagebox.h>
-
 #include <cstdarg>
 #include <cstdio>
 #include <cstdlib>
 #include <map>
 #include <mutex>
-#include <string_view>
 
 namespace {
 
@@ -19,6 +16,7 @@ struct LogState
     std::map<int, VMessageLog::Sink> sinks;
     int nextSinkId = 1;
     VMessageLog::FatalHandler fatalHandler;
+    VMessageLog::BoxHandler boxHandler;
     FILE* file = nullptr;
     bool echo = true;
 };
@@ -57,26 +55,6 @@ std::string FormatV(const char* format, va_list args)
     std::string text(static_cast<size_t>(size), '\0');
     std::vsnprintf(text.data(), text.size() + 1, format, args);
     return text;
-}
-
-bool DisplayBoxesWanted()
-{
-    const char* video = std::getenv("SOLVARA_VIDEO");
-    if (video && std::string_view(video) == "headless")
-        return false;
-    return std::getenv("DISPLAY") || std::getenv("WAYLAND_DISPLAY");
-}
-
-Uint32 SdlIconFlag(VMessageBoxIcon icon)
-{
-    switch (icon) {
-    case VMessageBoxIcon::Error:
-        return SDL_MESSAGEBOX_ERROR;
-    case VMessageBoxIcon::Warning:
-        return SDL_MESSAGEBOX_WARNING;
-    default:
-        return SDL_MESSAGEBOX_INFORMATION;
-    }
 }
 
 } // namespace
@@ -139,9 +117,15 @@ void VMessageLog::FatalError(const char* format, ...)
 
 void VMessageLog::MessageBox(const char* caption, const char* text, VMessageBoxIcon icon)
 {
-    Post(VMessageLevel::MessageBox, text ? text : "", caption ? caption : "");
-    if (DisplayBoxesWanted())
-        SDL_ShowSimpleMessageBox(SdlIconFlag(icon), caption ? caption : "", text ? text : "", nullptr);
+    const std::string boxText = text ? text : "", boxCaption = caption ? caption : "";
+    Post(VMessageLevel::MessageBox, boxText, boxCaption);
+    BoxHandler handler;
+    {
+        std::lock_guard lock(State().mutex);
+        handler = State().boxHandler;
+    }
+    if (handler)
+        handler(boxCaption, boxText, icon);
 }
 
 void VMessageLog::ScreenLine(const char* text)
@@ -167,6 +151,12 @@ void VMessageLog::SetFatalHandler(FatalHandler handler)
 {
     std::lock_guard lock(State().mutex);
     State().fatalHandler = std::move(handler);
+}
+
+void VMessageLog::SetMessageBoxHandler(BoxHandler handler)
+{
+    std::lock_guard lock(State().mutex);
+    State().boxHandler = std::move(handler);
 }
 
 void VMessageLog::SetLogFile(const std::string& path, bool bAppend)

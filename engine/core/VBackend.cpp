@@ -1,18 +1,30 @@
 #include "engine/core/VBackend.h"
 
-#include "engine/backend/gl/VBackendChoice.h"
-#include "engine/backend/gl/VGLBackend.h"
-#include "engine/backend/headless/VHeadlessBackend.h"
+#include "engine/base/VMessageLog.h"
 
-#include <string_view>
+#include <cstdlib>
+
+namespace {
+
+VBackend* g_pInstalled = nullptr;
+
+} // namespace
+
+void VBackend::Install(VBackend* pBackend)
+{
+    g_pInstalled = pBackend;
+}
+
+VBackend* VBackend::GetInstalled()
+{
+    return g_pInstalled;
+}
 
 VBackend& VBackend::Current()
 {
-    static VHeadlessBackend headless;
-    static VGLBackend gl(headless);
-    static const bool bWindowed = std::string_view(VBackendChoice::FromEnvironment()) == "gl";
-    // A window that failed to open leaves the rest of the run to the headless back-end.
-    if (bWindowed && !gl.HasFailed())
-        return gl;
-    return headless;
+    if (!g_pInstalled) {
+        VMessageLog::FatalError("No video back-end is installed");
+        std::abort(); // nothing can draw or read input without one
+    }
+    return *g_pInstalled;
 }

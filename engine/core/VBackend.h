@@ -1,11 +1,13 @@
 // What the engine needs of a platform back-end: a frame's input, its drawing and presentation,
-// a quit request and screenshots. The headless back-end keeps all of it as data.
+// the display's modes, a quit request and screenshots. The back-ends themselves stand above the
+// engine's other parts (engine/backend); the program's start-up and the tests install one.
 #pragma once
 
 #include "engine/core/VColorRef.h"
 
 #include <string>
 
+struct VDisplayInfo;
 struct VVideoConfig;
 class IVRender2DInterface;
 class VCompiledShaderPass;
@@ -43,6 +45,9 @@ public:
                                     const VisStaticGeometryInstanceCollection_cl& geometry,
                                     VCompiledShaderPass& pass) = 0;
 
+    // The real display's modes; false without one, and VVideo reports its made-up display.
+    virtual bool QueryDisplay(VDisplayInfo& info) = 0;
+
     virtual bool IsQuitRequested() const = 0;
     // What the program is to end with once the run is over: 0, or EXIT_DISPLAY_LOST when the
     // platform ended it because the window's display went away.
@@ -50,6 +55,9 @@ public:
     static constexpr int EXIT_DISPLAY_LOST = 4;
     virtual bool SaveScreenshot(const std::string& path, int iJpegQuality) = 0;
 
-    // The back-end in use: "gl" with a display unless SOLVARA_VIDEO is "headless", else headless.
+    // The installer keeps the back-end alive for as long as it stays installed.
+    static void Install(VBackend* pBackend);
+    static VBackend* GetInstalled();
+    // The installed back-end; a fatal error while there is none.
     static VBackend& Current();
 };

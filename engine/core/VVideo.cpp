@@ -1,10 +1,8 @@
 #include "engine/core/VVideo.h"
 
-#include "engine/backend/gl/VSDLDisplay.h"
 #include "engine/core/VBackend.h"
 
 #include <algorithm>
-#include <string_view>
 
 namespace {
 
@@ -31,12 +29,11 @@ HeadlessDisplay& Display()
     return display;
 }
 
-// With the window back-end the display is SDL's real one; headless, or when SDL cannot tell,
-// it is the made-up one.
-VSDLDisplay::Info CurrentDisplay()
+// The back-end's real display when it has one that answers, else the made-up one.
+VDisplayInfo CurrentDisplay()
 {
-    VSDLDisplay::Info info;
-    if (std::string_view(VBackend::Current().GetName()) == "gl" && VSDLDisplay::Query(info))
+    VDisplayInfo info;
+    if (VBackend::Current().QueryDisplay(info))
         return info;
     return {Display().modes, Display().desktop, Display().desktop};
 }

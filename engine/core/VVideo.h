@@ -1,6 +1,6 @@
 // Video configuration and display information. The window back-end opens the configured mode
-// and the display is the real first one; the headless back-end reports a made-up display that
-// tests can replace.
+// and the display is the real first one; a back-end without a display reports a made-up one
+// that tests can replace.
 #pragma once
 
 #include <string>
@@ -12,6 +12,15 @@ struct VVideoMode
     int m_iYRes = 0;
     int m_iBpp = 32;
     bool operator==(const VVideoMode&) const = default;
+};
+
+// What a display offers: the modes, each size once and smallest first, the one it runs in and the
+// desktop's.
+struct VDisplayInfo
+{
+    std::vector<VVideoMode> modes;
+    VVideoMode current;
+    VVideoMode desktop;
 };
 
 struct VVideoConfig

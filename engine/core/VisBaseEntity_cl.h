@@ -69,6 +69,7 @@ public:
     void Remove();
 
 private:
+    friend class VisEntityHandle;
     friend class VisEntityManager;
     friend class VisZoneResource_cl;
 
@@ -84,4 +85,7 @@ private:
     bool m_bThink = true;
     bool m_bBeingRemoved = false;
     VisZoneResource_cl* m_pParentZone = nullptr;
+    // Where the entity manager holds it, for VisEntityHandle; -1 for an entity it does not hold.
+    int m_iEntitySlot = -1;
+    uint32_t m_iSpawnCount = 0;
 };

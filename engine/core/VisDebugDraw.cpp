@@ -26,7 +26,7 @@ VisDebugDraw& VisDebugDraw::Instance()
 
 VisDebugDraw::VisDebugDraw()
 {
-    VisFrameHooks::Add(&ClearAfterFrame);
+    VisFrameHooks::Add(VisFrameHooks::Stage::AfterFrameRendered, &ClearAfterFrame);
 }
 
 void VisDebugDraw::DrawLine(const float from[3], const float to[3], VColorRef color)

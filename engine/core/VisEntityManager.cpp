@@ -34,10 +34,41 @@ VisBaseEntity_cl* VisEntityManager::CreateEntityWith(const char* szClassName,
     auto* pEntity = static_cast<VisBaseEntity_cl*>(pType->m_pfnCreate());
     m_entities.emplace_back(pEntity);
     m_index.insert(pEntity);
+    TakeSlot(*pEntity);
     if (setUp)
         setUp(*pEntity);
     pEntity->InitFunction();
     return pEntity;
+}
+
+void VisEntityManager::TakeSlot(VisBaseEntity_cl& entity)
+{
+    if (m_freeSlots.empty()) {
+        m_freeSlots.push_back(static_cast<int>(m_slots.size()));
+        m_slots.emplace_back();
+    }
+    const int iSlot = m_freeSlots.back();
+    m_freeSlots.pop_back();
+    Slot& slot = m_slots[static_cast<size_t>(iSlot)];
+    slot.pEntity = &entity;
+    entity.m_iEntitySlot = iSlot;
+    entity.m_iSpawnCount = ++slot.iSpawnCount;
+}
+
+void VisEntityManager::FreeSlot(const VisBaseEntity_cl& entity)
+{
+    m_slots[static_cast<size_t>(entity.m_iEntitySlot)].pEntity = nullptr;
+    m_freeSlots.push_back(entity.m_iEntitySlot);
+}
+
+VisBaseEntity_cl* VisEntityManager::GetEntityInSlot(int iSlot, uint32_t iSpawnCount) const
+{
+    if (iSlot < 0 || iSlot >= static_cast<int>(m_slots.size()))
+        return nullptr;
+    const Slot& slot = m_slots[static_cast<size_t>(iSlot)];
+    if (!slot.pEntity || slot.iSpawnCount != iSpawnCount || slot.pEntity->IsBeingRemoved())
+        return nullptr;
+    return slot.pEntity;
 }
 
 bool VisEntityManager::IsEntityClass(const char* szClassName)
@@ -133,6 +164,7 @@ void VisEntityManager::ProcessDeferredRemovals()
     m_iPendingRemovals -= static_cast<int>(removed.size());
     for (std::unique_ptr<VisBaseEntity_cl>& pEntity : removed) {
         m_index.erase(pEntity.get());
+        FreeSlot(*pEntity);
         Destroy(std::move(pEntity));
     }
 }

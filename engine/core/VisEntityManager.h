@@ -1,9 +1,11 @@
 // The scene's entities: created by class name, owned here until removed, found by object key,
 // and thought once per frame. Removal during a frame (from a think function, an event handler
 // or a nested modal frame) waits for the end of the outermost frame, so no code that is still
-// running on an entity sees it destroyed.
+// running on an entity sees it destroyed. Every entity has a slot here whose spawn count
+// VisEntityHandle checks, so a handle never reads an entity that took the slot later.
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <unordered_set>
@@ -37,6 +39,8 @@ public:
     // Live entities (not being removed) in creation order; a copy, safe to walk while removing.
     std::vector<VisBaseEntity_cl*> GetEntities() const;
     int GetEntityCount() const { return static_cast<int>(m_entities.size()) - m_iPendingRemovals; }
+    // By address: an entity created where a removed one lay counts as the same. Code that keeps
+    // an entity across frames holds a VisEntityHandle instead.
     bool Contains(const VisBaseEntity_cl* pEntity) const;
 
     // De-init, detach, destroy. Deferred while a frame or a think pass runs; immediate otherwise.
@@ -59,6 +63,14 @@ public:
     bool IsInFrame() const { return m_iFrameDepth > 0; }
 
 private:
+    friend class VisEntityHandle;
+
+    struct Slot
+    {
+        VisBaseEntity_cl* pEntity = nullptr;
+        uint32_t iSpawnCount = 0; // entities that took the slot so far
+    };
+
     VisEntityManager() = default;
     ~VisEntityManager() = default;
 
@@ -66,10 +78,16 @@ private:
     void Destroy(std::unique_ptr<VisBaseEntity_cl> pEntity);
 
     bool IsLive(const VisBaseEntity_cl* pEntity) const;
+    void TakeSlot(VisBaseEntity_cl& entity);
+    void FreeSlot(const VisBaseEntity_cl& entity);
+    // The live entity that took the slot as its iSpawnCount-th; else null.
+    VisBaseEntity_cl* GetEntityInSlot(int iSlot, uint32_t iSpawnCount) const;
 
     // In creation order; entities being removed stay here, marked, until they are destroyed.
     std::vector<std::unique_ptr<VisBaseEntity_cl>> m_entities;
     std::unordered_set<const VisBaseEntity_cl*> m_index; // everything in m_entities
+    std::vector<Slot> m_slots;
+    std::vector<int> m_freeSlots;
     int m_iPendingRemovals = 0;
     int m_iFrameDepth = 0;
 };

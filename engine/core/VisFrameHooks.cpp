@@ -1,39 +1,43 @@
 #include "engine/core/VisFrameHooks.h"
 
 #include <algorithm>
+#include <array>
 #include <vector>
 
 namespace {
 
-std::vector<VisFrameHooks::Step>& Steps()
+constexpr size_t kStageCount = size_t(VisFrameHooks::Stage::AfterFrameRendered) + 1;
+
+std::vector<VisFrameHooks::Step>& Steps(VisFrameHooks::Stage eStage)
 {
     // Never destroyed: a part may remove its step from its own static destructor.
-    static auto* s_pSteps = new std::vector<VisFrameHooks::Step>;
-    return *s_pSteps;
+    static auto* s_pStages = new std::array<std::vector<VisFrameHooks::Step>, kStageCount>;
+    return (*s_pStages)[size_t(eStage)];
 }
 
 } // namespace
 
-void VisFrameHooks::Add(Step pfnStep)
+void VisFrameHooks::Add(Stage eStage, Step pfnStep)
 {
-    if (pfnStep && !Contains(pfnStep))
-        Steps().push_back(pfnStep);
+    if (pfnStep && !Contains(eStage, pfnStep))
+        Steps(eStage).push_back(pfnStep);
 }
 
-void VisFrameHooks::Remove(Step pfnStep)
+void VisFrameHooks::Remove(Stage eStage, Step pfnStep)
 {
-    std::erase(Steps(), pfnStep);
+    std::erase(Steps(eStage), pfnStep);
 }
 
-bool VisFrameHooks::Contains(Step pfnStep)
+bool VisFrameHooks::Contains(Stage eStage, Step pfnStep)
 {
-    return std::find(Steps().begin(), Steps().end(), pfnStep) != Steps().end();
+    const std::vector<Step>& steps = Steps(eStage);
+    return std::find(steps.begin(), steps.end(), pfnStep) != steps.end();
 }
 
-void VisFrameHooks::RunAll(float fTimeDifference)
+void VisFrameHooks::Run(Stage eStage, float fTimeDifference)
 {
     // A copy, so a step may add or remove steps while they run.
-    const std::vector<Step> steps = Steps();
+    const std::vector<Step> steps = Steps(eStage);
     for (Step pfnStep : steps)
         pfnStep(fTimeDifference);
 }

@@ -1,6 +1,7 @@
-// Engine parts built above the core (the sound layer first) that step once per frame without the
-// core knowing them: each adds its step once, and every engine frame calls the steps, in the
-// order added, after the frame-rendered event, with the frame's time difference.
+// Engine parts built above the core (physics, sound) that step once per frame without the core
+// knowing them: each adds its step to a named stage of the frame, and every engine frame runs
+// the stages in the order below, each stage's steps in the order added, with the frame's time
+// difference.
 #pragma once
 
 class VisFrameHooks
@@ -8,9 +9,15 @@ class VisFrameHooks
 public:
     using Step = void (*)(float fTimeDifference);
 
-    // A step added twice stays once; null is ignored.
-    static void Add(Step pfnStep);
-    static void Remove(Step pfnStep);
-    static bool Contains(Step pfnStep);
-    static void RunAll(float fTimeDifference);
+    enum class Stage
+    {
+        AfterThinkFunctions, // the physics step: after the entities thought, before the update event
+        AfterFrameRendered,  // after the frame-rendered event: sound, clearing what the frame drew
+    };
+
+    // A step added twice to a stage stays once; null is ignored.
+    static void Add(Stage eStage, Step pfnStep);
+    static void Remove(Stage eStage, Step pfnStep);
+    static bool Contains(Stage eStage, Step pfnStep);
+    static void Run(Stage eStage, float fTimeDifference);
 };

@@ -2,6 +2,7 @@
 
 #include "engine/base/VFileManager.h"
 #include "engine/base/VMessageLog.h"
+#include "engine/base/VUnits.h"
 
 // Pictures are the texture manager's: the model keeps their paths and never decodes them.
 #define TINYGLTF_IMPLEMENTATION
@@ -24,7 +25,6 @@
 
 namespace {
 
-constexpr float kUnitsPerMetre = 100.0f;
 constexpr std::string_view kBinaryMagic = "glTF";
 
 // Where glTF's x, y and z axes go in the model frame: x to y (the asset's left stays left), y to
@@ -35,14 +35,14 @@ const glm::mat3 kAxes(glm::vec3(0, 1, 0), glm::vec3(0, 0, 1), glm::vec3(1, 0, 0)
 glm::mat4 ToModelFrame(const glm::mat4& m)
 {
     glm::mat4 result = glm::mat4(kAxes) * m * glm::mat4(glm::transpose(kAxes));
-    result[3] = glm::vec4(glm::vec3(result[3]) * kUnitsPerMetre, result[3].w);
+    result[3] = glm::vec4(glm::vec3(result[3]) * VUnits::CENTIMETRES_PER_METRE, result[3].w);
     return result;
 }
 
 void ConvertToModelFrame(VisModel_cl::Primitive& primitive)
 {
     for (glm::vec3& position : primitive.positions)
-        position = kAxes * position * kUnitsPerMetre;
+        position = kAxes * position * VUnits::CENTIMETRES_PER_METRE;
     for (glm::vec3& normal : primitive.normals)
         normal = kAxes * normal;
 }

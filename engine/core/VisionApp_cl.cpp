@@ -65,11 +65,11 @@ bool VisionApp_cl::Run()
         VisEngineEvents::OnUpdateSceneBegin.TriggerCallbacks();
         UpdateScene(*this);
         VisEntityManager::Instance().RunThinkFunctions();
-        // The physics step joins here, after the think functions, as the scene gets it.
+        VisFrameHooks::Run(VisFrameHooks::Stage::AfterThinkFunctions, VTimer::Instance().GetTimeDifference());
         VisEngineEvents::OnUpdateSceneFinished.TriggerCallbacks();
         OnRenderScene();
         VisEngineEvents::OnFrameRendered.TriggerCallbacks();
-        VisFrameHooks::RunAll(VTimer::Instance().GetTimeDifference());
+        VisFrameHooks::Run(VisFrameHooks::Stage::AfterFrameRendered, VTimer::Instance().GetTimeDifference());
         OnFinishScene();
     }
     return !backend.IsQuitRequested();

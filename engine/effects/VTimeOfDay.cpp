@@ -20,24 +20,18 @@ uint8_t ToByte(float fChannel)
     return uint8_t(std::lround(std::clamp(fChannel, 0.0f, 1.0f) * 255.0f));
 }
 
-float Wrapped(float fTime)
-{
-    const float wrapped = std::fmod(fTime, 1.0f);
-    return wrapped < 0.0f ? wrapped + 1.0f : wrapped;
-}
-
 // Distance on the day's circle, so that 23:30 is half an hour from 00:00.
 float DayDistance(float a, float b)
 {
-    const float d = std::fabs(Wrapped(a) - Wrapped(b));
+    const float d = std::fabs(VTimeOfDay::Wrap(a) - VTimeOfDay::Wrap(b));
     return std::min(d, 1.0f - d);
 }
 
 bool IsWithinDay(float t, float sunrise, float sunset)
 {
-    t = Wrapped(t);
-    sunrise = Wrapped(sunrise);
-    sunset = Wrapped(sunset);
+    t = VTimeOfDay::Wrap(t);
+    sunrise = VTimeOfDay::Wrap(sunrise);
+    sunset = VTimeOfDay::Wrap(sunset);
     return sunrise <= sunset ? (t >= sunrise && t <= sunset) : (t >= sunrise || t <= sunset);
 }
 
@@ -53,6 +47,12 @@ void SetIfFinite(float& field, float value)
 }
 
 } // namespace
+
+float VTimeOfDay::Wrap(float fTime)
+{
+    const float wrapped = std::fmod(fTime, 1.0f);
+    return wrapped < 0.0f ? wrapped + 1.0f : wrapped;
+}
 
 void VTimeOfDay::SetTime(float fTime)
 {

@@ -22,6 +22,9 @@ public:
 
     VTimeOfDay() = default;
 
+    // A time of day brought into [0, 1), so that 1.25 and -0.75 are both 6 o'clock.
+    static float Wrap(float fTime);
+
     // Values that are not finite are ignored; others are kept as given.
     void SetTime(float fTime);
     float GetTime() const { return m_fTime; }

@@ -1,6 +1,19 @@
-// The application's physics world on Bullet: static boxes and closest-hit rays for now, moving
-// bodies, joints and the character capsule later. The world is in centimetres; the module scales
-// to Bullet's metres at its edge, so no Bullet unit or header leaks out.
+// The application's physics world, the PhysX binding's module as the game calls it, run on
+// Bullet: static boxes and closest-hit rays for now; moving bodies, joints and the character
+// capsule later. No Bullet type or header leaks out of this library.
+//
+// The physics contract, for everything that puts a body in this world:
+// - Units: positions, extents and distances go in and come out in world units (centimetres,
+//   VUnits); speeds in centimetres per second, masses in kilograms, times in seconds. The
+//   library converts to Bullet's metres at its edge (PhysicsConversions.h) and nowhere else.
+//   z is up; gravity pulls along -z.
+// - Who moves an entity: a static body never moves, and its entity is not moved by it. A body
+//   the game drives (kinematic) follows its entity, whose pose is handed to the body before the
+//   step. A dynamic body moves its entity, and nobody else sets that entity's pose.
+// - When: the world steps once per engine frame in the frame stage after the think functions
+//   (VisFrameHooks::Stage::AfterThinkFunctions), with the frame's time cut into fixed steps;
+//   dynamic bodies' poses are copied to their entities right after the step, so the update
+//   event, the cameras and the rendering see the stepped world.
 #pragma once
 
 #include "engine/core/VisMatrix3x3.h"
@@ -11,10 +24,7 @@
 class vPhysXModule
 {
 public:
-    // Bullet metres per world unit.
-    static constexpr float WORLD_TO_PHYSICS = 0.01f;
-
-    // The application's world, which the game's queries go through.
+    // The application's world, which the game's queries go through; it steps with every frame.
     static vPhysXModule& Instance();
 
     vPhysXModule();
@@ -38,7 +48,10 @@ public:
     // inside a box does not see that box.
     bool Raycast(const float from[3], const float to[3], VRayHit& hit, const void* pIgnore = nullptr) const;
 
+    // Advances the world by the frame's time in seconds.
+    void Step(float fTimeDifference);
+
 private:
-    struct World;
-    std::unique_ptr<World> m_pWorld;
+    struct Parts;
+    std::unique_ptr<Parts> m_pParts;
 };

@@ -40,7 +40,7 @@ VSoundManager& VSoundManager::Instance()
     static VSoundManager manager(Device::Default);
     if (!g_pEngineManager) {
         g_pEngineManager = &manager;
-        VisFrameHooks::Add(&StepEngineManager);
+        VisFrameHooks::Add(VisFrameHooks::Stage::AfterFrameRendered, &StepEngineManager);
     }
     return manager;
 }
@@ -58,7 +58,7 @@ VSoundManager::~VSoundManager()
 {
     if (g_pEngineManager == this) {
         g_pEngineManager = nullptr;
-        VisFrameHooks::Remove(&StepEngineManager);
+        VisFrameHooks::Remove(VisFrameHooks::Stage::AfterFrameRendered, &StepEngineManager);
     }
     // Sounds and files held elsewhere outlive the device: they lose their device side first.
     DisposeAllInstances();

@@ -1,6 +1,7 @@
 #include "game/core/Camera.h"
 
 #include "engine/base/VTimer.h"
+#include "engine/base/VVector.h"
 #include "engine/core/VisBaseEntity_cl.h"
 #include "engine/core/VisEntityManager.h"
 #include "engine/core/VisRenderContext_cl.h"
@@ -8,6 +9,8 @@
 #include "game/core/GameManager.h"
 #include "game/gameplay/ConversationManager.h"
 #include "game/population/Player.h"
+
+#include <glm/geometric.hpp>
 
 #include <algorithm>
 #include <cmath>
@@ -26,8 +29,7 @@ constexpr float kRadiansToDegrees = 180.0f / std::numbers::pi_v<float>;
 
 float Distance(const float a[3], const float b[3])
 {
-    const float d[3] = {a[0] - b[0], a[1] - b[1], a[2] - b[2]};
-    return std::sqrt(d[0] * d[0] + d[1] * d[1] + d[2] * d[2]);
+    return glm::distance(ToVec3(a), ToVec3(b));
 }
 
 bool IsLive(const VisBaseEntity_cl* pEntity)
@@ -44,30 +46,33 @@ Camera::Camera(uint32_t iType) : m_iType(iType)
 
 Camera::~Camera()
 {
-    VisEntityManager::Instance().RemoveEntity(m_pEntity); // ignores an entity that is already gone
+    if (VisBaseEntity_cl* pEntity = m_entity.Get())
+        VisEntityManager::Instance().RemoveEntity(pEntity);
 }
 
 void Camera::CreateEntity()
 {
-    m_pEntity = VisEntityManager::Instance().CreateEntity("VisBaseEntity_cl", m_vLastPosition);
-    if (!m_pEntity)
+    VisBaseEntity_cl* pEntity =
+        VisEntityManager::Instance().CreateEntity("VisBaseEntity_cl", m_vLastPosition);
+    m_entity = pEntity;
+    if (!pEntity)
         return;
-    m_pEntity->SetRotationMatrix(m_mLastRotation);
-    m_pEntity->SetVisibleBitmask(0);
-    m_pEntity->SetCastShadows(false);
-    m_pEntity->SetThinkFunctionStatus(false);
+    pEntity->SetRotationMatrix(m_mLastRotation);
+    pEntity->SetVisibleBitmask(0);
+    pEntity->SetCastShadows(false);
+    pEntity->SetThinkFunctionStatus(false);
 }
 
 VisBaseEntity_cl* Camera::Entity()
 {
-    if (!IsLive(m_pEntity))
+    if (!m_entity)
         CreateEntity();
-    return m_pEntity;
+    return m_entity.Get();
 }
 
 VisBaseEntity_cl* Camera::GetEntity() const
 {
-    return IsLive(m_pEntity) ? m_pEntity : nullptr;
+    return m_entity.Get();
 }
 
 void Camera::GetPosition(float out[4]) const
@@ -89,12 +94,12 @@ void Camera::SetTarget(VisObject3D_cl* pTarget)
 {
     m_pTarget = pTarget;
     const bool isEntity = pTarget && pTarget->IsOfType(&VisBaseEntity_cl::s_Type);
-    m_pTargetEntity = isEntity ? static_cast<VisBaseEntity_cl*>(pTarget) : nullptr;
+    m_targetEntity = isEntity ? static_cast<VisBaseEntity_cl*>(pTarget) : nullptr;
 }
 
 VisObject3D_cl* Camera::GetTarget() const
 {
-    if (m_pTargetEntity && !IsLive(m_pTargetEntity))
+    if (m_targetEntity.IsSet() && !m_targetEntity)
         return nullptr;
     return m_pTarget;
 }
@@ -109,7 +114,7 @@ VisObject3D_cl* Camera::Target()
 VisBaseEntity_cl* Camera::TargetEntity()
 {
     Target();
-    return m_pTargetEntity;
+    return m_targetEntity.Get();
 }
 
 void Camera::Update()

@@ -3,11 +3,11 @@
 // camera and calls Update once per frame.
 #pragma once
 
+#include "engine/core/VisEntityHandle.h"
 #include "engine/core/VisMatrix3x3.h"
 
 #include <cstdint>
 
-class VisBaseEntity_cl;
 class VisObject3D_cl;
 
 class Camera
@@ -78,10 +78,10 @@ private:
     static void CopyToRenderCamera(const VisBaseEntity_cl& entity);
 
     uint32_t m_iType;
-    VisBaseEntity_cl* m_pEntity = nullptr;
+    VisEntityHandle m_entity;
     VisObject3D_cl* m_pTarget = nullptr;
     // The same object seen as an entity, taken while it lived: a gone target is never cast.
-    VisBaseEntity_cl* m_pTargetEntity = nullptr;
+    VisEntityHandle m_targetEntity;
     // Where the entity was last seen, to make it again in the same place.
     float m_vLastPosition[3] = {0, 0, 0};
     VisMatrix3x3 m_mLastRotation;

@@ -2,17 +2,14 @@
 // behaviour is built it only takes part in the game's event lifecycle.
 #pragma once
 
-#include "engine/base/VCallback.h"
+#include "game/core/Manager.h"
 
 class VEventSet;
 
-class DebugZoneManager : public IVisCallbackHandler_cl
+class DebugZoneManager : public Manager<DebugZoneManager>
 {
 public:
-    static DebugZoneManager& Instance();
     static const VEventSet& GetEvents();
 
-    void Init();
-    void DeInit();
     void OnHandleCallback(IVisCallbackDataObject_cl* pData) override;
 };

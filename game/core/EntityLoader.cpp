@@ -4,12 +4,6 @@
 #include "engine/core/VisEngineEvents.h"
 #include "game/core/MessageManager.h"
 
-EntityLoader& EntityLoader::Instance()
-{
-    static EntityLoader manager;
-    return manager;
-}
-
 const VEventSet& EntityLoader::GetEvents()
 {
     static const VEventSet events{&VisEngineEvents::OnWorldDeInit, &VisEngineEvents::OnUpdateSceneBegin,
@@ -17,16 +11,6 @@ const VEventSet& EntityLoader::GetEvents()
                                   &VisEngineEvents::OnAfterSceneLoaded,
                                   &VisEngineEvents::OnEditorStateChanged};
     return events;
-}
-
-void EntityLoader::Init()
-{
-    GetEvents().Register(this);
-}
-
-void EntityLoader::DeInit()
-{
-    GetEvents().Deregister(this);
 }
 
 void EntityLoader::HandleMessage(Message*, EntityLoader*)

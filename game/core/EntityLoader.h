@@ -2,19 +2,16 @@
 // behaviour is built it only takes part in the game's event lifecycle.
 #pragma once
 
-#include "engine/base/VCallback.h"
+#include "game/core/Manager.h"
 
 class VEventSet;
 class Message;
 
-class EntityLoader : public IVisCallbackHandler_cl
+class EntityLoader : public Manager<EntityLoader>
 {
 public:
-    static EntityLoader& Instance();
     static const VEventSet& GetEvents();
 
-    void Init();
-    void DeInit();
     void OnHandleCallback(IVisCallbackDataObject_cl* pData) override;
     static void HandleMessage(Message* pMessage, EntityLoader* pLoader);
 };

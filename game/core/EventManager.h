@@ -2,16 +2,14 @@
 // behaviour is built it only takes part in the game's event lifecycle.
 #pragma once
 
-#include "engine/base/VCallback.h"
+#include "game/core/Manager.h"
 
 class VEventSet;
 
-class EventManager : public IVisCallbackHandler_cl
+class EventManager : public Manager<EventManager>
 {
 public:
-    static EventManager& Instance();
     static const VEventSet& GetEvents();
 
-    void Init();
     void OnHandleCallback(IVisCallbackDataObject_cl* pData) override;
 };

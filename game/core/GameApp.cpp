@@ -1,5 +1,6 @@
 #include "game/core/GameApp.h"
 
+#include "engine/backend/VBackendChoice.h"
 #include "engine/base/VFileManager.h"
 #include "engine/base/VHighResCounter.h"
 #include "engine/base/VInputCodes.h"
@@ -97,6 +98,7 @@ void GameApp::AddDataDirectoryCandidates(const char* szName)
 
 bool GameApp::StartEngine()
 {
+    VBackendChoice::InstallFromEnvironment();
     LoadSettings();
     ApplyVideoSettings();
     VisionApp_cl::SetApplication(this);

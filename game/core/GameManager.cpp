@@ -42,7 +42,14 @@ constexpr int FADE_MASK_ORDER = 100;
 constexpr int PLAYER_VIEW_OUTSIDE = 31;
 constexpr float PAUSE_DEPTH_OF_FIELD[3] = {0.0f, 0.0f, 10.0f};
 
-const VEventSet& Events()
+VPostProcessDepthOfField* DepthOfField()
+{
+    return VDeferredRenderer::GetRendererNode().GetDepthOfField();
+}
+
+} // namespace
+
+const VEventSet& GameManager::GetEvents()
 {
     static const VEventSet events{
         &VisEngineEvents::OnEditorModeChanged, &VisEngineEvents::OnWorldFlag,
@@ -54,44 +61,26 @@ const VEventSet& Events()
     return events;
 }
 
-VPostProcessDepthOfField* DepthOfField()
-{
-    return VDeferredRenderer::GetRendererNode().GetDepthOfField();
-}
+GameManager::GameManager() = default;
 
-} // namespace
-
-GameManager& GameManager::Instance()
-{
-    static GameManager manager;
-    return manager;
-}
+GameManager::~GameManager() = default;
 
 void GameManager::Init()
 {
-    m_bGameRunning = false;
-    m_iFlags = 0;
-    Events().Register(this);
+    static_cast<GameManagerState&>(*this) = GameManagerState();
+    RegisterEvents();
     SceneManager::Create();
-    m_pPlayer = nullptr;
-    m_pActiveCamera = nullptr;
     MessageManager::Create();
     ReadGameConfig();
     InitUserFolders();
     LoadRenderModes();
-    m_iRenderMode = 0;
     ReleaseFadeMask();
-    std::fill_n(m_vSavedDepthOfField, 3, 0.0f);
-    m_pWindowPostprocessor = nullptr;
     ReleaseMessageContext();
-    m_fMinMotionBlur = m_fMaxMotionBlur = m_fMotionBlur = m_fAppliedMotionBlur = 0.0f;
-    m_bShowZoneBoxes = false;
-    m_fLastTipTime = 0.0f;
 }
 
 void GameManager::DeInit()
 {
-    Events().Deregister(this);
+    DeregisterEvents();
     EndGame(); // frees the player, the camera and the game state of a game still running
     RemoveWindowPostprocessor();
     m_bGameRunning = false;

@@ -3,22 +3,21 @@
 // on-screen message line. Every subsystem reaches it through Instance().
 #pragma once
 
-#include "engine/base/VCallback.h"
 #include "engine/base/VRefCounter.h"
+#include "game/core/GameManagerState.h"
+#include "game/core/Manager.h"
 
 #include <memory>
 #include <string>
 #include <vector>
 
 class Player;
-class Camera;
 class VisBaseEntity_cl;
 class VisObject3D_cl;
 class VisScreenMask_cl;
 class VisZoneResource_cl;
 class VisMirror_cl;
 class GUITextContext;
-class VProceduralWindowPostprocessor;
 struct VColorRef;
 
 // A colour-grading mode of Config\RenderModes.xml.
@@ -31,7 +30,7 @@ struct RenderMode
     float saturation = 0.0f;
 };
 
-class GameManager : public IVisCallbackHandler_cl
+class GameManager : public Manager<GameManager>, public GameManagerState
 {
 public:
     static constexpr int FLAG_LOAD_REQUESTED = 1 << 0;
@@ -42,7 +41,10 @@ public:
     static constexpr int FADE_IN = 1;
     static constexpr int FADE_OUT = 2;
 
-    static GameManager& Instance();
+    static const VEventSet& GetEvents();
+
+    GameManager();
+    ~GameManager() override;
 
     void Init();
     void DeInit();
@@ -85,24 +87,17 @@ public:
 
     std::string m_szApplicationName;
     std::string m_szInternalName;
-    Player* m_pPlayer = nullptr;
-    Camera* m_pActiveCamera = nullptr;
     std::string m_szLanguage;
     std::string m_szPlayerModel;
     std::string m_szSettingsFolder;
     std::string m_szSavesFolder;
-    bool m_bGameRunning = false;
-    int m_iFlags = 0;
     VisBaseEntity_cl* m_pCubeMapEntity = nullptr;
     VisMirror_cl* m_pWaterMirror = nullptr;
     std::vector<std::unique_ptr<RenderMode>> m_RenderModes;
-    int m_iRenderMode = 0;
     VSmartPtr<VisScreenMask_cl> m_spFadeMask;
     int m_iFadeState = FADE_NONE;
     float m_fFadeDuration = 0.0f;
     bool m_bFading = false;
-    float m_vSavedDepthOfField[3] = {0, 0, 0};
-    VProceduralWindowPostprocessor* m_pWindowPostprocessor = nullptr;
     float m_fShadowFadeMultiplier = 0.0f;
     float m_fShadowFadeStart = 0, m_fShadowFadeEnd = 0, m_fLightFadeStart = 0, m_fLightFadeEnd = 0;
     float m_fCoronaScaleMultiplier = 0, m_fFarConeFadeStart = 0, m_fFarConeFadeEnd = 0;
@@ -110,9 +105,6 @@ public:
     VSmartPtr<GUITextContext> m_spMessageContext;
     std::string m_szMapTexture;
     std::string m_szMiniMapTexture;
-    float m_fMinMotionBlur = 0, m_fMaxMotionBlur = 0, m_fMotionBlur = 0, m_fAppliedMotionBlur = 0;
-    bool m_bShowZoneBoxes = false;
-    float m_fLastTipTime = 0.0f;
     bool m_bRunningAsGame = false;
 
 private:

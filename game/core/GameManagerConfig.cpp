@@ -6,6 +6,7 @@
 #include "engine/base/VMessageLog.h"
 #include "engine/base/VStringUtil.h"
 #include "engine/base/VSystemFolders.h"
+#include "engine/base/VUnits.h"
 #include "engine/base/XMLHelper.h"
 #include "engine/core/VisBaseEntity_cl.h"
 #include "engine/core/VisDebugDraw.h"
@@ -44,7 +45,6 @@ constexpr const char* DEFAULT_SETTINGS_FOLDER = "..\\System";
 constexpr const char* DEFAULT_SAVES_FOLDER = "..\\Saves";
 constexpr const char* SPECIAL_ZONE = "MessehalleIndoor";
 constexpr float ALWAYS_LOADED = -1.0f;
-constexpr float KMH_TO_MS = 0.2777778f;
 constexpr float PERCENT = 0.01f;
 constexpr int FILTER_TRILINEAR = 7;
 constexpr int FILTER_ANISOTROPIC = 8;
@@ -386,7 +386,7 @@ void HidePlayerHUD(Player* pPlayer)
 float GameManager::MotionBlurFactor(float fSpeed, float fMaxSpeedKmh) const
 {
     // A vehicle without a maximum speed, or driving faster than it, stays within the range.
-    const float maxSpeed = fMaxSpeedKmh * KMH_TO_MS;
+    const float maxSpeed = VUnits::KmhToMetresPerSecond(fMaxSpeedKmh);
     if (maxSpeed <= 0.0f)
         return m_fMinMotionBlur;
     const float factor =

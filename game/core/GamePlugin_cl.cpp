@@ -84,7 +84,7 @@ void GamePlugin_cl::InitManagers()
     WorldMapManager::Instance().Register();
     TrafficManager::Instance().Init();
     VehicleManager::Instance().Init();
-    SpriteMarkerManager::GetEvents().Register(&SpriteMarkerManager::Instance());
+    SpriteMarkerManager::Instance().RegisterEvents();
     VoiceManager::Instance().BuildPassengerVoices();
     VoiceManager::Instance().BuildPlayerAnswers();
     TeleportManager::Instance().Init();
@@ -98,14 +98,14 @@ void GamePlugin_cl::DeInitManagers()
     VoiceManager::ClearVoiceList(voices.m_PassengerVoices);
     VoiceManager::ClearVoiceList(voices.m_PlayerAnswers);
     VoiceManager::ClearVoiceList(voices.m_OtherVoices);
-    SpriteMarkerManager::GetEvents().Deregister(&SpriteMarkerManager::Instance());
+    SpriteMarkerManager::Instance().DeregisterEvents();
     SpriteMarkerManager::Instance().RemoveAllMarkers();
-    WorldMapManager::GetEvents().Deregister(&WorldMapManager::Instance());
+    WorldMapManager::Instance().DeregisterEvents();
     WorldMapManager::Instance().DeInit();
-    MiniMapManager::GetEvents().Deregister(&MiniMapManager::Instance());
+    MiniMapManager::Instance().DeregisterEvents();
     MiniMapManager::Instance().DeInit();
-    RewardManager::GetEvents().Deregister(&RewardManager::Instance());
-    TrafficManager::GetEvents().Deregister(&TrafficManager::Instance());
+    RewardManager::Instance().DeregisterEvents();
+    TrafficManager::Instance().DeregisterEvents();
     VehicleManager::Instance().DeInit();
     ObjectiveManager::Instance().DeInit();
     AIManager::Instance().DeInit();
@@ -123,7 +123,7 @@ void GamePlugin_cl::DeInitManagers()
     VGUIManager::GlobalManager().OneTimeDeInit();
     InputManager::Instance().DeInit();
     InterfaceManager::Instance().DeInit();
-    TeleportManager::GetEvents().Deregister(&TeleportManager::Instance());
-    EventManager::GetEvents().Deregister(&EventManager::Instance());
-    AmbientSoundManager::GetEvents().Deregister(&AmbientSoundManager::Instance());
+    TeleportManager::Instance().DeregisterEvents();
+    EventManager::Instance().DeregisterEvents();
+    AmbientSoundManager::Instance().DeregisterEvents();
 }

@@ -171,15 +171,6 @@ constexpr MouseSetting kSensitivities[] = {
 const char* const kInputFile = "Input.xml";
 const char* const kRootElement = "Input";
 
-const VEventSet& Events()
-{
-    static const VEventSet events{
-        &VisEngineEvents::OnUpdateSceneBegin, &VisEngineEvents::OnUpdateSceneFinished,
-        &VisEngineEvents::OnKeyDown,          &VisEngineEvents::OnKeyUp,
-        &VisEngineEvents::OnMouseButtonDown,  &VisEngineEvents::OnMouseButtonUp};
-    return events;
-}
-
 VInputOptions ValueOptions()
 {
     VInputOptions options;
@@ -228,10 +219,13 @@ void ExchangeControl(TiXmlElement* pElement, const char* szAttribute, InputActio
 InputManager::InputManager() = default;
 InputManager::~InputManager() = default;
 
-InputManager& InputManager::Instance()
+const VEventSet& InputManager::GetEvents()
 {
-    static InputManager manager;
-    return manager;
+    static const VEventSet events{
+        &VisEngineEvents::OnUpdateSceneBegin, &VisEngineEvents::OnUpdateSceneFinished,
+        &VisEngineEvents::OnKeyDown,          &VisEngineEvents::OnKeyUp,
+        &VisEngineEvents::OnMouseButtonDown,  &VisEngineEvents::OnMouseButtonUp};
+    return events;
 }
 
 void InputManager::Init()
@@ -242,12 +236,12 @@ void InputManager::Init()
     mouseSensitivityX = mouseSensitivityY = mouseSensitivityZ = 0.0f;
     std::fill(std::begin(mouseButtonDown), std::end(mouseButtonDown), 0);
     wheelThreshold = wheelDelay = 0.0f;
-    Events().Register(this);
+    RegisterEvents();
 }
 
 void InputManager::DeInit()
 {
-    Events().Deregister(this);
+    DeregisterEvents();
     DeleteAll();
 }
 

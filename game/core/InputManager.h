@@ -5,7 +5,7 @@
 // for the input settings menu.
 #pragma once
 
-#include "engine/base/VCallback.h"
+#include "game/core/Manager.h"
 
 #include <array>
 #include <memory>
@@ -17,7 +17,7 @@ class TiXmlElement;
 class VInputMap;
 struct InputAction;
 
-class InputManager : public IVisCallbackHandler_cl
+class InputManager : public Manager<InputManager>
 {
 public:
     enum Group
@@ -63,7 +63,7 @@ public:
     // or 32, a controller control as its data offset.
     using CaptureCallback = void (*)(int iDeviceType, int iCode, void* pUserData);
 
-    static InputManager& Instance();
+    static const VEventSet& GetEvents();
 
     void Init();
     void DeInit();
@@ -116,6 +116,7 @@ public:
     bool actionsBuilt = false;
 
 private:
+    friend class Manager<InputManager>;
     InputManager();
     ~InputManager() override;
 

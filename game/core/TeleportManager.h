@@ -2,16 +2,14 @@
 // behaviour is built it only takes part in the game's event lifecycle.
 #pragma once
 
-#include "engine/base/VCallback.h"
+#include "game/core/Manager.h"
 
 class VEventSet;
 
-class TeleportManager : public IVisCallbackHandler_cl
+class TeleportManager : public Manager<TeleportManager>
 {
 public:
-    static TeleportManager& Instance();
     static const VEventSet& GetEvents();
 
-    void Init();
     void OnHandleCallback(IVisCallbackDataObject_cl* pData) override;
 };

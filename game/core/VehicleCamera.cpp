@@ -1,6 +1,7 @@
 #include "game/core/VehicleCamera.h"
 
 #include "engine/base/VTimer.h"
+#include "engine/base/VUnits.h"
 #include "engine/core/VisBaseEntity_cl.h"
 #include "engine/core/VisRenderContext_cl.h"
 #include "game/core/GameApp.h"
@@ -26,7 +27,6 @@ constexpr float kCockpitPitchLimit = 80.0f;
 constexpr float kRecentreTolerance = 1.0f;
 // A vehicle that seems to move faster than this (m/s) was put somewhere, not driven there.
 constexpr float kTeleportSpeed = 100.0f;
-constexpr float kMetresPerUnit = 0.01f;
 // Used when the application holds no settings (the editor's preview, tests).
 constexpr float kDefaultFieldOfView = 90.0f;
 constexpr float kTinySpan = 1e-4f;
@@ -254,7 +254,7 @@ float VehicleCamera::MeasureAcceleration(const VisObject3D_cl& target, float dt)
     for (int i = 0; i < 3; ++i)
         moved += forward[i] * (position[i] - m_vTargetPosition[i]);
     std::copy_n(position, 3, m_vTargetPosition);
-    const float speed = moved / dt * kMetresPerUnit;
+    const float speed = VUnits::ToMetres(moved / dt);
     if (m_iMotionSamples == 0 || std::fabs(speed) > kTeleportSpeed) {
         m_iMotionSamples = 1; // first sight, or put somewhere: measure afresh from here
         return 0.0f;

@@ -3,22 +3,11 @@
 #include "engine/core/VEventSet.h"
 #include "engine/core/VisEngineEvents.h"
 
-AmbientSoundManager& AmbientSoundManager::Instance()
-{
-    static AmbientSoundManager manager;
-    return manager;
-}
-
 const VEventSet& AmbientSoundManager::GetEvents()
 {
     static const VEventSet events{&VisEngineEvents::OnAfterSceneLoaded,
                                   &VisEngineEvents::OnUpdateSceneFinished, &VisEngineEvents::OnWorldDeInit};
     return events;
-}
-
-void AmbientSoundManager::Init()
-{
-    GetEvents().Register(this);
 }
 
 void AmbientSoundManager::OnHandleCallback(IVisCallbackDataObject_cl*) {}

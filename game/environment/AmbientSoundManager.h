@@ -2,16 +2,14 @@
 // behaviour is built it only takes part in the game's event lifecycle.
 #pragma once
 
-#include "engine/base/VCallback.h"
+#include "game/core/Manager.h"
 
 class VEventSet;
 
-class AmbientSoundManager : public IVisCallbackHandler_cl
+class AmbientSoundManager : public Manager<AmbientSoundManager>
 {
 public:
-    static AmbientSoundManager& Instance();
     static const VEventSet& GetEvents();
 
-    void Init();
     void OnHandleCallback(IVisCallbackDataObject_cl* pData) override;
 };

@@ -1,7 +1,6 @@
 #include "game/environment/RainExclusion.h"
 
 #include "engine/core/VisBaseEntity_cl.h"
-#include "engine/core/VisEntityManager.h"
 #include "engine/effects/TriggerBoxEntity_cl.h"
 
 #include <cmath>
@@ -25,7 +24,7 @@ TriggerBoxEntity_cl* AsTriggerBox(VisBaseEntity_cl* pEntity)
 
 void RainExclusion::Init(VisBaseEntity_cl* pOwner, const VisBoundingBox& localBox)
 {
-    m_pOwner = pOwner;
+    m_owner = pOwner;
     m_mInverseRotation = VisMatrix3x3::Identity();
     m_mLastRotation = VisMatrix3x3::Identity();
     for (int i = 0; i < 3; ++i)
@@ -41,15 +40,10 @@ void RainExclusion::Init(VisBaseEntity_cl* pOwner, const VisBoundingBox& localBo
     }
 }
 
-bool RainExclusion::IsOwnerLive() const
-{
-    return m_pOwner && VisEntityManager::Instance().Contains(m_pOwner) && !m_pOwner->IsBeingRemoved();
-}
-
 void RainExclusion::RefreshInverseTransform()
 {
-    const float* pos = m_pOwner->GetPosition();
-    const VisMatrix3x3& rotation = m_pOwner->GetRotationMatrix();
+    const float* pos = m_owner->GetPosition();
+    const VisMatrix3x3& rotation = m_owner->GetRotationMatrix();
     // A turn on the spot moves the volume too, so the rotation is watched with the position.
     if (pos[0] == m_vLastOwnerPosition[0] && pos[1] == m_vLastOwnerPosition[1] &&
         pos[2] == m_vLastOwnerPosition[2] && rotation.IsNear(m_mLastRotation, 0.0f))
@@ -74,7 +68,7 @@ bool RainExclusion::ContainsPoint(const float point[3], const float margin[3])
 {
     if (!point || !IsOwnerLive())
         return false;
-    if (TriggerBoxEntity_cl* pTrigger = AsTriggerBox(m_pOwner))
+    if (TriggerBoxEntity_cl* pTrigger = AsTriggerBox(m_owner.Get()))
         return pTrigger->IsPointInside(point);
     RefreshInverseTransform();
     float offset[3];
@@ -95,8 +89,8 @@ VisBoundingBox RainExclusion::GetWorldReachBox() const
 {
     // The rotated box's extent along each world axis, so a turned vehicle is never missed.
     const VisBoundingBox reach = GetReachBox();
-    const VisMatrix3x3& r = m_pOwner->GetRotationMatrix();
-    const float* pos = m_pOwner->GetPosition();
+    const VisMatrix3x3& r = m_owner->GetRotationMatrix();
+    const float* pos = m_owner->GetPosition();
     VisBoundingBox world;
     for (int row = 0; row < 3; ++row) {
         float centre = pos[row];
@@ -115,7 +109,7 @@ bool RainExclusion::Touches(const VisBoundingBox& box) const
 {
     if (!IsOwnerLive())
         return false;
-    if (TriggerBoxEntity_cl* pTrigger = AsTriggerBox(m_pOwner))
+    if (TriggerBoxEntity_cl* pTrigger = AsTriggerBox(m_owner.Get()))
         return Overlap(pTrigger->GetTriggerBox(), box);
     return Overlap(GetWorldReachBox(), box);
 }

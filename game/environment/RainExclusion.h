@@ -4,9 +4,8 @@
 #pragma once
 
 #include "engine/core/VisBoundingBox.h"
+#include "engine/core/VisEntityHandle.h"
 #include "engine/core/VisMatrix3x3.h"
-
-class VisBaseEntity_cl;
 
 class RainExclusion
 {
@@ -23,16 +22,18 @@ public:
     bool ContainsPoint(const float point[3], const float margin[3]);
     // Whether the volume may hold any point of the world-space box.
     bool Touches(const VisBoundingBox& box) const;
-    VisBaseEntity_cl* GetOwner() const { return m_pOwner; }
-    // False once the owner has left the scene; such a record answers no point.
-    bool IsOwnerLive() const;
+    // Null once the owner has left the scene; such a record answers no point.
+    VisBaseEntity_cl* GetOwner() const { return m_owner.Get(); }
+    bool IsOwnerLive() const { return m_owner.Get() != nullptr; }
+    // Also while the owner is being removed, so that it can take its record away on its way out.
+    bool IsOwnedBy(const VisBaseEntity_cl* pEntity) const { return m_owner.IsFor(pEntity); }
 
 private:
     void RefreshInverseTransform();
     VisBoundingBox GetReachBox() const;
     VisBoundingBox GetWorldReachBox() const;
 
-    VisBaseEntity_cl* m_pOwner = nullptr;
+    VisEntityHandle m_owner;
     VisMatrix3x3 m_mInverseRotation;
     VisMatrix3x3 m_mLastRotation;
     float m_vLastOwnerPosition[4] = {0, 0, 0, 1};

@@ -3,20 +3,20 @@
 // handed to the SpriteMarkerManager, which deletes it when it is owned.
 #pragma once
 
-class VisBaseEntity_cl;
+#include "engine/core/VisEntityHandle.h"
 
 struct SpriteMarker
 {
     static constexpr float ALWAYS = -1.0f;  // visible distance: updated wherever the camera is
     static constexpr float ENDLESS = -1.0f; // lifetime: never expires
 
-    VisBaseEntity_cl* m_pEntity = nullptr;
+    VisEntityHandle m_pEntity;
     float m_vOffset[4] = {0, 0, 0, 0};
     float m_vScale[2] = {0, 0};
     float m_fVisibleDistance = ALWAYS;
     float m_fLifetime = ENDLESS; // seconds left
     // Followed while it stays in the scene; the marker goes when it leaves.
-    VisBaseEntity_cl* m_pFollowObject = nullptr;
+    VisEntityHandle m_pFollowObject;
     bool m_bOwned = true;
     bool m_bForeground = false;
 };

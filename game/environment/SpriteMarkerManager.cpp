@@ -15,23 +15,12 @@ namespace {
 
 constexpr uint32_t MARKER_VISIBLE_MASK = 1;
 
-bool IsLive(const VisBaseEntity_cl* pEntity)
-{
-    return pEntity && VisEntityManager::Instance().Contains(pEntity) && !pEntity->IsBeingRemoved();
-}
-
 bool IsSelectionInfoOn()
 {
     return g_pGameApp && g_pGameApp->m_Settings.SelectionInfo;
 }
 
 } // namespace
-
-SpriteMarkerManager& SpriteMarkerManager::Instance()
-{
-    static SpriteMarkerManager manager;
-    return manager;
-}
 
 const VEventSet& SpriteMarkerManager::GetEvents()
 {
@@ -67,8 +56,8 @@ void SpriteMarkerManager::Release(SpriteMarker* pMarker)
     if (!pMarker->m_bOwned)
         return;
     // The world unload may already have taken the entity.
-    if (IsLive(pMarker->m_pEntity))
-        VisEntityManager::Instance().RemoveEntity(pMarker->m_pEntity);
+    if (VisBaseEntity_cl* pEntity = pMarker->m_pEntity.Get())
+        VisEntityManager::Instance().RemoveEntity(pEntity);
     delete pMarker;
 }
 
@@ -93,8 +82,7 @@ void SpriteMarkerManager::OnHandleCallback(IVisCallbackDataObject_cl* pData)
 
 bool SpriteMarkerManager::Expire(SpriteMarker& marker, float dt) const
 {
-    // A marker whose entity or followed object left the scene would point at freed memory.
-    if (!IsLive(marker.m_pEntity) || (marker.m_pFollowObject && !IsLive(marker.m_pFollowObject)))
+    if (!marker.m_pEntity || (marker.m_pFollowObject.IsSet() && !marker.m_pFollowObject))
         return true;
     if (marker.m_fLifetime == SpriteMarker::ENDLESS)
         return false;
@@ -114,8 +102,8 @@ bool SpriteMarkerManager::IsInRange(const SpriteMarker& marker) const
 
 void SpriteMarkerManager::Face(SpriteMarker& marker)
 {
-    if (marker.m_pFollowObject) {
-        const float* target = marker.m_pFollowObject->GetPosition();
+    if (const VisBaseEntity_cl* pFollowed = marker.m_pFollowObject.Get()) {
+        const float* target = pFollowed->GetPosition();
         marker.m_pEntity->SetPosition(target[0] + marker.m_vOffset[0], target[1] + marker.m_vOffset[1],
                                       target[2] + marker.m_vOffset[2]);
     }

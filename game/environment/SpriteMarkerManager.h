@@ -3,19 +3,18 @@
 // The plug-in registers it on its events.
 #pragma once
 
-#include "engine/base/VCallback.h"
+#include "game/core/Manager.h"
 
 #include <vector>
 
 class VEventSet;
 struct SpriteMarker;
 
-class SpriteMarkerManager : public IVisCallbackHandler_cl
+class SpriteMarkerManager : public Manager<SpriteMarkerManager>
 {
 public:
     static constexpr const char* ENTITY_CLASS = "VisBaseEntity_cl";
 
-    static SpriteMarkerManager& Instance();
     static const VEventSet& GetEvents();
 
     // Fills the caller's record, shows its entity and lists it; null (nothing listed) without a

@@ -74,12 +74,6 @@ float FadeShare(float fFrom, float fTo, float fTime)
 
 } // namespace
 
-WeatherManager& WeatherManager::Instance()
-{
-    static WeatherManager manager;
-    return manager;
-}
-
 const VEventSet& WeatherManager::GetEvents()
 {
     static const VEventSet events{
@@ -97,80 +91,24 @@ WeatherManager::~WeatherManager() = default;
 
 void WeatherManager::Init()
 {
-    m_bInitialised = false;
-    m_bUpdatedOnce = false;
-    m_bDeferredMode = true;
-    GetEvents().Register(this);
-    ResetClockAndLights();
-    ResetWeather();
-    ResetLook();
-    m_sShaderName = "DeferredGlow";
+    static_cast<WeatherManagerState&>(*this) = WeatherManagerState();
+    RegisterEvents();
+    m_spMoonLight = nullptr;
+    DrawFirstWeatherPeriod();
 }
 
 void WeatherManager::DeInit()
 {
-    GetEvents().Deregister(this);
+    DeregisterEvents();
     ResetSceneState();
 }
 
-void WeatherManager::ResetClockAndLights()
+// The first change of weather comes at a random time within the first period.
+void WeatherManager::DrawFirstWeatherPeriod()
 {
-    m_fTimeOfDay = 0.5f;
-    m_fLastClockStep = 0.0;
-    m_fClockSpeedFactor = 1.0f;
-    m_fTimeScale = 0.0f;
-    m_fStartTime = 0.5f;
-    m_fSunRiseTime = m_fSunSetTime = 0.0f;
-    m_fLightsOnTime = 0.833f;
-    m_fLightsOffTime = 0.25f;
-    m_bLightsOn = false;
-    m_spMoonLight = nullptr;
-    m_fMoonFadeInStart = 0.833f;
-    m_fMoonFadeInFinish = 0.9f;
-    m_fMoonFadeOutStart = 0.2f;
-    m_fMoonFadeOutFinish = 0.25f;
-    m_fMinLightConeVisibleDistanceSq = 4000.0f * 4000.0f;
-    m_fMaxLightConeVisibleDistanceSq = 4000.0f * 4000.0f;
-    m_fMaxLightVisibleDistanceSq = 100000.0f * 100000.0f;
-    m_fMinLightVisibleDistanceSq = 4000.0f * 4000.0f;
-    m_fMaxSpecialLightDistanceSq = 100000.0f * 100000.0f;
-    m_fFarDistanceLightNearClipSq = 2000.0f * 2000.0f;
-    m_fFarDistanceLightFarClipSq = 8000.0f * 8000.0f;
-}
-
-void WeatherManager::ResetWeather()
-{
-    m_iWeatherState = WEATHER_SUNSHINE;
-    m_bRandomWeather = true;
-    m_fRainIntensity = 0.7f;
-    m_fMinIntensity = 0.05f;
-    m_fRainFade = m_fStreetWetness = m_fSnowCover = 0.0f;
-    m_fRainProbability = m_fSnowProbability = m_fStormProbability = 0.0f;
-    m_fLastWeatherChange = 0.0f;
     m_fMinWeatherPeriod = FIRST_PERIOD_MIN + VRandom::RandFloat() * GAME_HOUR;
     m_fWeatherPeriod = (m_fMinWeatherPeriod + FIRST_PERIOD_MAX) / 2.0f;
     m_fMaxWeatherPeriod = FIRST_PERIOD_MAX;
-    m_fWeatherSteadiness = 0.7f;
-    m_iStormFlags = 0;
-    m_fStormTime = m_fStormTarget = 0.0f;
-    m_fStormStrength = 1.0f;
-    m_fMinStormTime = m_fMaxStormTime = m_fMinStormStrength = m_fMaxStormStrength = 0.0f;
-    m_fRainFadeInTime = m_fRainFadeOutTime = m_fStreetWetTime = m_fStreetDryTime = 0.0f;
-    m_bDynamicWind = false;
-    m_fMaxWindVelocity = 100.0f;
-    m_vWind[0] = m_vWind[1] = m_vWind[2] = 0.0f;
-    m_iParticleCount = 2000;
-    m_fWeatherBoxSize = 1024.0f;
-}
-
-void WeatherManager::ResetLook()
-{
-    m_fWeatherTransition = 0.0f;
-    m_fOvercastRate = 0.0f;
-    m_fSavedGlareStrength = m_fSavedGlowStrength = m_fSavedRimLightStrength = 0.0f;
-    m_fShadowRange = 0.0f;
-    for (int i = 0; i < 4; ++i)
-        m_vFogRange[i] = m_vFogRangeRain[i] = 0.0f;
 }
 
 void WeatherManager::OnHandleCallback(IVisCallbackDataObject_cl* pData)

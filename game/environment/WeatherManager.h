@@ -3,8 +3,9 @@
 // lights and the moon, and the layered sky, shadows, glare, glow and fog that follow them.
 #pragma once
 
-#include "engine/base/VCallback.h"
 #include "engine/base/VRefCounter.h"
+#include "game/core/Manager.h"
+#include "game/environment/WeatherManagerState.h"
 
 #include <memory>
 #include <string>
@@ -26,17 +27,12 @@ struct VisBoundingBox;
 class RainExclusion;
 class RainPGroup_cl;
 
-class WeatherManager : public IVisCallbackHandler_cl
+class WeatherManager : public Manager<WeatherManager>, public WeatherManagerState
 {
 public:
     // Times are fractions of a day, as single floats.
     static constexpr float GAME_MINUTE = 0.00069444446f;
     static constexpr float GAME_HOUR = 0.041666668f;
-
-    static constexpr int WEATHER_SUNSHINE = 0;
-    static constexpr int WEATHER_RAIN = 1;
-    static constexpr int WEATHER_SNOW = 2;
-    static constexpr int STORM_RUNNING = 1; // bit of m_iStormFlags
 
     // The rain and storm ambience, in the order of their Weather.xml keys.
     enum Sound
@@ -51,7 +47,6 @@ public:
 
     using MeshList = std::vector<VSmartPtr<VisStaticMeshInstance_cl>>;
 
-    static WeatherManager& Instance();
     static const VEventSet& GetEvents();
 
     WeatherManager();
@@ -108,11 +103,7 @@ public:
     void ReleaseStreets();
     void ReleaseNightLights();
 
-    // State.
-    bool m_bInitialised = false;
-    bool m_bUpdatedOnce = false;
-    bool m_bDeferredMode = true;
-
+    // What the scene and the manager hold besides its values (WeatherManagerState).
     // Engine objects found at scene load; not owned.
     VDeferredRenderer* m_pDeferredRenderer = nullptr;
     VTimeOfDay* m_pTimeOfDay = nullptr;
@@ -121,59 +112,13 @@ public:
     VSunGlare* m_pSunGlare = nullptr;
 
     // Clock.
-    float m_fTimeOfDay = 0.5f;
-    double m_fLastClockStep = 0.0; // engine timer seconds
-    float m_fClockSpeedFactor = 1.0f;
-    float m_fTimeScale = 0.0f;
-    float m_fStartTime = 0.5f;
-    float m_fSunRiseTime = 0.0f;
-    float m_fSunSetTime = 0.0f;
     std::string m_sClockString = "-- : --";
 
     // Night lights and the moon.
-    float m_fLightsOnTime = 0.833f;
-    float m_fLightsOffTime = 0.25f;
-    bool m_bLightsOn = false;
     VSmartPtr<VisLightSource_cl> m_spMoonLight;
     float m_fMoonBaseMultiplier = 0.0f;
-    float m_fMoonFadeInStart = 0.833f;
-    float m_fMoonFadeInFinish = 0.9f;
-    float m_fMoonFadeOutStart = 0.2f;
-    float m_fMoonFadeOutFinish = 0.25f;
 
     // Weather.
-    int m_iWeatherState = WEATHER_SUNSHINE;
-    bool m_bRandomWeather = true;
-    float m_fRainIntensity = 0.7f;
-    float m_fMinIntensity = 0.05f;
-    float m_fRainFade = 0.0f;
-    float m_fStreetWetness = 0.0f;
-    float m_fSnowCover = 0.0f;
-    float m_fRainProbability = 0.0f;
-    float m_fSnowProbability = 0.0f;
-    float m_fStormProbability = 0.0f;
-    float m_fLastWeatherChange = 0.0f;
-    float m_fMinWeatherPeriod = 0.0f;
-    float m_fWeatherPeriod = 0.0f;
-    float m_fMaxWeatherPeriod = 0.0f;
-    float m_fWeatherSteadiness = 0.7f;
-    int m_iStormFlags = 0;
-    float m_fStormTime = 0.0f;
-    float m_fStormTarget = 0.0f;
-    float m_fStormStrength = 1.0f;
-    float m_fMinStormTime = 0.0f;
-    float m_fMaxStormTime = 0.0f;
-    float m_fMinStormStrength = 0.0f;
-    float m_fMaxStormStrength = 0.0f;
-    float m_fRainFadeInTime = 0.0f;
-    float m_fRainFadeOutTime = 0.0f;
-    float m_fStreetWetTime = 0.0f;
-    float m_fStreetDryTime = 0.0f;
-    bool m_bDynamicWind = false;
-    float m_fMaxWindVelocity = 100.0f;
-    float m_vWind[3] = {0, 0, 0};
-    int m_iParticleCount = 2000;
-    float m_fWeatherBoxSize = 1024.0f;
     VSmartPtr<VSoundObject> m_Sounds[SOUND_COUNT];
     // Each record has this list as its one owner; the scene-state reset frees them all.
     std::vector<std::unique_ptr<RainExclusion>> m_RainExclusions;
@@ -181,35 +126,15 @@ public:
 
     // Look.
     VSmartPtr<VisSky_cl> m_spSky;
-    float m_fWeatherTransition = 0.0f;
-    float m_fOvercastRate = 0.0f;       // per second; infinite switches the sky at once
-    float m_fSavedGlareStrength = 0.0f; // times 1024
-    float m_fSavedGlowStrength = 0.0f;
-    float m_fSavedRimLightStrength = 0.0f;
-    float m_fShadowRange = 0.0f;
-    float m_vFogRange[4] = {0, 0, 0, 0};
-    float m_vFogRangeRain[4] = {0, 0, 0, 0};
     // Null until collected; the lists hold their meshes and drop those that leave the scene.
     std::unique_ptr<MeshList> m_pNightLightMeshes;
     std::unique_ptr<MeshList> m_pStreetMeshes;
-
-    // Light.xml's distances, each stored squared.
-    float m_fMinLightConeVisibleDistanceSq = 4000.0f * 4000.0f;
-    float m_fMaxLightConeVisibleDistanceSq = 4000.0f * 4000.0f;
-    float m_fMaxLightVisibleDistanceSq = 100000.0f * 100000.0f;
-    float m_fMinLightVisibleDistanceSq = 4000.0f * 4000.0f;
-    float m_fMaxSpecialLightDistanceSq = 100000.0f * 100000.0f;
-    float m_fFarDistanceLightNearClipSq = 2000.0f * 2000.0f;
-    float m_fFarDistanceLightFarClipSq = 8000.0f * 8000.0f;
-    std::string m_sShaderName = "DeferredGlow";
 
     // Under a roof that keeps the rain off (a rain-free volume of a trigger box).
     bool IsCameraInRainFreeTriggerBox() const;
 
 private:
-    void ResetClockAndLights();
-    void ResetWeather();
-    void ResetLook();
+    void DrawFirstWeatherPeriod();
     bool FindDeferredObjects();
     void SaveLookAtSceneLoad();
     void ReadWorldConfig();

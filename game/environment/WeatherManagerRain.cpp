@@ -28,7 +28,7 @@ RainExclusion* WeatherManager::AddRainExclusion(VisBaseEntity_cl* pOwner, const 
 void WeatherManager::RemoveRainExclusion(const VisBaseEntity_cl* pOwner)
 {
     std::erase_if(m_RainExclusions, [pOwner](const std::unique_ptr<RainExclusion>& pRecord) {
-        return pRecord->GetOwner() == pOwner;
+        return pRecord->IsOwnedBy(pOwner);
     });
 }
 

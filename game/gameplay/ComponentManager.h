@@ -2,17 +2,14 @@
 // own collections are built it steps the lights' distance fades every frame.
 #pragma once
 
-#include "engine/base/VCallback.h"
+#include "game/core/Manager.h"
 
 class VEventSet;
 
-class ComponentManager : public IVisCallbackHandler_cl
+class ComponentManager : public Manager<ComponentManager>
 {
 public:
-    static ComponentManager& Instance();
     static const VEventSet& GetEvents();
 
-    void Init();
-    void DeInit();
     void OnHandleCallback(IVisCallbackDataObject_cl* pData) override;
 };

@@ -6,12 +6,6 @@
 #include "game/core/SceneManager.h"
 #include "game/gameplay/GameState.h"
 
-GameStateManager& GameStateManager::Instance()
-{
-    static GameStateManager manager;
-    return manager;
-}
-
 const VEventSet& GameStateManager::GetEvents()
 {
     static const VEventSet events{&VisEngineEvents::OnAfterSceneLoaded,
@@ -19,14 +13,9 @@ const VEventSet& GameStateManager::GetEvents()
     return events;
 }
 
-void GameStateManager::Init()
-{
-    GetEvents().Register(this);
-}
-
 void GameStateManager::DeInit()
 {
-    GetEvents().Deregister(this);
+    DeregisterEvents();
     delete m_pGameState;
     m_pGameState = nullptr;
 }

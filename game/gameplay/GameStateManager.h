@@ -2,18 +2,16 @@
 // its own behaviour is built it only takes part in the game's event lifecycle.
 #pragma once
 
-#include "engine/base/VCallback.h"
+#include "game/core/Manager.h"
 
 class VEventSet;
 class GameState;
 
-class GameStateManager : public IVisCallbackHandler_cl
+class GameStateManager : public Manager<GameStateManager>
 {
 public:
-    static GameStateManager& Instance();
     static const VEventSet& GetEvents();
 
-    void Init();
     void DeInit();
     void OnHandleCallback(IVisCallbackDataObject_cl* pData) override;
 

@@ -3,12 +3,6 @@
 #include "engine/core/VEventSet.h"
 #include "engine/core/VisEngineEvents.h"
 
-ObjectiveManager& ObjectiveManager::Instance()
-{
-    static ObjectiveManager manager;
-    return manager;
-}
-
 const VEventSet& ObjectiveManager::GetEvents()
 {
     static const VEventSet events{&VisEngineEvents::OnAfterSceneLoaded, &VisEngineEvents::OnWorldDeInit,
@@ -17,14 +11,9 @@ const VEventSet& ObjectiveManager::GetEvents()
     return events;
 }
 
-void ObjectiveManager::Init()
-{
-    GetEvents().Register(this);
-}
-
 void ObjectiveManager::DeInit()
 {
-    GetEvents().Deregister(this);
+    DeregisterEvents();
     m_Missions.clear();
 }
 

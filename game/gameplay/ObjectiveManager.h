@@ -2,7 +2,7 @@
 // only takes part in the game's event lifecycle.
 #pragma once
 
-#include "engine/base/VCallback.h"
+#include "game/core/Manager.h"
 #include "game/gameplay/Mission.h"
 
 #include <memory>
@@ -10,13 +10,11 @@
 
 class VEventSet;
 
-class ObjectiveManager : public IVisCallbackHandler_cl
+class ObjectiveManager : public Manager<ObjectiveManager>
 {
 public:
-    static ObjectiveManager& Instance();
     static const VEventSet& GetEvents();
 
-    void Init();
     void DeInit();
     void OnHandleCallback(IVisCallbackDataObject_cl* pData) override;
 

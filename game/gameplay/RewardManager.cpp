@@ -3,22 +3,11 @@
 #include "engine/core/VEventSet.h"
 #include "engine/core/VisEngineEvents.h"
 
-RewardManager& RewardManager::Instance()
-{
-    static RewardManager manager;
-    return manager;
-}
-
 const VEventSet& RewardManager::GetEvents()
 {
     static const VEventSet events{&VisEngineEvents::OnAfterSceneLoaded, &VisEngineEvents::OnWorldDeInit,
                                   &VisEngineEvents::OnUpdateSceneFinished};
     return events;
-}
-
-void RewardManager::Init()
-{
-    GetEvents().Register(this);
 }
 
 void RewardManager::OnHandleCallback(IVisCallbackDataObject_cl*) {}

@@ -2,16 +2,14 @@
 // own: the plug-in deregisters it from its events.
 #pragma once
 
-#include "engine/base/VCallback.h"
+#include "game/core/Manager.h"
 
 class VEventSet;
 
-class RewardManager : public IVisCallbackHandler_cl
+class RewardManager : public Manager<RewardManager>
 {
 public:
-    static RewardManager& Instance();
     static const VEventSet& GetEvents();
 
-    void Init();
     void OnHandleCallback(IVisCallbackDataObject_cl* pData) override;
 };

@@ -11,12 +11,6 @@
 #include <algorithm>
 #include <tinyxml.h>
 
-AIManager& AIManager::Instance()
-{
-    static AIManager manager;
-    return manager;
-}
-
 const VEventSet& AIManager::GetEvents()
 {
     static const VEventSet events{&VisEngineEvents::OnAfterSceneLoaded, &VisEngineEvents::OnWorldDeInit,
@@ -28,13 +22,13 @@ const VEventSet& AIManager::GetEvents()
 
 void AIManager::Init()
 {
-    GetEvents().Register(this);
+    RegisterEvents();
     LoadZoneNames();
 }
 
 void AIManager::DeInit()
 {
-    GetEvents().Deregister(this);
+    DeregisterEvents();
     m_AIZones.clear();
     m_ZoneNames.clear();
 }

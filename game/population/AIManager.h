@@ -2,7 +2,7 @@
 // behaviour is built it only takes part in the game's event lifecycle.
 #pragma once
 
-#include "engine/base/VCallback.h"
+#include "game/core/Manager.h"
 
 #include <string>
 #include <vector>
@@ -10,10 +10,9 @@
 class VEventSet;
 class VisZoneResource_cl;
 
-class AIManager : public IVisCallbackHandler_cl
+class AIManager : public Manager<AIManager>
 {
 public:
-    static AIManager& Instance();
     static const VEventSet& GetEvents();
 
     void Init();

@@ -2,17 +2,14 @@
 // its own behaviour is built it only takes part in the game's event lifecycle.
 #pragma once
 
-#include "engine/base/VCallback.h"
+#include "game/core/Manager.h"
 
 class VEventSet;
 
-class SectorManager : public IVisCallbackHandler_cl
+class SectorManager : public Manager<SectorManager>
 {
 public:
-    static SectorManager& Instance();
     static const VEventSet& GetEvents();
 
-    void Init();
-    void DeInit();
     void OnHandleCallback(IVisCallbackDataObject_cl* pData) override;
 };

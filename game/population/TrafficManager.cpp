@@ -3,22 +3,11 @@
 #include "engine/core/VEventSet.h"
 #include "engine/core/VisEngineEvents.h"
 
-TrafficManager& TrafficManager::Instance()
-{
-    static TrafficManager manager;
-    return manager;
-}
-
 const VEventSet& TrafficManager::GetEvents()
 {
     static const VEventSet events{&VisEngineEvents::OnAfterSceneLoaded, &VisEngineEvents::OnWorldDeInit,
                                   &VisEngineEvents::OnUpdateSceneFinished};
     return events;
-}
-
-void TrafficManager::Init()
-{
-    GetEvents().Register(this);
 }
 
 void TrafficManager::OnHandleCallback(IVisCallbackDataObject_cl*) {}

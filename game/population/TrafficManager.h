@@ -2,16 +2,14 @@
 // deregisters it from its events.
 #pragma once
 
-#include "engine/base/VCallback.h"
+#include "game/core/Manager.h"
 
 class VEventSet;
 
-class TrafficManager : public IVisCallbackHandler_cl
+class TrafficManager : public Manager<TrafficManager>
 {
 public:
-    static TrafficManager& Instance();
     static const VEventSet& GetEvents();
 
-    void Init();
     void OnHandleCallback(IVisCallbackDataObject_cl* pData) override;
 };

@@ -3,12 +3,6 @@
 #include "engine/core/VEventSet.h"
 #include "engine/core/VisEngineEvents.h"
 
-MiniMapManager& MiniMapManager::Instance()
-{
-    static MiniMapManager manager;
-    return manager;
-}
-
 const VEventSet& MiniMapManager::GetEvents()
 {
     static const VEventSet events{&VisEngineEvents::OnAfterSceneLoaded, &VisEngineEvents::OnWorldDeInit,
@@ -18,7 +12,7 @@ const VEventSet& MiniMapManager::GetEvents()
 
 void MiniMapManager::Register()
 {
-    GetEvents().Register(this);
+    RegisterEvents();
 }
 
 void MiniMapManager::DeInit()

@@ -2,14 +2,13 @@
 // safe to call repeatedly.
 #pragma once
 
-#include "engine/base/VCallback.h"
+#include "game/core/Manager.h"
 
 class VEventSet;
 
-class MiniMapManager : public IVisCallbackHandler_cl
+class MiniMapManager : public Manager<MiniMapManager>
 {
 public:
-    static MiniMapManager& Instance();
     static const VEventSet& GetEvents();
 
     void Register();

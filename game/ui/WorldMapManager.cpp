@@ -3,12 +3,6 @@
 #include "engine/core/VEventSet.h"
 #include "engine/core/VisEngineEvents.h"
 
-WorldMapManager& WorldMapManager::Instance()
-{
-    static WorldMapManager manager;
-    return manager;
-}
-
 const VEventSet& WorldMapManager::GetEvents()
 {
     static const VEventSet events{&VisEngineEvents::OnAfterSceneLoaded, &VisEngineEvents::OnWorldDeInit,
@@ -18,7 +12,7 @@ const VEventSet& WorldMapManager::GetEvents()
 
 void WorldMapManager::Register()
 {
-    GetEvents().Register(this);
+    RegisterEvents();
 }
 
 void WorldMapManager::DeInit()

@@ -2,14 +2,13 @@
 // masks and is safe to call repeatedly.
 #pragma once
 
-#include "engine/base/VCallback.h"
+#include "game/core/Manager.h"
 
 class VEventSet;
 
-class WorldMapManager : public IVisCallbackHandler_cl
+class WorldMapManager : public Manager<WorldMapManager>
 {
 public:
-    static WorldMapManager& Instance();
     static const VEventSet& GetEvents();
 
     void Register();

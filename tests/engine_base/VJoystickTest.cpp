@@ -1,5 +1,4 @@
 #include "engine/base/VJoystick.h"
-#include "engine/base/VSDLJoystick.h"
 
 #include <gtest/gtest.h>
 
@@ -49,7 +48,7 @@ protected:
 TEST(VJoystickOpenTest, NothingToOpenWithoutAScriptOrSystemDevices)
 {
     VJoystick joystick;
-    EXPECT_FALSE(joystick.AreSystemDevicesEnabled()) << "a headless run never opens hardware";
+    EXPECT_FALSE(joystick.HasSystemSource()) << "a headless run never opens hardware";
     EXPECT_FALSE(joystick.Open());
     EXPECT_FALSE(joystick.IsOpen());
     EXPECT_FALSE(joystick.Acquire());
@@ -168,31 +167,6 @@ TEST_F(VJoystickTest, DetachingTheScriptClosesTheDevice)
     EXPECT_TRUE(joystick.GetObjects().empty());
     EXPECT_EQ(joystick.Poll(), VJoystick::Result::Failed);
     EXPECT_FALSE(joystick.Open());
-}
-
-TEST(VSDLJoystickTest, HatBitsBecomeAnglesInHundredthsOfADegree)
-{
-    struct Case
-    {
-        unsigned char bits;
-        int angle;
-    };
-    const Case cases[] = {
-        {0x00, VJoystick::HAT_CENTRED},
-        {0x01, 0},
-        {0x03, 4500},
-        {0x02, 9000},
-        {0x06, 13500},
-        {0x04, 18000},
-        {0x0C, 22500},
-        {0x08, 27000},
-        {0x09, 31500},
-        {0x05, VJoystick::HAT_CENTRED}, // up and down at once
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(int(c.bits));
-        EXPECT_EQ(VSDLJoystick::HatAngle(c.bits), c.angle);
-    }
 }
 
 } // namespace

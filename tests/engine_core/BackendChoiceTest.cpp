@@ -1,9 +1,10 @@
-// Which back-end a run gets, and the window back-end handing the run to headless when no
-// window can be opened.
-#include "engine/backend/gl/VBackendChoice.h"
+// Which back-end a run gets, what it brings of the platform, and the window back-end handing the
+// run to headless when no window can be opened.
+#include "engine/backend/VBackendChoice.h"
 #include "engine/backend/gl/VGLBackend.h"
 #include "engine/backend/gl/VSDLDisplay.h"
 #include "engine/backend/headless/VHeadlessBackend.h"
+#include "engine/base/VMessageLog.h"
 #include "engine/base/VTimer.h"
 #include "engine/core/VVideo.h"
 #include "engine/core/VisRenderContext_cl.h"
@@ -13,8 +14,11 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <initializer_list>
 #include <optional>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -51,6 +55,66 @@ TEST(BackendChoice, TestsRunHeadless)
 {
     EXPECT_STREQ(VBackendChoice::FromEnvironment(), "headless");
     EXPECT_STREQ(VBackend::Current().GetName(), "headless");
+}
+
+// Sets environment variables (null unsets) for one test and puts the old values back.
+class ScopedEnvironment
+{
+public:
+    ScopedEnvironment(std::initializer_list<std::pair<const char*, const char*>> values)
+    {
+        for (const auto& [name, value] : values) {
+            const char* old = std::getenv(name);
+            m_old.emplace_back(name, old ? std::optional<std::string>(old) : std::nullopt);
+            Set(name, value);
+        }
+    }
+    ~ScopedEnvironment()
+    {
+        for (const auto& [name, old] : m_old)
+            Set(name.c_str(), old ? old->c_str() : nullptr);
+    }
+
+private:
+    static void Set(const char* name, const char* value)
+    {
+        if (value)
+            setenv(name, value, 1);
+        else
+            unsetenv(name);
+    }
+    std::vector<std::pair<std::string, std::optional<std::string>>> m_old;
+};
+
+// The one display rule decides for message boxes too: an empty DISPLAY runs headless and shows
+// its errors in the log only.
+TEST(BackendChoice, ARunWithoutADisplayShowsNoMessageBoxes)
+{
+    ScopedEnvironment environment{{"DISPLAY", ""}, {"WAYLAND_DISPLAY", nullptr}, {"SOLVARA_VIDEO", nullptr}};
+    int iShown = 0;
+    VMessageLog::SetMessageBoxHandler(
+        [&iShown](const std::string&, const std::string&, VMessageBoxIcon) { ++iShown; });
+    EXPECT_STREQ(VBackendChoice::InstallFromEnvironment().GetName(), "headless");
+
+    MessageCapture messages;
+    VMessageLog::MessageBox("Error", "Unable to load game module!", VMessageBoxIcon::Error);
+    EXPECT_EQ(iShown, 0);
+    EXPECT_EQ(messages.Count(VMessageLevel::MessageBox), 1);
+    VMessageLog::SetMessageBoxHandler({});
+}
+
+TEST(BackendChoice, AnInstalledHandlerShowsTheBoxAfterTheLogLine)
+{
+    MessageCapture messages;
+    std::string shown;
+    VMessageLog::SetMessageBoxHandler(
+        [&](const std::string& caption, const std::string& text, VMessageBoxIcon) {
+            EXPECT_EQ(messages.Count(VMessageLevel::MessageBox), 1);
+            shown = caption + ": " + text;
+        });
+    VMessageLog::MessageBox("Error", "Unable to load game module!", VMessageBoxIcon::Error);
+    EXPECT_EQ(shown, "Error: Unable to load game module!");
+    VMessageLog::SetMessageBoxHandler({});
 }
 
 // SDL is told to use a video driver that does not exist, so no window can open anywhere.
@@ -101,9 +165,22 @@ TEST_F(NoVideoDriver, WindowBackendFallsBackToHeadlessWithAWarning)
     headless.DeInit();
 }
 
+TEST_F(NoVideoDriver, AnInstalledWindowBackendThatCannotOpenInstallsItsFallback)
+{
+    MessageCapture messages;
+    VHeadlessBackend headless;
+    VGLBackend gl(headless);
+    VBackend::Install(&gl);
+    EXPECT_TRUE(gl.Init(VVideoConfig{}));
+    EXPECT_EQ(VBackend::GetInstalled(), &headless);
+    EXPECT_EQ(VVideo::GetDesktopMode(), (VVideoMode{1920, 1080, 32})) << "the made-up display";
+    headless.DeInit();
+    VBackendChoice::Install("headless");
+}
+
 TEST_F(NoVideoDriver, DisplayQueryFailsWithoutVideo)
 {
-    VSDLDisplay::Info info;
+    VDisplayInfo info;
     EXPECT_FALSE(VSDLDisplay::Query(info));
     EXPECT_TRUE(info.modes.empty());
 }

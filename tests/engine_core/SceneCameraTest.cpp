@@ -1,6 +1,6 @@
 // The GL scene camera worked out from a render context: where world points land on the screen
 // with the engine's camera convention (forward, side = left, up; z up), and the lens defaults.
-#include "engine/backend/gl/VGLSceneCamera.h"
+#include "engine/core/VSceneCamera.h"
 #include "engine/core/VisMath_cl.h"
 #include "engine/core/VisRenderContext_cl.h"
 
@@ -47,7 +47,7 @@ protected:
 
     Projected Project(float x, float y, float z) const
     {
-        const VGLSceneCamera camera = VGLSceneCamera::FromContext(*m_spContext, kWidth, kHeight);
+        const VSceneCamera camera = VSceneCamera::FromContext(*m_spContext, kWidth, kHeight);
         const glm::vec4 clip = camera.viewProjection * glm::vec4(x, y, z, 1.0f);
         return {clip.x / clip.w, clip.y / clip.w, clip.z / clip.w, clip.w > 0.0f};
     }
@@ -120,7 +120,7 @@ TEST_P(SceneCameraLens, UnusableValuesAreReplacedByTheDefaults)
     const LensCase& c = GetParam();
     m_spContext->SetFOV(c.fovX, c.fovY);
     m_spContext->SetClipPlanes(c.nearClip, c.farClip);
-    const VGLSceneCamera camera = VGLSceneCamera::FromContext(*m_spContext, kWidth, kHeight);
+    const VSceneCamera camera = VSceneCamera::FromContext(*m_spContext, kWidth, kHeight);
     EXPECT_EQ(camera.lensDefaulted, c.defaulted);
     for (int i = 0; i < 4; ++i)
         for (int j = 0; j < 4; ++j)
@@ -143,15 +143,15 @@ INSTANTIATE_TEST_SUITE_P(Lenses, SceneCameraLens,
 
 TEST(SceneCameraFOV, TheVerticalAngleFollowsTheAspectUnlessGiven)
 {
-    EXPECT_NEAR(VGLSceneCamera::VerticalFOV(90, 0, 1), 90.0f, kEpsilon);
-    EXPECT_NEAR(VGLSceneCamera::VerticalFOV(90, 0, 2), 2 * std::atan(0.5f) * 180 / 3.14159265f, 1e-3f);
-    EXPECT_NEAR(VGLSceneCamera::VerticalFOV(90, 60, 2), 60.0f, kEpsilon);
+    EXPECT_NEAR(VSceneCamera::VerticalFOV(90, 0, 1), 90.0f, kEpsilon);
+    EXPECT_NEAR(VSceneCamera::VerticalFOV(90, 0, 2), 2 * std::atan(0.5f) * 180 / 3.14159265f, 1e-3f);
+    EXPECT_NEAR(VSceneCamera::VerticalFOV(90, 60, 2), 60.0f, kEpsilon);
 }
 
 TEST(SceneCameraSize, AZeroSizedTargetStillProjects)
 {
     VSmartPtr<VisRenderContext_cl> spContext = new VisRenderContext_cl;
-    const VGLSceneCamera camera = VGLSceneCamera::FromContext(*spContext, 0, 0);
+    const VSceneCamera camera = VSceneCamera::FromContext(*spContext, 0, 0);
     EXPECT_FALSE(camera.lensDefaulted);
     EXPECT_TRUE(std::isfinite(camera.projection[1][1]));
 }

@@ -1,9 +1,9 @@
 // The light and fog the GL scene renderer draws a frame with, as they follow from the time of
 // day, the fog settings and the renderer node.
-#include "engine/backend/gl/VGLSceneEnvironment.h"
 #include "engine/core/VisEngineEvents.h"
 #include "engine/effects/VDeferredRenderer.h"
 #include "engine/effects/VFogSettings.h"
+#include "engine/effects/VSceneEnvironment.h"
 #include "engine/effects/VTimeOfDay.h"
 
 #include <glm/geometric.hpp>
@@ -28,23 +28,23 @@ void PrintTo(const Case& c, std::ostream* os)
 }
 
 constexpr float kNoon = 0.5f, kMidnight = 0.0f;
-using FogMode = VGLSceneEnvironment::FogMode;
+using FogMode = VSceneEnvironment::FogMode;
 
 float Brightness(const glm::vec3& c)
 {
     return c.r + c.g + c.b;
 }
 
-VGLSceneEnvironment At(float fTime, float fFogRange = 0.0f, float fDensity = 0.0f)
+VSceneEnvironment At(float fTime, float fFogRange = 0.0f, float fDensity = 0.0f)
 {
     VSmartPtr<VTimeOfDay> spTime = new VTimeOfDay;
     spTime->SetTime(fTime);
-    return VGLSceneEnvironment::FromTimeOfDay(*spTime, fFogRange, fDensity);
+    return VSceneEnvironment::FromTimeOfDay(*spTime, fFogRange, fDensity);
 }
 
 TEST(SceneEnvironment, NightIsDarkerThanNoonInTheSkyTheSunAndTheAmbientLight)
 {
-    const VGLSceneEnvironment noon = At(kNoon), night = At(kMidnight);
+    const VSceneEnvironment noon = At(kNoon), night = At(kMidnight);
     EXPECT_GT(Brightness(noon.skyColor), 2 * Brightness(night.skyColor));
     EXPECT_GT(Brightness(noon.sunColor), 2 * Brightness(night.sunColor));
     EXPECT_GT(Brightness(noon.ambientColor), 2 * Brightness(night.ambientColor));
@@ -76,7 +76,7 @@ TEST(SceneEnvironment, TheSunLightsWithTheColourTheSunColourEventLeaves)
     spTime->SetTime(kNoon);
     EXPECT_EQ(spTime->GetSunColor(), spTime->GetDaylightColor()); // nobody listening
     SunPainter painter(VColorRef(51, 102, 204));
-    const VGLSceneEnvironment noon = VGLSceneEnvironment::FromTimeOfDay(*spTime, 0.0f, 0.0f);
+    const VSceneEnvironment noon = VSceneEnvironment::FromTimeOfDay(*spTime, 0.0f, 0.0f);
     EXPECT_EQ(painter.m_seen, spTime->GetDaylightColor());
     EXPECT_FLOAT_EQ(noon.sunColor.r, 0.2f);
     EXPECT_FLOAT_EQ(noon.sunColor.g, 0.4f);
@@ -131,7 +131,7 @@ class SceneEnvironmentFog : public ::testing::TestWithParam<FogCase>
 TEST_P(SceneEnvironmentFog, ARangeFogsLinearlyADensityExponentiallyInTheSkysColour)
 {
     const FogCase& c = GetParam();
-    const VGLSceneEnvironment environment = At(kNoon, c.range, c.density);
+    const VSceneEnvironment environment = At(kNoon, c.range, c.density);
     EXPECT_EQ(environment.fogMode, c.mode);
     EXPECT_FLOAT_EQ(environment.fogStart, 0.0f);
     EXPECT_FLOAT_EQ(environment.fogEnd, c.end);
@@ -152,7 +152,7 @@ INSTANTIATE_TEST_SUITE_P(Fogs, SceneEnvironmentFog,
 
 TEST(SceneEnvironmentColor, TheSkyColourRoundsToBytes)
 {
-    VGLSceneEnvironment environment;
+    VSceneEnvironment environment;
     environment.skyColor = glm::vec3(1.0f, 0.5f, -0.2f);
     EXPECT_EQ(environment.GetSkyColorRef(), VColorRef(255, 128, 0, 255));
 }
@@ -185,9 +185,9 @@ protected:
 TEST_F(SceneEnvironmentFromScene, TheRendererNodesTimeOfDayLightsTheScene)
 {
     TimeOfDay().SetTime(kMidnight);
-    EXPECT_EQ(VGLSceneEnvironment::FromScene().skyColor, At(kMidnight).skyColor);
+    EXPECT_EQ(VSceneEnvironment::FromScene().skyColor, At(kMidnight).skyColor);
     VDeferredRenderer::SetDeferredRenderingEnabled(false);
-    EXPECT_EQ(VGLSceneEnvironment::FromScene().skyColor, At(kNoon).skyColor);
+    EXPECT_EQ(VSceneEnvironment::FromScene().skyColor, At(kNoon).skyColor);
 }
 
 TEST_F(SceneEnvironmentFromScene, TheTimeOfDaysFogRangeComesFirstThenTheGlobalOneThenTheDensity)
@@ -195,13 +195,13 @@ TEST_F(SceneEnvironmentFromScene, TheTimeOfDaysFogRangeComesFirstThenTheGlobalOn
     TimeOfDay().SetFogRange(0.0f);
     VFogSettings::Instance().SetFogRange(0.0f);
     Node().SetDepthFogDensity(0.0005f);
-    EXPECT_EQ(VGLSceneEnvironment::FromScene().fogMode, FogMode::Exponential);
-    EXPECT_FLOAT_EQ(VGLSceneEnvironment::FromScene().fogDensity, 0.0005f);
+    EXPECT_EQ(VSceneEnvironment::FromScene().fogMode, FogMode::Exponential);
+    EXPECT_FLOAT_EQ(VSceneEnvironment::FromScene().fogDensity, 0.0005f);
     VFogSettings::Instance().SetFogRange(30000.0f);
-    EXPECT_EQ(VGLSceneEnvironment::FromScene().fogMode, FogMode::Linear);
-    EXPECT_FLOAT_EQ(VGLSceneEnvironment::FromScene().fogEnd, 30000.0f);
+    EXPECT_EQ(VSceneEnvironment::FromScene().fogMode, FogMode::Linear);
+    EXPECT_FLOAT_EQ(VSceneEnvironment::FromScene().fogEnd, 30000.0f);
     TimeOfDay().SetFogRange(12000.0f);
-    EXPECT_FLOAT_EQ(VGLSceneEnvironment::FromScene().fogEnd, 12000.0f);
+    EXPECT_FLOAT_EQ(VSceneEnvironment::FromScene().fogEnd, 12000.0f);
 }
 
 } // namespace

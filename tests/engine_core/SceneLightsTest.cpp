@@ -1,5 +1,5 @@
 // Which of the scene's light sources the GL scene renderer lights a frame with, and how.
-#include "engine/backend/gl/VGLSceneLights.h"
+#include "engine/core/VSceneLights.h"
 #include "engine/core/VisLightSource_cl.h"
 #include "engine/core/VisSceneElementManager.h"
 
@@ -45,7 +45,7 @@ TEST_F(SceneLights, ThePointLightKeepsItsPlaceRadiusAndColourTimesItsMultiplier)
     VisLightSource_cl* pLight = AddLight(300);
     pLight->SetColor(VColorRef(255, 51, 0));
     pLight->SetMultiplier(2.0f);
-    const auto lights = VGLSceneLights::Collect(kCamera, VisSceneElement_cl::VISIBLE_ALL);
+    const auto lights = VSceneLights::Collect(kCamera, VisSceneElement_cl::VISIBLE_ALL);
     ASSERT_EQ(lights.size(), 1u);
     EXPECT_EQ(lights[0].position, glm::vec3(300, 0, 0));
     EXPECT_FLOAT_EQ(lights[0].radius, 500.0f);
@@ -58,12 +58,12 @@ TEST_F(SceneLights, TheNearestComeFirstAndNoMoreThanTheShaderTakes)
 {
     for (int i = 12; i >= 1; --i)
         AddLight(float(i * 100) * (i % 2 ? 1.0f : -1.0f));
-    const auto lights = VGLSceneLights::Collect(kCamera, VisSceneElement_cl::VISIBLE_ALL);
-    ASSERT_EQ(lights.size(), size_t(VGLSceneLights::MAX_LIGHTS));
+    const auto lights = VSceneLights::Collect(kCamera, VisSceneElement_cl::VISIBLE_ALL);
+    ASSERT_EQ(lights.size(), size_t(VSceneLights::MAX_LIGHTS));
     for (size_t i = 0; i < lights.size(); ++i)
         EXPECT_FLOAT_EQ(std::abs(lights[i].position.x), float(i + 1) * 100) << i;
-    EXPECT_EQ(VGLSceneLights::Collect(kCamera, VisSceneElement_cl::VISIBLE_ALL, 3).size(), 3u);
-    EXPECT_TRUE(VGLSceneLights::Collect(kCamera, VisSceneElement_cl::VISIBLE_ALL, -1).empty());
+    EXPECT_EQ(VSceneLights::Collect(kCamera, VisSceneElement_cl::VISIBLE_ALL, 3).size(), 3u);
+    EXPECT_TRUE(VSceneLights::Collect(kCamera, VisSceneElement_cl::VISIBLE_ALL, -1).empty());
 }
 
 struct DarkCase
@@ -80,7 +80,7 @@ TEST_P(SceneLightsDark, ALightThatLightsNothingIsLeftOut)
 {
     AddLight(100);
     GetParam().darken(*AddLight(50));
-    const auto lights = VGLSceneLights::Collect(kCamera, 0x1);
+    const auto lights = VSceneLights::Collect(kCamera, 0x1);
     ASSERT_EQ(lights.size(), 1u);
     EXPECT_FLOAT_EQ(lights[0].position.x, 100.0f);
 }
@@ -98,7 +98,7 @@ TEST_F(SceneLights, SpotsLightAsPointsAndDirectionalLightsAreTheSunsBusiness)
 {
     AddLight(100, VisLightSource_cl::TYPE_SPOTLIGHT);
     AddLight(200, VisLightSource_cl::TYPE_DIRECTIONAL);
-    const auto lights = VGLSceneLights::Collect(kCamera, VisSceneElement_cl::VISIBLE_ALL);
+    const auto lights = VSceneLights::Collect(kCamera, VisSceneElement_cl::VISIBLE_ALL);
     ASSERT_EQ(lights.size(), 1u);
     EXPECT_FLOAT_EQ(lights[0].position.x, 100.0f);
 }

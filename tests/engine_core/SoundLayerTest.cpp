@@ -280,15 +280,16 @@ TEST(VisFrameHooks, AStepAddedTwiceRunsOnceAndLeavesWhenRemoved)
 {
     g_iHookCalls = 0;
     g_fHookTime = 0.0f;
-    VisFrameHooks::Add(&CountingHook);
-    VisFrameHooks::Add(&CountingHook);
-    VisFrameHooks::Add(nullptr);
-    VisFrameHooks::RunAll(0.25f);
+    constexpr VisFrameHooks::Stage kStage = VisFrameHooks::Stage::AfterFrameRendered;
+    VisFrameHooks::Add(kStage, &CountingHook);
+    VisFrameHooks::Add(kStage, &CountingHook);
+    VisFrameHooks::Add(kStage, nullptr);
+    VisFrameHooks::Run(kStage, 0.25f);
     EXPECT_EQ(g_iHookCalls, 1);
     EXPECT_EQ(g_fHookTime, 0.25f);
-    VisFrameHooks::Remove(&CountingHook);
-    EXPECT_FALSE(VisFrameHooks::Contains(&CountingHook));
-    VisFrameHooks::RunAll(0.25f);
+    VisFrameHooks::Remove(kStage, &CountingHook);
+    EXPECT_FALSE(VisFrameHooks::Contains(kStage, &CountingHook));
+    VisFrameHooks::Run(kStage, 0.25f);
     EXPECT_EQ(g_iHookCalls, 1);
 }
 

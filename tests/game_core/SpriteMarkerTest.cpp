@@ -86,8 +86,8 @@ TEST_F(SpriteMarkers, AMarkerIsAFlatListedEntityThatLivesForeverUntilToldOtherwi
     const float offset[3] = {0, 0, 150};
     SpriteMarker* pMarker = Make(pos, offset);
     ASSERT_NE(pMarker, nullptr);
-    ASSERT_NE(pMarker->m_pEntity, nullptr);
-    EXPECT_TRUE(VisEntityManager::Instance().Contains(pMarker->m_pEntity));
+    ASSERT_NE(pMarker->m_pEntity.Get(), nullptr);
+    EXPECT_TRUE(VisEntityManager::Instance().Contains(pMarker->m_pEntity.Get()));
     EXPECT_FLOAT_EQ(pMarker->m_pEntity->GetScaling()[0], 0.0f);
     EXPECT_FLOAT_EQ(pMarker->m_pEntity->GetScaling()[1], 2.0f);
     EXPECT_FLOAT_EQ(pMarker->m_pEntity->GetScaling()[2], 3.0f);
@@ -96,7 +96,7 @@ TEST_F(SpriteMarkers, AMarkerIsAFlatListedEntityThatLivesForeverUntilToldOtherwi
     EXPECT_FLOAT_EQ(pMarker->m_vOffset[2], 150.0f);
     EXPECT_EQ(pMarker->m_fLifetime, SpriteMarker::ENDLESS);
     EXPECT_EQ(pMarker->m_fVisibleDistance, SpriteMarker::ALWAYS);
-    EXPECT_EQ(pMarker->m_pFollowObject, nullptr);
+    EXPECT_FALSE(pMarker->m_pFollowObject.IsSet());
     EXPECT_TRUE(pMarker->m_bOwned);
     EXPECT_TRUE(IsListed(pMarker));
 }
@@ -124,7 +124,7 @@ TEST_F(SpriteMarkers, AMarkerFollowsItsObjectAndFacesTheCamera)
         EXPECT_FLOAT_EQ(pMarker->m_pEntity->GetPosition()[0], 100 + yaw);
         EXPECT_FLOAT_EQ(pMarker->m_pEntity->GetPosition()[1], 200.0f);
         EXPECT_FLOAT_EQ(pMarker->m_pEntity->GetPosition()[2], 350.0f);
-        ExpectFacesCamera(pMarker->m_pEntity);
+        ExpectFacesCamera(pMarker->m_pEntity.Get());
     }
 }
 
@@ -135,7 +135,7 @@ TEST_F(SpriteMarkers, ATimedMarkerGoesInTheFrameItsTimeRunsOutAndAnEndlessOneSta
     SpriteMarker* pEndless = Make();
     pTimed->m_fLifetime = 5.0f;
     pSecond->m_fLifetime = 5.0f;
-    VisBaseEntity_cl* pTimedEntity = pTimed->m_pEntity;
+    VisBaseEntity_cl* pTimedEntity = pTimed->m_pEntity.Get();
     for (int frame = 1; frame <= 4; ++frame) {
         Markers().Update(1.0f);
         ASSERT_TRUE(IsListed(pTimed)) << "frame " << frame;
@@ -166,7 +166,7 @@ TEST_F(SpriteMarkers, AMarkerIsOnlyTurnedWhileTheCameraIsWithinItsVisibleDistanc
         Turn(yaw += 40.0f);
         Markers().Update(0.1f);
         if (c.turned)
-            ExpectFacesCamera(pMarker->m_pEntity);
+            ExpectFacesCamera(pMarker->m_pEntity.Get());
         else
             EXPECT_TRUE(pMarker->m_pEntity->GetRotationMatrix().IsNear(before, 0.0f)) << c.cameraX;
     }
@@ -192,7 +192,7 @@ TEST_F(SpriteMarkers, AMarkerGoesWithTheObjectItFollows)
     SpriteMarker* pMarker = Make();
     VisBaseEntity_cl* pBus = MakeObject(500, 0, 0);
     pMarker->m_pFollowObject = pBus;
-    VisBaseEntity_cl* pMarkerEntity = pMarker->m_pEntity;
+    VisBaseEntity_cl* pMarkerEntity = pMarker->m_pEntity.Get();
     VisEntityManager::Instance().RemoveEntity(pBus);
     m_entities.clear();
     Markers().Update(0.1f);
@@ -200,10 +200,23 @@ TEST_F(SpriteMarkers, AMarkerGoesWithTheObjectItFollows)
     EXPECT_FALSE(VisEntityManager::Instance().Contains(pMarkerEntity));
 }
 
+// The next object is often made in the memory the followed one left.
+TEST_F(SpriteMarkers, AMarkerDoesNotFollowAnObjectMadeAfterItsOwnWent)
+{
+    SpriteMarker* pMarker = Make();
+    VisBaseEntity_cl* pBus = MakeObject(500, 0, 0);
+    pMarker->m_pFollowObject = pBus;
+    VisEntityManager::Instance().RemoveEntity(pBus);
+    m_entities.clear();
+    MakeObject(900, 0, 0);
+    Markers().Update(0.1f);
+    EXPECT_TRUE(Markers().GetMarkers().empty());
+}
+
 TEST_F(SpriteMarkers, AMarkerWhoseEntityWasRemovedElsewhereIsDroppedSafely)
 {
     SpriteMarker* pMarker = Make();
-    VisEntityManager::Instance().RemoveEntity(pMarker->m_pEntity);
+    VisEntityManager::Instance().RemoveEntity(pMarker->m_pEntity.Get());
     Markers().Update(0.1f);
     EXPECT_TRUE(Markers().GetMarkers().empty());
 }
@@ -214,12 +227,12 @@ TEST_F(SpriteMarkers, RemovingAllFreesOwnedMarkersAndHandsTheOthersBack)
     SpriteMarker busStop;
     ASSERT_NE(Markers().CreateMarker("Models\\Stop.model", nullptr, &busStop, SCALE, ORIGIN, true), nullptr);
     busStop.m_bOwned = false;
-    m_entities.push_back(busStop.m_pEntity);
-    VisBaseEntity_cl* pOwnedEntity = pOwned->m_pEntity;
+    m_entities.push_back(busStop.m_pEntity.Get());
+    VisBaseEntity_cl* pOwnedEntity = pOwned->m_pEntity.Get();
     Markers().RemoveAllMarkers();
     EXPECT_TRUE(Markers().GetMarkers().empty());
     EXPECT_FALSE(VisEntityManager::Instance().Contains(pOwnedEntity));
-    EXPECT_TRUE(VisEntityManager::Instance().Contains(busStop.m_pEntity));
+    EXPECT_TRUE(VisEntityManager::Instance().Contains(busStop.m_pEntity.Get()));
     EXPECT_TRUE(busStop.m_bForeground);
 }
 

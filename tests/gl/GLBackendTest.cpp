@@ -246,7 +246,7 @@ TEST_F(GLBackendTest, TheFrameLimitAsksToQuitAfterThatManyPresentedFrames)
 
 TEST_F(GLBackendTest, TheDisplayReportsTheXServersScreen)
 {
-    VSDLDisplay::Info info;
+    VDisplayInfo info;
     ASSERT_TRUE(VSDLDisplay::Query(info));
     // tests/gl/with_display.sh starts its server with one 1024x768 screen.
     EXPECT_EQ(info.desktop, (VVideoMode{1024, 768, 32}));

@@ -2,7 +2,6 @@
 // by pixel: models in their lit surface colours, the sky around them, fog, point lights,
 // textures, visibility, placement, debug lines and the see-through surface passes. Skipped,
 // saying why, where no display or GL 3.3 context can be had (run under xvfb-run).
-#include "engine/backend/gl/VGLSceneEnvironment.h"
 #include "engine/backend/gl/VGLSceneRenderer.h"
 #include "engine/backend/gl/VGLTextureCache.h"
 #include "engine/core/VCompiledShaderPass.h"
@@ -22,6 +21,7 @@
 #include "engine/core/VisVisibilityCollector_cl.h"
 #include "engine/effects/VDeferredRenderer.h"
 #include "engine/effects/VFogSettings.h"
+#include "engine/effects/VSceneEnvironment.h"
 #include "engine/effects/VTimeOfDay.h"
 #include "engine_base/ScopedDataDirectories.h"
 #include "gl/HiddenGLContext.h"
@@ -209,10 +209,10 @@ protected:
     // The shader's light on a face of the colour, without point lights or fog.
     static glm::vec3 Lit(const glm::vec3& color, const glm::vec3& normal = kFacingCamera)
     {
-        const VGLSceneEnvironment e = VGLSceneEnvironment::FromScene();
+        const VSceneEnvironment e = VSceneEnvironment::FromScene();
         return color * (e.ambientColor + e.sunColor * std::max(glm::dot(normal, e.sunDirection), 0.0f));
     }
-    static glm::vec3 Sky() { return VGLSceneEnvironment::FromScene().skyColor; }
+    static glm::vec3 Sky() { return VSceneEnvironment::FromScene().skyColor; }
 
     MessageCapture m_log;
     ScopedDataDirectories m_directories;
@@ -340,7 +340,7 @@ TEST_P(SceneRendererFog, TheFogBlendsABoxTowardsTheFogColourWithItsDistance)
     VFogSettings::Instance().SetFogRange(kFogRange);
     AddBox(GetParam().x);
     const float distance = GetParam().x - kBoxSide / 2 + 500.0f;
-    const VGLSceneEnvironment e = VGLSceneEnvironment::FromScene();
+    const VSceneEnvironment e = VSceneEnvironment::FromScene();
     EXPECT_TRUE(IsColor(Render(), glm::mix(Lit(kRed), e.fogColor, distance / kFogRange)));
 }
 

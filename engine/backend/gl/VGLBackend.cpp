@@ -3,6 +3,8 @@
 #include "engine/backend/VInputEvents.h"
 #include "engine/backend/gl/VGLSceneRenderer.h"
 #include "engine/backend/gl/VGLTextureCache.h"
+#include "engine/backend/gl/VSDLDisplay.h"
+#include "engine/backend/gl/VSDLJoystick.h"
 #include "engine/backend/gl/VX11ConnectionWatch.h"
 #include "engine/base/VInputDeviceManager.h"
 #include "engine/base/VMessageLog.h"
@@ -71,6 +73,8 @@ bool VGLBackend::Init(const VVideoConfig& config)
         Close();
         m_bFailed = true;
         VMessageLog::Warning("The window could not be opened; the game runs without one");
+        if (VBackend::GetInstalled() == this)
+            VBackend::Install(&m_fallback);
         return m_fallback.Init(config);
     }
     m_iConfigWidth = config.m_iXRes;
@@ -78,7 +82,7 @@ bool VGLBackend::Init(const VVideoConfig& config)
     m_iMaxFrames = MaxFramesFromEnvironment();
     m_iPresentedFrames = 0;
     m_bQuitRequested = false;
-    VInputDeviceManager::Instance().GetJoystick().SetSystemDevicesEnabled(true);
+    VInputDeviceManager::Instance().GetJoystick().SetSystemSource(&VSDLJoystick::OpenFirst);
     FollowRealTime(true);
     return true;
 }
@@ -126,7 +130,7 @@ void VGLBackend::Close()
     VJoystick& joystick = VInputDeviceManager::Instance().GetJoystick();
     // The controller holds SDL's joystick subsystem, which has to go before SDL itself.
     joystick.Close();
-    joystick.SetSystemDevicesEnabled(false);
+    joystick.SetSystemSource({});
     if (m_pScene)
         m_pScene->DeInit();
     m_pScene.reset();
@@ -295,6 +299,11 @@ void VGLBackend::DrawInto(const VisRenderContext_cl& target, const std::function
         draw();
     if (!m_pOverlayTarget || !BindTarget(*m_pOverlayTarget, size))
         glBindFramebuffer(GL_FRAMEBUFFER, 0);
+}
+
+bool VGLBackend::QueryDisplay(VDisplayInfo& info)
+{
+    return VSDLDisplay::Query(info);
 }
 
 bool VGLBackend::IsQuitRequested() const

@@ -1,9 +1,9 @@
 // The window back-end: an SDL window with an OpenGL 3.3 core context, SDL's keyboard, mouse
 // and controllers, the scene renderer, GL 2-D drawing for screen masks and the GUI, and
 // screenshots of the last presented frame. When the window cannot be opened it says so and
-// hands the run to its fallback (the headless back-end). While the window is open the engine
-// timer follows the real clock. SOLVARA_MAX_FRAMES=N asks to quit after N presented frames, as
-// headless.
+// hands the run to its fallback (the headless back-end), installing that one in its place.
+// While the window is open the engine timer follows the real clock. SOLVARA_MAX_FRAMES=N asks
+// to quit after N presented frames, as headless.
 #pragma once
 
 #include "engine/backend/gl/VGLFrameCapture.h"
@@ -39,6 +39,7 @@ public:
     void DrawStaticGeometry(VisRenderContext_cl& target,
                             const VisStaticGeometryInstanceCollection_cl& geometry,
                             VCompiledShaderPass& pass) override;
+    bool QueryDisplay(VDisplayInfo& info) override;
     bool IsQuitRequested() const override;
     int GetExitCode() const override;
     bool SaveScreenshot(const std::string& path, int iJpegQuality) override;

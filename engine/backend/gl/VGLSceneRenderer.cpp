@@ -1,10 +1,9 @@
 #include "engine/backend/gl/VGLSceneRenderer.h"
 
-#include "engine/backend/gl/VGLSceneCamera.h"
-#include "engine/backend/gl/VGLSceneEnvironment.h"
-#include "engine/backend/gl/VGLSceneLights.h"
 #include "engine/backend/gl/VGLTextureCache.h"
 #include "engine/base/VMessageLog.h"
+#include "engine/core/VSceneCamera.h"
+#include "engine/core/VSceneLights.h"
 #include "engine/core/VisBaseEntity_cl.h"
 #include "engine/core/VisDebugDraw.h"
 #include "engine/core/VisEntityManager.h"
@@ -16,6 +15,7 @@
 #include "engine/core/VisStaticSubmeshInstance_cl.h"
 #include "engine/core/VisSurface_cl.h"
 #include "engine/core/VisVisibilityCollector_cl.h"
+#include "engine/effects/VSceneEnvironment.h"
 
 #include <SDL2/SDL.h>
 #include <epoxy/gl.h>
@@ -151,21 +151,21 @@ void VGLSceneRenderer::DeInit()
 
 VColorRef VGLSceneRenderer::GetSkyColor() const
 {
-    return VGLSceneEnvironment::FromScene().GetSkyColorRef();
+    return VSceneEnvironment::FromScene().GetSkyColorRef();
 }
 
 void VGLSceneRenderer::Render(const VisRenderContext_cl& context, int iWidth, int iHeight)
 {
     if (!m_bInitialized)
         return;
-    const VGLSceneEnvironment environment = VGLSceneEnvironment::FromScene();
+    const VSceneEnvironment environment = VSceneEnvironment::FromScene();
     glViewport(0, 0, iWidth, iHeight);
     glClearColor(environment.skyColor.r, environment.skyColor.g, environment.skyColor.b, 1.0f);
     glDepthMask(GL_TRUE);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     SetOpaqueState();
     m_meshes.Sweep();
-    const VGLSceneCamera camera = BeginDraw(context, iWidth, iHeight, environment);
+    const VSceneCamera camera = BeginDraw(context, iWidth, iHeight, environment);
     DrawEntities(context, camera.position);
     DrawStaticMeshes(FilterMask(context));
     SetBlendedState();
@@ -207,17 +207,17 @@ void VGLSceneRenderer::DrawStaticGeometry(const VisRenderContext_cl& context,
     RestoreState();
 }
 
-VGLSceneCamera VGLSceneRenderer::BeginDraw(const VisRenderContext_cl& context, int iWidth, int iHeight,
-                                           const VGLSceneEnvironment& environment)
+VSceneCamera VGLSceneRenderer::BeginDraw(const VisRenderContext_cl& context, int iWidth, int iHeight,
+                                         const VSceneEnvironment& environment)
 {
-    const VGLSceneCamera camera = VGLSceneCamera::FromContext(context, iWidth, iHeight);
+    const VSceneCamera camera = VSceneCamera::FromContext(context, iWidth, iHeight);
     if (camera.lensDefaulted && !m_bWarnedLens)
         VMessageLog::Warning(
             "The camera's field of view (%g, %g) or clip planes (%g, %g) cannot be drawn with; "
             "defaults stand in",
             context.GetFOVX(), context.GetFOVY(), context.GetNearClip(), context.GetFarClip());
     m_bWarnedLens = camera.lensDefaulted;
-    m_shader.BeginFrame(camera, environment, VGLSceneLights::Collect(camera.position, FilterMask(context)));
+    m_shader.BeginFrame(camera, environment, VSceneLights::Collect(camera.position, FilterMask(context)));
     return camera;
 }
 
@@ -225,7 +225,7 @@ void VGLSceneRenderer::BeginTranslucent(const VisRenderContext_cl& context)
 {
     const glm::ivec2 size = ViewportSize();
     SetBlendedState();
-    BeginDraw(context, size.x, size.y, VGLSceneEnvironment::FromScene());
+    BeginDraw(context, size.x, size.y, VSceneEnvironment::FromScene());
 }
 
 void VGLSceneRenderer::DrawEntities(const VisRenderContext_cl& context, const glm::vec3& camera)

@@ -19,8 +19,8 @@ class VisBaseEntity_cl;
 class VisRenderContext_cl;
 class VisStaticGeometryInstanceCollection_cl;
 class VisSurface_cl;
-struct VGLSceneCamera;
-struct VGLSceneEnvironment;
+struct VSceneCamera;
+struct VSceneEnvironment;
 
 class VGLSceneRenderer
 {
@@ -51,8 +51,8 @@ private:
     static constexpr int ALL_SURFACES = -1;
 
     // Sets the frame's camera, light and fog on the shader.
-    VGLSceneCamera BeginDraw(const VisRenderContext_cl& context, int iWidth, int iHeight,
-                             const VGLSceneEnvironment& environment);
+    VSceneCamera BeginDraw(const VisRenderContext_cl& context, int iWidth, int iHeight,
+                           const VSceneEnvironment& environment);
     void BeginTranslucent(const VisRenderContext_cl& context);
     void DrawEntities(const VisRenderContext_cl& context, const glm::vec3& camera);
     void DrawStaticMeshes(uint32_t iFilterMask);

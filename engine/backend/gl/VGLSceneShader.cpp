@@ -1,7 +1,7 @@
 #include "engine/backend/gl/VGLSceneShader.h"
 
-#include "engine/backend/gl/VGLSceneCamera.h"
-#include "engine/backend/gl/VGLSceneEnvironment.h"
+#include "engine/core/VSceneCamera.h"
+#include "engine/effects/VSceneEnvironment.h"
 
 #include <epoxy/gl.h>
 #include <glm/gtc/type_ptr.hpp>
@@ -95,7 +95,7 @@ bool VGLSceneShader::Init()
 {
     static_assert(std::size(kUniformNames) == UNIFORM_COUNT);
     const std::string fragment =
-        kFragmentSourceHead + std::to_string(VGLSceneLights::MAX_LIGHTS) + kFragmentSourceBody;
+        kFragmentSourceHead + std::to_string(VSceneLights::MAX_LIGHTS) + kFragmentSourceBody;
     if (!m_program.Create("scene", kVertexSource, fragment.c_str()))
         return false;
     for (int i = 0; i < UNIFORM_COUNT; ++i)
@@ -103,8 +103,8 @@ bool VGLSceneShader::Init()
     return true;
 }
 
-void VGLSceneShader::BeginFrame(const VGLSceneCamera& camera, const VGLSceneEnvironment& environment,
-                                const std::vector<VGLSceneLights::PointLight>& lights)
+void VGLSceneShader::BeginFrame(const VSceneCamera& camera, const VSceneEnvironment& environment,
+                                const std::vector<VSceneLights::PointLight>& lights)
 {
     m_program.Use();
     glUniformMatrix4fv(m_uniforms[VIEW_PROJECTION], 1, GL_FALSE, glm::value_ptr(camera.viewProjection));
@@ -131,23 +131,23 @@ void VGLSceneShader::SetSurface(const glm::vec4& color, unsigned iTexture)
     glBindTexture(GL_TEXTURE_2D, iTexture);
 }
 
-void VGLSceneShader::SetLights(const std::vector<VGLSceneLights::PointLight>& lights)
+void VGLSceneShader::SetLights(const std::vector<VSceneLights::PointLight>& lights)
 {
-    glm::vec3 positions[VGLSceneLights::MAX_LIGHTS], colors[VGLSceneLights::MAX_LIGHTS];
-    float radii[VGLSceneLights::MAX_LIGHTS] = {};
-    const int count = std::min(int(lights.size()), VGLSceneLights::MAX_LIGHTS);
+    glm::vec3 positions[VSceneLights::MAX_LIGHTS], colors[VSceneLights::MAX_LIGHTS];
+    float radii[VSceneLights::MAX_LIGHTS] = {};
+    const int count = std::min(int(lights.size()), VSceneLights::MAX_LIGHTS);
     for (int i = 0; i < count; ++i) {
         positions[i] = lights[size_t(i)].position;
         colors[i] = lights[size_t(i)].color;
         radii[i] = lights[size_t(i)].radius;
     }
     glUniform1i(m_uniforms[LIGHT_COUNT], count);
-    glUniform3fv(m_uniforms[LIGHT_POSITION], VGLSceneLights::MAX_LIGHTS, glm::value_ptr(positions[0]));
-    glUniform3fv(m_uniforms[LIGHT_COLOR], VGLSceneLights::MAX_LIGHTS, glm::value_ptr(colors[0]));
-    glUniform1fv(m_uniforms[LIGHT_RADIUS], VGLSceneLights::MAX_LIGHTS, radii);
+    glUniform3fv(m_uniforms[LIGHT_POSITION], VSceneLights::MAX_LIGHTS, glm::value_ptr(positions[0]));
+    glUniform3fv(m_uniforms[LIGHT_COLOR], VSceneLights::MAX_LIGHTS, glm::value_ptr(colors[0]));
+    glUniform1fv(m_uniforms[LIGHT_RADIUS], VSceneLights::MAX_LIGHTS, radii);
 }
 
-void VGLSceneShader::SetFog(const VGLSceneEnvironment& environment)
+void VGLSceneShader::SetFog(const VSceneEnvironment& environment)
 {
     glUniform1i(m_uniforms[FOG_MODE], int(environment.fogMode));
     glUniform3fv(m_uniforms[FOG_COLOR], 1, glm::value_ptr(environment.fogColor));

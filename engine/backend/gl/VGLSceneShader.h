@@ -3,16 +3,16 @@
 // the surface per draw.
 #pragma once
 
-#include "engine/backend/gl/VGLSceneLights.h"
 #include "engine/backend/gl/VGLShaderProgram.h"
+#include "engine/core/VSceneLights.h"
 
 #include <glm/mat4x4.hpp>
 #include <glm/vec4.hpp>
 
 #include <vector>
 
-struct VGLSceneCamera;
-struct VGLSceneEnvironment;
+struct VSceneCamera;
+struct VSceneEnvironment;
 
 class VGLSceneShader
 {
@@ -22,8 +22,8 @@ public:
     void DeInit() { m_program.Destroy(); }
 
     // Uses the program and sets what stays the same for the whole frame.
-    void BeginFrame(const VGLSceneCamera& camera, const VGLSceneEnvironment& environment,
-                    const std::vector<VGLSceneLights::PointLight>& lights);
+    void BeginFrame(const VSceneCamera& camera, const VSceneEnvironment& environment,
+                    const std::vector<VSceneLights::PointLight>& lights);
     void SetModelMatrix(const glm::mat4& model);
     // Binds the texture to unit 0.
     void SetSurface(const glm::vec4& color, unsigned iTexture);
@@ -52,8 +52,8 @@ private:
         UNIFORM_COUNT
     };
 
-    void SetLights(const std::vector<VGLSceneLights::PointLight>& lights);
-    void SetFog(const VGLSceneEnvironment& environment);
+    void SetLights(const std::vector<VSceneLights::PointLight>& lights);
+    void SetFog(const VSceneEnvironment& environment);
 
     VGLShaderProgram m_program;
     int m_uniforms[UNIFORM_COUNT] = {};

@@ -30,7 +30,7 @@ std::vector<VVideoMode> ListModes()
     return modes;
 }
 
-bool QueryStarted(VSDLDisplay::Info& info)
+bool QueryStarted(VDisplayInfo& info)
 {
     SDL_DisplayMode current, desktop;
     if (SDL_GetCurrentDisplayMode(kDisplay, &current) != 0 ||
@@ -44,7 +44,7 @@ bool QueryStarted(VSDLDisplay::Info& info)
 
 } // namespace
 
-bool VSDLDisplay::Query(Info& info)
+bool VSDLDisplay::Query(VDisplayInfo& info)
 {
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0)
         return false;

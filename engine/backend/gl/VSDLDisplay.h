@@ -4,18 +4,9 @@
 
 #include "engine/core/VVideo.h"
 
-#include <vector>
-
 class VSDLDisplay
 {
 public:
-    struct Info
-    {
-        std::vector<VVideoMode> modes; // each size once, smallest first
-        VVideoMode current;
-        VVideoMode desktop;
-    };
-
     // False when SDL's video does not start or knows no display.
-    static bool Query(Info& info);
+    static bool Query(VDisplayInfo& info);
 };

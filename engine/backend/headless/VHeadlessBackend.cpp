@@ -22,7 +22,7 @@ bool VHeadlessBackend::Init(const VVideoConfig& config)
     const char* maxFrames = std::getenv("SOLVARA_MAX_FRAMES");
     m_iMaxFrames = maxFrames ? std::strtol(maxFrames, nullptr, 10) : 0;
     // Without a window there is no focus to hold a real controller; tests script one.
-    VInputDeviceManager::Instance().GetJoystick().SetSystemDevicesEnabled(false);
+    VInputDeviceManager::Instance().GetJoystick().SetSystemSource({});
     return true;
 }
 

@@ -28,6 +28,7 @@ public:
     void DrawStaticGeometry(VisRenderContext_cl& target,
                             const VisStaticGeometryInstanceCollection_cl& geometry,
                             VCompiledShaderPass& pass) override;
+    bool QueryDisplay(VDisplayInfo&) override { return false; }
     bool IsQuitRequested() const override;
     bool SaveScreenshot(const std::string& path, int iJpegQuality) override;
 

@@ -9,7 +9,7 @@
 
 class VTimeOfDay;
 
-struct VGLSceneEnvironment
+struct VSceneEnvironment
 {
     // The numbers are the scene shader's.
     enum class FogMode
@@ -32,10 +32,10 @@ struct VGLSceneEnvironment
     // A positive range fogs linearly, complete at the range; else a positive density fogs
     // exponentially; else there is no fog. The fog takes the sky's colour, so far buildings melt
     // into it.
-    static VGLSceneEnvironment FromTimeOfDay(const VTimeOfDay& time, float fFogRange, float fFogDensity);
+    static VSceneEnvironment FromTimeOfDay(const VTimeOfDay& time, float fFogRange, float fFogDensity);
     // The renderer node's time of day (noon while there is none), its fog range or else the global
     // fog settings' one, and its depth fog density.
-    static VGLSceneEnvironment FromScene();
+    static VSceneEnvironment FromScene();
 
     VColorRef GetSkyColorRef() const;
 };

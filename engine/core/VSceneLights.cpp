@@ -1,4 +1,4 @@
-#include "engine/backend/gl/VGLSceneLights.h"
+#include "engine/core/VSceneLights.h"
 
 #include "engine/core/VisLightSource_cl.h"
 #include "engine/core/VisSceneElementManager.h"
@@ -18,7 +18,7 @@ bool LightsAnything(const VisLightSource_cl& light, uint32_t iFilterMask)
            light.GetRadius() > 0.0f && light.GetMultiplier() > 0.0f && (c.r | c.g | c.b) != 0;
 }
 
-VGLSceneLights::PointLight ToPointLight(const VisLightSource_cl& light)
+VSceneLights::PointLight ToPointLight(const VisLightSource_cl& light)
 {
     const float* p = light.GetPosition();
     const VColorRef c = light.GetColor();
@@ -28,8 +28,8 @@ VGLSceneLights::PointLight ToPointLight(const VisLightSource_cl& light)
 
 } // namespace
 
-std::vector<VGLSceneLights::PointLight> VGLSceneLights::Collect(const glm::vec3& camera, uint32_t iFilterMask,
-                                                                int iMaxLights)
+std::vector<VSceneLights::PointLight> VSceneLights::Collect(const glm::vec3& camera, uint32_t iFilterMask,
+                                                            int iMaxLights)
 {
     std::vector<PointLight> lights;
     for (const VisLightSource_cl* pLight :

@@ -1,4 +1,4 @@
-#include "engine/base/VSDLJoystick.h"
+#include "engine/backend/gl/VSDLJoystick.h"
 
 #include "engine/base/VJoystick.h"
 

@@ -1,6 +1,6 @@
-// The view and projection of a render context's camera as GL wants them: the engine's camera
-// looks along its forward column with z up, GL's eye looks down -z with y up. Pure math, so
-// that it is checked without a GL context.
+// The view and projection of a render context's camera in the renderer's conventions: the
+// engine's camera looks along its forward column with z up, the renderer's eye looks down -z
+// with y up (as in GL). Pure math, so that it is checked without a GL context.
 #pragma once
 
 #include <glm/mat4x4.hpp>
@@ -8,7 +8,7 @@
 
 class VisRenderContext_cl;
 
-struct VGLSceneCamera
+struct VSceneCamera
 {
     glm::mat4 view{1.0f};
     glm::mat4 projection{1.0f};
@@ -20,7 +20,7 @@ struct VGLSceneCamera
     bool lensDefaulted = false;
 
     // A size of 0 is taken as 1 pixel.
-    static VGLSceneCamera FromContext(const VisRenderContext_cl& context, int iWidth, int iHeight);
+    static VSceneCamera FromContext(const VisRenderContext_cl& context, int iWidth, int iHeight);
 
     // Degrees; a vertical field of view of 0 follows from the horizontal one and the aspect.
     static float VerticalFOV(float fHorizontal, float fVertical, float fAspect);

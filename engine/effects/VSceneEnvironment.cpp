@@ -1,4 +1,4 @@
-#include "engine/backend/gl/VGLSceneEnvironment.h"
+#include "engine/effects/VSceneEnvironment.h"
 
 #include "engine/effects/VDeferredRenderer.h"
 #include "engine/effects/VFogSettings.h"
@@ -22,12 +22,6 @@ constexpr float kAmbientShare = 0.45f;
 // How high the sun and the moon stand at the middle of their arcs.
 constexpr float kHighestElevation = glm::radians(60.0f);
 
-float Wrapped(float fTime)
-{
-    const float wrapped = std::fmod(fTime, 1.0f);
-    return wrapped < 0.0f ? wrapped + 1.0f : wrapped;
-}
-
 // Rising in the east (+x), highest in the south (-y), setting in the west; fPhase runs 0..1.
 glm::vec3 ArcDirection(float fPhase)
 {
@@ -39,8 +33,8 @@ glm::vec3 ArcDirection(float fPhase)
 // The sun's arc from sunrise to sunset, the moon's from sunset to the next sunrise.
 glm::vec3 LightDirection(const VTimeOfDay& time)
 {
-    const float day = Wrapped(time.GetSunsetTime() - time.GetSunriseTime());
-    const float sinceSunrise = Wrapped(time.GetTime() - time.GetSunriseTime());
+    const float day = VTimeOfDay::Wrap(time.GetSunsetTime() - time.GetSunriseTime());
+    const float sinceSunrise = VTimeOfDay::Wrap(time.GetTime() - time.GetSunriseTime());
     if (day > 0.0f && sinceSunrise <= day)
         return ArcDirection(sinceSunrise / day);
     const float night = 1.0f - day;
@@ -52,14 +46,14 @@ template <class T> T Blend(const VTimeOfDay::SkyWeights& w, const T& day, const 
     return day * w.m_fDay + twilight * (w.m_fSunrise + w.m_fSunset) + night * w.m_fNight;
 }
 
-void SetFog(VGLSceneEnvironment& environment, float fRange, float fDensity)
+void SetFog(VSceneEnvironment& environment, float fRange, float fDensity)
 {
     environment.fogColor = environment.skyColor;
     if (std::isfinite(fRange) && fRange > 0.0f) {
-        environment.fogMode = VGLSceneEnvironment::FogMode::Linear;
+        environment.fogMode = VSceneEnvironment::FogMode::Linear;
         environment.fogEnd = fRange;
     } else if (std::isfinite(fDensity) && fDensity > 0.0f) {
-        environment.fogMode = VGLSceneEnvironment::FogMode::Exponential;
+        environment.fogMode = VSceneEnvironment::FogMode::Exponential;
         environment.fogDensity = fDensity;
     }
 }
@@ -71,11 +65,10 @@ uint8_t ToByte(float fChannel)
 
 } // namespace
 
-VGLSceneEnvironment VGLSceneEnvironment::FromTimeOfDay(const VTimeOfDay& time, float fFogRange,
-                                                       float fFogDensity)
+VSceneEnvironment VSceneEnvironment::FromTimeOfDay(const VTimeOfDay& time, float fFogRange, float fFogDensity)
 {
     const VTimeOfDay::SkyWeights weights = time.GetSkyWeights(1.0f);
-    VGLSceneEnvironment environment;
+    VSceneEnvironment environment;
     environment.skyColor = Blend(weights, kDaySky, kTwilightSky, kNightSky);
     const VColorRef sun = time.GetSunColor();
     environment.sunColor = glm::vec3(sun.r, sun.g, sun.b) / 255.0f;
@@ -85,7 +78,7 @@ VGLSceneEnvironment VGLSceneEnvironment::FromTimeOfDay(const VTimeOfDay& time, f
     return environment;
 }
 
-VGLSceneEnvironment VGLSceneEnvironment::FromScene()
+VSceneEnvironment VSceneEnvironment::FromScene()
 {
     static const VSmartPtr<VTimeOfDay> s_spNoon = new VTimeOfDay;
     const VDeferredRenderer* pNode = VDeferredRenderer::GetActiveRendererNode();
@@ -97,7 +90,7 @@ VGLSceneEnvironment VGLSceneEnvironment::FromScene()
     return FromTimeOfDay(*pTime, fRange, pNode ? pNode->GetDepthFogDensity() : 0.0f);
 }
 
-VColorRef VGLSceneEnvironment::GetSkyColorRef() const
+VColorRef VSceneEnvironment::GetSkyColorRef() const
 {
     return VColorRef(ToByte(skyColor.r), ToByte(skyColor.g), ToByte(skyColor.b));
 }

@@ -1,4 +1,4 @@
-#include "engine/backend/gl/VGLSceneCamera.h"
+#include "engine/core/VSceneCamera.h"
 
 #include "engine/core/VisRenderContext_cl.h"
 
@@ -54,16 +54,16 @@ glm::mat4 Projection(float fFovX, float fFovY, float fNear, float fFar)
 
 } // namespace
 
-float VGLSceneCamera::VerticalFOV(float fHorizontal, float fVertical, float fAspect)
+float VSceneCamera::VerticalFOV(float fHorizontal, float fVertical, float fAspect)
 {
     if (fVertical != 0.0f)
         return fVertical;
     return glm::degrees(2.0f * std::atan(std::tan(glm::radians(fHorizontal) / 2) / fAspect));
 }
 
-VGLSceneCamera VGLSceneCamera::FromContext(const VisRenderContext_cl& context, int iWidth, int iHeight)
+VSceneCamera VSceneCamera::FromContext(const VisRenderContext_cl& context, int iWidth, int iHeight)
 {
-    VGLSceneCamera camera;
+    VSceneCamera camera;
     const float* pPosition = context.GetCameraPosition();
     camera.position = glm::vec3(pPosition[0], pPosition[1], pPosition[2]);
     camera.view = ViewMatrix(context.GetCameraRotation(), camera.position);

@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <vector>
 
-struct VGLSceneLights
+struct VSceneLights
 {
     static constexpr int MAX_LIGHTS = 8;
 
