@@ -81,12 +81,15 @@ bool VSystemFolders::FileExists(const std::string& path)
     return VDiskFile::IsRegularFile(Resolve(path));
 }
 
-bool VSystemFolders::CopyFile(const std::string& from, const std::string& to)
+bool VSystemFolders::CopyFile(const std::string& from, const std::string& to, std::string* pWhy)
 {
     std::string contents;
-    if (!VDiskFile::ReadAll(Resolve(from), contents))
+    if (!VDiskFile::ReadAll(Resolve(from), contents)) {
+        if (pWhy)
+            *pWhy = "cannot read " + from;
         return false;
-    return VDiskFile::WriteAtomically(Resolve(to), contents);
+    }
+    return VDiskFile::WriteAtomically(Resolve(to), contents, pWhy);
 }
 
 std::vector<std::string> VSystemFolders::ListFiles(const std::string& folder, const std::string& extension)

@@ -22,8 +22,8 @@ public:
     static bool CreateDirectory(const std::string& path, bool* pAlreadyExisted = nullptr);
     static bool DirectoryExists(const std::string& path);
     static bool FileExists(const std::string& path);
-    // Overwrites the target, replacing it in one step.
-    static bool CopyFile(const std::string& from, const std::string& to);
+    // Overwrites the target, replacing it in one step; pWhy says what failed.
+    static bool CopyFile(const std::string& from, const std::string& to, std::string* pWhy = nullptr);
     // File names (no folder) with the given extension ignoring case, sorted by name. The extension may
     // be given as "xml", ".xml" or "*.xml"; "", "*" and "*.*" list every file.
     static std::vector<std::string> ListFiles(const std::string& folder, const std::string& extension);
