@@ -123,7 +123,7 @@ void GameManager::CopyDefaultIfMissing(const std::vector<std::string>& existing,
     if (present)
         return;
     // A full disk or a folder the player may not write to: the game runs on the defaults, and says so.
-    const std::string from = std::string("..\\Data\\Config\\") + szFile;
+    const std::string from = std::string(DEFAULT_CONFIG_FOLDER) + szFile;
     const std::string to = m_szSettingsFolder + szFile;
     std::string why;
     if (!VSystemFolders::CopyFile(from, to, &why))
