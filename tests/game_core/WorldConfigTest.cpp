@@ -1,3 +1,4 @@
+#include "engine/backend/gl/VGLSceneCamera.h"
 #include "engine/core/VisRenderContext_cl.h"
 #include "engine/core/VisSceneElementManager.h"
 #include "engine/core/VisZoneResourceManager.h"
@@ -11,6 +12,7 @@
 #include "support/GameFixture.h"
 
 #include <algorithm>
+#include <cmath>
 #include <string>
 
 #include <sys/wait.h>
@@ -144,6 +146,19 @@ TEST_F(WorldConfigTest, TheMotionBlurFactorStaysInItsRange)
     EXPECT_FLOAT_EQ(game.MotionBlurFactor(100.0f / 3.6f / 2.0f, 100.0f), 0.3f);
     EXPECT_FLOAT_EQ(game.MotionBlurFactor(200.0f, 100.0f), 0.5f); // faster than the maximum
     EXPECT_FLOAT_EQ(game.MotionBlurFactor(10.0f, 0.0f), 0.1f);    // no maximum speed: no division by zero
+}
+
+// The field of view went to the renderer node while the scene was drawn with the main context's.
+TEST_F(WorldConfigTest, TheFieldOfViewOfSettingsXmlIsTheOneDrawn)
+{
+    std::ofstream(m_home / "share/Solvara/Settings.xml") << R"(<Settings><Graphics FOV="60" /></Settings>)";
+    g_pGameApp->LoadSettings();
+    LoadWorld();
+    const VGLSceneCamera camera =
+        VGLSceneCamera::FromContext(VisRenderContext_cl::GetMainRenderContext(), 1280, 720);
+    EXPECT_FALSE(camera.lensDefaulted);
+    EXPECT_NEAR(camera.projection[0][0], 1.0f / std::tan(60.0f * 3.14159265f / 360.0f), 1e-5f);
+    EXPECT_EQ(VDeferredRenderer::GetRendererNode().GetFOVX(), 60.0f);
 }
 
 class UserFoldersTest : public GameFixture
