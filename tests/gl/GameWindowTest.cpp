@@ -2,167 +2,23 @@
 // appear in the window, F8 saves what is on screen, and closing ends the game cleanly. Driven
 // from outside with xdotool, as a player would; skipped, saying why, where there is no X server
 // or no xdotool.
+#include "gl/GameWindowFixture.h"
 #include "gl/ScreenPicture.h"
-#include "support/TempDir.h"
-
-#include <gtest/gtest.h>
 
 #include <chrono>
-#include <csignal>
-#include <cstdio>
-#include <cstdlib>
-#include <fstream>
 #include <optional>
-#include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
-
-#include <sys/wait.h>
-#include <unistd.h>
-
-extern char** environ;
 
 namespace {
 
 using namespace std::chrono_literals;
 using Clock = std::chrono::steady_clock;
 
-bool CommandExists(const char* szName)
-{
-    return std::system((std::string("command -v ") + szName + " >/dev/null 2>&1").c_str()) == 0;
-}
-
-std::string ReadFile(const std::string& path)
-{
-    std::ifstream in(path);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
-// build/Bin/Launcher with user folders of its own; what it logs goes to a file.
-class GameProcess
-{
-public:
-    explicit GameProcess(const TempDir& home) : m_logPath(home / "game.log")
-    {
-        std::vector<std::string> env;
-        for (char** p = environ; *p; ++p)
-            if (std::string(*p).rfind("SOLVARA_", 0) != 0)
-                env.emplace_back(*p);
-        for (const char* name : {"HOME", "XDG_DATA_HOME", "XDG_RUNTIME_DIR", "XDG_DOCUMENTS_DIR"})
-            env.push_back(std::string(name) + "=" + home.Path());
-        // The frame limit only ends a game that this test failed to close.
-        env.push_back("SOLVARA_MAX_FRAMES=20000");
-        env.push_back("ALSOFT_DRIVERS=null");
-        env.push_back("ASAN_OPTIONS=detect_leaks=0");
-        m_pid = fork();
-        if (m_pid == 0)
-            Exec(env);
-    }
-    ~GameProcess() { Stop(0s); }
-    GameProcess(const GameProcess&) = delete;
-    GameProcess& operator=(const GameProcess&) = delete;
-
-    std::string Log() const { return ReadFile(m_logPath); }
-    int Pid() const { return m_pid; }
-
-    // Asks the game to close as the window manager would, then waits; -1 when it had to be killed.
-    int Stop(std::chrono::seconds patience)
-    {
-        if (m_pid <= 0)
-            return m_exitCode;
-        kill(m_pid, SIGTERM);
-        const auto end = Clock::now() + patience;
-        int status = 0;
-        while (waitpid(m_pid, &status, WNOHANG) == 0) {
-            if (Clock::now() >= end) {
-                kill(m_pid, SIGKILL);
-                waitpid(m_pid, &status, 0);
-                m_pid = 0;
-                return m_exitCode = -1;
-            }
-            std::this_thread::sleep_for(50ms);
-        }
-        m_pid = 0;
-        return m_exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    }
-
-private:
-    void Exec(const std::vector<std::string>& env) const
-    {
-        std::vector<char*> envp;
-        for (const std::string& entry : env)
-            envp.push_back(const_cast<char*>(entry.c_str()));
-        envp.push_back(nullptr);
-        if (chdir(SOLVARA_BIN_DIR) != 0 || !std::freopen(m_logPath.c_str(), "w", stderr) ||
-            !std::freopen(m_logPath.c_str(), "a", stdout))
-            _exit(127);
-        char launcher[] = "./Launcher";
-        char* argv[] = {launcher, nullptr};
-        execve(launcher, argv, envp.data());
-        _exit(127);
-    }
-
-    std::string m_logPath;
-    pid_t m_pid = 0;
-    int m_exitCode = -1;
-};
-
-class GameWindowTest : public ::testing::Test
+class GameWindowTest : public GameWindowFixture
 {
 protected:
-    void SetUp() override
-    {
-        const char* display = std::getenv("DISPLAY");
-        if (!display || !*display)
-            GTEST_SKIP() << "Game window test skipped: no X server (install xvfb; tests/gl/with_display.sh "
-                            "starts one with xvfb-run)";
-        if (!CommandExists("xdotool"))
-            GTEST_SKIP() << "Game window test skipped: xdotool is not installed";
-    }
-
-    // Polls until the test holds or the time is up.
-    template <typename Test> static bool WaitFor(std::chrono::milliseconds limit, Test test)
-    {
-        const auto end = Clock::now() + limit;
-        while (!test()) {
-            if (Clock::now() >= end)
-                return false;
-            std::this_thread::sleep_for(100ms);
-        }
-        return true;
-    }
-
-    static bool Xdotool(const std::string& arguments)
-    {
-        return std::system(XdotoolCommand(arguments).c_str()) == 0;
-    }
-    // The first line xdotool prints; empty when it failed.
-    static std::string XdotoolOutput(const std::string& arguments)
-    {
-        std::string line;
-        if (FILE* pipe = popen(XdotoolCommand(arguments).c_str(), "r")) {
-            char buffer[256];
-            if (std::fgets(buffer, sizeof(buffer), pipe))
-                line = buffer;
-            pclose(pipe);
-        }
-        return line.substr(0, line.find('\n'));
-    }
-    static std::string XdotoolCommand(const std::string& arguments)
-    {
-        return "timeout 20 xdotool " + arguments + " 2>/dev/null";
-    }
-    // Waits for the game's window and gives it the keyboard.
-    static bool FocusWindowOf(const GameProcess& game)
-    {
-        const std::string window =
-            XdotoolOutput("search --sync --onlyvisible --pid " + std::to_string(game.Pid()));
-        return !window.empty() && Xdotool("windowfocus --sync " + window);
-    }
-
     // The game's own message names the picture once it is written.
     static std::vector<std::string> SavedScreenshots(const std::string& log)
     {
