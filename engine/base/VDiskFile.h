@@ -2,6 +2,7 @@
 // system-folder helpers. Paths given here are already native and case-resolved; no data directories.
 #pragma once
 
+#include <functional>
 #include <string>
 
 class VDiskFile
@@ -12,11 +13,20 @@ public:
     // True when something (file, folder, even a dangling link) carries this exact name.
     static bool EntryExists(const std::string& nativePath);
     static bool ReadAll(const std::string& nativePath, std::string& contents);
-    // Writes a sibling temporary file, flushes it to disk and renames it over the target, so readers
-    // and crashes only ever see the old or the new file. The temporary is removed on any failure.
-    static bool WriteAtomically(const std::string& nativePath, const std::string& contents);
+    // Looks at what the temporary file holds, read back from disk: empty when it may replace the
+    // target, else the reason it may not.
+    using ReadBackCheck = std::function<std::string(const std::string& written)>;
+    // Writes a sibling temporary file, flushes it to disk, reads it back and renames it over the
+    // target, so readers and crashes only ever see the old or the new file. The temporary is removed
+    // on any failure, and pWhy says what failed.
+    static bool WriteAtomically(const std::string& nativePath, const std::string& contents,
+                                std::string* pWhy = nullptr, const ReadBackCheck& check = {});
+    // Removes the temporaries of writes whose process was killed before it could clean up.
+    static void RemoveStaleTemporaries(const std::string& nativeFolder);
 
 private:
     static int CreateTemporarySibling(const std::string& nativePath, std::string& tempPath);
     static bool WriteAllAndSync(int fd, const std::string& contents);
+    static std::string CheckReadBack(const std::string& tempPath, const std::string& contents,
+                                     const ReadBackCheck& check);
 };

@@ -88,12 +88,10 @@ bool VFileManager::ReadFile(const std::string& path, std::string& contents) cons
     return Find(path, &contents);
 }
 
-bool VFileManager::WriteFile(const std::string& path, const std::string& contents) const
+bool VFileManager::WriteFile(const std::string& path, const std::string& contents, std::string* pWhy,
+                             const VDiskFile::ReadBackCheck& check) const
 {
-    const std::string native = ToNativePath(path);
-    if (native.empty())
-        return false;
-    return VDiskFile::WriteAtomically(ResolveCase(native), contents);
+    return VDiskFile::WriteAtomically(ResolveCase(ToNativePath(path)), contents, pWhy, check);
 }
 
 bool VFileManager::SetOutputDirectory(const std::string& folder)

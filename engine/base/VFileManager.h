@@ -3,6 +3,8 @@
 // ignoring case where the exact name is missing. Writes go through a temporary file and a rename.
 #pragma once
 
+#include "engine/base/VDiskFile.h"
+
 #include <memory>
 #include <mutex>
 #include <string>
@@ -27,8 +29,10 @@ public:
     bool Exists(const std::string& path) const;
     // On failure contents is empty.
     bool ReadFile(const std::string& path, std::string& contents) const;
-    // The path is native (relative to the current directory or absolute); the folder must exist.
-    bool WriteFile(const std::string& path, const std::string& contents) const;
+    // The path is native (relative to the current directory or absolute); the folder must exist. The
+    // check sees what was written before it replaces the old file; pWhy says what failed.
+    bool WriteFile(const std::string& path, const std::string& contents, std::string* pWhy = nullptr,
+                   const VDiskFile::ReadBackCheck& check = {}) const;
 
     bool SetOutputDirectory(const std::string& folder);
     const std::string& GetOutputDirectory() const { return m_outputDirectory; }

@@ -6,7 +6,9 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <sys/stat.h>
 #include <system_error>
@@ -81,12 +83,29 @@ bool VSystemFolders::FileExists(const std::string& path)
     return VDiskFile::IsRegularFile(Resolve(path));
 }
 
-bool VSystemFolders::CopyFile(const std::string& from, const std::string& to)
+bool VSystemFolders::CopyFile(const std::string& from, const std::string& to, std::string* pWhy)
 {
     std::string contents;
-    if (!VDiskFile::ReadAll(Resolve(from), contents))
+    if (!VDiskFile::ReadAll(Resolve(from), contents)) {
+        if (pWhy)
+            *pWhy = "cannot read " + from;
         return false;
-    return VDiskFile::WriteAtomically(Resolve(to), contents);
+    }
+    return VDiskFile::WriteAtomically(Resolve(to), contents, pWhy);
+}
+
+bool VSystemFolders::RenameFile(const std::string& from, const std::string& to, std::string* pWhy)
+{
+    if (::rename(Resolve(from).c_str(), Resolve(to).c_str()) == 0)
+        return true;
+    if (pWhy)
+        *pWhy = std::strerror(errno);
+    return false;
+}
+
+void VSystemFolders::RemoveStaleTemporaries(const std::string& folder)
+{
+    VDiskFile::RemoveStaleTemporaries(Resolve(folder));
 }
 
 std::vector<std::string> VSystemFolders::ListFiles(const std::string& folder, const std::string& extension)

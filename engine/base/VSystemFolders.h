@@ -1,6 +1,6 @@
 // The operating system's folders and file operations that the game needs outside the data
 // directories: program and current folder, the user's data and documents folders (XDG on Linux),
-// creating folders, copying files and listing a folder's files by extension.
+// creating folders, copying and renaming files and listing a folder's files by extension.
 #pragma once
 
 #include <string>
@@ -22,8 +22,12 @@ public:
     static bool CreateDirectory(const std::string& path, bool* pAlreadyExisted = nullptr);
     static bool DirectoryExists(const std::string& path);
     static bool FileExists(const std::string& path);
-    // Overwrites the target, replacing it in one step.
-    static bool CopyFile(const std::string& from, const std::string& to);
+    // Overwrites the target, replacing it in one step; pWhy says what failed.
+    static bool CopyFile(const std::string& from, const std::string& to, std::string* pWhy = nullptr);
+    // Renames within one file system, replacing the target; pWhy says what failed.
+    static bool RenameFile(const std::string& from, const std::string& to, std::string* pWhy = nullptr);
+    // Removes what writes killed half-way left in the folder (see VDiskFile::WriteAtomically).
+    static void RemoveStaleTemporaries(const std::string& folder);
     // File names (no folder) with the given extension ignoring case, sorted by name. The extension may
     // be given as "xml", ".xml" or "*.xml"; "", "*" and "*.*" list every file.
     static std::vector<std::string> ListFiles(const std::string& folder, const std::string& extension);

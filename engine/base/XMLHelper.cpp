@@ -1,6 +1,7 @@
 #include "engine/base/XMLHelper.h"
 
 #include "engine/base/VFileManager.h"
+#include "engine/base/VMessageLog.h"
 #include "engine/base/VStringUtil.h"
 
 #include <algorithm>
@@ -14,6 +15,9 @@ namespace {
 
 constexpr const char* kWhitespace = " \t\r\n";
 constexpr size_t kNumberTextSize = 32;
+// More than the longest UTF-8 sequence TinyXML steps over (4 bytes).
+constexpr size_t kParsePadding = 8;
+constexpr std::string_view kIndent = "    ";
 
 std::string_view Trimmed(std::string_view text)
 {
@@ -150,32 +154,168 @@ template <class T> bool ExchangeList(TiXmlElement* e, const char* name, T* value
     return text && ParseList(text, values, count);
 }
 
-} // namespace
-
-bool XMLHelper::LoadDocument(TiXmlDocument& doc, const std::string& path)
+void ClearDocument(TiXmlDocument& doc)
 {
     doc.Clear();
     doc.ClearError();
-    doc.SetValue(path);
-    std::string contents;
-    if (VFileManager::Instance().ReadFile(path, contents)) {
-        doc.Parse(contents.c_str());
-        if (!doc.Error() && doc.RootElement())
-            return true;
+    doc.SetValue("");
+}
+
+bool IsUtf16(std::string_view text)
+{
+    // With or without its byte order mark, UTF-16 XML has a NUL beside its first '<'.
+    return text.starts_with("\xFF\xFE") || text.starts_with("\xFE\xFF") ||
+           text.starts_with(std::string_view("<\0", 2)) || text.starts_with(std::string_view("\0<", 2));
+}
+
+size_t SkipPast(std::string_view text, size_t at, std::string_view end)
+{
+    const size_t found = text.find(end, at);
+    return found == std::string_view::npos ? found : found + end.size();
+}
+
+// Past the '>' of the tag whose name starts at `at`, quoted values skipped.
+size_t TagEnd(std::string_view text, size_t at, bool& bSelfClosing)
+{
+    char quote = 0;
+    for (size_t i = at; i < text.size(); ++i) {
+        const char c = text[i];
+        if (quote) {
+            if (c == quote)
+                quote = 0;
+        } else if (c == '"' || c == '\'') {
+            quote = c;
+        } else if (c == '>') {
+            bSelfClosing = text[i - 1] == '/';
+            return i + 1;
+        }
     }
-    // The error description is kept for the caller's message; the half-built tree is not.
+    return std::string_view::npos;
+}
+
+// TinyXML's test for the start of an element's name; every byte from 127 up counts as a letter.
+bool StartsName(char c)
+{
+    const auto byte = static_cast<unsigned char>(c);
+    return (byte >= 'a' && byte <= 'z') || (byte >= 'A' && byte <= 'Z') || byte == '_' || byte >= 127;
+}
+
+// How deep the elements of the text nest, counted no further than one past the limit. A scan of the
+// markup as TinyXML splits it, not a parse: text that is not well-formed is the parser's to reject,
+// and where the two could differ the scan ends a construct earlier, so it never counts too low.
+int NestingDepth(std::string_view text, int iLimit)
+{
+    const struct
+    {
+        std::string_view start, end;
+    } kSkipped[] = {{"<!--", "-->"}, {"<![CDATA[", "]]>"}};
+    int depth = 0, deepest = 0;
+    size_t at = text.find('<');
+    while (at != std::string_view::npos && deepest <= iLimit) {
+        const std::string_view rest = text.substr(at);
+        const auto* skipped = std::find_if(std::begin(kSkipped), std::end(kSkipped),
+                                           [&](const auto& s) { return rest.starts_with(s.start); });
+        size_t next;
+        if (skipped != std::end(kSkipped)) {
+            next = SkipPast(text, at + skipped->start.size(), skipped->end);
+        } else if (rest.starts_with("</")) {
+            --depth;
+            next = SkipPast(text, at, ">");
+        } else if (rest.size() > 1 && StartsName(rest[1])) {
+            bool bSelfClosing = false;
+            next = TagEnd(text, at + 1, bSelfClosing);
+            deepest = std::max(deepest, depth + 1);
+            if (!bSelfClosing)
+                ++depth;
+        } else {
+            // Declarations, processing instructions, DOCTYPE: TinyXML reads them to the first '>'.
+            next = SkipPast(text, at, ">");
+        }
+        at = next == std::string_view::npos ? next : text.find('<', next);
+    }
+    return deepest;
+}
+
+std::string ParserError(const TiXmlDocument& doc)
+{
+    std::string why = doc.ErrorDesc();
+    if (doc.ErrorRow() > 0)
+        why +=
+            " (line " + std::to_string(doc.ErrorRow()) + ", column " + std::to_string(doc.ErrorCol()) + ")";
+    return why;
+}
+
+std::string Printed(const TiXmlDocument& doc)
+{
+    TiXmlPrinter printer;
+    printer.SetIndent(kIndent.data());
+    doc.Accept(&printer);
+    return printer.Str();
+}
+
+} // namespace
+
+bool XMLHelper::LoadDocument(TiXmlDocument& doc, const std::string& path, std::string* pWhy)
+{
+    std::string contents, why;
+    if (!VFileManager::Instance().ReadFile(path, contents))
+        why = VFileManager::Instance().Exists(path) ? "the file cannot be read" : "there is no such file";
+    else if (ParseDocument(doc, contents, path, &why) && !doc.RootElement())
+        why = "it has no root element";
+    if (why.empty())
+        return true;
     doc.Clear();
     doc.SetValue("");
+    if (pWhy)
+        *pWhy = why;
     return false;
 }
 
-bool XMLHelper::SaveDocument(const TiXmlDocument& doc, const std::string& path)
+bool XMLHelper::ParseDocument(TiXmlDocument& doc, const std::string& text, const std::string& name,
+                              std::string* pWhy)
 {
-    TiXmlPrinter printer;
-    printer.SetIndent("    ");
-    if (!doc.Accept(&printer))
-        return false;
-    return VFileManager::Instance().WriteFile(path, printer.Str());
+    ClearDocument(doc);
+    doc.SetValue(name);
+    std::string why;
+    if (IsUtf16(text)) {
+        why = "it is UTF-16 text; only UTF-8 is read";
+    } else if (NestingDepth(text, MAX_ELEMENT_DEPTH) > MAX_ELEMENT_DEPTH) {
+        VMessageLog::Warning("XML file \"%s\" nests elements deeper than %d levels; it is not read",
+                             name.c_str(), MAX_ELEMENT_DEPTH);
+        why = "its elements nest deeper than " + std::to_string(MAX_ELEMENT_DEPTH) + " levels";
+    } else {
+        // TinyXML steps over a multi-byte character's whole length even when the text ends inside
+        // it; the NUL bytes after the copy keep every such step inside the buffer.
+        std::string padded = text;
+        padded.append(kParsePadding, '\0');
+        doc.Parse(padded.c_str());
+        if (!doc.Error())
+            return true;
+        why = ParserError(doc);
+    }
+    // The error stays for the caller's message; the half-built tree does not.
+    doc.Clear();
+    doc.SetValue("");
+    if (pWhy)
+        *pWhy = why;
+    return false;
+}
+
+bool XMLHelper::SaveDocument(const TiXmlDocument& doc, const std::string& path, std::string* pWhy)
+{
+    const std::string text = Printed(doc);
+    // Some documents print into text that reads back as another document, or not at all (a quote
+    // in the declaration): the old file is better than that.
+    const auto readsBack = [&](const std::string& written) -> std::string {
+        TiXmlDocument again;
+        std::string why;
+        if (!ParseDocument(again, written, path, &why))
+            return "the saved text would not read back: " + why;
+        if (Printed(again) != text)
+            return "the saved text would read back as a different document";
+        return {};
+    };
+    return VFileManager::Instance().WriteFile(path, text, pWhy, readsBack);
 }
 
 bool XMLHelper::Exchange_Int(TiXmlElement* e, const char* name, int& value, bool bWrite)

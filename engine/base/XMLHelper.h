@@ -1,5 +1,7 @@
 // Loading and saving TinyXML documents through the file manager, and the exchange functions that let
 // one list of calls both read and write a settings element. Numbers always use the C locale.
+// Every XML text of the engine and the game is parsed here, so that no reader runs past its buffer
+// or nests deeper than the stack allows.
 #pragma once
 
 #include <string>
@@ -11,9 +13,20 @@ class TiXmlElement;
 class XMLHelper
 {
 public:
-    // False when the file is missing or is not well-formed XML; the document is then empty.
-    static bool LoadDocument(TiXmlDocument& doc, const std::string& path);
-    static bool SaveDocument(const TiXmlDocument& doc, const std::string& path);
+    // Far deeper than any data file; TinyXML recurses once per level while parsing, printing and
+    // freeing, and the scene and prefab readers do too.
+    static constexpr int MAX_ELEMENT_DEPTH = 256;
+
+    // False when the file is missing, is not well-formed XML or has no root element; the document is
+    // then empty and pWhy (when given) says why, with the parser's error and line.
+    static bool LoadDocument(TiXmlDocument& doc, const std::string& path, std::string* pWhy = nullptr);
+    // The same for text already read; a document without a root element parses. The name is the
+    // file named in the warning about too deep a nesting.
+    static bool ParseDocument(TiXmlDocument& doc, const std::string& text, const std::string& name,
+                              std::string* pWhy = nullptr);
+    // Refused, leaving any old file as it was, when the written file would not read back as the same
+    // document; pWhy says why a save failed.
+    static bool SaveDocument(const TiXmlDocument& doc, const std::string& path, std::string* pWhy = nullptr);
 
     // Reading (bWrite false): true only when the attribute exists and converts; otherwise the value
     // is left as it was. Writing: sets the attribute, in place when it exists, and returns true.

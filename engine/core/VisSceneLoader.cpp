@@ -31,9 +31,9 @@ bool VisSceneLoader::Read()
         return false;
     }
     TiXmlDocument doc;
-    if (!XMLHelper::LoadDocument(doc, m_sFile)) {
-        m_sError = VStringUtil::Format("Scene file '%s' could not be read: %s (line %d)", m_sFile.c_str(),
-                                       doc.ErrorDesc(), doc.ErrorRow());
+    std::string why;
+    if (!XMLHelper::LoadDocument(doc, m_sFile, &why)) {
+        m_sError = VStringUtil::Format("Scene file '%s' could not be read: %s", m_sFile.c_str(), why.c_str());
         return false;
     }
     const TiXmlElement* pRoot = doc.RootElement();

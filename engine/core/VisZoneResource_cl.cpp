@@ -115,9 +115,10 @@ bool VisZoneResource_cl::ReadShapes()
     }
     m_shapes.clear();
     TiXmlDocument doc;
-    if (!XMLHelper::LoadDocument(doc, m_sFileName))
-        VMessageLog::Warning("Zone file '%s' could not be read (%s, line %d); the zone stays empty",
-                             m_sFileName.c_str(), doc.ErrorDesc(), doc.ErrorRow());
+    std::string why;
+    if (!XMLHelper::LoadDocument(doc, m_sFileName, &why))
+        VMessageLog::Warning("Zone file '%s' could not be read (%s); the zone stays empty",
+                             m_sFileName.c_str(), why.c_str());
     else if (doc.RootElement()->ValueStr() != kZoneRoot)
         VMessageLog::Warning("Zone file '%s' has no '%s' root element; the zone stays empty",
                              m_sFileName.c_str(), kZoneRoot);

@@ -135,6 +135,15 @@ void VDeferredRenderer::SetCoronaFade(float fStart, float fEnd)
 
 void VDeferredRenderer::SetFOV(float fHorizontal, float fVertical)
 {
-    m_fFovX = fHorizontal;
-    m_fFovY = fVertical;
+    GetReferenceContext().SetFOV(fHorizontal, fVertical);
+}
+
+float VDeferredRenderer::GetFOVX() const
+{
+    return GetReferenceContext().GetFOVX();
+}
+
+float VDeferredRenderer::GetFOVY() const
+{
+    return GetReferenceContext().GetFOVY();
 }

@@ -78,10 +78,11 @@ public:
     void SetCoronaFade(float fStart, float fEnd);
     float GetCoronaFadeStart() const { return m_fCoronaFadeStart; }
     float GetCoronaFadeEnd() const { return m_fCoronaFadeEnd; }
-    // A vertical field of view of 0 is derived from the horizontal one, as for render contexts.
+    // The reference context's field of view, which is the one drawn: the node keeps none of its own.
+    // A vertical field of view of 0 is derived from the horizontal one.
     void SetFOV(float fHorizontal, float fVertical = 0.0f);
-    float GetFOVX() const { return m_fFovX; }
-    float GetFOVY() const { return m_fFovY; }
+    float GetFOVX() const;
+    float GetFOVY() const;
 
 private:
     VTextureObject* GetOrCreateTarget(VSmartPtr<VTextureObject>& spTarget, const char* szName);
@@ -101,6 +102,4 @@ private:
     float m_fDepthFogDensity = 0.0f;
     float m_fCoronaFadeStart = 0.0f;
     float m_fCoronaFadeEnd = 0.0f;
-    float m_fFovX = 90.0f;
-    float m_fFovY = 0.0f;
 };

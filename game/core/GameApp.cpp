@@ -12,7 +12,6 @@
 #include "engine/base/VStringUtil.h"
 #include "engine/base/VSystemFolders.h"
 #include "engine/base/VTimer.h"
-#include "engine/base/XMLHelper.h"
 #include "engine/core/VScreenshot.h"
 #include "engine/core/VThreadManager.h"
 #include "engine/core/VVideo.h"
@@ -24,6 +23,7 @@
 #include "game/core/GameManager.h"
 #include "game/core/InputManager.h"
 #include "game/core/SceneManager.h"
+#include "game/core/UserFile.h"
 #include "game/population/PathManager.h"
 #include "game/ui/DebugWindow.h"
 #include "game/ui/InterfaceManager.h"
@@ -325,28 +325,20 @@ void GameApp::LoadSettings()
 {
     const std::string path = GetSettingsPath();
     TiXmlDocument doc;
-    if (XMLHelper::LoadDocument(doc, path))
+    if (UserFile::Load(doc, path, "GameApp"))
         VMessageLog::SystemMessage("Settings read from \"%s\"", path.c_str());
-    else
-        VMessageLog::SystemMessage("GameApp - cannot open: %s", path.c_str());
-    m_Settings.FileVersion = 0;
-    // Older files lack keys added since; writing back brings them up to date.
+    m_Settings = GameSettings();
+    // Older files lack keys added since, and a damaged one keys it should have: writing back puts
+    // every key in the file, with the default for each that did not read.
     if (m_Settings.Read(doc.RootElement()))
         SaveSettings();
 }
 
-void GameApp::SaveSettings()
+bool GameApp::SaveSettings()
 {
     const std::string path = GetSettingsPath();
     TiXmlDocument doc;
-    if (!XMLHelper::LoadDocument(doc, path) || !doc.RootElement()) {
-        // A missing or broken file is replaced whole, so the user's values are never dropped.
-        VMessageLog::SystemMessage("GameApp - cannot open: %s", path.c_str());
-        doc.Clear();
-        doc.InsertEndChild(TiXmlDeclaration("1.0", "utf-8", ""));
-        doc.InsertEndChild(TiXmlElement("Settings"));
-    }
+    UserFile::LoadForSave(doc, path, "GameApp", "Settings");
     m_Settings.Write(doc.RootElement());
-    if (!XMLHelper::SaveDocument(doc, path))
-        VMessageLog::Warning("Settings could not be written to \"%s\"", path.c_str());
+    return UserFile::Save(doc, path, "Settings");
 }

@@ -38,7 +38,8 @@ public:
     void UnloadWorld();
 
     void LoadSettings();
-    void SaveSettings();
+    // False, with a warning saying why, when the file could not be written.
+    bool SaveSettings();
     std::string GetSettingsPath() const;
 
     float GetFramesPerSecond() const;

@@ -69,6 +69,8 @@ public:
     static void RemoveVisibleBitsRecursive(VisBaseEntity_cl* pEntity, unsigned int iBits);
 
     // Game and world configuration.
+    // Where the shipped defaults of the user's Settings.xml and Input.xml are.
+    static constexpr const char* DEFAULT_CONFIG_FOLDER = "..\\Data\\Config\\";
     void ReadGameConfig();
     void InitUserFolders();
     bool HasAutosave() const;

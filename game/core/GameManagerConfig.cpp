@@ -108,11 +108,12 @@ bool GameManager::IsSafeFolderName(const std::string& name)
 std::string GameManager::UserFolder(bool (*getBase)(std::string&, bool), const char* szDefault) const
 {
     std::string base;
-    if (getBase(base, true)) {
-        const std::string folder = base + "/" + m_szInternalName;
-        if (VSystemFolders::CreateDirectory(folder))
-            return folder + "\\";
-    }
+    const bool bHaveBase = getBase(base, true);
+    const std::string folder = base + "/" + m_szInternalName;
+    if (bHaveBase && VSystemFolders::CreateDirectory(folder))
+        return folder + "\\";
+    VMessageLog::Warning("The user folder \"%s\" could not be created; using \"%s\" instead", folder.c_str(),
+                         szDefault);
     return std::string(szDefault) + "\\";
 }
 
@@ -121,8 +122,17 @@ void GameManager::CopyDefaultIfMissing(const std::vector<std::string>& existing,
     const bool present = std::any_of(existing.begin(), existing.end(), [szFile](const std::string& name) {
         return VStringUtil::EqualsNoCase(name, szFile);
     });
-    if (!present)
-        VSystemFolders::CopyFile(std::string("..\\Data\\Config\\") + szFile, m_szSettingsFolder + szFile);
+    if (present)
+        return;
+    // A full disk or a folder the player may not write to: the game runs on the defaults, and says so.
+    const std::string from = std::string(DEFAULT_CONFIG_FOLDER) + szFile;
+    const std::string to = m_szSettingsFolder + szFile;
+    std::string why;
+    if (!VSystemFolders::CopyFile(from, to, &why))
+        VMessageLog::Warning(
+            "The default \"%s\" could not be copied to \"%s\" (%s); the defaults are used and "
+            "changes will not be kept",
+            from.c_str(), to.c_str(), why.c_str());
 }
 
 void GameManager::InitUserFolders()
@@ -137,6 +147,9 @@ void GameManager::InitUserFolders()
         m_szSettingsFolder = std::string(DEFAULT_SETTINGS_FOLDER) + "\\";
         m_szSavesFolder = std::string(DEFAULT_SAVES_FOLDER) + "\\";
     }
+    // What a save killed half-way left behind; the old file beside it is whole.
+    VSystemFolders::RemoveStaleTemporaries(m_szSettingsFolder);
+    VSystemFolders::RemoveStaleTemporaries(m_szSavesFolder);
     std::vector<std::string> files;
     ListFilesByExtension("xml", files, m_szSettingsFolder.c_str());
     CopyDefaultIfMissing(files, "Settings.xml");

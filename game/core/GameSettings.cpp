@@ -11,8 +11,7 @@ namespace {
 enum KeyFlags
 {
     NONE = 0,
-    READ_ONLY = 1,   // the game never overwrites it in the file
-    ADDED_LATER = 2, // older files lack it: default it and write the file back
+    READ_ONLY = 1, // the game never overwrites it in the file
 };
 
 struct SettingsKey
@@ -21,7 +20,6 @@ struct SettingsKey
     const char* name;
     std::variant<int GameSettings::*, bool GameSettings::*, float GameSettings::*> member;
     int flags = NONE;
-    int defaultIfMissing = 0;
 };
 
 // In the order they are written; new attributes are appended in this order.
@@ -35,13 +33,13 @@ const SettingsKey kKeys[] = {
     {"Game", "SelectionInfo", &GameSettings::SelectionInfo},
     {"Game", "HeadBobbing", &GameSettings::HeadBobbing},
     {"Game", "ArmatureDesc", &GameSettings::ArmatureDesc},
-    {"Game", "Difficulty", &GameSettings::Difficulty, ADDED_LATER, 1},
+    {"Game", "Difficulty", &GameSettings::Difficulty},
     {"Graphics", "ScreenWidth", &GameSettings::ScreenWidth},
     {"Graphics", "ScreenHeight", &GameSettings::ScreenHeight},
     {"Graphics", "Fullscreen", &GameSettings::Fullscreen},
     {"Graphics", "VSync", &GameSettings::VSync},
     {"Graphics", "FOV", &GameSettings::FOV, READ_ONLY},
-    {"Graphics", "ContrastAndBrightness", &GameSettings::ContrastAndBrightness, ADDED_LATER, 0},
+    {"Graphics", "ContrastAndBrightness", &GameSettings::ContrastAndBrightness},
     {"Graphics", "Brightness", &GameSettings::Brightness},
     {"Graphics", "Contrast", &GameSettings::Contrast},
     {"Graphics", "MotionBlur", &GameSettings::MotionBlur},
@@ -81,15 +79,6 @@ bool Exchange(TiXmlElement* e, const SettingsKey& key, GameSettings& s, bool bWr
         key.member);
 }
 
-void SetDefault(const SettingsKey& key, GameSettings& s)
-{
-    std::visit(
-        [&](auto member) {
-            s.*member = static_cast<std::remove_reference_t<decltype(s.*member)>>(key.defaultIfMissing);
-        },
-        key.member);
-}
-
 TiXmlElement* Section(TiXmlElement* pRoot, const char* name)
 {
     TiXmlElement* section = pRoot->FirstChildElement(name);
@@ -106,14 +95,11 @@ bool GameSettings::Read(const TiXmlElement* pRoot)
     for (const SettingsKey& key : kKeys) {
         // Reading leaves the element untouched; the exchange functions are shared with writing.
         auto* section = pRoot ? const_cast<TiXmlElement*>(pRoot->FirstChildElement(key.section)) : nullptr;
-        if (!section)
+        if (Exchange(section, key, *this, false))
             continue;
-        if ((key.flags & ADDED_LATER) && !section->Attribute(key.name)) {
-            SetDefault(key, *this);
+        // A save would leave a read-only key that is there as it is.
+        if (!(key.flags & READ_ONLY) || !section || !section->Attribute(key.name))
             bNeedsSave = true;
-            continue;
-        }
-        Exchange(section, key, *this, false);
     }
     return bNeedsSave;
 }

@@ -12,6 +12,7 @@
 #include "game/core/GameManager.h"
 #include "game/core/InputAction.h"
 #include "game/core/JoystickControl.h"
+#include "game/core/UserFile.h"
 #include "game/ui/InterfaceManager.h"
 
 #include <algorithm>
@@ -524,72 +525,74 @@ void InputManager::BindControllerControl(InputAction& action) const
 
 void InputManager::LoadBindings()
 {
+    // The shipped bindings first: an action the player's file lacks, or a file that cannot be read,
+    // keeps them.
+    TiXmlDocument defaults;
+    const std::string defaultsPath = std::string(GameManager::DEFAULT_CONFIG_FOLDER) + kInputFile;
+    if (XMLHelper::LoadDocument(defaults, defaultsPath))
+        ExchangeBindings(defaults.RootElement(), false);
+    else
+        VMessageLog::SystemMessage("InputManager - cannot open: %s", defaultsPath.c_str());
+
     TiXmlDocument doc;
-    const std::string path = GetBindingsPath();
-    if (!XMLHelper::LoadDocument(doc, path)) {
-        VMessageLog::SystemMessage("InputManager - cannot open: %s", path.c_str());
-        return;
-    }
-    ExchangeBindings(doc.RootElement(), false, false);
+    if (UserFile::Load(doc, GetBindingsPath(), "InputManager"))
+        ExchangeBindings(doc.RootElement(), false);
+    else
+        SaveBindings();
 }
 
-void InputManager::SaveBindings()
+bool InputManager::SaveBindings()
 {
     TiXmlDocument doc;
     const std::string path = GetBindingsPath();
-    const bool bLoaded = XMLHelper::LoadDocument(doc, path);
-    if (!bLoaded) {
-        // Writing only what an unreadable file held would lose every binding: write them all.
-        VMessageLog::SystemMessage("InputManager - cannot open: %s", path.c_str());
-        doc.InsertEndChild(TiXmlDeclaration("1.0", "utf-8", ""));
-        doc.InsertEndChild(TiXmlElement(kRootElement));
-    }
-    ExchangeBindings(doc.RootElement(), true, !bLoaded);
-    XMLHelper::SaveDocument(doc, path);
+    UserFile::LoadForSave(doc, path, "InputManager", kRootElement);
+    ExchangeBindings(doc.RootElement(), true);
+    return UserFile::Save(doc, path, "Bindings");
 }
 
-void InputManager::ExchangeBindings(TiXmlElement* pRoot, bool bWrite, bool bCreate)
+void InputManager::ExchangeBindings(TiXmlElement* pRoot, bool bWrite)
 {
     for (int g = 0; g < GROUP_COUNT; ++g) {
-        TiXmlElement* pGroup = Child(pRoot, kGroupNames[g], bCreate);
+        TiXmlElement* pGroup = Child(pRoot, kGroupNames[g], bWrite);
         for (const auto& action : actions[static_cast<size_t>(g)]) {
-            if (TiXmlElement* pElement = Child(pGroup, action->name.c_str(), bCreate))
-                ExchangeAction(pElement, *action, bWrite, bCreate);
+            const bool bNew = bWrite && pGroup && !pGroup->FirstChildElement(action->name.c_str());
+            if (TiXmlElement* pElement = Child(pGroup, action->name.c_str(), bWrite))
+                ExchangeAction(pElement, *action, bWrite, bNew);
         }
     }
-    ExchangeMouse(Child(pRoot, "mouse", bCreate), bWrite, bCreate);
-    ExchangeSteeringWheel(Child(pRoot, "steeringWheel", bCreate), bWrite, bCreate);
+    ExchangeMouse(Child(pRoot, "mouse", bWrite), bWrite);
+    ExchangeSteeringWheel(Child(pRoot, "steeringWheel", bWrite), bWrite);
 }
 
-void InputManager::ExchangeAction(TiXmlElement* pElement, InputAction& action, bool bWrite, bool bCreate)
+void InputManager::ExchangeAction(TiXmlElement* pElement, InputAction& action, bool bWrite, bool bNewElement)
 {
-    // The display name is the file's own text; only a file written from scratch needs it back.
-    if (!bWrite || (bCreate && !action.displayName.empty()))
+    // The display name is the file's own text; only an element written new needs it.
+    if (!bWrite || (bNewElement && !action.displayName.empty()))
         XMLHelper::Exchange_VString(pElement, "name", action.displayName, bWrite);
     ExchangeControl(pElement, "control1", action.control1, bWrite);
     ExchangeControl(pElement, "control2", action.control2, bWrite);
 }
 
-void InputManager::ExchangeMouse(TiXmlElement* pMouse, bool bWrite, bool bCreate)
+void InputManager::ExchangeMouse(TiXmlElement* pMouse, bool bWrite)
 {
     if (!pMouse)
         return;
     for (const MouseSetting& setting : kSensitivities) {
-        TiXmlElement* pElement = Child(pMouse, setting.element, bCreate);
+        TiXmlElement* pElement = Child(pMouse, setting.element, bWrite);
         int value = static_cast<int>(this->*setting.sensitivity);
         if (pElement && XMLHelper::Exchange_Int(pElement, "value", value, bWrite) && !bWrite)
             this->*setting.sensitivity = static_cast<float>(value);
     }
-    TiXmlElement* pInvert = Child(pMouse, "invertYAxis", bCreate);
+    TiXmlElement* pInvert = Child(pMouse, "invertYAxis", bWrite);
     bool bInvert = (mouseFlags & MOUSE_INVERT_Y_AXIS) != 0;
     if (pInvert && XMLHelper::Exchange_Bool(pInvert, "value", bInvert, bWrite) && !bWrite)
         mouseFlags = bInvert ? (mouseFlags | MOUSE_INVERT_Y_AXIS) : (mouseFlags & ~MOUSE_INVERT_Y_AXIS);
 }
 
-void InputManager::ExchangeSteeringWheel(TiXmlElement* pWheel, bool bWrite, bool bCreate)
+void InputManager::ExchangeSteeringWheel(TiXmlElement* pWheel, bool bWrite)
 {
-    if (TiXmlElement* pThreshold = Child(pWheel, "wheelThreshold", bCreate))
+    if (TiXmlElement* pThreshold = Child(pWheel, "wheelThreshold", bWrite))
         XMLHelper::Exchange_Float(pThreshold, "value", wheelThreshold, bWrite);
-    if (TiXmlElement* pDelay = Child(pWheel, "wheelDelay", bCreate))
+    if (TiXmlElement* pDelay = Child(pWheel, "wheelDelay", bWrite))
         XMLHelper::Exchange_Float(pDelay, "value", wheelDelay, bWrite);
 }

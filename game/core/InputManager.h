@@ -82,8 +82,12 @@ public:
 
     void BuildActions();
     void BuildInputMaps();
+    // The shipped bindings, then the player's file over them; a file that cannot be read is set
+    // aside and a new one written.
     void LoadBindings();
-    void SaveBindings();
+    // Every binding, also of actions the file lacked; false, with a warning saying why, when the file
+    // could not be written.
+    bool SaveBindings();
     void UnblockActions();
     void UpdateMaps();
 
@@ -134,10 +138,9 @@ private:
     void OnMouseButton(int iButton, bool bDown);
     void OnEarlyUpdate();
 
-    // One list of calls both reads and writes Input.xml; bCreate adds the elements that are
-    // missing, for a save over a file that could not be read.
-    void ExchangeBindings(TiXmlElement* pRoot, bool bWrite, bool bCreate);
-    void ExchangeAction(TiXmlElement* pElement, InputAction& action, bool bWrite, bool bCreate);
-    void ExchangeMouse(TiXmlElement* pMouse, bool bWrite, bool bCreate);
-    void ExchangeSteeringWheel(TiXmlElement* pWheel, bool bWrite, bool bCreate);
+    // One list of calls both reads and writes Input.xml; writing adds the elements that are missing.
+    void ExchangeBindings(TiXmlElement* pRoot, bool bWrite);
+    void ExchangeAction(TiXmlElement* pElement, InputAction& action, bool bWrite, bool bNewElement);
+    void ExchangeMouse(TiXmlElement* pMouse, bool bWrite);
+    void ExchangeSteeringWheel(TiXmlElement* pWheel, bool bWrite);
 };

@@ -1,6 +1,7 @@
 #include "engine/base/XMLHelper.h"
 #include "engine_base/ScopedDataDirectories.h"
 #include "engine_base/TempFolder.h"
+#include "support/MessageCapture.h"
 
 #include <gtest/gtest.h>
 #include <tinyxml.h>
@@ -9,6 +10,7 @@
 #include <climits>
 #include <clocale>
 #include <functional>
+#include <string>
 
 namespace {
 
@@ -367,6 +369,140 @@ TEST_F(XMLHelperTest, SaveWritesAnIndentedDocumentAndFailsCleanly)
     EXPECT_EQ(temp.Read("Settings.xml"), "<Settings>\n    <Child />\n</Settings>\n");
     EXPECT_FALSE(XMLHelper::SaveDocument(doc, "Missing\\Settings.xml"));
     EXPECT_EQ(temp.Names(), std::vector<std::string>{"Settings.xml"});
+}
+
+TEST_F(XMLHelperTest, SaveSaysWhyItFailed)
+{
+    TiXmlDocument doc;
+    doc.LinkEndChild(new TiXmlElement("Settings"));
+    std::string why;
+    EXPECT_FALSE(XMLHelper::SaveDocument(doc, "Missing\\Settings.xml", &why));
+    EXPECT_NE(why.find("does not exist"), std::string::npos) << why;
+    temp.Write("Folder/keep", "");
+    EXPECT_FALSE(XMLHelper::SaveDocument(doc, "Folder", &why));
+    EXPECT_NE(why.find("Folder"), std::string::npos) << why;
+}
+
+// A text cut inside a multi-byte character made the parser step past the end of its buffer (seen
+// by the sanitized build); every parse now reads a padded copy.
+TEST_F(XMLHelperTest, TextEndingInsideAMultiByteCharacterIsReadNoFurther)
+{
+    const std::string cases[] = {"<a>\xE4",     "<a b=\"\xF0",    "<\xC3",
+                                 "<a>\xF0\x9F", "<a b=c\xE2\x82", "<a/>\xF4"};
+    for (const std::string& text : cases) {
+        TiXmlDocument doc;
+        // A copy of exactly the text's size, as a file read gives it.
+        const std::string exact(text.begin(), text.end());
+        XMLHelper::ParseDocument(doc, exact, "cut.xml");
+        temp.Write("cut.xml", text);
+        XMLHelper::LoadDocument(doc, "cut.xml");
+    }
+}
+
+std::string Nested(int depth, const std::string& inner = {})
+{
+    std::string text;
+    for (int i = 0; i < depth; ++i)
+        text += "<e>";
+    text += inner;
+    for (int i = 0; i < depth; ++i)
+        text += "</e>";
+    return text;
+}
+
+TEST_F(XMLHelperTest, DeepNestingIsRejectedBeforeParsingWithOneWarningNamingTheFile)
+{
+    constexpr int kMax = XMLHelper::MAX_ELEMENT_DEPTH;
+    const std::string notNesting = "<!-- <a><a> --><![CDATA[<a><a>]]><c x='>' y=\"/>\">t</c><?pi ?>";
+    const struct
+    {
+        const char* name;
+        std::string text;
+        bool reads, warned;
+    } cases[] = {
+        {"at the limit", Nested(kMax), true, false},
+        {"one past it", Nested(kMax + 1), false, true},
+        {"ten thousand", Nested(10000), false, true},
+        {"a hundred thousand", Nested(100000), false, true},
+        {"an empty element at the limit", Nested(kMax - 1, "<b/><b />"), true, false},
+        {"an empty element past it", Nested(kMax, "<b/>"), false, true},
+        {"markup that does not nest", Nested(kMax - 1, notNesting + notNesting), true, false},
+        {"siblings", Nested(2, std::string(20000, ' ') + Nested(kMax - 2) + Nested(kMax - 2)), true, false},
+        // The parser ends it at its first '>' and reads the rest as elements.
+        {"elements inside an instruction", "<r><?pi " + Nested(kMax + 1) + "?></r>", false, true},
+        {"brackets that start nothing", Nested(1, std::string(10000, '<') + "e>"), true, false},
+    };
+    MessageCapture log;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        temp.Write("deep.xml", c.text);
+        log.Clear();
+        TiXmlDocument doc;
+        std::string why;
+        EXPECT_EQ(XMLHelper::LoadDocument(doc, "deep.xml", &why), c.reads) << why;
+        ASSERT_EQ(log.Count(VMessageLevel::Warning), c.warned ? 1 : 0);
+        if (c.warned) {
+            EXPECT_EQ(log.All().back().text, "XML file \"deep.xml\" nests elements deeper than " +
+                                                 std::to_string(kMax) + " levels; it is not read");
+            EXPECT_NE(why.find("deeper than"), std::string::npos) << why;
+        }
+    }
+}
+
+TEST_F(XMLHelperTest, AFileThatCannotBeReadSaysWhyWithTheParsersLine)
+{
+    const struct
+    {
+        const char* name;
+        std::string contents; // "-": no file
+        const char* why;
+    } cases[] = {
+        {"missing", "-", "there is no such file"},
+        {"empty", "", "Error document empty."},
+        {"truncated", "<a>\n<b c=\"1\"", "Error parsing Element. (line 2, column 4)"},
+        {"UTF-16 with its mark", std::string("\xFF\xFE<\0a\0/\0>\0", 10),
+         "it is UTF-16 text; only UTF-8 is read"},
+        {"UTF-16 without", std::string("<\0a\0/\0>\0", 8), "it is UTF-16 text; only UTF-8 is read"},
+        {"Latin-1 before a quote", "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<a b=\"caf\xE9\" c=\"1\"/>",
+         "Error reading Attributes. (line 2, column 14)"},
+        {"no element", "<!-- only a comment -->", "it has no root element"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (c.contents != "-")
+            temp.Write("file.xml", c.contents);
+        TiXmlDocument doc;
+        std::string why;
+        EXPECT_FALSE(XMLHelper::LoadDocument(doc, "file.xml", &why));
+        EXPECT_EQ(why, c.why);
+    }
+}
+
+// TinyXML prints a declaration's attributes as they are: a quote in one ends the value early, and
+// the file reads back as another document, or loses its elements.
+TEST_F(XMLHelperTest, ASaveThatWouldNotReadBackIsRefusedAndTheOldFileStays)
+{
+    const struct
+    {
+        const char* name;
+        const char* version;
+        const char* standalone;
+    } cases[] = {
+        {"a quote in the version", "1.0\"", ""},
+        {"a quote and a bracket", "1.0", "\">"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        temp.Write("Settings.xml", "<Settings old=\"1\"/>");
+        TiXmlDocument doc;
+        doc.LinkEndChild(new TiXmlDeclaration(c.version, "", c.standalone));
+        doc.LinkEndChild(new TiXmlElement("Settings"));
+        std::string why;
+        EXPECT_FALSE(XMLHelper::SaveDocument(doc, "Settings.xml", &why));
+        EXPECT_NE(why.find("read back"), std::string::npos) << why;
+        EXPECT_EQ(temp.Read("Settings.xml"), "<Settings old=\"1\"/>");
+        EXPECT_EQ(temp.Names(), std::vector<std::string>{"Settings.xml"}) << "no temporary left";
+    }
 }
 
 // Restores the numeric locale; German writes "0,5", which must never reach our files.

@@ -10,9 +10,11 @@
 #include "engine/core/VisZoneResource_cl.h"
 #include "engine/core/VisionApp_cl.h"
 #include "support/MessageCapture.h"
+#include "support/TempDir.h"
 
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <set>
 #include <string>
 #include <vector>
@@ -140,6 +142,23 @@ TEST_F(WorldLoadTest, AMalformedSceneFailsWithAMessageAndLeavesNothing)
         EXPECT_EQ(ZoneCount(), 0);
         EXPECT_FALSE(VisWorld::IsSceneLoaded());
     }
+}
+
+// Ten thousand nested shapes overflowed the stack of the sanitized build and took seconds to read.
+TEST_F(WorldLoadTest, ASceneNestedTenThousandDeepIsRejectedWithOneWarning)
+{
+    TempDir folder;
+    std::string text = "<scene>";
+    for (int i = 0; i < 10000; ++i)
+        text += "<shape class=\"VisBaseEntity_cl\">";
+    for (int i = 0; i < 10000; ++i)
+        text += "</shape>";
+    std::ofstream(folder / "Deep.vscene") << text << "</scene>";
+    EXPECT_FALSE(VisWorld::LoadWorld((folder / "Deep.vscene").c_str()));
+    EXPECT_NE(VisWorld::GetLastError().find("nest deeper than"), std::string::npos)
+        << VisWorld::GetLastError();
+    EXPECT_EQ(m_log.CountStartingWith(VMessageLevel::Warning, "XML file"), 1);
+    EXPECT_EQ(EntityCount(), 0);
 }
 
 TEST_F(WorldLoadTest, GlobalShapesGetTheirPropertiesComponentsAndParents)

@@ -9,8 +9,12 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <filesystem>
 #include <fstream>
+#include <functional>
 #include <sstream>
+#include <vector>
 
 namespace {
 
@@ -32,14 +36,23 @@ class GameSettingsTest : public ::testing::Test
 {
 protected:
     void SetUp() override { GameManager::Instance().m_szSettingsFolder = m_dir.Path() + "\\"; }
+    void TearDown() override { GameManager::Instance().m_szSettingsFolder.clear(); }
 
     void WriteFile(const std::string& text) const { std::ofstream(m_dir / "Settings.xml") << text; }
-    std::string ReadFile() const
+    static std::string ReadFile(const std::string& path)
     {
-        std::ifstream in(m_dir / "Settings.xml");
+        std::ifstream in(path);
         std::stringstream s;
         s << in.rdbuf();
         return s.str();
+    }
+    std::string ReadFile() const { return ReadFile(m_dir / "Settings.xml"); }
+    std::vector<std::string> Files() const
+    {
+        std::vector<std::string> names;
+        for (const auto& entry : std::filesystem::directory_iterator(m_dir.Path()))
+            names.push_back(entry.path().filename().string());
+        return names;
     }
     GameSettings Load() const
     {
@@ -109,33 +122,117 @@ TEST_F(GameSettingsTest, KeysMissingFromOlderFilesAreAddedAtOnce)
     EXPECT_STREQ(doc.RootElement()->FirstChildElement("Graphics")->FirstAttribute()->Name(), "ScreenWidth");
 }
 
-TEST_F(GameSettingsTest, AMissingSectionLeavesItsValuesAlone)
+TEST_F(GameSettingsTest, TheDefaultsAreTheValuesOfTheShippedFile)
 {
-    WriteFile(R"(<Settings><Game CarDensity="5" Difficulty="3" /></Settings>)");
-    VSmartPtr<GameApp> app = new GameApp();
-    app->m_Settings.ScreenWidth = 1234;
-    app->LoadSettings();
-    EXPECT_EQ(app->m_Settings.ScreenWidth, 1234);
-    EXPECT_EQ(app->m_Settings.CarDensity, 5);
+    const std::string shipped = std::string(SOLVARA_DATA_DIR) + "/Config/Settings.xml";
+    std::filesystem::copy_file(shipped, m_dir / "Settings.xml");
+    EXPECT_EQ(Load(), GameSettings());
+    EXPECT_EQ(ReadFile(), ReadFile(shipped)) << "a file with every key is not written";
 }
 
-TEST_F(GameSettingsTest, SavingAfterAFailedReadKeepsEveryValue)
+GameSettings With(const std::function<void(GameSettings&)>& change)
 {
-    for (const char* broken : {"", "<Settings><Game CarDensity=\"5\"", "not xml at all"}) {
-        SCOPED_TRACE(broken);
-        if (*broken)
-            WriteFile(broken);
-        VSmartPtr<GameApp> app = new GameApp();
-        app->m_Settings.ScreenWidth = 1920;
-        app->m_Settings.Difficulty = 2;
-        app->m_Settings.FOV = 80.0f;
-        app->m_Settings.AmbientVolume = 33;
+    GameSettings s;
+    change(s);
+    return s;
+}
+
+std::string Utf16(const std::string& text)
+{
+    std::string wide = "\xFF\xFE";
+    for (char c : text)
+        wide += std::string{c, '\0'};
+    return wide;
+}
+
+// A damaged file used to give a 1 x 1 window, a field of view of 0 and silence, and the save that
+// followed wrote those zeros over the player's file.
+TEST_F(GameSettingsTest, EveryKeyThatCannotBeReadTakesItsDefaultAndTheSaveHoldsIt)
+{
+    const struct
+    {
+        const char* name;
+        std::string text;
+        GameSettings expected;
+        const char* reason; // null: the file reads
+    } cases[] = {
+        {"missing section", R"(<Settings><Game CarDensity="5" Difficulty="3" /></Settings>)",
+         With([](GameSettings& s) { s.CarDensity = 5, s.Difficulty = 3; }), nullptr},
+        {"missing key", R"(<Settings><Graphics ScreenHeight="900" /></Settings>)",
+         With([](GameSettings& s) { s.ScreenHeight = 900; }), nullptr},
+        {"bad numbers",
+         R"(<Settings><Graphics ScreenWidth="wide" ScreenHeight="" FOV="far" VSync="maybe" />)"
+         R"(<Audio MusicVolume="loud" VoiceVolume="7" /></Settings>)",
+         With([](GameSettings& s) { s.VoiceVolume = 7; }), nullptr},
+        {"truncated", "<Settings>\n<Game CarDensity=\"5\"", GameSettings(), "line 2"},
+        {"empty", "", GameSettings(), "Error document empty."},
+        {"UTF-16", Utf16(kFullFile), GameSettings(), "UTF-16"},
+        {"Latin-1 before a quote",
+         "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<Settings><Game CarDensity=\"5\xE9\" Difficulty=\"2\" "
+         "/></Settings>",
+         GameSettings(), "line 2"},
+    };
+    const std::string path = m_dir.Path() + "\\Settings.xml";
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::filesystem::remove(m_dir / "Settings.xml.broken");
+        WriteFile(c.text);
         m_log.Clear();
-        app->LoadSettings();
-        EXPECT_GE(m_log.CountStartingWith(VMessageLevel::System, "GameApp - cannot open:"), 1);
-        app->SaveSettings();
-        EXPECT_EQ(Load(), app->m_Settings);
+        const GameSettings loaded = Load();
+        EXPECT_EQ(loaded, c.expected);
+        // None of the cases has these: they are the shipped file's, never zeros.
+        EXPECT_EQ(loaded.ScreenWidth, 1280);
+        EXPECT_EQ(loaded.FOV, 90.0f);
+        EXPECT_EQ(loaded.AmbientVolume, 80);
+        if (c.reason) {
+            EXPECT_EQ(m_log.CountStartingWith(VMessageLevel::System, "GameApp - cannot open: " + path + " ("),
+                      1);
+            const std::string kept = "\"" + path + "\" could not be read (";
+            ASSERT_EQ(m_log.CountStartingWith(VMessageLevel::Warning, kept), 1);
+            const auto& message =
+                *std::find_if(m_log.All().begin(), m_log.All().end(),
+                              [](const VMessage& m) { return m.level == VMessageLevel::Warning; });
+            EXPECT_NE(message.text.find(c.reason), std::string::npos) << message.text;
+            EXPECT_NE(message.text.find("kept as \"" + path + ".broken\""), std::string::npos)
+                << message.text;
+            EXPECT_EQ(ReadFile(m_dir / "Settings.xml.broken"), c.text) << "the player's file is kept";
+        } else {
+            EXPECT_FALSE(std::filesystem::exists(m_dir / "Settings.xml.broken"));
+        }
+        // The file was written back at once and now reads whole, with nothing left to write.
+        const std::string saved = ReadFile();
+        m_log.Clear();
+        EXPECT_EQ(Load(), c.expected);
+        EXPECT_EQ(m_log.CountStartingWith(VMessageLevel::System, "GameApp - cannot open:"), 0);
+        EXPECT_EQ(ReadFile(), saved);
     }
+}
+
+TEST_F(GameSettingsTest, ASaveThatWouldNotReadBackIsRefusedWithAWarningAndTheFileStays)
+{
+    // TinyXML would print the declaration's value with its quote as it is.
+    const std::string text =
+        R"(<?xml version="1.0" standalone='">' ?><Settings><Game CarDensity="5" /></Settings>)";
+    WriteFile(text);
+    VSmartPtr<GameApp> app = new GameApp();
+    app->LoadSettings();
+    EXPECT_EQ(app->m_Settings.CarDensity, 5);
+    EXPECT_EQ(m_log.CountStartingWith(VMessageLevel::Warning, "Settings could not be written to"), 1);
+    EXPECT_FALSE(app->SaveSettings());
+    EXPECT_EQ(ReadFile(), text);
+    EXPECT_EQ(Files(), std::vector<std::string>{"Settings.xml"}) << "nothing beside it";
+}
+
+TEST_F(GameSettingsTest, AFailedSaveSaysWhyAndReturnsFalse)
+{
+    GameManager::Instance().m_szSettingsFolder = m_dir.Path() + "/Missing\\";
+    VSmartPtr<GameApp> app = new GameApp();
+    EXPECT_FALSE(app->SaveSettings());
+    ASSERT_EQ(m_log.Count(VMessageLevel::Warning), 1);
+    EXPECT_NE(m_log.All().back().text.find("Missing does not exist"), std::string::npos)
+        << m_log.All().back().text;
+    GameManager::Instance().m_szSettingsFolder = m_dir.Path() + "\\";
+    EXPECT_TRUE(app->SaveSettings());
 }
 
 } // namespace

@@ -4,6 +4,7 @@
 #include "engine/base/VInputDeviceManager.h"
 #include "engine/base/VInputMap.h"
 #include "engine/base/VSystemFolders.h"
+#include "engine/base/XMLHelper.h"
 #include "engine/core/VisEngineEvents.h"
 #include "game/core/GameController.h"
 #include "game/core/GameManager.h"
@@ -17,6 +18,8 @@
 #include <gtest/gtest.h>
 #include <tinyxml.h>
 
+#include <algorithm>
+#include <array>
 #include <filesystem>
 #include <functional>
 #include <map>
@@ -107,6 +110,9 @@ protected:
     {
         m_savedFolder = GameManager::Instance().m_szSettingsFolder;
         GameManager::Instance().m_szSettingsFolder = m_dir.Path() + "\\";
+        // As the game runs: "..\Data\Config\Input.xml" holds the shipped bindings.
+        m_savedDirectory = VSystemFolders::GetCurrentDirectory();
+        ASSERT_TRUE(VSystemFolders::SetCurrentDirectory(SOLVARA_BIN_DIR));
         Devices().ResetDevices();
         InterfaceManager::Instance().m_bMenuOpen = false;
         Input().Init();
@@ -119,6 +125,7 @@ protected:
         Devices().ResetDevices();
         InterfaceManager::Instance().m_bMenuOpen = false;
         GameManager::Instance().m_szSettingsFolder = m_savedFolder;
+        VSystemFolders::SetCurrentDirectory(m_savedDirectory);
     }
 
     std::string SettingsFile() const { return m_dir / "Input.xml"; }
@@ -193,9 +200,30 @@ protected:
         return values;
     }
 
+    // Every action's two bindings, in group and index order.
+    static std::vector<std::array<int, 4>> Bindings()
+    {
+        std::vector<std::array<int, 4>> bindings;
+        for (auto& group : Input().actions)
+            for (auto& action : group)
+                bindings.push_back({action->control1.device, action->control1.code, action->control2.device,
+                                    action->control2.code});
+        return bindings;
+    }
+
+    std::vector<std::string> Files() const
+    {
+        std::vector<std::string> names;
+        for (const auto& entry : std::filesystem::directory_iterator(m_dir.Path()))
+            names.push_back(entry.path().filename().string());
+        std::sort(names.begin(), names.end());
+        return names;
+    }
+
     TempDir m_dir;
     MessageCapture m_log;
     std::string m_savedFolder;
+    std::string m_savedDirectory;
 };
 
 TEST_F(InputManagerTest, TheActionsAreBuiltAtTheFirstEarlyUpdate)
@@ -232,7 +260,8 @@ TEST_F(InputManagerTest, EightySevenActionsInFiveGroupsInIndexOrder)
             EXPECT_EQ(action.name, names[i]);
             EXPECT_EQ(action.index, int(i));
             EXPECT_EQ(action.singleHit, expected.singleHits[i] == '1');
-            EXPECT_EQ(action.control1.device, InputAction::DEVICE_NONE) << "nothing bound without a file";
+            EXPECT_EQ(action.control1.device, InputAction::DEVICE_KEYBOARD)
+                << "the shipped keys without a file";
             EXPECT_FALSE(action.blocked);
         }
         total += int(names.size());
@@ -622,7 +651,7 @@ TEST_F(InputManagerTest, ControlNamesForTheSettingsMenu)
         EXPECT_EQ(Input().GetControlName(c.device, c.code), c.name) << c.device << ", " << c.code;
 }
 
-TEST_F(InputManagerTest, LoadBindingsReadsWhatTheFileHasAndKeepsTheRest)
+TEST_F(InputManagerTest, LoadBindingsReadsWhatTheFileHasAndTheShippedBindingsForTheRest)
 {
     UseFile(kFixtures + "Bindings.xml");
     ScriptedWheel::Attach();
@@ -635,11 +664,13 @@ TEST_F(InputManagerTest, LoadBindingsReadsWhatTheFileHasAndKeepsTheRest)
     EXPECT_EQ(forward.control1.code, VKEY_W);
     const InputAction& backward = Action(InputManager::GROUP_MOVEMENT, 1);
     EXPECT_EQ(backward.displayName, "Back");
-    EXPECT_EQ(backward.control1.device, InputAction::DEVICE_NONE) << "\"W,1\" is no binding";
+    EXPECT_EQ(backward.control1.code, VKEY_S) << "\"W,1\" is no binding: the shipped one stays";
     const InputAction& hud = Action(InputManager::GROUP_CAR, 29);
-    EXPECT_EQ(hud.control1.device, InputAction::DEVICE_NONE) << "one number is no binding";
+    EXPECT_EQ(hud.control1.code, VKEY_F10) << "one number is no binding";
     EXPECT_EQ(hud.control2.device, InputAction::DEVICE_NONE) << "nor are three";
-    EXPECT_EQ(Action(InputManager::GROUP_CAR, 0).displayName, "") << "not in the file";
+    const InputAction& motor = Action(InputManager::GROUP_CAR, 0);
+    EXPECT_EQ(motor.displayName, "Engine on/off") << "not in the file: shipped";
+    EXPECT_EQ(motor.control1.code, VKEY_E);
 
     EXPECT_FLOAT_EQ(Input().mouseSensitivityX, 12.0f);
     EXPECT_FLOAT_EQ(Input().mouseSensitivityY, 7.0f);
@@ -705,26 +736,37 @@ TEST_F(InputManagerTest, HeadlightAndDippedHeadlightAnswerFromKeysAndControllerA
     }
 }
 
-TEST_F(InputManagerTest, AnUnreadableFileLeavesEverythingUnboundAndSaysSo)
+// A damaged Input.xml used to leave every action unbound, for good: the next save wrote nothing.
+TEST_F(InputManagerTest, AnUnreadableFileGivesTheShippedBindingsAndIsKeptBesideANewOne)
 {
+    RestartWith(kDefaults);
+    const auto shipped = Bindings();
+    const float shippedSensitivity = Input().mouseSensitivityX;
+    const std::string path = m_dir.Path() + "\\Input.xml";
     for (const auto& [name, source] : UnreadableFiles()) {
         SCOPED_TRACE(name);
+        std::filesystem::remove(m_dir / "Input.xml.broken");
         m_log.Clear();
         RestartWith(source);
         ASSERT_TRUE(Input().actionsBuilt);
-        EXPECT_EQ(m_log.CountStartingWith(VMessageLevel::System,
-                                          "InputManager - cannot open: " + m_dir.Path() + "\\Input.xml"),
-                  1);
-        for (auto& group : Input().actions) {
-            for (auto& action : group) {
-                EXPECT_EQ(action->control1.device, InputAction::DEVICE_NONE) << action->name;
-                EXPECT_EQ(action->control2.device, InputAction::DEVICE_NONE) << action->name;
-            }
-        }
-        EXPECT_EQ(Input().mouseSensitivityX, 0.0f);
-        EXPECT_EQ(Input().mouseFlags, 0);
-        EXPECT_EQ(Input().wheelThreshold, 0.0f);
-        EXPECT_EQ(Input().GetActionValue(0, 0), 0.0f);
+        EXPECT_EQ(
+            m_log.CountStartingWith(VMessageLevel::System, "InputManager - cannot open: " + path + " ("), 1);
+        EXPECT_EQ(Bindings(), shipped);
+        EXPECT_EQ(Input().mouseSensitivityX, shippedSensitivity);
+        EXPECT_EQ(Input().wheelThreshold, 0.05f);
+        const bool bThere = !source.empty();
+        EXPECT_EQ(m_log.CountStartingWith(VMessageLevel::Warning, "\"" + path + "\" could not be read ("),
+                  bThere ? 1 : 0);
+        EXPECT_EQ(Files(), bThere ? (std::vector<std::string>{"Input.xml", "Input.xml.broken"})
+                                  : std::vector<std::string>{"Input.xml"});
+
+        // The new file holds the shipped bindings and reads without a word.
+        m_log.Clear();
+        Input().DeInit();
+        Input().Init();
+        Frame();
+        EXPECT_EQ(m_log.Count(VMessageLevel::System), 0);
+        EXPECT_EQ(Bindings(), shipped);
     }
 }
 
@@ -748,7 +790,7 @@ void FillEveryBinding()
     Input().wheelDelay = 0.75f;
 }
 
-void ExpectEveryBindingFilled()
+void ExpectEveryBindingFilled(bool bDisplayNames)
 {
     int n = 0;
     for (auto& group : Input().actions) {
@@ -758,7 +800,8 @@ void ExpectEveryBindingFilled()
             EXPECT_EQ(action->control1.code, VKEY_A + n % 26);
             EXPECT_EQ(action->control2.device, InputAction::DEVICE_GAME_CONTROLLER);
             EXPECT_EQ(action->control2.code, n);
-            EXPECT_EQ(action->displayName, "Action " + std::to_string(n));
+            if (bDisplayNames)
+                EXPECT_EQ(action->displayName, "Action " + std::to_string(n));
             ++n;
         }
     }
@@ -774,22 +817,31 @@ TEST_F(InputManagerTest, ASaveAfterAFailedReadWritesEveryBindingAndSetting)
 {
     for (const auto& [name, source] : UnreadableFiles()) {
         SCOPED_TRACE(name);
+        std::filesystem::remove(m_dir / "Input.xml.broken");
         RestartWith(source);
         FillEveryBinding();
-        Input().SaveBindings();
-
-        std::vector<std::string> left;
-        for (const auto& entry : std::filesystem::directory_iterator(m_dir.Path()))
-            left.push_back(entry.path().filename().string());
-        EXPECT_EQ(left, std::vector<std::string>{"Input.xml"}) << "no half-written file beside it";
+        EXPECT_TRUE(Input().SaveBindings());
+        EXPECT_EQ(Files().front(), "Input.xml") << "no half-written file beside it";
 
         Input().DeInit();
         Input().Init();
         m_log.Clear();
         Frame();
         EXPECT_EQ(m_log.Count(VMessageLevel::System), 0) << "the saved file reads";
-        ExpectEveryBindingFilled();
+        // The file written at the failed read holds the shipped display names; saves keep them.
+        ExpectEveryBindingFilled(false);
     }
+}
+
+TEST_F(InputManagerTest, AFailedSaveSaysWhyAndReturnsFalse)
+{
+    Frame();
+    GameManager::Instance().m_szSettingsFolder = m_dir.Path() + "/Missing\\";
+    m_log.Clear();
+    EXPECT_FALSE(Input().SaveBindings());
+    ASSERT_EQ(m_log.CountStartingWith(VMessageLevel::Warning, "Bindings could not be written to"), 1);
+    EXPECT_NE(m_log.All().back().text.find("Missing does not exist"), std::string::npos)
+        << m_log.All().back().text;
 }
 
 TEST_F(InputManagerTest, TheDefaultFileRoundTripsEveryBinding)
@@ -817,7 +869,8 @@ TEST_F(InputManagerTest, TheDefaultFileRoundTripsEveryBinding)
     EXPECT_EQ(Input().wheelThreshold, 0.125f);
 }
 
-TEST_F(InputManagerTest, SavingOverAReadableFileAddsNothingAndKeepsWhatItDoesNotKnow)
+// Actions the file lacked used to lose their bindings at the first save.
+TEST_F(InputManagerTest, SavingKeepsTheBindingsOfActionsTheFileLackedAndWhatItDoesNotKnow)
 {
     UseFile(kFixtures + "Bindings.xml");
     Frame();
@@ -826,21 +879,34 @@ TEST_F(InputManagerTest, SavingOverAReadableFileAddsNothingAndKeepsWhatItDoesNot
     Action(InputManager::GROUP_CAR, 9).control1 = {InputAction::DEVICE_KEYBOARD,
                                                    VKEY_K}; // kickdown: not in file
     Input().mouseSensitivityX = 5.9f;
-    Input().SaveBindings();
+    EXPECT_TRUE(Input().SaveBindings());
 
     TiXmlDocument doc;
-    ASSERT_TRUE(doc.LoadFile(SettingsFile().c_str()));
+    ASSERT_TRUE(XMLHelper::LoadDocument(doc, SettingsFile()));
     TiXmlElement* pRoot = doc.RootElement();
     EXPECT_STREQ(pRoot->Value(), "Bindings");
     TiXmlElement* pForward = pRoot->FirstChildElement("movement")->FirstChildElement("forward");
     EXPECT_STREQ(pForward->Attribute("control1"), "1,90");
     EXPECT_STREQ(pForward->Attribute("name"), "Walk") << "the display name is not written";
     EXPECT_NE(pRoot->FirstChildElement("movement")->FirstChildElement("flyUp"), nullptr);
-    EXPECT_EQ(pRoot->FirstChildElement("car")->FirstChildElement("kickdown"), nullptr);
-    EXPECT_EQ(pRoot->FirstChildElement("interaction"), nullptr);
+    TiXmlElement* pKickdown = pRoot->FirstChildElement("car")->FirstChildElement("kickdown");
+    ASSERT_NE(pKickdown, nullptr);
+    EXPECT_EQ(pKickdown->Attribute("control1"), "1," + std::to_string(VKEY_K));
+    EXPECT_STREQ(pKickdown->Attribute("name"), "Kickdown") << "a new element names its action";
+    TiXmlElement* pInteraction = pRoot->FirstChildElement("interaction");
+    ASSERT_NE(pInteraction, nullptr);
+    EXPECT_EQ(pInteraction->FirstChildElement("openMap")->Attribute("control1"),
+              "1," + std::to_string(VKEY_M));
     EXPECT_STREQ(pRoot->FirstChildElement("mouse")->FirstChildElement("Xsensitivity")->Attribute("value"),
                  "5")
         << "sensitivities are whole numbers";
+
+    // Read again, every action has the binding it had before the save.
+    const auto before = Bindings();
+    Input().DeInit();
+    Input().Init();
+    Frame();
+    EXPECT_EQ(Bindings(), before);
 }
 
 TEST_F(InputManagerTest, AMissingFileIsCopiedFromTheDefaultsAndReads)

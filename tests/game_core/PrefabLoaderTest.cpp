@@ -170,6 +170,19 @@ TEST_F(PrefabLoaderTest, FilesThatCannotBeReadCreateNothing)
     EXPECT_EQ(Warnings(), 0);
 }
 
+TEST_F(PrefabLoaderTest, APrefabNestedTenThousandDeepIsRejectedWithOneWarning)
+{
+    std::string body;
+    for (int i = 0; i < 10000; ++i)
+        body += "<shape class=\"VisBaseEntity_cl\">";
+    for (int i = 0; i < 10000; ++i)
+        body += "</shape>";
+    EXPECT_FALSE(LoadPrefab(body));
+    EXPECT_EQ(m_loader.GetShapeCount(), 0);
+    EXPECT_EQ(EntityCount(), 0);
+    EXPECT_EQ(Warnings(), 1);
+}
+
 TEST_F(PrefabLoaderTest, ADocumentWithoutARootElementLoadsAsNothing)
 {
     EXPECT_TRUE(LoadFixture("DeclarationOnly.prefab"));

@@ -1,5 +1,6 @@
 #include "PrefabTestSupport.h"
 
+#include "engine/base/XMLHelper.h"
 #include "engine/core/VCompiledEffect.h"
 #include "engine/core/VShaderLibraryManager.h"
 #include "engine/core/VisEntityManager.h"
@@ -25,7 +26,7 @@ class ShapeElement
 public:
     explicit ShapeElement(const std::string& xml)
     {
-        m_doc.Parse(xml.c_str());
+        XMLHelper::ParseDocument(m_doc, xml, "shape");
         m_pShape = m_doc.RootElement();
     }
     TiXmlElement* Get() const { return m_pShape; }

@@ -1,3 +1,4 @@
+#include "engine/core/VSceneCamera.h"
 #include "engine/core/VisRenderContext_cl.h"
 #include "engine/core/VisSceneElementManager.h"
 #include "engine/core/VisZoneResourceManager.h"
@@ -11,6 +12,13 @@
 #include "game/population/Player.h"
 #include "game/vehicles/VehicleBase.h"
 #include "support/GameFixture.h"
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+
+#include <sys/wait.h>
+#include <unistd.h>
 
 namespace {
 
@@ -166,6 +174,19 @@ TEST_F(WorldConfigTest, TheDrivenVehiclesSpeedSetsTheBlurWithinItsRange)
     game.m_pPlayer->m_pVehicle = nullptr;
 }
 
+// The field of view went to the renderer node while the scene was drawn with the main context's.
+TEST_F(WorldConfigTest, TheFieldOfViewOfSettingsXmlIsTheOneDrawn)
+{
+    std::ofstream(m_home / "share/Solvara/Settings.xml") << R"(<Settings><Graphics FOV="60" /></Settings>)";
+    g_pGameApp->LoadSettings();
+    LoadWorld();
+    const VSceneCamera camera =
+        VSceneCamera::FromContext(VisRenderContext_cl::GetMainRenderContext(), 1280, 720);
+    EXPECT_FALSE(camera.lensDefaulted);
+    EXPECT_NEAR(camera.projection[0][0], 1.0f / std::tan(60.0f * 3.14159265f / 360.0f), 1e-5f);
+    EXPECT_EQ(VDeferredRenderer::GetRendererNode().GetFOVX(), 60.0f);
+}
+
 class UserFoldersTest : public GameFixture
 {
 };
@@ -180,7 +201,7 @@ TEST_F(UserFoldersTest, AnUnsafeInternalNameFallsBackToTheDefaultFolders)
         game.InitUserFolders();
         EXPECT_EQ(game.m_szSettingsFolder, "..\\System\\");
         EXPECT_EQ(game.m_szSavesFolder, "..\\Saves\\");
-        EXPECT_EQ(m_log.Count(VMessageLevel::Warning), 1);
+        EXPECT_EQ(m_log.CountStartingWith(VMessageLevel::Warning, "InternalName"), 1);
     }
 }
 
@@ -196,6 +217,78 @@ TEST_F(UserFoldersTest, ASettingsFileInAnyCaseIsNotOverwritten)
     std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     EXPECT_EQ(text, "<mine />");
     EXPECT_FALSE(std::filesystem::exists(m_home / "share/CaseTest/Settings.xml"));
+}
+
+// A start that could copy nothing used to run on empty settings without a word.
+TEST_F(UserFoldersTest, AFirstStartThatCannotCopyTheDefaultsSaysWhy)
+{
+    GameManager& game = GameManager::Instance();
+    game.m_szInternalName = "CopyTest";
+    std::ofstream(m_home / "notAFolder") << "";
+    std::filesystem::create_directories(m_home / "share/CopyTest/Settings.xml");
+    const struct
+    {
+        const char* name;
+        std::string dataHome;
+        int folderWarnings;
+        const char* copyFailure;
+    } cases[] = {
+        {"no user folder", m_home / "notAFolder", 1, "does not exist"},
+        {"a folder in the file's place", m_home / "share", 0, "Is a directory"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        setenv("XDG_DATA_HOME", c.dataHome.c_str(), 1);
+        m_log.Clear();
+        game.InitUserFolders();
+        EXPECT_EQ(m_log.CountStartingWith(VMessageLevel::Warning,
+                                          "The user folder \"" + c.dataHome + "/CopyTest\""),
+                  c.folderWarnings);
+        const std::string copy = "The default \"..\\Data\\Config\\Settings.xml\" could not be copied to \"" +
+                                 game.m_szSettingsFolder + "Settings.xml\" (";
+        ASSERT_EQ(m_log.CountStartingWith(VMessageLevel::Warning, copy), 1);
+        const auto warning = std::find_if(m_log.All().begin(), m_log.All().end(),
+                                          [&](const VMessage& m) { return m.text.rfind(copy, 0) == 0; });
+        EXPECT_NE(warning->text.find(c.copyFailure), std::string::npos) << warning->text;
+    }
+}
+
+// A process that has ended, so that its temporaries count as left behind.
+pid_t EndedProcess()
+{
+    const pid_t pid = fork();
+    if (pid == 0)
+        _exit(0);
+    waitpid(pid, nullptr, 0);
+    return pid;
+}
+
+TEST_F(UserFoldersTest, TemporariesOfAKilledSaveAreRemovedAtTheNextStart)
+{
+    const std::string dead = std::to_string(EndedProcess());
+    const std::string alive = std::to_string(getpid());
+    const std::string settings = m_home / "share/Solvara/";
+    const std::string saves = m_home / "Documents/Solvara/";
+    std::filesystem::create_directories(saves);
+    const struct
+    {
+        std::string path;
+        bool kept;
+    } files[] = {
+        {settings + ".Settings.xml.tmp" + dead + "_0", false},
+        {settings + ".Input.xml.tmp" + dead + "_12", false},
+        {saves + ".Autosave.sav.tmp" + dead + "_3", false},
+        {settings + ".Settings.xml.tmp" + alive + "_1", true}, // a save of this very process
+        {settings + "Settings.xml.tmp" + dead + "_0", true},
+        {settings + ".notes.tmp", true},
+        {settings + ".Settings.xml.tmp" + dead + "_", true},
+    };
+    for (const auto& file : files)
+        std::ofstream(file.path) << "half";
+    GameManager::Instance().m_szInternalName = "Solvara";
+    GameManager::Instance().InitUserFolders();
+    for (const auto& file : files)
+        EXPECT_EQ(std::filesystem::exists(file.path), file.kept) << file.path;
 }
 
 TEST_F(UserFoldersTest, AMissingGameConfigGivesEmptyNames)

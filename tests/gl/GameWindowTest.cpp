@@ -3,10 +3,8 @@
 // Return go to the menu and back, and closing ends the game cleanly. Driven
 // from outside with xdotool, as a player would; skipped, saying why, where there is no X server
 // or no xdotool.
+#include "gl/GameWindowFixture.h"
 #include "gl/ScreenPicture.h"
-#include "support/TempDir.h"
-
-#include <gtest/gtest.h>
 
 #include <chrono>
 #include <csignal>
@@ -15,171 +13,18 @@
 #include <filesystem>
 #include <fstream>
 #include <optional>
-#include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
-
-#include <sys/wait.h>
-#include <unistd.h>
-
-extern char** environ;
 
 namespace {
 
 using namespace std::chrono_literals;
 using Clock = std::chrono::steady_clock;
 
-bool CommandExists(const char* szName)
-{
-    return std::system((std::string("command -v ") + szName + " >/dev/null 2>&1").c_str()) == 0;
-}
-
-std::string ReadFile(const std::string& path)
-{
-    std::ifstream in(path);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
-// build/Bin/Launcher with a program folder and user folders of its own, so that games run side
-// by side never write their screenshots over each other's; what it logs goes to a file.
-class GameProcess
-{
-public:
-    explicit GameProcess(const TempDir& home) : m_logPath(home / "game.log"), m_programFolder(home / "Bin")
-    {
-        ProvideProgramFolder(home);
-        std::vector<std::string> env;
-        for (char** p = environ; *p; ++p)
-            if (std::string(*p).rfind("SOLVARA_", 0) != 0)
-                env.emplace_back(*p);
-        for (const char* name : {"HOME", "XDG_DATA_HOME", "XDG_RUNTIME_DIR", "XDG_DOCUMENTS_DIR"})
-            env.push_back(std::string(name) + "=" + home.Path());
-        // The frame limit only ends a game that this test failed to close.
-        env.push_back("SOLVARA_MAX_FRAMES=20000");
-        env.push_back("ALSOFT_DRIVERS=null");
-        env.push_back("ASAN_OPTIONS=detect_leaks=0");
-        m_pid = fork();
-        if (m_pid == 0)
-            Exec(env);
-    }
-    ~GameProcess() { Stop(0s); }
-    GameProcess(const GameProcess&) = delete;
-    GameProcess& operator=(const GameProcess&) = delete;
-
-    std::string Log() const { return ReadFile(m_logPath); }
-    int Pid() const { return m_pid; }
-
-    // Asks the game to close as the window manager would, then waits; -1 when it had to be killed.
-    int Stop(std::chrono::seconds patience)
-    {
-        if (m_pid <= 0)
-            return m_exitCode;
-        kill(m_pid, SIGTERM);
-        const auto end = Clock::now() + patience;
-        int status = 0;
-        while (waitpid(m_pid, &status, WNOHANG) == 0) {
-            if (Clock::now() >= end) {
-                kill(m_pid, SIGKILL);
-                waitpid(m_pid, &status, 0);
-                m_pid = 0;
-                return m_exitCode = -1;
-            }
-            std::this_thread::sleep_for(50ms);
-        }
-        m_pid = 0;
-        return m_exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    }
-
-private:
-    // The program's folder is where it runs from (its screenshots go there): a copy of the
-    // launcher beside the module, with the data set one folder up, as in build/.
-    void ProvideProgramFolder(const TempDir& home) const
-    {
-        namespace fs = std::filesystem;
-        std::error_code error;
-        fs::create_directories(m_programFolder, error);
-        fs::copy_file(SOLVARA_BIN_DIR "/Launcher", m_programFolder + "/Launcher", error);
-        fs::create_symlink(SOLVARA_BIN_DIR "/Game.vPlugin", m_programFolder + "/Game.vPlugin", error);
-        fs::create_directory_symlink(SOLVARA_DATA_DIR, home / "Data", error);
-    }
-
-    void Exec(const std::vector<std::string>& env) const
-    {
-        std::vector<char*> envp;
-        for (const std::string& entry : env)
-            envp.push_back(const_cast<char*>(entry.c_str()));
-        envp.push_back(nullptr);
-        if (chdir(m_programFolder.c_str()) != 0 || !std::freopen(m_logPath.c_str(), "w", stderr) ||
-            !std::freopen(m_logPath.c_str(), "a", stdout))
-            _exit(127);
-        char launcher[] = "./Launcher";
-        char* argv[] = {launcher, nullptr};
-        execve(launcher, argv, envp.data());
-        _exit(127);
-    }
-
-    std::string m_logPath;
-    std::string m_programFolder;
-    pid_t m_pid = 0;
-    int m_exitCode = -1;
-};
-
-class GameWindowTest : public ::testing::Test
+class GameWindowTest : public GameWindowFixture
 {
 protected:
-    void SetUp() override
-    {
-        const char* display = std::getenv("DISPLAY");
-        if (!display || !*display)
-            GTEST_SKIP() << "Game window test skipped: no X server (install xvfb; tests/gl/with_display.sh "
-                            "starts one with xvfb-run)";
-        if (!CommandExists("xdotool"))
-            GTEST_SKIP() << "Game window test skipped: xdotool is not installed";
-    }
-
-    // Polls until the test holds or the time is up.
-    template <typename Test> static bool WaitFor(std::chrono::milliseconds limit, Test test)
-    {
-        const auto end = Clock::now() + limit;
-        while (!test()) {
-            if (Clock::now() >= end)
-                return false;
-            std::this_thread::sleep_for(100ms);
-        }
-        return true;
-    }
-
-    static bool Xdotool(const std::string& arguments)
-    {
-        return std::system(XdotoolCommand(arguments).c_str()) == 0;
-    }
-    // The first line xdotool prints; empty when it failed.
-    static std::string XdotoolOutput(const std::string& arguments)
-    {
-        std::string line;
-        if (FILE* pipe = popen(XdotoolCommand(arguments).c_str(), "r")) {
-            char buffer[256];
-            if (std::fgets(buffer, sizeof(buffer), pipe))
-                line = buffer;
-            pclose(pipe);
-        }
-        return line.substr(0, line.find('\n'));
-    }
-    static std::string XdotoolCommand(const std::string& arguments)
-    {
-        return "timeout 20 xdotool " + arguments + " 2>/dev/null";
-    }
-    // Waits for the game's window and gives it the keyboard.
-    static bool FocusWindowOf(const GameProcess& game)
-    {
-        const std::string window =
-            XdotoolOutput("search --sync --onlyvisible --pid " + std::to_string(game.Pid()));
-        return !window.empty() && Xdotool("windowfocus --sync " + window);
-    }
-
     // The game's own message names the picture once it is written.
     static std::vector<std::string> SavedScreenshots(const std::string& log)
     {
@@ -192,7 +37,7 @@ protected:
         return paths;
     }
 
-    std::string TakeScreenshot(const GameProcess& game)
+    std::string TakeScreenshot(const LauncherProcess& game)
     {
         const size_t before = SavedScreenshots(game.Log()).size();
         if (!Xdotool("key F8"))
@@ -212,7 +57,7 @@ protected:
 
     // Takes screenshots until two in a row agree and the loading picture has gone from them: it
     // holds and fades by frame time, and zones streaming in may show it again.
-    bool WaitForTheWorld(const GameProcess& game, std::string& path, ScreenPicture& screen)
+    bool WaitForTheWorld(const LauncherProcess& game, std::string& path, ScreenPicture& screen)
     {
         ScreenPicture loading;
         std::optional<Rgb> previousCorner;
@@ -234,7 +79,7 @@ protected:
 
     // Escape skips the logos to the main menu, where Return starts a new game; true once the
     // world is on screen, in that screenshot.
-    bool StartNewGame(const GameProcess& game, std::string& path, ScreenPicture& screen)
+    bool StartNewGame(const LauncherProcess& game, std::string& path, ScreenPicture& screen)
     {
         if (!Xdotool("key Escape"))
             return false;
@@ -247,7 +92,7 @@ protected:
     }
 
     // A screenshot after the game has had the keys or the mouse for a while.
-    bool ScreenshotAfter(const GameProcess& game, const std::string& xdotoolArguments, ScreenPicture& screen)
+    bool ScreenshotAfter(const LauncherProcess& game, const std::string& xdotoolArguments, ScreenPicture& screen)
     {
         if (!Xdotool(xdotoolArguments))
             return false;
@@ -273,7 +118,7 @@ double ShareChanged(const ScreenPicture& a, const ScreenPicture& b)
 TEST_F(GameWindowTest, TheLogoShowsInTheWindowAndInItsScreenshot)
 {
     TempDir home;
-    GameProcess game(home);
+    LauncherProcess game(home);
     ASSERT_TRUE(FocusWindowOf(game)) << "no game window appeared\n" << game.Log();
     // The black start fades in one second of game time and the title logo then stays for five;
     // a busy machine draws fewer frames, so the game's second may take longer.
@@ -301,7 +146,7 @@ TEST_F(GameWindowTest, TheLogoShowsInTheWindowAndInItsScreenshot)
 TEST_F(GameWindowTest, ReturnInTheMenuShowsTheCityUnderADaySky)
 {
     TempDir home;
-    GameProcess game(home);
+    LauncherProcess game(home);
     ASSERT_TRUE(FocusWindowOf(game)) << "no game window appeared\n" << game.Log();
     std::string path;
     ScreenPicture screen;
@@ -324,7 +169,7 @@ TEST_F(GameWindowTest, ReturnInTheMenuShowsTheCityUnderADaySky)
 TEST_F(GameWindowTest, TheCameraFliesWithWAndTheMouseAndTheMenuComesAndGoes)
 {
     TempDir home;
-    GameProcess game(home);
+    LauncherProcess game(home);
     ASSERT_TRUE(FocusWindowOf(game)) << "no game window appeared\n" << game.Log();
     std::string path;
     ScreenPicture start;

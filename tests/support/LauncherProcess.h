@@ -1,5 +1,6 @@
-// build/Bin/Launcher as a process of its own, with user folders in a test's folder and its output
-// in a file there, for tests that signal it, take its display away and read how it ended.
+// build/Bin/Launcher started as a player starts it, as a process of its own: a program folder and
+// user folders in a test's temporary home, what it prints in a file there. For the tests that play
+// it in a window, signal it, take its display away and read how it ended.
 #pragma once
 
 #include "support/TempDir.h"
@@ -9,6 +10,7 @@
 #include <chrono>
 #include <csignal>
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -27,15 +29,18 @@ public:
     static constexpr int KILLED = -1; // it did not end by itself in time
 
     // extraEnv: "NAME=value" entries over the test's environment, whose SOLVARA_ settings go.
-    LauncherProcess(const TempDir& home, const std::vector<std::string>& extraEnv)
-        : m_logPath(home / "launcher.log")
+    explicit LauncherProcess(const TempDir& home, const std::vector<std::string>& extraEnv = {})
+        : m_logPath(home / "launcher.log"), m_programFolder(home / "Bin")
     {
-        std::vector<std::string> settings;
+        ProvideProgramFolder(home);
+        std::vector<std::string> settings = extraEnv;
         for (const char* name : {"HOME", "XDG_DATA_HOME", "XDG_RUNTIME_DIR", "XDG_DOCUMENTS_DIR"})
             settings.push_back(std::string(name) + "=" + home.Path());
         settings.push_back("ALSOFT_DRIVERS=null");
         settings.push_back("ASAN_OPTIONS=detect_leaks=0");
-        settings.insert(settings.end(), extraEnv.begin(), extraEnv.end());
+        // Only ends a game that its test failed to close.
+        if (!SetIn(extraEnv, "SOLVARA_MAX_FRAMES="))
+            settings.push_back("SOLVARA_MAX_FRAMES=20000");
         // A variable set twice would be read from its first entry: the test's own would win.
         std::vector<std::string> env;
         for (char** p = environ; *p; ++p)
@@ -56,9 +61,13 @@ public:
     LauncherProcess(const LauncherProcess&) = delete;
     LauncherProcess& operator=(const LauncherProcess&) = delete;
 
-    std::string Log() const
+    std::string Log() const { return ReadFile(m_logPath); }
+    pid_t Pid() const { return m_pid; }
+    const std::string& ProgramFolder() const { return m_programFolder; }
+
+    static std::string ReadFile(const std::string& path)
     {
-        std::ifstream in(m_logPath);
+        std::ifstream in(path);
         std::stringstream text;
         text << in.rdbuf();
         return text.str();
@@ -95,6 +104,12 @@ public:
         m_pid = 0;
         return WIFEXITED(status) ? WEXITSTATUS(status) : KILLED;
     }
+    // Asks the game to close as the window manager would, then waits as WaitForExit does.
+    int Stop(std::chrono::seconds patience)
+    {
+        Signal(SIGTERM);
+        return WaitForExit(patience);
+    }
 
     // Runs the game once per quit signal: once `ready` is in its log, the signal ends it in order,
     // saying so, with exit code 0.
@@ -116,6 +131,18 @@ public:
     }
 
 private:
+    // The program runs from a folder of its own (its screenshots and log go there): a copy of the
+    // launcher beside the module, with the data set one folder up, as in build/.
+    void ProvideProgramFolder(const TempDir& home) const
+    {
+        namespace fs = std::filesystem;
+        std::error_code error;
+        fs::create_directories(m_programFolder, error);
+        fs::copy_file(SOLVARA_BIN_DIR "/Launcher", m_programFolder + "/Launcher", error);
+        fs::create_symlink(SOLVARA_BIN_DIR "/Game.vPlugin", m_programFolder + "/Game.vPlugin", error);
+        fs::create_directory_symlink(SOLVARA_DATA_DIR, home / "Data", error);
+    }
+
     static bool SetIn(const std::vector<std::string>& settings, const std::string& entry)
     {
         const std::string name = entry.substr(0, entry.find('=') + 1);
@@ -131,7 +158,7 @@ private:
         for (const std::string& entry : env)
             envp.push_back(const_cast<char*>(entry.c_str()));
         envp.push_back(nullptr);
-        if (chdir(SOLVARA_BIN_DIR) != 0 || !std::freopen(m_logPath.c_str(), "w", stderr) ||
+        if (chdir(m_programFolder.c_str()) != 0 || !std::freopen(m_logPath.c_str(), "w", stderr) ||
             !std::freopen(m_logPath.c_str(), "a", stdout))
             _exit(127);
         char launcher[] = "./Launcher";
@@ -141,5 +168,6 @@ private:
     }
 
     std::string m_logPath;
+    std::string m_programFolder;
     pid_t m_pid = 0;
 };

@@ -2,6 +2,7 @@
 
 #include "engine/base/VFileManager.h"
 #include "engine/base/VMessageLog.h"
+#include "engine/base/XMLHelper.h"
 #include "engine/core/VisMath_cl.h"
 #include "engine/core/VisTypedEngineObject_cl.h"
 #include "game/core/prefab/ClothObjectShape_Factory.h"
@@ -103,8 +104,7 @@ bool PrefabLoader::Load(const char* szFile)
     if (!szFile || !VFileManager::Instance().ReadFile(szFile, contents))
         return false;
     TiXmlDocument doc;
-    doc.Parse(contents.c_str());
-    if (doc.Error())
+    if (!XMLHelper::ParseDocument(doc, contents, szFile))
         return false;
     TiXmlElement* pRoot = doc.RootElement();
     if (!pRoot)

@@ -1,0 +1,77 @@
+#include "gl/GameWindowFixture.h"
+
+#include <cstdio>
+#include <cstdlib>
+
+namespace {
+
+bool CommandExists(const char* szName)
+{
+    return std::system((std::string("command -v ") + szName + " >/dev/null 2>&1").c_str()) == 0;
+}
+
+} // namespace
+
+void GameWindowFixture::SetUp()
+{
+    const char* display = std::getenv("DISPLAY");
+    if (!display || !*display)
+        GTEST_SKIP() << "Game window test skipped: no X server (install xvfb; tests/gl/with_display.sh "
+                        "starts one with xvfb-run)";
+    if (!CommandExists("xdotool"))
+        GTEST_SKIP() << "Game window test skipped: xdotool is not installed";
+}
+
+bool GameWindowFixture::Xdotool(const std::string& arguments)
+{
+    return std::system(XdotoolCommand(arguments).c_str()) == 0;
+}
+
+std::string GameWindowFixture::XdotoolOutput(const std::string& arguments)
+{
+    const std::vector<std::string> lines = XdotoolLines(arguments);
+    return lines.empty() ? std::string() : lines.front();
+}
+
+std::vector<std::string> GameWindowFixture::XdotoolLines(const std::string& arguments)
+{
+    std::vector<std::string> lines;
+    if (FILE* pipe = popen(XdotoolCommand(arguments).c_str(), "r")) {
+        char buffer[256];
+        while (std::fgets(buffer, sizeof(buffer), pipe)) {
+            const std::string line = buffer;
+            lines.push_back(line.substr(0, line.find('\n')));
+        }
+        pclose(pipe);
+    }
+    return lines;
+}
+
+std::pair<int, int> GameWindowFixture::WindowSize(const std::string& window)
+{
+    // "--shell" prints WINDOW=, X=, Y=, WIDTH=, HEIGHT= and SCREEN= lines.
+    std::pair<int, int> size{0, 0};
+    for (const std::string& line : XdotoolLines("getwindowgeometry --shell " + window)) {
+        if (line.rfind("WIDTH=", 0) == 0)
+            size.first = std::atoi(line.c_str() + 6);
+        else if (line.rfind("HEIGHT=", 0) == 0)
+            size.second = std::atoi(line.c_str() + 7);
+    }
+    return size;
+}
+
+std::string GameWindowFixture::WindowOf(const LauncherProcess& game)
+{
+    return XdotoolOutput("search --sync --onlyvisible --pid " + std::to_string(game.Pid()));
+}
+
+bool GameWindowFixture::FocusWindowOf(const LauncherProcess& game)
+{
+    const std::string window = WindowOf(game);
+    return !window.empty() && Xdotool("windowfocus --sync " + window);
+}
+
+std::string GameWindowFixture::XdotoolCommand(const std::string& arguments)
+{
+    return "timeout 20 xdotool " + arguments + " 2>/dev/null";
+}

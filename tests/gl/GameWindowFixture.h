@@ -1,0 +1,45 @@
+// What every test that plays the game in a window needs: an X server (skipped, saying why, without
+// one or without xdotool), xdotool to find and drive the game's window, and polling with a limit.
+#pragma once
+
+#include "support/LauncherProcess.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <string>
+#include <thread>
+#include <utility>
+#include <vector>
+
+class GameWindowFixture : public ::testing::Test
+{
+protected:
+    void SetUp() override;
+
+    // Polls until the test holds or the time is up.
+    template <typename Test> static bool WaitFor(std::chrono::milliseconds limit, Test test)
+    {
+        const auto end = std::chrono::steady_clock::now() + limit;
+        while (!test()) {
+            if (std::chrono::steady_clock::now() >= end)
+                return false;
+            std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        }
+        return true;
+    }
+
+    static bool Xdotool(const std::string& arguments);
+    // The first line xdotool prints; empty when it failed.
+    static std::string XdotoolOutput(const std::string& arguments);
+    // The id of the game's visible window, once there is one; empty when none came.
+    static std::string WindowOf(const LauncherProcess& game);
+    // Width and height in pixels; zeros when xdotool could not tell.
+    static std::pair<int, int> WindowSize(const std::string& window);
+    // Waits for the game's window and gives it the keyboard.
+    static bool FocusWindowOf(const LauncherProcess& game);
+
+private:
+    static std::string XdotoolCommand(const std::string& arguments);
+    static std::vector<std::string> XdotoolLines(const std::string& arguments);
+};
