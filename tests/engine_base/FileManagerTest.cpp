@@ -1,7 +1,9 @@
 #include "engine/base/VFileManager.h"
+#include "engine/base/VZipDataDirectory.h"
 #include "engine_base/ScopedDataDirectories.h"
 #include "engine_base/TempFolder.h"
 #include "engine_base/ZipWriter.h"
+#include "support/MessageCapture.h"
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
@@ -278,6 +280,44 @@ TEST_F(FileManagerTest, DamagedArchiveEntryIsNotRead)
     EXPECT_FALSE(manager.ReadFile("bad.txt", contents));
     EXPECT_EQ(contents, "");
     EXPECT_EQ(Read("good.txt"), "fine");
+}
+
+// An archive entry whose recorded size is changed in both its headers; the data stays as it was.
+std::string WithRecordedSize(std::string archive, const std::string& name, uint32_t size)
+{
+    constexpr size_t LOCAL_NAME = 30, LOCAL_SIZE = 22, CENTRAL_NAME = 46, CENTRAL_SIZE = 24;
+    const size_t local = archive.find(name), central = archive.find(name, local + 1);
+    for (size_t at : {local - LOCAL_NAME + LOCAL_SIZE, central - CENTRAL_NAME + CENTRAL_SIZE})
+        for (int i = 0; i < 4; ++i)
+            archive[at + size_t(i)] = char(size >> (8 * i) & 0xFF);
+    return archive;
+}
+
+TEST_F(FileManagerTest, AnArchiveEntryLargerThanTheLimitIsRefusedFromItsSizeWithAWarning)
+{
+    ASSERT_TRUE(WriteZip(temp.Abs("Pack.zip"), {{"good.txt", "fine"}, {"Bomb.bin", std::string(64, 'b')}}));
+    const std::string archive = temp.Read("Pack.zip");
+    const struct
+    {
+        uint32_t recorded;
+        bool bWarns;
+    } cases[] = {{uint32_t(VZipDataDirectory::MAX_ENTRY_SIZE) + 1, true}, {0xFFFFFFF0u, true}, {10, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.recorded);
+        temp.Write("Pack.zip", WithRecordedSize(archive, "Bomb.bin", c.recorded));
+        manager.RemoveAllDataDirectories();
+        ASSERT_TRUE(manager.AddDataDirectory("Pack.zip"));
+        MessageCapture log;
+        std::string contents = "stale";
+        EXPECT_FALSE(manager.ReadFile("bomb.bin", contents));
+        EXPECT_EQ(contents, "");
+        ASSERT_EQ(log.Count(VMessageLevel::Warning), c.bWarns ? 1 : 0);
+        if (c.bWarns) {
+            EXPECT_NE(log.All()[0].text.find("'Bomb.bin'"), std::string::npos) << log.All()[0].text;
+            EXPECT_NE(log.All()[0].text.find("Pack.zip"), std::string::npos) << log.All()[0].text;
+        }
+        EXPECT_EQ(Read("good.txt"), "fine");
+    }
 }
 
 TEST_F(FileManagerTest, WriteFileCreatesTheFileInTheCaseResolvedFolder)
