@@ -10,6 +10,7 @@ PACKAGES=(
     libepoxy-dev libglm-dev libtinygltf-dev nlohmann-json3-dev libfreetype-dev fonts-dejavu-core
     xvfb xauth xdotool libgl1 libgl1-mesa-dri libglx-mesa0 libegl-mesa0
     libgtest-dev libgmock-dev libbenchmark-dev
+    clang libclang-rt-14-dev
     python3
 )
 
