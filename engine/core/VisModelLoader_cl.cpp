@@ -337,16 +337,17 @@ bool VisModelLoader_cl::Parse(tinygltf::Model& gltf)
     parser.SetImageLoader(&IgnorePicture, nullptr);
     BufferScope scope{FolderOf(m_sFile), {}};
     parser.SetFsCallbacks({&DataFileExists, &ExpandBufferPath, &ReadDataFile, &WriteNothing, &scope});
-    const std::string folder; // buffer paths are resolved against the model's folder by the scope
+    const std::string noBaseFolder; // the scope resolves buffer paths against the model's folder
     const auto length = unsigned(contents.size());
     std::string error, warning;
     bool bParsed = false;
     try {
-        bParsed = IsBinary(contents)
-                      ? parser.LoadBinaryFromMemory(&gltf, &error, &warning,
-                                                    reinterpret_cast<const unsigned char*>(contents.data()),
-                                                    length, folder)
-                      : parser.LoadASCIIFromString(&gltf, &error, &warning, contents.data(), length, folder);
+        bParsed =
+            IsBinary(contents)
+                ? parser.LoadBinaryFromMemory(&gltf, &error, &warning,
+                                              reinterpret_cast<const unsigned char*>(contents.data()), length,
+                                              noBaseFolder)
+                : parser.LoadASCIIFromString(&gltf, &error, &warning, contents.data(), length, noBaseFolder);
     } catch (const std::exception& e) {
         error = e.what();
     }
