@@ -1,5 +1,6 @@
 #include "engine/base/VZipDataDirectory.h"
 
+#include "engine/base/VMessageLog.h"
 #include "engine/base/VStringUtil.h"
 
 #include <zip.h>
@@ -71,17 +72,30 @@ bool VZipDataDirectory::FindEntry(const std::string& relativePath, uint64_t& ind
 
 bool VZipDataDirectory::ReadEntry(uint64_t index, std::string& contents) const
 {
+    zip_stat_t stat;
+    zip_stat_init(&stat);
+    if (zip_stat_index(m_archive, index, 0, &stat) != 0 || !(stat.valid & ZIP_STAT_SIZE))
+        return false;
+    if (stat.size > MAX_ENTRY_SIZE) {
+        VMessageLog::Warning(
+            "Zip entry '%s' in '%s' is %llu bytes, more than the %llu an entry may have; not read",
+            zip_get_name(m_archive, index, ZIP_FL_ENC_GUESS), m_path.c_str(),
+            static_cast<unsigned long long>(stat.size), static_cast<unsigned long long>(MAX_ENTRY_SIZE));
+        return false;
+    }
     zip_file_t* file = zip_fopen_index(m_archive, index, 0);
     if (!file)
         return false;
     std::string data;
     std::string chunk(kReadChunk, '\0');
     zip_int64_t got = 0;
-    while ((got = zip_fread(file, chunk.data(), kReadChunk)) > 0)
+    // Never more than the size was checked for, whatever the compressed data holds.
+    while (data.size() <= stat.size && (got = zip_fread(file, chunk.data(), kReadChunk)) > 0)
         data.append(chunk.data(), static_cast<size_t>(got));
-    // A failed read or a checksum mismatch at the end of the entry means the data is not trustworthy.
+    // A failed read, more data than the size, or a checksum mismatch at the end of the entry means
+    // the data is not trustworthy.
     const bool closedCleanly = zip_fclose(file) == 0;
-    if (got < 0 || !closedCleanly)
+    if (got < 0 || data.size() > stat.size || !closedCleanly)
         return false;
     contents = std::move(data);
     return true;

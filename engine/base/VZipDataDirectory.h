@@ -15,6 +15,10 @@ struct zip;
 class VZipDataDirectory : public VDataDirectory
 {
 public:
+    // The largest entry that is read: a larger one is refused, from the size its headers give,
+    // before anything is inflated.
+    static constexpr uint64_t MAX_ENTRY_SIZE = uint64_t(256) << 20;
+
     // Null when the file is missing or is not a readable zip archive.
     static std::unique_ptr<VZipDataDirectory> Open(const std::string& absolutePath);
     ~VZipDataDirectory() override;

@@ -166,15 +166,10 @@ bool IgnorePicture(tinygltf::Image*, const int, std::string*, std::string*, int,
     return true;
 }
 
-// External buffers are data files like the model itself.
+// External buffers are data files like the model itself; the paths come already resolved.
 bool DataFileExists(const std::string& sPath, void*)
 {
-    return VFileManager::Instance().Exists(sPath);
-}
-
-std::string PathAsGiven(const std::string& sPath, void*)
-{
-    return sPath;
+    return !sPath.empty() && VFileManager::Instance().Exists(sPath);
 }
 
 bool ReadDataFile(std::vector<unsigned char>* pData, std::string* pError, const std::string& sPath, void*)
@@ -215,27 +210,100 @@ std::string PercentDecoded(std::string_view uri)
     return text;
 }
 
-// A picture's data path: the URI taken from the model's folder, "." and ".." folded away, with
-// '\' between the parts as in every other data path.
-std::string ResolveDataPath(const std::string& sFolder, std::string_view uri)
+// "/x", "\\x", "C:x" and "file:x" name places of their own, not files beside the model.
+bool IsRooted(std::string_view path)
 {
-    std::vector<std::string> parts;
+    const size_t first = path.find_first_of("/\\");
+    return first == 0 || path.substr(0, first).find(':') != std::string_view::npos;
+}
+
+// Adds the parts of a path, "." and ".." folded away. A ".." that finds nothing to fold is kept
+// when bMayClimb, else the path is refused.
+bool AddPathParts(std::vector<std::string>& parts, std::string_view path, bool bMayClimb)
+{
     std::string part;
-    for (char c : sFolder + "/" + PercentDecoded(uri) + "/") {
+    for (const char c : std::string(path) + "/") {
         if (c != '/' && c != '\\') {
             part += c;
             continue;
         }
-        if (part == ".." && !parts.empty() && parts.back() != "..")
+        const bool bFolds = !parts.empty() && parts.back() != "..";
+        if (part == ".." && bFolds)
             parts.pop_back();
+        else if (part == ".." && !bMayClimb)
+            return false;
         else if (!part.empty() && part != ".")
             parts.push_back(part);
         part.clear();
     }
-    std::string path;
+    return true;
+}
+
+// A data path for a file the model refers to: the path taken from the model's folder, with '\\'
+// between the parts as in every other data path. False for a rooted path or one whose ".." would
+// climb above the model's own path, out of the data directories.
+bool ResolveDataPath(const std::string& sFolder, std::string_view path, std::string& sResolved)
+{
+    std::vector<std::string> parts;
+    if (IsRooted(path) || !AddPathParts(parts, sFolder, true) || !AddPathParts(parts, path, false))
+        return false;
+    sResolved.clear();
     for (const std::string& name : parts)
-        path += (path.empty() ? "" : "\\") + name;
-    return path;
+        sResolved += (sResolved.empty() ? "" : "\\") + name;
+    return true;
+}
+
+// The model's folder, for its buffers, and the first buffer path that was refused.
+struct BufferScope
+{
+    std::string m_sFolder;
+    std::string m_sRefused;
+};
+
+// tinygltf tries a buffer's URI as it is and again after "./"; both mean the model's folder. A
+// refused path becomes none, which no data directory holds.
+std::string ExpandBufferPath(const std::string& sPath, void* pScope)
+{
+    auto& scope = *static_cast<BufferScope*>(pScope);
+    const std::string_view uri = std::string_view(sPath).substr(sPath.starts_with("./") ? 2 : 0);
+    std::string resolved;
+    if (ResolveDataPath(scope.m_sFolder, uri, resolved))
+        return resolved;
+    if (scope.m_sRefused.empty())
+        scope.m_sRefused = uri;
+    return {};
+}
+
+// Arrays and objects nest this deep in JSON text, counted without parsing it.
+int NestingDepth(std::string_view text)
+{
+    int depth = 0, deepest = 0;
+    bool bInString = false;
+    for (size_t i = 0; i < text.size(); ++i) {
+        const char c = text[i];
+        if (bInString && c == '\\')
+            ++i;
+        else if (c == '"')
+            bInString = !bInString;
+        else if (!bInString && (c == '[' || c == '{'))
+            deepest = std::max(deepest, ++depth);
+        else if (!bInString && (c == ']' || c == '}'))
+            --depth;
+    }
+    return deepest;
+}
+
+// The JSON of a binary container is its first chunk, after the file and chunk headers.
+std::string_view JsonText(std::string_view contents)
+{
+    constexpr size_t kFileHeader = 12, kChunkHeader = 8;
+    if (!VisModelLoader_cl::IsBinary(contents))
+        return contents;
+    if (contents.size() < kFileHeader + kChunkHeader)
+        return {};
+    const auto length =
+        ValueAt<uint32_t>(reinterpret_cast<const unsigned char*>(contents.data()) + kFileHeader);
+    return contents.substr(kFileHeader + kChunkHeader, length);
 }
 
 } // namespace
@@ -262,22 +330,29 @@ bool VisModelLoader_cl::Parse(tinygltf::Model& gltf)
     std::string contents;
     if (!VFileManager::Instance().ReadFile(m_sFile, contents))
         return Fail("the file is missing or cannot be read");
+    // The parser recurses into nested JSON: a deep enough file would overflow the stack.
+    if (NestingDepth(JsonText(contents)) > MAX_JSON_DEPTH)
+        return Fail("its JSON is nested deeper than " + std::to_string(MAX_JSON_DEPTH) + " levels");
     tinygltf::TinyGLTF parser;
     parser.SetImageLoader(&IgnorePicture, nullptr);
-    parser.SetFsCallbacks({&DataFileExists, &PathAsGiven, &ReadDataFile, &WriteNothing, nullptr});
-    const std::string folder = FolderOf(m_sFile);
+    BufferScope scope{FolderOf(m_sFile), {}};
+    parser.SetFsCallbacks({&DataFileExists, &ExpandBufferPath, &ReadDataFile, &WriteNothing, &scope});
+    const std::string noBaseFolder; // the scope resolves buffer paths against the model's folder
     const auto length = unsigned(contents.size());
     std::string error, warning;
     bool bParsed = false;
     try {
-        bParsed = IsBinary(contents)
-                      ? parser.LoadBinaryFromMemory(&gltf, &error, &warning,
-                                                    reinterpret_cast<const unsigned char*>(contents.data()),
-                                                    length, folder)
-                      : parser.LoadASCIIFromString(&gltf, &error, &warning, contents.data(), length, folder);
+        bParsed =
+            IsBinary(contents)
+                ? parser.LoadBinaryFromMemory(&gltf, &error, &warning,
+                                              reinterpret_cast<const unsigned char*>(contents.data()), length,
+                                              noBaseFolder)
+                : parser.LoadASCIIFromString(&gltf, &error, &warning, contents.data(), length, noBaseFolder);
     } catch (const std::exception& e) {
         error = e.what();
     }
+    if (!scope.m_sRefused.empty())
+        return Fail("buffer '" + scope.m_sRefused + "' lies outside the data directories");
     if (!bParsed)
         return Fail(error.empty() ? "not glTF" : OneLine(error));
     if (!error.empty() || !warning.empty())
@@ -315,8 +390,13 @@ bool VisModelLoader_cl::ReadBaseTexture(int iTexture, std::string& sPath)
         return Fail(Name("image", iImage) + " does not exist");
     // Pictures embedded in the file have no URI; the texture manager cannot load them.
     const std::string& uri = m_pGltf->images[size_t(iImage)].uri;
-    if (!uri.empty())
-        sPath = ResolveDataPath(FolderOf(m_sFile), uri);
+    if (uri.empty() || tinygltf::IsDataURI(uri))
+        return true;
+    if (!ResolveDataPath(FolderOf(m_sFile), PercentDecoded(uri), sPath)) {
+        VMessageLog::Warning("Model file '%s': picture '%s' lies outside the data directories; left out",
+                             m_sFile.c_str(), uri.c_str());
+        sPath.clear();
+    }
     return true;
 }
 
@@ -381,7 +461,8 @@ bool VisModelLoader_cl::ReadVectors(int iAccessor, std::vector<glm::vec<N, float
     if (!ReadFloats(iAccessor, int(N), floats))
         return false;
     values.resize(floats.size() / N);
-    std::memcpy(values.data(), floats.data(), floats.size() * sizeof(float));
+    if (!floats.empty()) // no elements: both may be null, which memcpy must not get
+        std::memcpy(values.data(), floats.data(), floats.size() * sizeof(float));
     return true;
 }
 
@@ -497,7 +578,9 @@ bool VisModelLoader_cl::ReadFloats(int iAccessor, int iType, std::vector<float>&
         return Fail(Name("accessor", iAccessor) + " has components that are not read");
     const auto components = size_t(tinygltf::GetNumComponentsInType(uint32_t(iType)));
     const auto size = size_t(tinygltf::GetComponentSizeInBytes(uint32_t(accessor.componentType)));
-    values.resize(accessor.count * components);
+    values.assign(accessor.count * components, 0.0f);
+    if (!pFirst)
+        return true;
     for (size_t i = 0; i < accessor.count; ++i)
         for (size_t c = 0; c < components; ++c)
             values[i * components + c] = read(pFirst + i * stride + c * size, accessor.normalized);
@@ -513,7 +596,9 @@ bool VisModelLoader_cl::ReadIndices(int iAccessor, std::vector<uint32_t>& indice
     const tinygltf::Accessor& accessor = m_pGltf->accessors[size_t(iAccessor)];
     if (!IsIndexType(accessor.componentType))
         return Fail(Name("accessor", iAccessor) + " has indices that are not unsigned integers");
-    indices.resize(accessor.count);
+    indices.assign(accessor.count, 0u);
+    if (!pFirst)
+        return true;
     for (size_t i = 0; i < accessor.count; ++i)
         indices[i] = IndexAt(pFirst + i * stride, accessor.componentType);
     return true;
@@ -530,8 +615,11 @@ bool VisModelLoader_cl::LocateElements(int iAccessor, int iType, const unsigned 
         return Fail(name + " has the wrong type");
     if (accessor.sparse.isSparse)
         return Fail(name + " is sparse, which is not read");
-    if (accessor.bufferView < 0 || size_t(accessor.bufferView) >= gltf.bufferViews.size())
-        return Fail(name + " has no buffer view");
+    if (accessor.bufferView < 0) // all zeros, as many as a buffer could hold
+        return accessor.count <= MAX_ZERO_ELEMENTS ||
+               Fail(name + " has too many elements without a buffer view");
+    if (size_t(accessor.bufferView) >= gltf.bufferViews.size())
+        return Fail(name + " is in a buffer view that does not exist");
     const tinygltf::BufferView& view = gltf.bufferViews[size_t(accessor.bufferView)];
     if (view.buffer < 0 || size_t(view.buffer) >= gltf.buffers.size())
         return Fail(name + " is in a buffer that does not exist");

@@ -1,6 +1,7 @@
 // Reads a glTF 2.0 model file through the file manager into a VisModel_cl, turning glTF's axes
 // (y up, metres, front towards +z) into the model frame (z up, world units, front towards +x).
 // VisModel_cl's find-or-load is its only user; anything it cannot read fails the whole file.
+// Buffers and pictures come only from inside the data directories, relative to the model.
 #pragma once
 
 #include "engine/core/VisModel_cl.h"
@@ -17,6 +18,11 @@ struct Primitive;
 class VisModelLoader_cl
 {
 public:
+    // Bounds on what a file can make the loader do: JSON nested deeper is refused before it is
+    // parsed, and an accessor without a buffer view gives at most this many elements of zeros.
+    static constexpr int MAX_JSON_DEPTH = 256;
+    static constexpr size_t MAX_ZERO_ELEMENTS = size_t(1) << 24;
+
     explicit VisModelLoader_cl(VisModel_cl& model) : m_model(model) {}
 
     // False, with the reason in GetError(), when the file is missing, unreadable or not a model
@@ -50,7 +56,7 @@ private:
     bool ReadFloats(int iAccessor, int iType, std::vector<float>& values);
     bool ReadIndices(int iAccessor, std::vector<uint32_t>& indices);
     // Checks that the accessor's elements lie inside its buffer; answers where they start and
-    // how far apart they are.
+    // how far apart they are. No start (null) and success: the elements are zeros.
     bool LocateElements(int iAccessor, int iType, const unsigned char*& pFirst, size_t& stride);
     bool Fail(const std::string& sReason);
 

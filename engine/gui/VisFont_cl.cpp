@@ -4,9 +4,11 @@
 #include "engine/core/VTextureManager.h"
 #include "engine/core/VTextureObject.h"
 
-#define STB_TRUETYPE_IMPLEMENTATION
-#define STBTT_STATIC
-#include <stb/stb_truetype.h>
+#include <ft2build.h>
+#include FT_FREETYPE_H
+#include FT_ADVANCES_H
+#include FT_BITMAP_H
+#include FT_OUTLINE_H
 
 #include <algorithm>
 #include <cmath>
@@ -18,65 +20,109 @@ constexpr float FIXED_ADVANCE = 0.5f; // of the pixel size, for the font without
 constexpr int GLYPH_PADDING = 1;      // empty texels between glyphs, so filtering never bleeds
 constexpr int MIN_ATLAS_WIDTH = 256;
 constexpr int ATLAS_WIDTH_IN_SIZES = 12;
+constexpr float FT_UNIT = 64.0f; // FreeType's 26.6 pixels
 
 struct GlyphBitmap
 {
-    int m_iGlyph = 0;
+    FT_UInt m_iGlyph = 0;
     int m_vBox[4] = {0, 0, 0, 0}; // x1, y1, x2, y2 from the pen on the baseline
     int m_iAtlasX = 0;
     int m_iAtlasY = 0;
 
     int Width() const { return m_vBox[2] - m_vBox[0]; }
     int Height() const { return m_vBox[3] - m_vBox[1]; }
+    void Clear() { std::fill(m_vBox, m_vBox + 4, 0); }
 };
 
-uint32_t ReadBigEndian(const unsigned char* p, int iBytes)
+// One face read from memory, with the library that reads it; both go when it does.
+class TrueTypeFace
 {
-    uint32_t value = 0;
-    for (int i = 0; i < iBytes; ++i)
-        value = value << 8 | p[i];
-    return value;
-}
-
-// stb_truetype trusts every offset in the file: a truncated or damaged file must not get that far.
-bool TablesInsideFile(const std::string& file, int iOffset)
-{
-    constexpr size_t HEADER = 12, RECORD = 16;
-    const auto* data = reinterpret_cast<const unsigned char*>(file.data());
-    const size_t size = file.size();
-    if (iOffset < 0 || size_t(iOffset) + HEADER > size)
-        return false;
-    const size_t tables = ReadBigEndian(data + iOffset + 4, 2);
-    if (iOffset + HEADER + tables * RECORD > size)
-        return false;
-    for (size_t i = 0; i < tables; ++i) {
-        const unsigned char* record = data + iOffset + HEADER + i * RECORD;
-        const size_t start = ReadBigEndian(record + 8, 4), length = ReadBigEndian(record + 12, 4);
-        if (start > size || length > size - start)
-            return false;
+public:
+    explicit TrueTypeFace(const std::string& file)
+    {
+        if (FT_Init_FreeType(&m_library) != 0) {
+            m_library = nullptr;
+            return;
+        }
+        if (FT_New_Memory_Face(m_library, reinterpret_cast<const FT_Byte*>(file.data()), FT_Long(file.size()),
+                               0, &m_face) != 0)
+            m_face = nullptr;
     }
-    return true;
+    ~TrueTypeFace()
+    {
+        if (m_face)
+            FT_Done_Face(m_face);
+        if (m_library)
+            FT_Done_FreeType(m_library);
+    }
+    TrueTypeFace(const TrueTypeFace&) = delete;
+    TrueTypeFace& operator=(const TrueTypeFace&) = delete;
+
+    // Outlines and a Unicode map are what text needs; a face without them draws nothing useful.
+    bool IsUsable() const
+    {
+        return m_face && FT_IS_SCALABLE(m_face) && m_face->charmap &&
+               m_face->charmap->encoding == FT_ENCODING_UNICODE && m_face->ascender > m_face->descender;
+    }
+    // Pixels per font unit: the pixel size spans the ascender to the descender.
+    float ScaleForPixelHeight(int iPixelSize) const
+    {
+        return float(iPixelSize) / float(m_face->ascender - m_face->descender);
+    }
+    FT_Face Get() const { return m_face; }
+    FT_Library Library() const { return m_library; }
+
+private:
+    FT_Library m_library = nullptr;
+    FT_Face m_face = nullptr;
+};
+
+float UnscaledAdvance(FT_Face face, FT_UInt iGlyph)
+{
+    FT_Fixed advance = 0;
+    return FT_Get_Advance(face, iGlyph, FT_LOAD_NO_SCALE, &advance) == 0 ? float(advance) : 0.0f;
 }
 
-bool OpenTrueType(const std::string& file, stbtt_fontinfo& info)
+// The glyph's outline in 26.6 pixels at the scale, or null when it has none. Scaling the font
+// units ourselves keeps outlines and advances on one scale, whatever sizes the face prefers.
+FT_Outline* ScaledOutline(FT_Face face, FT_UInt iGlyph, float fScale)
 {
-    constexpr size_t COLLECTION_HEADER = 16;
-    if (file.size() < COLLECTION_HEADER)
-        return false;
-    const auto* data = reinterpret_cast<const unsigned char*>(file.data());
-    const int offset = stbtt_GetFontOffsetForIndex(data, 0);
-    return TablesInsideFile(file, offset) && stbtt_InitFont(&info, data, offset);
+    if (FT_Load_Glyph(face, iGlyph, FT_LOAD_NO_SCALE) != 0 || face->glyph->format != FT_GLYPH_FORMAT_OUTLINE)
+        return nullptr;
+    const auto fixed = FT_Fixed(std::lround(double(fScale) * FT_UNIT * 65536.0));
+    FT_Matrix matrix = {fixed, 0, 0, fixed};
+    FT_Outline_Transform(&face->glyph->outline, &matrix);
+    return &face->glyph->outline;
+}
+
+// Whole pixels around the outline, y down, and never beyond the largest box a glyph may have.
+void PixelBox(const FT_Outline& outline, int iLimit, int box[4])
+{
+    FT_BBox bounds;
+    FT_Outline_Get_CBox(&outline, &bounds);
+    const auto clamp = [iLimit](double v) { return int(std::clamp(v, -double(iLimit), double(iLimit))); };
+    box[0] = clamp(std::floor(double(bounds.xMin) / FT_UNIT));
+    box[1] = clamp(-std::ceil(double(bounds.yMax) / FT_UNIT));
+    box[2] = clamp(std::ceil(double(bounds.xMax) / FT_UNIT));
+    box[3] = clamp(-std::floor(double(bounds.yMin) / FT_UNIT));
+}
+
+// Each glyph's box at most this far from the pen on any side, and never wider than the atlas.
+int GlyphLimit(int iPixelSize, int iAtlasWidth)
+{
+    return std::min(VisFont_cl::MAX_GLYPH_REACH_IN_SIZES * iPixelSize, (iAtlasWidth - 2 * GLYPH_PADDING) / 2);
 }
 
 int AtlasWidth(int iPixelSize)
 {
     int width = MIN_ATLAS_WIDTH;
-    while (width < iPixelSize * ATLAS_WIDTH_IN_SIZES)
+    while (width < iPixelSize * ATLAS_WIDTH_IN_SIZES && width < VisFont_cl::MAX_ATLAS_SIZE)
         width *= 2;
     return width;
 }
 
-// Rows of glyphs left to right; returns the height the rows need.
+// Rows of glyphs left to right; returns the height the rows need. A glyph that would take the
+// atlas past its largest height is left out and draws nothing.
 int PackInRows(std::vector<GlyphBitmap>& bitmaps, int iWidth)
 {
     int x = GLYPH_PADDING, y = GLYPH_PADDING, rowHeight = 0;
@@ -86,6 +132,8 @@ int PackInRows(std::vector<GlyphBitmap>& bitmaps, int iWidth)
             y += rowHeight + GLYPH_PADDING;
             rowHeight = 0;
         }
+        if (y + bitmap.Height() + GLYPH_PADDING > VisFont_cl::MAX_ATLAS_SIZE)
+            bitmap.Clear();
         bitmap.m_iAtlasX = x;
         bitmap.m_iAtlasY = y;
         x += bitmap.Width() + GLYPH_PADDING;
@@ -94,15 +142,34 @@ int PackInRows(std::vector<GlyphBitmap>& bitmaps, int iWidth)
     return y + rowHeight + GLYPH_PADDING;
 }
 
+// Coverage of the glyph written straight into its place in the atlas; FreeType clips to the
+// target, so nothing outside the glyph's box is touched.
+void RenderGlyph(const TrueTypeFace& face, float fScale, const GlyphBitmap& b, std::vector<uint8_t>& coverage,
+                 int iAtlasWidth)
+{
+    FT_Outline* pOutline = ScaledOutline(face.Get(), b.m_iGlyph, fScale);
+    if (!pOutline)
+        return;
+    FT_Outline_Translate(pOutline, FT_Pos(-b.m_vBox[0] * 64), FT_Pos(b.m_vBox[3] * 64));
+    FT_Bitmap target;
+    FT_Bitmap_Init(&target);
+    target.width = unsigned(b.Width());
+    target.rows = unsigned(b.Height());
+    target.pitch = iAtlasWidth;
+    target.buffer = coverage.data() + size_t(b.m_iAtlasY) * size_t(iAtlasWidth) + size_t(b.m_iAtlasX);
+    target.pixel_mode = FT_PIXEL_MODE_GRAY;
+    target.num_grays = 256;
+    FT_Outline_Get_Bitmap(face.Library(), pOutline, &target);
+}
+
 // White texels whose alpha is the glyph coverage.
-std::vector<uint8_t> RenderAtlas(const stbtt_fontinfo& info, float fScale,
+std::vector<uint8_t> RenderAtlas(const TrueTypeFace& face, float fScale,
                                  const std::vector<GlyphBitmap>& bitmaps, int iWidth, int iHeight)
 {
-    std::vector<unsigned char> coverage(size_t(iWidth) * size_t(iHeight), 0);
+    std::vector<uint8_t> coverage(size_t(iWidth) * size_t(iHeight), 0);
     for (const GlyphBitmap& b : bitmaps)
         if (b.Width() > 0 && b.Height() > 0)
-            stbtt_MakeGlyphBitmap(&info, coverage.data() + b.m_iAtlasY * iWidth + b.m_iAtlasX, b.Width(),
-                                  b.Height(), iWidth, fScale, fScale, b.m_iGlyph);
+            RenderGlyph(face, fScale, b, coverage, iWidth);
     std::vector<uint8_t> rgba(coverage.size() * 4, 255);
     for (size_t i = 0; i < coverage.size(); ++i)
         rgba[i * 4 + 3] = coverage[i];
@@ -166,23 +233,22 @@ char32_t VisFont_cl::SlotCodepoint(int iSlot)
 
 bool VisFont_cl::InitFromTrueType(const std::string& trueType)
 {
-    stbtt_fontinfo info;
-    if (!OpenTrueType(trueType, info))
+    const TrueTypeFace face(trueType);
+    if (!face.IsUsable())
         return false;
-    const float scale = stbtt_ScaleForPixelHeight(&info, float(m_iPixelSize));
+    const float scale = face.ScaleForPixelHeight(m_iPixelSize);
+    const int width = AtlasWidth(m_iPixelSize);
+    const int limit = GlyphLimit(m_iPixelSize, width);
     std::vector<GlyphBitmap> bitmaps(GLYPH_COUNT);
     for (int slot = 0; slot < GLYPH_COUNT; ++slot) {
         GlyphBitmap& b = bitmaps[slot];
-        b.m_iGlyph = stbtt_FindGlyphIndex(&info, int(SlotCodepoint(slot)));
-        int advance = 0, leftBearing = 0;
-        stbtt_GetGlyphHMetrics(&info, b.m_iGlyph, &advance, &leftBearing);
-        stbtt_GetGlyphBitmapBox(&info, b.m_iGlyph, scale, scale, &b.m_vBox[0], &b.m_vBox[1], &b.m_vBox[2],
-                                &b.m_vBox[3]);
-        m_glyphs[slot].m_fAdvance = float(advance) * scale;
+        b.m_iGlyph = FT_Get_Char_Index(face.Get(), FT_ULong(SlotCodepoint(slot)));
+        if (const FT_Outline* pOutline = ScaledOutline(face.Get(), b.m_iGlyph, scale))
+            PixelBox(*pOutline, limit, b.m_vBox);
+        m_glyphs[slot].m_fAdvance = UnscaledAdvance(face.Get(), b.m_iGlyph) * scale;
     }
-    const int width = AtlasWidth(m_iPixelSize);
     const int height = PackInRows(bitmaps, width);
-    const std::vector<uint8_t> pixels = RenderAtlas(info, scale, bitmaps, width, height);
+    const std::vector<uint8_t> pixels = RenderAtlas(face, scale, bitmaps, width, height);
     for (int slot = 0; slot < GLYPH_COUNT; ++slot) {
         const GlyphBitmap& b = bitmaps[slot];
         Glyph& glyph = m_glyphs[slot];
@@ -192,10 +258,9 @@ bool VisFont_cl::InitFromTrueType(const std::string& trueType)
         glyph.m_vUV[2] = float(b.m_iAtlasX + b.Width()) / float(width);
         glyph.m_vUV[3] = float(b.m_iAtlasY + b.Height()) / float(height);
     }
-    int ascent = 0, descent = 0, lineGap = 0;
-    stbtt_GetFontVMetrics(&info, &ascent, &descent, &lineGap);
-    m_fAscent = float(ascent) * scale;
-    m_fLineHeight = float(ascent - descent + lineGap) * scale;
+    const FT_Face metrics = face.Get();
+    m_fAscent = float(metrics->ascender) * scale;
+    m_fLineHeight = float(metrics->height) * scale;
     m_spAtlas = VTextureManager::Instance().Create2DTexture((m_sName + " glyphs").c_str(), width, height);
     m_spAtlas->UpdatePixels(pixels.data(), pixels.size());
     return true;

@@ -20,12 +20,17 @@ public:
     static constexpr int ALIGN_LEFT = 0;
     static constexpr int ALIGN_CENTRE = 1;
     static constexpr int ALIGN_RIGHT = 2;
+    // Bounds that a hostile face cannot push past: the glyph atlas's width and height, and how
+    // far from the pen, in pixel sizes, a glyph may reach on any side before it is cut off.
+    static constexpr int MAX_ATLAS_SIZE = 4096;
+    static constexpr int MAX_GLYPH_REACH_IN_SIZES = 2;
 
     // Until InitFromTrueType succeeds the font has fixed metrics: every character is half the
     // size wide, lines are the size high, and printing draws no glyphs.
     VisFont_cl(const char* szName, int iPixelSize);
 
-    // Bakes the glyphs from the contents of a TrueType file; false leaves the font as it was.
+    // Bakes the glyphs from the contents of a TrueType file with FreeType; false (a file that is
+    // no scalable face with a Unicode map) leaves the font as it was.
     bool InitFromTrueType(const std::string& trueType);
 
     const std::string& GetName() const { return m_sName; }

@@ -87,7 +87,9 @@ public:
     RainExclusion* AddRainExclusion(VisBaseEntity_cl* pOwner);
     RainExclusion* AddRainExclusion(VisBaseEntity_cl* pOwner, const VisBoundingBox& localBox);
     void RemoveRainExclusion(const VisBaseEntity_cl* pOwner);
-    // Replaces the rain group: "ParticleCount" x the user's particle detail drops.
+    // Replaces the rain group: "ParticleCount" x the user's particle detail drops, at most
+    // MAX_RAIN_PARTICLES (more is cut to that with a warning).
+    static constexpr int MAX_RAIN_PARTICLES = 100000;
     void CreateRainParticles();
     RainPGroup_cl* GetRainGroup() const { return m_pRainGroup.get(); }
 

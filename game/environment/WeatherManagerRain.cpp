@@ -7,8 +7,31 @@
 #include "game/environment/RainExclusion.h"
 #include "game/environment/RainPGroup_cl.h"
 
+#include "engine/base/VMessageLog.h"
+
 #include <algorithm>
-#include <cmath>
+
+namespace {
+
+// The integer part of the drops asked for; none for nothing (or no number), and a file or a
+// setting that asks for more than the most gets the most.
+int RainCapacity(int iParticleCount, float fDetail)
+{
+    const float fCount = static_cast<float>(iParticleCount) * fDetail;
+    if (!(fCount > 0.0f))
+        return 0;
+    constexpr int MOST = WeatherManager::MAX_RAIN_PARTICLES;
+    if (fCount > static_cast<float>(MOST)) {
+        VMessageLog::Warning(
+            "Weather: ParticleCount %d x particle detail %g asks for more than %d rain drops; "
+            "making %d",
+            iParticleCount, double(fDetail), MOST, MOST);
+        return MOST;
+    }
+    return static_cast<int>(fCount);
+}
+
+} // namespace
 
 RainExclusion* WeatherManager::AddRainExclusion(VisBaseEntity_cl* pOwner)
 {
@@ -36,9 +59,8 @@ void WeatherManager::CreateRainParticles()
 {
     m_pRainGroup.reset();
     const float fDetail = g_pGameApp ? g_pGameApp->m_Settings.ParticleDetail : 0.0f;
-    const float fCount = static_cast<float>(m_iParticleCount) * fDetail;
-    const int iCapacity = std::isfinite(fCount) && fCount > 0.0f ? static_cast<int>(fCount) : 0;
-    m_pRainGroup = std::make_unique<RainPGroup_cl>(iCapacity, m_fWeatherBoxSize, m_vWind);
+    m_pRainGroup =
+        std::make_unique<RainPGroup_cl>(RainCapacity(m_iParticleCount, fDetail), m_fWeatherBoxSize, m_vWind);
 }
 
 void WeatherManager::UpdateRainParticles()

@@ -1,46 +1,17 @@
 #include "engine/base/VFileManager.h"
+#include "engine/base/VZipDataDirectory.h"
 #include "engine_base/ScopedDataDirectories.h"
 #include "engine_base/TempFolder.h"
+#include "engine_base/ZipWriter.h"
+#include "support/MessageCapture.h"
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
-#include <zip.h>
 
 #include <fstream>
 #include <iterator>
 
 namespace {
-
-struct ZipEntry
-{
-    std::string name; // ending in '/' makes a folder entry
-    std::string contents;
-};
-
-// Entries are stored uncompressed so that a test can find and damage their bytes in the file.
-bool WriteZip(const std::string& path, const std::vector<ZipEntry>& entries)
-{
-    int error = 0;
-    zip_t* archive = zip_open(path.c_str(), ZIP_CREATE | ZIP_TRUNCATE, &error);
-    if (!archive)
-        return false;
-    for (const ZipEntry& entry : entries) {
-        if (!entry.name.empty() && entry.name.back() == '/') {
-            zip_dir_add(archive, entry.name.c_str(), ZIP_FL_ENC_UTF_8);
-            continue;
-        }
-        zip_source_t* source = zip_source_buffer(archive, entry.contents.data(), entry.contents.size(), 0);
-        const zip_int64_t index =
-            source ? zip_file_add(archive, entry.name.c_str(), source, ZIP_FL_ENC_UTF_8) : -1;
-        if (index < 0) {
-            zip_source_free(source);
-            zip_discard(archive);
-            return false;
-        }
-        zip_set_file_compression(archive, static_cast<zip_uint64_t>(index), ZIP_CM_STORE, 0);
-    }
-    return zip_close(archive) == 0;
-}
 
 class FileManagerTest : public ::testing::Test
 {
@@ -309,6 +280,44 @@ TEST_F(FileManagerTest, DamagedArchiveEntryIsNotRead)
     EXPECT_FALSE(manager.ReadFile("bad.txt", contents));
     EXPECT_EQ(contents, "");
     EXPECT_EQ(Read("good.txt"), "fine");
+}
+
+// An archive entry whose recorded size is changed in both its headers; the data stays as it was.
+std::string WithRecordedSize(std::string archive, const std::string& name, uint32_t size)
+{
+    constexpr size_t LOCAL_NAME = 30, LOCAL_SIZE = 22, CENTRAL_NAME = 46, CENTRAL_SIZE = 24;
+    const size_t local = archive.find(name), central = archive.find(name, local + 1);
+    for (size_t at : {local - LOCAL_NAME + LOCAL_SIZE, central - CENTRAL_NAME + CENTRAL_SIZE})
+        for (int i = 0; i < 4; ++i)
+            archive[at + size_t(i)] = char(size >> (8 * i) & 0xFF);
+    return archive;
+}
+
+TEST_F(FileManagerTest, AnArchiveEntryLargerThanTheLimitIsRefusedFromItsSizeWithAWarning)
+{
+    ASSERT_TRUE(WriteZip(temp.Abs("Pack.zip"), {{"good.txt", "fine"}, {"Bomb.bin", std::string(64, 'b')}}));
+    const std::string archive = temp.Read("Pack.zip");
+    const struct
+    {
+        uint32_t recorded;
+        bool bWarns;
+    } cases[] = {{uint32_t(VZipDataDirectory::MAX_ENTRY_SIZE) + 1, true}, {0xFFFFFFF0u, true}, {10, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.recorded);
+        temp.Write("Pack.zip", WithRecordedSize(archive, "Bomb.bin", c.recorded));
+        manager.RemoveAllDataDirectories();
+        ASSERT_TRUE(manager.AddDataDirectory("Pack.zip"));
+        MessageCapture log;
+        std::string contents = "stale";
+        EXPECT_FALSE(manager.ReadFile("bomb.bin", contents));
+        EXPECT_EQ(contents, "");
+        ASSERT_EQ(log.Count(VMessageLevel::Warning), c.bWarns ? 1 : 0);
+        if (c.bWarns) {
+            EXPECT_NE(log.All()[0].text.find("'Bomb.bin'"), std::string::npos) << log.All()[0].text;
+            EXPECT_NE(log.All()[0].text.find("Pack.zip"), std::string::npos) << log.All()[0].text;
+        }
+        EXPECT_EQ(Read("good.txt"), "fine");
+    }
 }
 
 TEST_F(FileManagerTest, WriteFileCreatesTheFileInTheCaseResolvedFolder)

@@ -1,4 +1,4 @@
-// Fonts from .fnt files: metrics against stb_truetype's own numbers for the DejaVu faces, printing
+// Fonts from .fnt files: metrics against the numbers FreeType reads from the DejaVu faces, printing
 // as recorded glyph quads, the fallbacks for bad files, the cache, and the engine's screen lines.
 #include "engine/backend/headless/VHeadlessBackend.h"
 #include "engine/backend/headless/VRecordingRender2D.h"
@@ -20,12 +20,9 @@
 
 #include <gtest/gtest.h>
 
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wunused-function"
-#define STB_TRUETYPE_IMPLEMENTATION
-#define STBTT_STATIC
-#include <stb/stb_truetype.h>
-#pragma GCC diagnostic pop
+#include <ft2build.h>
+#include FT_FREETYPE_H
+#include FT_ADVANCES_H
 
 #include <algorithm>
 #include <filesystem>
@@ -50,39 +47,44 @@ void WriteAll(const std::string& path, const std::string& bytes)
     std::ofstream(path, std::ios::binary) << bytes;
 }
 
-// The numbers a face gives at a pixel size, straight from stb_truetype.
+// The numbers a face gives at a pixel size, from its font units as FreeType reads them: the
+// pixel size spans the ascender to the descender, a line is the ascender to the descender plus
+// the line gap, and advances are unhinted.
 class ReferenceFace
 {
 public:
-    ReferenceFace(const std::string& file, int iPixelSize) : m_bytes(ReadAll(SYSTEM_FONTS + "/" + file))
+    ReferenceFace(const std::string& file, int iPixelSize)
     {
-        const auto* data = reinterpret_cast<const unsigned char*>(m_bytes.data());
-        stbtt_InitFont(&m_info, data, stbtt_GetFontOffsetForIndex(data, 0));
-        m_fScale = stbtt_ScaleForPixelHeight(&m_info, float(iPixelSize));
+        FT_Init_FreeType(&m_library);
+        FT_New_Face(m_library, (SYSTEM_FONTS + "/" + file).c_str(), 0, &m_face);
+        m_fScale = float(iPixelSize) / float(m_face->ascender - m_face->descender);
     }
-    float LineHeight() const
+    ~ReferenceFace()
     {
-        int ascent = 0, descent = 0, gap = 0;
-        stbtt_GetFontVMetrics(&m_info, &ascent, &descent, &gap);
-        return float(ascent - descent + gap) * m_fScale;
+        FT_Done_Face(m_face);
+        FT_Done_FreeType(m_library);
     }
-    float Advance(int iCodepoint) const
+    ReferenceFace(const ReferenceFace&) = delete;
+    ReferenceFace& operator=(const ReferenceFace&) = delete;
+
+    float LineHeight() const { return float(m_face->height) * m_fScale; }
+    float Advance(char32_t c) const
     {
-        int advance = 0, bearing = 0;
-        stbtt_GetCodepointHMetrics(&m_info, iCodepoint, &advance, &bearing);
+        FT_Fixed advance = 0;
+        FT_Get_Advance(m_face, FT_Get_Char_Index(m_face, c), FT_LOAD_NO_SCALE, &advance);
         return float(advance) * m_fScale;
     }
     float Width(const std::u32string& text) const
     {
         float width = 0.0f;
         for (char32_t c : text)
-            width += Advance(int(c));
+            width += Advance(c);
         return width;
     }
 
 private:
-    std::string m_bytes;
-    stbtt_fontinfo m_info{};
+    FT_Library m_library = nullptr;
+    FT_Face m_face = nullptr;
     float m_fScale = 0.0f;
 };
 
@@ -166,6 +168,43 @@ INSTANTIATE_TEST_SUITE_P(Faces, FontMetrics,
                                            FaceCase{"GUI\\Fonts\\Arial_32.fnt", "DejaVuSans.ttf", 32},
                                            FaceCase{"GUI\\Fonts\\Arial_18_Bold.fnt", "DejaVuSans-Bold.ttf",
                                                     18}));
+
+// Square.ttf (make_damaged_fonts.py): 1000 units from ascender 800 to descender -200, no line
+// gap; "H" is a square from (50, 0) to (550, 700) advancing 600, every other character is the
+// empty glyph 0 advancing 500. At 22 pixels a unit is 0.022 pixels.
+TEST_F(Fonts, AFaceMeasuresAndDrawsByItsOwnFontUnits)
+{
+    const VisFont_cl& font = Load("Square.fnt");
+    EXPECT_NEAR(font.GetFontHeight(), 22.0f, 1e-4f);
+    const struct
+    {
+        const char* m_szText;
+        float m_fWidth;
+    } widths[] = {{"H", 13.2f}, {"x", 11.0f}, {"HxH", 37.4f}};
+    for (const auto& c : widths)
+        EXPECT_NEAR(Width(font, c.m_szText), c.m_fWidth, 1e-4f) << c.m_szText;
+
+    const std::vector<VDrawRecord> records = Print(font, 0.0f, 0.0f, "xH");
+    ASSERT_EQ(records.size(), 2u); // the text, then the square; glyph 0 has no outline
+    const VDrawRecord& quad = records[1];
+    // The square spans 1.1 to 12.1 pixels right of the pen and 15.4 up from the baseline, which
+    // lies at the rounded ascender (17.6); its box takes the whole pixels around that.
+    const float expected[4] = {11.0f + 1.0f, 18.0f - 16.0f, 11.0f + 13.0f, 18.0f};
+    for (int i = 0; i < 4; ++i)
+        EXPECT_EQ(quad.m_vPos[i], expected[i]) << i;
+    const VTextureObject* pAtlas = font.GetAtlas();
+    const int x = int(quad.m_vTexCoord[0] * float(pAtlas->GetWidth()) + 0.5f);
+    const int y = int(quad.m_vTexCoord[1] * float(pAtlas->GetHeight()) + 0.5f);
+    const auto alpha = [pAtlas, x, y](int dx, int dy) {
+        return pAtlas->GetPixels()[(size_t(y + dy) * size_t(pAtlas->GetWidth()) + size_t(x + dx)) * 4 + 3];
+    };
+    // Coverage is the share of each texel inside the square: whole inside, nine tenths in the
+    // left column, one tenth in the right one, four tenths in the top row.
+    EXPECT_EQ(alpha(5, 8), 255);
+    EXPECT_NEAR(alpha(0, 8), 0.9f * 255.0f, 3.0f);
+    EXPECT_NEAR(alpha(11, 8), 0.1f * 255.0f, 3.0f);
+    EXPECT_NEAR(alpha(5, 0), 0.4f * 255.0f, 3.0f);
+}
 
 TEST_F(Fonts, MultiLineTextIsItsWidestLineByItsLineCount)
 {
@@ -350,9 +389,9 @@ TEST_F(Fonts, BadFilesGiveTheDefaultFontAndOneWarningNamingTheFile)
     VisFont_cl* pDefault = m_fonts.GetDefaultFont();
     ASSERT_NE(pDefault->GetAtlas(), nullptr);
     EXPECT_EQ(pDefault->GetPixelSize(), 16);
-    for (const char* szFile :
-         {"NoSuchFile.fnt", "Empty.fnt", "NotXml.fnt", "WrongRoot.fnt", "NoTrueType.fnt", "WordSize.fnt",
-          "ZeroSize.fnt", "HugeSize.fnt", "MissingTrueType.fnt", "NotAFont.fnt", "Truncated.fnt", ""}) {
+    for (const char* szFile : {"NoSuchFile.fnt", "Empty.fnt", "NotXml.fnt", "WrongRoot.fnt", "NoTrueType.fnt",
+                               "WordSize.fnt", "ZeroSize.fnt", "HugeSize.fnt", "MissingTrueType.fnt",
+                               "NotAFont.fnt", "Truncated.fnt", "DamagedCmap.fnt", ""}) {
         MessageCapture log;
         bool bLoaded = true;
         EXPECT_EQ(m_fonts.LoadFont(szFile, &bLoaded), pDefault) << szFile;
@@ -360,6 +399,32 @@ TEST_F(Fonts, BadFilesGiveTheDefaultFontAndOneWarningNamingTheFile)
         ASSERT_EQ(log.Count(VMessageLevel::Warning), 1) << szFile;
         EXPECT_NE(log.All().front().text.find(std::string("'") + szFile + "'"), std::string::npos)
             << log.All().front().text;
+    }
+}
+
+TEST_F(Fonts, HostileFacesGiveAFontWhoseGlyphsStayInsideTheAtlas)
+{
+    // A glyph far wider than any atlas, and glyph locations past the end of the glyph data.
+    for (const char* szFile : {"Square.fnt", "HugeGlyph.fnt", "DamagedLoca.fnt"}) {
+        SCOPED_TRACE(szFile);
+        MessageCapture log;
+        const VisFont_cl& font = Load(szFile);
+        EXPECT_EQ(log.Count(VMessageLevel::Warning), 0);
+        const VTextureObject* pAtlas = font.GetAtlas();
+        ASSERT_NE(pAtlas, nullptr);
+        EXPECT_LE(pAtlas->GetWidth(), VisFont_cl::MAX_ATLAS_SIZE);
+        EXPECT_LE(pAtlas->GetHeight(), VisFont_cl::MAX_ATLAS_SIZE);
+        const float largest = 2.0f * float(VisFont_cl::MAX_GLYPH_REACH_IN_SIZES * font.GetPixelSize());
+        for (const VDrawRecord& quad : Print(font, 0.0f, 0.0f, "HxH")) {
+            if (quad.m_eKind != VDrawRecord::Kind::TexturedQuad)
+                continue;
+            for (float uv : quad.m_vTexCoord) {
+                EXPECT_GE(uv, 0.0f);
+                EXPECT_LE(uv, 1.0f);
+            }
+            EXPECT_LE(quad.m_vPos[2] - quad.m_vPos[0], largest);
+            EXPECT_LE(quad.m_vPos[3] - quad.m_vPos[1], largest);
+        }
     }
 }
 

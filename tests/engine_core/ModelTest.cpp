@@ -5,12 +5,14 @@
 #include "engine/core/VisModel_cl.h"
 #include "engine/core/VisStaticMesh_cl.h"
 #include "engine/core/VisSurface_cl.h"
+#include "engine_base/ZipWriter.h"
 #include "support/TempDir.h"
 
 #include <glm/gtc/matrix_transform.hpp>
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
@@ -445,6 +447,10 @@ TEST_F(ModelTest, AFileThatDoesNotLoadGivesThePlaceholderAndOneWarning)
              d.Add("nodes", {{"children", {0}}});
          })},
         {"NoMeshNode.model", spoiled([](GltfDocument& d) { d["nodes"][0].erase("mesh"); })},
+        {"EndlessZeros.model", spoiled([](GltfDocument& d) {
+             d["accessors"][0].erase("bufferView");
+             d["accessors"][0]["count"] = 1ull << 40;
+         })},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.szFile);
@@ -460,6 +466,141 @@ TEST_F(ModelTest, AFileThatDoesNotLoadGivesThePlaceholderAndOneWarning)
         EXPECT_EQ(VisModel_cl::LoadModelFile(c.szFile), model);
         EXPECT_EQ(m_log.Count(VMessageLevel::Warning), 1);
     }
+}
+
+// What a hostile file in the data set holds: JSON nested 30,000 deep, text or binary, and buffers
+// that name a file anywhere on the disk.
+TEST_F(ModelTest, HostileFilesGiveThePlaceholderAndOneWarningSayingWhy)
+{
+    const struct
+    {
+        const char* szFile;
+        const char* szReason;
+    } cases[] = {
+        {"Hostile\\Deep.model", "nested deeper than"},
+        {"Hostile\\DeepBinary.model", "nested deeper than"},
+        {"Hostile\\AbsoluteBuffer.model", "buffer '/etc/passwd' lies outside the data directories"},
+        {"Hostile\\EscapingBuffer.model", "lies outside the data directories"},
+        {"Hostile\\EncodedEscape.model", "lies outside the data directories"},
+        {"Hostile\\DriveBuffer.model", "lies outside the data directories"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.szFile);
+        m_log.Clear();
+        const VisModel_cl* model = VisModel_cl::LoadModelFile(c.szFile);
+        ExpectPlaceholder(*model);
+        ASSERT_EQ(m_log.Count(VMessageLevel::Warning), 1);
+        EXPECT_NE(m_log.All()[0].text.find(c.szFile), std::string::npos) << m_log.All()[0].text;
+        EXPECT_NE(m_log.All()[0].text.find(c.szReason), std::string::npos) << m_log.All()[0].text;
+    }
+}
+
+// One triangle whose buffer is the file at the URI.
+std::string TriangleWithBuffer(const std::string& uri)
+{
+    return json{
+        {"asset", {{"version", "2.0"}}},
+        {"nodes", {{{"mesh", 0}}}},
+        {"meshes", {{{"primitives", {{{"attributes", {{"POSITION", 0}}}}}}}}},
+        {"accessors", {{{"bufferView", 0}, {"componentType", kFloat}, {"count", 3}, {"type", "VEC3"}}}},
+        {"bufferViews", {{{"buffer", 0}, {"byteLength", 36}}}},
+        {"buffers", {{{"byteLength", 36}, {"uri", uri}}}}}
+        .dump();
+}
+
+std::string TriangleBuffer()
+{
+    std::string bytes;
+    Append(bytes, std::vector<float>{0, 0, 0, 1, 0, 0, 0, 1, 0});
+    return bytes;
+}
+
+TEST_F(ModelTest, BuffersResolveInsideTheDataDirectoriesOnlyEvenFromAZip)
+{
+    TempDir outside;
+    std::ofstream(outside / "Triangle.bin", std::ios::binary) << TriangleBuffer();
+    Write("Shared/Triangle.bin", TriangleBuffer());
+    std::string climb;
+    for (int i = 0; i < 20; ++i)
+        climb += "../";
+    const std::string escape = climb + outside.Path().substr(1) + "/Triangle.bin";
+    std::string backslashed = escape;
+    std::replace(backslashed.begin(), backslashed.end(), '/', '\\');
+    ASSERT_TRUE(WriteZip(m_dir / "Pack.zip", {{"Zipped/Escape.model", TriangleWithBuffer(escape)},
+                                              {"Zipped/Inside.model", TriangleWithBuffer("Triangle.bin")},
+                                              {"Zipped/Triangle.bin", TriangleBuffer()}}));
+    ASSERT_TRUE(VFileManager::Instance().AddDataDirectory(m_dir / "Pack.zip"));
+    Write("Models/Absolute.model", TriangleWithBuffer(outside / "Triangle.bin"));
+    Write("Models/Escape.model", TriangleWithBuffer(escape));
+    Write("Models/Backslashes.model", TriangleWithBuffer(backslashed));
+    Write("Models/Shared.model", TriangleWithBuffer("../Shared/./Triangle.bin"));
+    const struct
+    {
+        const char* szFile;
+        bool bLoads;
+    } cases[] = {
+        {"Models\\Absolute.model", false},    {"Models\\Escape.model", false},
+        {"Models\\Backslashes.model", false}, {"Zipped\\Escape.model", false},
+        {"Models\\Shared.model", true},       {"Zipped\\Inside.model", true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.szFile);
+        m_log.Clear();
+        const VisModel_cl* model = VisModel_cl::LoadModelFile(c.szFile);
+        EXPECT_EQ(model->IsPlaceholder(), !c.bLoads);
+        ASSERT_EQ(m_log.Count(VMessageLevel::Warning), c.bLoads ? 0 : 1);
+        if (!c.bLoads) {
+            EXPECT_NE(m_log.All()[0].text.find("lies outside the data directories"), std::string::npos)
+                << m_log.All()[0].text;
+        }
+    }
+}
+
+TEST_F(ModelTest, APictureOutsideTheDataDirectoriesIsLeftOutWithOneWarning)
+{
+    const char* const uris[] = {"/etc/hostname.png", "../../../../../../etc/hostname.png",
+                                "C:/Windows/Logo.png", "..%2F..%2F..%2F..%2F..%2Fetc%2Fhostname.png"};
+    for (size_t i = 0; i < std::size(uris); ++i) {
+        const char* szUri = uris[i];
+        SCOPED_TRACE(szUri);
+        m_log.Clear();
+        GltfDocument doc;
+        doc.Add("images", {{"uri", szUri}});
+        doc.Add("textures", {{"source", 0}});
+        doc.Add("materials",
+                {{"name", "Paint"}, {"pbrMetallicRoughness", {{"baseColorTexture", {{"index", 0}}}}}});
+        doc.Add("nodes", {{"mesh", doc.AddMesh(Box({0, 0, 0}, {1, 1, 1}, 0))}});
+        const VisModel_cl* model = Load("Vehicles/Paint" + std::to_string(i) + ".model", doc.Json());
+        ASSERT_FALSE(model->IsPlaceholder());
+        EXPECT_EQ(model->GetSurfaces()[0].baseTexture, "");
+        ASSERT_EQ(m_log.Count(VMessageLevel::Warning), 1);
+        EXPECT_NE(m_log.All()[0].text.find("lies outside the data directories"), std::string::npos)
+            << m_log.All()[0].text;
+    }
+    const VisModel_cl* fixture = VisModel_cl::LoadModelFile("Hostile\\EscapingPicture.model");
+    EXPECT_FALSE(fixture->IsPlaceholder());
+    EXPECT_EQ(fixture->GetSurfaces()[0].baseTexture, "");
+}
+
+TEST_F(ModelTest, AnAccessorWithoutABufferViewIsZerosAndOneWithoutElementsIsEmpty)
+{
+    GltfDocument doc = OneBox();
+    doc["meshes"][0]["primitives"][0]["attributes"]["TEXCOORD_0"] =
+        doc.Add("accessors", {{"componentType", kFloat}, {"count", 8}, {"type", "VEC2"}});
+    const int empty =
+        doc.Add("accessors", {{"bufferView", 0}, {"componentType", kFloat}, {"count", 0}, {"type", "VEC3"}});
+    doc["meshes"][0]["primitives"].push_back({{"attributes", {{"POSITION", empty}}}, {"mode", 4}});
+    const VisModel_cl* model = Load("Sparse.model", doc.Json());
+
+    ASSERT_FALSE(model->IsPlaceholder());
+    EXPECT_EQ(m_log.Count(VMessageLevel::Warning), 0);
+    const std::vector<VisModel_cl::Primitive>& primitives = model->GetMeshes()[0].primitives;
+    ASSERT_EQ(primitives.size(), 2u);
+    // Without normals in the file every corner is a vertex of its own.
+    EXPECT_EQ(primitives[0].texCoords, std::vector<glm::vec2>(36, glm::vec2(0.0f)));
+    EXPECT_TRUE(primitives[1].positions.empty());
+    EXPECT_TRUE(primitives[1].indices.empty());
+    ExpectBox(model->GetBoundingBox(), {0, 0, 0}, {100, 100, 100});
 }
 
 TEST_F(ModelTest, TheParsersErrorTextIsInTheWarning)

@@ -10,9 +10,11 @@
 #include "game/core/GameApp.h"
 #include "game/environment/RainPGroup_cl.h"
 #include "game/environment/WeatherManager.h"
+#include "support/MessageCapture.h"
 
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <vector>
 
 namespace {
@@ -186,29 +188,40 @@ TEST_F(RainExclusions, AVolumeWhoseOwnerLeftTheSceneKeepsNoPointDry)
     EXPECT_EQ(rain.GetHighestIndex(), 99);
 }
 
-TEST_F(RainExclusions, TheRainIsMadeFromTheParticleCountAndTheUsersDetail)
+TEST_F(RainExclusions, TheRainIsMadeFromTheParticleCountAndTheUsersDetailUpToTheMostDrops)
 {
+    constexpr int MOST = WeatherManager::MAX_RAIN_PARTICLES;
     struct Case
     {
         int count;
         float detail;
         float boxSize;
         int capacity;
+        int warnings;
     };
-    const Case cases[] = {{1500, 1.0f, 800.0f, 1500},
-                          {1500, 0.5f, 800.0f, 750},
-                          {1500, 0.0f, 800.0f, 0},
-                          {-10, 1.0f, 800.0f, 0},
-                          {100, 1.0f, 0.0f, 100}};
+    const Case cases[] = {{1500, 1.0f, 800.0f, 1500, 0},
+                          {1500, 0.5f, 800.0f, 750, 0},
+                          {1500, 0.0f, 800.0f, 0, 0},
+                          {-10, 1.0f, 800.0f, 0, 0},
+                          {100, 1.0f, 0.0f, 100, 0},
+                          {MOST, 1.0f, 800.0f, MOST, 0},
+                          {MOST + 1, 1.0f, 800.0f, MOST, 1},
+                          {100000000, 1.0f, 800.0f, MOST, 1},
+                          {2147483647, 1.0f, 800.0f, MOST, 1},
+                          {2000, 1e30f, 800.0f, MOST, 1},
+                          {2000, std::numeric_limits<float>::infinity(), 800.0f, MOST, 1},
+                          {2000, std::numeric_limits<float>::quiet_NaN(), 800.0f, 0, 0}};
     VSmartPtr<GameApp> spApp = new GameApp();
     g_pGameApp = spApp.GetPtr();
     for (const Case& c : cases) {
+        MessageCapture log;
         g_pGameApp->m_Settings.ParticleDetail = c.detail;
         Weather().m_iParticleCount = c.count;
         Weather().m_fWeatherBoxSize = c.boxSize;
         Weather().CreateRainParticles();
         ASSERT_NE(Weather().GetRainGroup(), nullptr);
         EXPECT_EQ(Weather().GetRainGroup()->GetCapacity(), c.capacity) << c.count << " x " << c.detail;
+        EXPECT_EQ(log.Count(VMessageLevel::Warning), c.warnings) << c.count << " x " << c.detail;
     }
     g_pGameApp = nullptr;
     Weather().m_iParticleCount = 2000;

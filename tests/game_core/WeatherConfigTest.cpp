@@ -3,6 +3,8 @@
 #include "WeatherTestSupport.h"
 
 #include "engine/sound/VSoundObject.h"
+#include "game/core/GameApp.h"
+#include "game/environment/RainPGroup_cl.h"
 
 namespace {
 
@@ -224,6 +226,22 @@ TEST_P(BrokenConfig, ADayOfWeatherOnTheDefaultsStaysANumber)
 
 INSTANTIATE_TEST_SUITE_P(Files, BrokenConfig, ::testing::ValuesIn(kBrokenCases),
                          [](const ::testing::TestParamInfo<BrokenCase>& info) { return info.param.name; });
+
+TEST_F(WeatherTest, AParticleCountBeyondTheMostDropsMakesTheMostWithOneWarning)
+{
+    UseFixture("hostile");
+    VSmartPtr<GameApp> spApp = new GameApp();
+    g_pGameApp = spApp.GetPtr();
+    g_pGameApp->m_Settings.ParticleDetail = 1.0f;
+    Weather().LoadWeatherConfig();
+    EXPECT_EQ(Weather().m_iParticleCount, 2147483647);
+    Weather().CreateRainParticles();
+    g_pGameApp = nullptr;
+    ASSERT_NE(Weather().GetRainGroup(), nullptr);
+    EXPECT_EQ(Weather().GetRainGroup()->GetCapacity(), WeatherManager::MAX_RAIN_PARTICLES);
+    ASSERT_EQ(m_log.Count(VMessageLevel::Warning), 1);
+    EXPECT_NE(m_log.All()[0].text.find("ParticleCount"), std::string::npos) << m_log.All()[0].text;
+}
 
 TEST_F(WeatherTest, MissingLightKeysKeepTheirValuesAndWeatherKeysBecomeZero)
 {

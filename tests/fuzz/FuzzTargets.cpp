@@ -1,0 +1,320 @@
+// The fuzz targets: one per reader of files that players and modders hand the game. Every target
+// is this file built with SOLVARA_FUZZ_TARGET set to the name of one row of the table below; the
+// input is put where the reader looks for its file (a data folder of the process's own) and the
+// reader is run on it as the game runs it. Readers that save check that a save reads back.
+#include "engine/base/VFileManager.h"
+#include "engine/base/VMessageLog.h"
+#include "engine/base/VZipDataDirectory.h"
+#include "engine/core/VisEntityManager.h"
+#include "engine/core/VisModel_cl.h"
+#include "engine/core/VisSceneElementManager.h"
+#include "engine/core/VisStaticMesh_cl.h"
+#include "engine/core/VisWorld.h"
+#include "engine/core/VisZoneResource_cl.h"
+#include "engine/effects/VisParticleEffectFile_cl.h"
+#include "engine/effects/VisParticleGroupManager_cl.h"
+#include "engine/gui/VFontManager.h"
+#include "engine/gui/VisFont_cl.h"
+#include "game/core/GameApp.h"
+#include "game/core/GameManager.h"
+#include "game/core/InputManager.h"
+#include "game/core/StringTable.h"
+#include "game/core/prefab/PrefabLoader.h"
+#include "game/environment/WeatherManager.h"
+#include "game/population/AIManager.h"
+
+#include <tinyxml.h>
+#include <zip.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <unistd.h>
+
+#ifndef SOLVARA_FUZZ_TARGET
+#error "SOLVARA_FUZZ_TARGET names the reader this target runs"
+#endif
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// Where this process puts its inputs; it is the only data directory, and the settings folder.
+const std::string& DataFolder()
+{
+    static const std::string folder = [] {
+        std::string pattern = (fs::temp_directory_path() / "solvara-fuzz-XXXXXX").string();
+        return std::string(mkdtemp(pattern.data()) ? pattern : "");
+    }();
+    return folder;
+}
+
+std::string OnDisk(std::string_view dataPath)
+{
+    return DataFolder() + "/" + VFileManager::ToNativePath(dataPath);
+}
+
+void Put(std::string_view dataPath, std::string_view bytes)
+{
+    const fs::path path = OnDisk(dataPath);
+    fs::create_directories(path.parent_path());
+    std::ofstream(path, std::ios::binary | std::ios::trunc)
+        .write(bytes.data(), std::streamsize(bytes.size()));
+}
+
+std::string ReadBack(std::string_view dataPath)
+{
+    std::ifstream in(OnDisk(dataPath), std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+// A broken promise of a reader is a finding like a crash: libFuzzer keeps the input.
+void Require(bool bHolds, const char* szWhat)
+{
+    if (bHolds)
+        return;
+    std::fprintf(stderr, "fuzz target %s: %s\n", SOLVARA_FUZZ_TARGET, szWhat);
+    std::abort();
+}
+
+void RemoveEverythingMade()
+{
+    VisWorld::LoadWorld(nullptr);
+    VisEntityManager::Instance().RemoveAll();
+    VisEntityManager::Instance().ProcessDeferredRemovals();
+    VisSceneElementManager::Instance().RemoveAll();
+    VisStaticMesh_cl::PurgeUnusedMeshes();
+    VisModel_cl::PurgeUnusedModels();
+    VisParticleGroupManager_cl::GlobalManager().PurgeUnusedFiles();
+}
+
+// Loading a file, saving it and loading that save again must save the same text again: a save
+// that does not read back loses the player's file.
+template <class LoadAndSave> void RequireSaveReadsBack(const char* szFile, LoadAndSave loadAndSave)
+{
+    loadAndSave();
+    const std::string once = ReadBack(szFile);
+    loadAndSave();
+    Require(ReadBack(szFile) == once, "a saved file does not read back as it was saved");
+}
+
+void ReadSettings(std::string_view)
+{
+    RequireSaveReadsBack("Settings.xml", [] {
+        VSmartPtr<GameApp> spApp = new GameApp();
+        spApp->LoadSettings();
+        spApp->SaveSettings();
+    });
+}
+
+void ReadBindings(std::string_view)
+{
+    RequireSaveReadsBack("Input.xml", [] {
+        InputManager& input = InputManager::Instance();
+        input.Init();
+        input.BuildActions();
+        input.LoadBindings();
+        input.SaveBindings();
+        input.DeInit();
+    });
+}
+
+void ReadGameConfig(std::string_view)
+{
+    GameManager::Instance().ReadGameConfig();
+}
+
+void ReadWorldConfig(std::string_view)
+{
+    VSmartPtr<GameApp> spApp = new GameApp();
+    g_pGameApp = spApp.GetPtr();
+    GameManager::Instance().ApplyWorldZones();
+    GameManager::Instance().ApplyWorldGraphics();
+    g_pGameApp = nullptr;
+}
+
+void ReadRenderModes(std::string_view)
+{
+    GameManager::Instance().LoadRenderModes();
+}
+
+void ReadWeatherConfig(std::string_view)
+{
+    VSmartPtr<GameApp> spApp = new GameApp();
+    g_pGameApp = spApp.GetPtr();
+    spApp->m_Settings.ParticleDetail = 1.0f;
+    WeatherManager& weather = WeatherManager::Instance();
+    weather.LoadWeatherConfig();
+    weather.CreateRainParticles();
+    weather.ResetSceneState();
+    g_pGameApp = nullptr;
+}
+
+void ReadLightConfig(std::string_view)
+{
+    WeatherManager::Instance().LoadLightConfig();
+}
+
+void ReadAIConfig(std::string_view)
+{
+    AIManager::Instance().Init();
+    AIManager::Instance().CollectAIZones();
+    AIManager::Instance().DeInit();
+}
+
+// Every key the table holds, asked for as each kind of value.
+void ReadStringTable(std::string_view)
+{
+    TiXmlDocument doc;
+    StringTable::Load("Strings\\GameStrings.xml", doc);
+    const TiXmlElement* pRoot = doc.RootElement();
+    const TiXmlElement* pStrings = pRoot ? pRoot->FirstChildElement("string") : nullptr;
+    for (const TiXmlAttribute* a = pStrings ? pStrings->FirstAttribute() : nullptr; a; a = a->Next()) {
+        StringTable::GetString(doc, a->Name());
+        StringTable::GetInt(doc, a->Name());
+        StringTable::GetFloat(doc, a->Name());
+    }
+}
+
+void ReadScene(std::string_view)
+{
+    VisWorld::LoadWorld("Fuzz.vscene");
+    RemoveEverythingMade();
+}
+
+void ReadZone(std::string_view)
+{
+    const float vMin[3] = {-1e5f, -1e5f, -1e5f}, vMax[3] = {1e5f, 1e5f, 1e5f};
+    VSmartPtr<VisZoneResource_cl> spZone =
+        new VisZoneResource_cl("Zones\\Fuzz.vzone", VisBoundingBox(vMin, vMax));
+    spZone->EnsureLoaded();
+    spZone = nullptr;
+    RemoveEverythingMade();
+}
+
+void ReadPrefab(std::string_view)
+{
+    {
+        PrefabLoader loader;
+        loader.Load("Fuzz.prefab");
+    }
+    RemoveEverythingMade();
+}
+
+void ReadParticleEffect(std::string_view)
+{
+    VSmartPtr<VisParticleEffectFile_cl> spFile = VisParticleEffectFile_cl::ReadFile("Fuzz.xml");
+}
+
+void ReadFontFile(std::string_view)
+{
+    VFontManager fonts;
+    fonts.LoadFont("GUI\\Fonts\\Fuzz.fnt");
+}
+
+void ReadTrueType(std::string_view bytes)
+{
+    VSmartPtr<VisFont_cl> spFont = new VisFont_cl("Fuzz", 22);
+    spFont->InitFromTrueType(std::string(bytes));
+}
+
+void ReadModel(std::string_view)
+{
+    VisModel_cl::LoadModelFile("Fuzz.model");
+    RemoveEverythingMade();
+}
+
+// Every entry libzip lists, read through the data directory as the file manager would.
+void ReadArchive(std::string_view)
+{
+    const std::string path = OnDisk("Fuzz.zip");
+    const std::unique_ptr<VZipDataDirectory> directory = VZipDataDirectory::Open(path);
+    zip_t* archive = directory ? zip_open(path.c_str(), ZIP_RDONLY, nullptr) : nullptr;
+    if (!archive)
+        return;
+    constexpr zip_int64_t MOST_ENTRIES_READ = 64;
+    const zip_int64_t count = std::min(zip_get_num_entries(archive, 0), MOST_ENTRIES_READ);
+    std::string contents;
+    for (zip_int64_t i = 0; i < count; ++i)
+        if (const char* szName = zip_get_name(archive, zip_uint64_t(i), ZIP_FL_ENC_GUESS))
+            directory->ReadFile(szName, contents);
+    zip_discard(archive);
+}
+
+struct FuzzTarget
+{
+    const char* m_szName;
+    const char* m_szFile; // where the input is put, as the game names it
+    void (*m_pRead)(std::string_view bytes);
+    const char* m_szFixtures = nullptr; // a fixture folder searched after the input's, for what it names
+};
+
+const FuzzTarget TARGETS[] = {
+    {"settings", "Settings.xml", &ReadSettings},
+    {"input", "Input.xml", &ReadBindings},
+    {"game_config", "Config\\Game.xml", &ReadGameConfig},
+    {"world_config", "Config\\World.xml", &ReadWorldConfig},
+    {"render_modes", "Config\\RenderModes.xml", &ReadRenderModes},
+    {"weather", "Config\\Weather.xml", &ReadWeatherConfig},
+    {"light", "Config\\Light.xml", &ReadLightConfig},
+    {"ai", "Config\\AI.xml", &ReadAIConfig},
+    {"strings", "Strings\\GameStrings.xml", &ReadStringTable},
+    {"scene", "Fuzz.vscene", &ReadScene, "scenes"},
+    {"zone", "Zones\\Fuzz.vzone", &ReadZone, "scenes"},
+    {"prefab", "Fuzz.prefab", &ReadPrefab, "prefabs"},
+    {"particles", "Fuzz.xml", &ReadParticleEffect},
+    {"font", "GUI\\Fonts\\Fuzz.fnt", &ReadFontFile, "fonts"},
+    {"truetype", "Fuzz.ttf", &ReadTrueType},
+    {"model", "Fuzz.model", &ReadModel, "models"},
+    {"zip", "Fuzz.zip", &ReadArchive},
+};
+
+const FuzzTarget& ThisTarget()
+{
+    static const FuzzTarget& target =
+        *std::find_if(std::begin(TARGETS), std::end(TARGETS), [](const FuzzTarget& t) {
+            return std::string_view(t.m_szName) == SOLVARA_FUZZ_TARGET;
+        });
+    return target;
+}
+
+void RemoveDataFolder()
+{
+    std::error_code error;
+    fs::remove_all(DataFolder(), error);
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerInitialize(int*, char***)
+{
+    Require(
+        std::any_of(std::begin(TARGETS), std::end(TARGETS),
+                    [](const FuzzTarget& t) { return std::string_view(t.m_szName) == SOLVARA_FUZZ_TARGET; }),
+        "no such target in the table");
+    Require(!DataFolder().empty(), "no temporary folder");
+    std::atexit(&RemoveDataFolder);
+    setenv("SOLVARA_VIDEO", "headless", 1);
+    setenv("ALSOFT_DRIVERS", "null", 1);
+    VMessageLog::SetEcho(false);
+    VFileManager::Instance().AddDataDirectory(DataFolder());
+    if (ThisTarget().m_szFixtures)
+        VFileManager::Instance().AddDataDirectory(std::string(SOLVARA_FIXTURES) + "/" +
+                                                  ThisTarget().m_szFixtures);
+    GameManager::Instance().m_szSettingsFolder = DataFolder() + "/";
+    return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+{
+    const std::string_view bytes(reinterpret_cast<const char*>(data), size);
+    const FuzzTarget& target = ThisTarget();
+    Put(target.m_szFile, bytes);
+    target.m_pRead(bytes);
+    return 0;
+}
