@@ -139,8 +139,8 @@ TEST_F(SDLEventPumpTest, MouseButtonsMotionAndWheelReachTheMouse)
     EXPECT_TRUE(Mouse().IsButtonDown(VMOUSE_BUTTON_RIGHT));
     EXPECT_TRUE(Mouse().IsButtonDown(VMOUSE_BUTTON_MIDDLE));
     EXPECT_FALSE(Mouse().IsButtonDown(VMOUSE_BUTTON_LEFT));
-    EXPECT_FLOAT_EQ(Mouse().GetDeltaX(), 5.0f);
-    EXPECT_FLOAT_EQ(Mouse().GetDeltaY(), 3.0f);
+    EXPECT_FLOAT_EQ(Mouse().GetDeltaX(), 5.0f * VSDLEventPump::MOUSE_UNITS_PER_PIXEL);
+    EXPECT_FLOAT_EQ(Mouse().GetDeltaY(), 3.0f * VSDLEventPump::MOUSE_UNITS_PER_PIXEL);
     EXPECT_FLOAT_EQ(Mouse().GetWheelDelta(), 1.0f);
 
     // A flipped wheel still reports away from the user as positive.

@@ -178,16 +178,16 @@ TEST_F(GameWindowTest, TheCameraFliesWithWAndTheMouseAndTheMenuComesAndGoes)
     ScreenPicture flown, turned, inMenu, back;
     ASSERT_TRUE(ScreenshotAfter(game, "keydown w sleep 2 keyup w", flown)) << game.Log();
     EXPECT_GT(ShareChanged(start, flown), 0.01) << "W did not move the camera";
-    ASSERT_TRUE(ScreenshotAfter(game, "mousemove_relative -- 3 0", turned)) << game.Log();
+    ASSERT_TRUE(ScreenshotAfter(game, "mousemove_relative -- 100 0", turned)) << game.Log();
     EXPECT_GT(ShareChanged(flown, turned), 0.02) << "the mouse did not turn the camera";
 
     ASSERT_TRUE(Xdotool("key Escape"));
     std::this_thread::sleep_for(300ms);
-    ASSERT_TRUE(ScreenshotAfter(game, "mousemove_relative -- 3 0", inMenu)) << game.Log();
+    ASSERT_TRUE(ScreenshotAfter(game, "mousemove_relative -- 100 0", inMenu)) << game.Log();
     EXPECT_LT(ShareChanged(turned, inMenu), 0.01) << "the mouse turned the camera behind the menu";
     ASSERT_TRUE(Xdotool("key Return"));
     std::this_thread::sleep_for(300ms);
-    ASSERT_TRUE(ScreenshotAfter(game, "mousemove_relative -- 3 0", back)) << game.Log();
+    ASSERT_TRUE(ScreenshotAfter(game, "mousemove_relative -- 100 0", back)) << game.Log();
     EXPECT_GT(ShareChanged(inMenu, back), 0.02) << "Return did not give the game the mouse back";
 
     EXPECT_EQ(game.Stop(10s), 0) << game.Log();

@@ -57,7 +57,8 @@ void VSDLEventPump::Handle(const SDL_Event& event, Result& result)
         SetControl(VSDLKeyMap::MouseButtonCode(event.button.button), event.type == SDL_MOUSEBUTTONDOWN);
         break;
     case SDL_MOUSEMOTION:
-        devices.GetMouse().AddMotion(float(event.motion.xrel), float(event.motion.yrel));
+        devices.GetMouse().AddMotion(float(event.motion.xrel) * MOUSE_UNITS_PER_PIXEL,
+                                     float(event.motion.yrel) * MOUSE_UNITS_PER_PIXEL);
         break;
     case SDL_MOUSEWHEEL:
         devices.GetMouse().AddWheel(WheelSteps(event.wheel));

@@ -10,6 +10,11 @@ union SDL_Event;
 class VSDLEventPump
 {
 public:
+    // Mouse motion reaches the engine in its own units, not in pixels: the cameras turn by
+    // sensitivity (10 by default) degrees per unit, so a unit is a hundredth of a pixel and the
+    // default turns the view a tenth of a degree per pixel.
+    static constexpr float MOUSE_UNITS_PER_PIXEL = 0.01f;
+
     struct Result
     {
         bool bQuit = false;
