@@ -1,6 +1,6 @@
 // Entity handles read the entity while it lives and null from its removal on, also when a new
 // entity takes the removed one's slot or address.
-#include "SceneTestSupport.h"
+#include "support/SceneTestSupport.h"
 
 #include "engine/core/VisEntityHandle.h"
 #include "engine/core/VisEntityManager.h"

@@ -1,4 +1,4 @@
-#include "SceneTestSupport.h"
+#include "support/SceneTestSupport.h"
 
 #include "engine/base/VTimer.h"
 #include "engine/core/VisEntityManager.h"

@@ -1,6 +1,6 @@
 // The named stages of an engine frame: a part's step runs where its stage stands among the
 // engine's events and the think functions, whatever order the steps were added in.
-#include "SceneTestSupport.h"
+#include "support/SceneTestSupport.h"
 
 #include "engine/base/VTimer.h"
 #include "engine/core/VisEntityManager.h"

@@ -1,4 +1,4 @@
-#include "SceneTestSupport.h"
+#include "support/SceneTestSupport.h"
 
 #include "engine/core/VisMath_cl.h"
 #include "engine/core/VisObject3D_cl.h"

@@ -3,7 +3,7 @@
 // behind for the next test.
 #pragma once
 
-#include "SceneTestSupport.h"
+#include "support/SceneTestSupport.h"
 
 #include "engine/base/VFileManager.h"
 #include "engine/core/VShaderLibraryManager.h"

@@ -1,4 +1,4 @@
-#include "SceneTestSupport.h"
+#include "support/SceneTestSupport.h"
 
 #include "engine/effects/VDeferredRenderer.h"
 #include "engine/effects/VFogSettings.h"

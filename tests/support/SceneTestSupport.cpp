@@ -1,4 +1,4 @@
-#include "SceneTestSupport.h"
+#include "support/SceneTestSupport.h"
 
 #include "engine/base/VFileManager.h"
 #include "engine/base/VTypeVariables.h"
