@@ -2,7 +2,7 @@
 #include "engine/base/VInputDeviceManager.h"
 #include "engine/core/VisEntityManager.h"
 #include "engine/core/VisRenderContext_cl.h"
-#include "game/core/SpectatorCamera.h"
+#include "game/core/camera/SpectatorCamera.h"
 #include "support/GameFixture.h"
 
 namespace {

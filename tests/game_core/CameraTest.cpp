@@ -1,9 +1,9 @@
 #include "CameraFixture.h"
 
 #include "engine/base/VFourCC.h"
-#include "game/core/PlayerCamera.h"
-#include "game/core/SpectatorCamera.h"
-#include "game/core/VehicleCamera.h"
+#include "game/core/camera/PlayerCamera.h"
+#include "game/core/camera/SpectatorCamera.h"
+#include "game/core/camera/VehicleCamera.h"
 
 #include <functional>
 #include <memory>

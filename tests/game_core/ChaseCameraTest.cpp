@@ -1,7 +1,7 @@
 #include "CameraFixture.h"
 
 #include "engine/base/VFourCC.h"
-#include "game/core/ChaseCamera.h"
+#include "game/core/camera/ChaseCamera.h"
 
 namespace {
 

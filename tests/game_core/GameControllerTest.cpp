@@ -1,10 +1,10 @@
-#include "game/core/GameController.h"
+#include "game/core/input/GameController.h"
 #include "ScriptedWheel.h"
-#include "game/core/ButtonControl.h"
-#include "game/core/InputAction.h"
-#include "game/core/InputManager.h"
-#include "game/core/LinearAxisControl.h"
-#include "game/core/SliderControl.h"
+#include "game/core/input/ButtonControl.h"
+#include "game/core/input/InputAction.h"
+#include "game/core/input/InputManager.h"
+#include "game/core/input/LinearAxisControl.h"
+#include "game/core/input/SliderControl.h"
 
 #include <gtest/gtest.h>
 

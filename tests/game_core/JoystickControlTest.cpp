@@ -1,8 +1,8 @@
-#include "game/core/ButtonControl.h"
-#include "game/core/DirectionalControl.h"
-#include "game/core/LinearAxisControl.h"
-#include "game/core/RotationAxisControl.h"
-#include "game/core/SliderControl.h"
+#include "game/core/input/ButtonControl.h"
+#include "game/core/input/DirectionalControl.h"
+#include "game/core/input/LinearAxisControl.h"
+#include "game/core/input/RotationAxisControl.h"
+#include "game/core/input/SliderControl.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 #include "CameraFixture.h"
 
-#include "game/core/PlayerCamera.h"
+#include "game/core/camera/PlayerCamera.h"
 
 namespace {
 

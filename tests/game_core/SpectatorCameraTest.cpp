@@ -1,7 +1,7 @@
 #include "CameraFixture.h"
 
 #include "engine/base/VInputCodes.h"
-#include "game/core/SpectatorCamera.h"
+#include "game/core/camera/SpectatorCamera.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 #include "CameraFixture.h"
 
-#include "game/core/VehicleCamera.h"
+#include "game/core/camera/VehicleCamera.h"
 
 namespace {
 

@@ -1,12 +1,12 @@
-#include "game/core/GameController.h"
+#include "game/core/input/GameController.h"
 
 #include "engine/base/VInputDeviceManager.h"
-#include "game/core/ButtonControl.h"
-#include "game/core/DirectionalControl.h"
-#include "game/core/InputAction.h"
-#include "game/core/InputManager.h"
-#include "game/core/RotationAxisControl.h"
-#include "game/core/SliderControl.h"
+#include "game/core/input/ButtonControl.h"
+#include "game/core/input/DirectionalControl.h"
+#include "game/core/input/InputAction.h"
+#include "game/core/input/InputManager.h"
+#include "game/core/input/RotationAxisControl.h"
+#include "game/core/input/SliderControl.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "game/core/SliderControl.h"
+#include "game/core/input/SliderControl.h"
 
 #include <algorithm>
 

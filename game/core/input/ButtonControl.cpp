@@ -1,4 +1,4 @@
-#include "game/core/ButtonControl.h"
+#include "game/core/input/ButtonControl.h"
 
 void ButtonControl::Update(int iRaw)
 {

@@ -2,7 +2,7 @@
 // camera. The player object recognises it by its type tag 'COMB' and hands it the view to show.
 #pragma once
 
-#include "game/core/Camera.h"
+#include "game/core/camera/Camera.h"
 
 class CombinedCamera : public Camera
 {

@@ -1,4 +1,4 @@
-#include "game/core/ChaseCamera.h"
+#include "game/core/camera/ChaseCamera.h"
 
 #include "engine/base/VFourCC.h"
 #include "engine/core/VisBaseEntity_cl.h"

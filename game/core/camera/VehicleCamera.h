@@ -3,8 +3,8 @@
 // turns within their limits. The player object fills it, then calls ResetView.
 #pragma once
 
-#include "game/core/CameraView.h"
-#include "game/core/CombinedCamera.h"
+#include "game/core/camera/CameraView.h"
+#include "game/core/camera/CombinedCamera.h"
 
 class VehicleCamera : public CombinedCamera
 {

@@ -1,4 +1,4 @@
-#include "game/core/DirectionalControl.h"
+#include "game/core/input/DirectionalControl.h"
 
 void DirectionalControl::Update(int iRaw)
 {

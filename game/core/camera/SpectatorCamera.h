@@ -4,7 +4,7 @@
 // position until the player's character is there.
 #pragma once
 
-#include "game/core/Camera.h"
+#include "game/core/camera/Camera.h"
 
 #include <memory>
 

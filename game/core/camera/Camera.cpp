@@ -1,4 +1,4 @@
-#include "game/core/Camera.h"
+#include "game/core/camera/Camera.h"
 
 #include "engine/base/VTimer.h"
 #include "engine/base/VVector.h"

@@ -1,4 +1,4 @@
-#include "game/core/CombinedCamera.h"
+#include "game/core/camera/CombinedCamera.h"
 
 #include "engine/base/VFourCC.h"
 

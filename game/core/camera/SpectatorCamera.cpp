@@ -1,11 +1,11 @@
-#include "game/core/SpectatorCamera.h"
+#include "game/core/camera/SpectatorCamera.h"
 
 #include "engine/base/VFourCC.h"
 #include "engine/base/VInputCodes.h"
 #include "engine/base/VInputDeviceManager.h"
 #include "engine/base/VInputMap.h"
 #include "engine/core/VisBaseEntity_cl.h"
-#include "game/core/InputManager.h"
+#include "game/core/input/InputManager.h"
 
 #include <algorithm>
 

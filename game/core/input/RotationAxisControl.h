@@ -2,7 +2,7 @@
 // only by its type tag.
 #pragma once
 
-#include "game/core/LinearAxisControl.h"
+#include "game/core/input/LinearAxisControl.h"
 
 class RotationAxisControl : public LinearAxisControl
 {

@@ -1,4 +1,4 @@
-#include "game/core/LinearAxisControl.h"
+#include "game/core/input/LinearAxisControl.h"
 
 #include <algorithm>
 #include <cmath>

@@ -3,7 +3,7 @@
 // maximum. The rotation axes share all of it.
 #pragma once
 
-#include "game/core/JoystickControl.h"
+#include "game/core/input/JoystickControl.h"
 
 class LinearAxisControl : public JoystickControl
 {

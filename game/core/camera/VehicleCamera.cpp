@@ -1,4 +1,4 @@
-#include "game/core/VehicleCamera.h"
+#include "game/core/camera/VehicleCamera.h"
 
 #include "engine/base/VTimer.h"
 #include "engine/base/VUnits.h"
@@ -6,8 +6,8 @@
 #include "engine/core/VisRenderContext_cl.h"
 #include "game/core/GameApp.h"
 #include "game/core/GameManager.h"
-#include "game/core/InputManager.h"
 #include "game/core/StringTable.h"
+#include "game/core/input/InputManager.h"
 
 #include <algorithm>
 #include <cmath>

@@ -3,7 +3,7 @@
 // a full turn (36000), so that it too is "pushed".
 #pragma once
 
-#include "game/core/JoystickControl.h"
+#include "game/core/input/JoystickControl.h"
 
 class DirectionalControl : public JoystickControl
 {

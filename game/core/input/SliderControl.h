@@ -2,7 +2,7 @@
 // rising to 1 at its maximum.
 #pragma once
 
-#include "game/core/JoystickControl.h"
+#include "game/core/input/JoystickControl.h"
 
 class SliderControl : public JoystickControl
 {

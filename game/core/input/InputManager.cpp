@@ -1,4 +1,4 @@
-#include "game/core/InputManager.h"
+#include "game/core/input/InputManager.h"
 
 #include "engine/base/VInputCodes.h"
 #include "engine/base/VInputDeviceManager.h"
@@ -8,11 +8,11 @@
 #include "engine/base/XMLHelper.h"
 #include "engine/core/VEventSet.h"
 #include "engine/core/VisEngineEvents.h"
-#include "game/core/GameController.h"
 #include "game/core/GameManager.h"
-#include "game/core/InputAction.h"
-#include "game/core/JoystickControl.h"
 #include "game/core/UserFile.h"
+#include "game/core/input/GameController.h"
+#include "game/core/input/InputAction.h"
+#include "game/core/input/JoystickControl.h"
 #include "game/ui/InterfaceManager.h"
 
 #include <algorithm>

@@ -3,7 +3,7 @@
 // the object is gone it falls back to a fixed position and orientation.
 #pragma once
 
-#include "game/core/Camera.h"
+#include "game/core/camera/Camera.h"
 
 class ChaseCamera : public Camera
 {

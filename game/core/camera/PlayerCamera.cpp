@@ -1,7 +1,7 @@
-#include "game/core/PlayerCamera.h"
+#include "game/core/camera/PlayerCamera.h"
 
 #include "engine/core/VisBaseEntity_cl.h"
-#include "game/core/InputManager.h"
+#include "game/core/input/InputManager.h"
 
 #include <algorithm>
 

@@ -3,7 +3,7 @@
 // past minDistance enters first person; scrolling out leaves it.
 #pragma once
 
-#include "game/core/CombinedCamera.h"
+#include "game/core/camera/CombinedCamera.h"
 
 class PlayerCamera : public CombinedCamera
 {

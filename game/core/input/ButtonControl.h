@@ -2,7 +2,7 @@
 #pragma once
 
 #include "engine/base/VJoystick.h"
-#include "game/core/JoystickControl.h"
+#include "game/core/input/JoystickControl.h"
 
 class ButtonControl : public JoystickControl
 {

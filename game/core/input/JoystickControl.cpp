@@ -1,4 +1,4 @@
-#include "game/core/JoystickControl.h"
+#include "game/core/input/JoystickControl.h"
 
 void JoystickControl::Reset()
 {
