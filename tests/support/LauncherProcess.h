@@ -38,9 +38,6 @@ public:
             settings.push_back(std::string(name) + "=" + home.Path());
         settings.push_back("ALSOFT_DRIVERS=null");
         settings.push_back("ASAN_OPTIONS=detect_leaks=0");
-        // Only ends a game that its test failed to close.
-        if (!SetIn(extraEnv, "SOLVARA_MAX_FRAMES="))
-            settings.push_back("SOLVARA_MAX_FRAMES=20000");
         // A variable set twice would be read from its first entry: the test's own would win.
         std::vector<std::string> env;
         for (char** p = environ; *p; ++p)
