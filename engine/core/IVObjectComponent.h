@@ -21,6 +21,8 @@ public:
     virtual void SetOwner(VisTypedEngineObject_cl* pOwner);
     // False, with the reason in sError, when the component cannot live on that object.
     virtual bool CanAttachToObject(VisTypedEngineObject_cl* pObject, std::string& sError) const;
+    // The component's id; component classes exchange their own fields after it.
+    void Serialize(VArchive& ar) override;
 
     void SetComponentID(const char* szID) { m_sComponentID = szID ? szID : ""; }
     const char* GetComponentID() const { return m_sComponentID.c_str(); }

@@ -7,6 +7,7 @@
 #include "engine/core/VisBaseEntity_cl.h"
 #include "engine/core/VisEntityManager.h"
 
+#include <charconv>
 #include <tinyxml.h>
 
 namespace {
@@ -64,6 +65,18 @@ bool ApplyVisibleBitmask(VisBaseEntity_cl& entity, const std::string& value)
     return true;
 }
 
+// 0 is "no id": the entity keeps the one the entity manager gave it.
+bool ApplyUniqueID(VisBaseEntity_cl& entity, const std::string& value)
+{
+    uint64_t iID = 0;
+    const auto result = std::from_chars(value.data(), value.data() + value.size(), iID);
+    if (result.ec != std::errc() || result.ptr != value.data() + value.size())
+        return false;
+    if (iID != 0)
+        entity.SetUniqueID(iID);
+    return true;
+}
+
 struct BuiltInProperty
 {
     const char* szName;
@@ -75,6 +88,7 @@ constexpr BuiltInProperty kBuiltInProperties[] = {
     {"Position", &ApplyPosition},   {"Orientation", &ApplyOrientation},
     {"Scaling", &ApplyScaling},     {"ObjectKey", &ApplyObjectKey},
     {"ModelFile", &ApplyModelFile}, {"VisibleBitmask", &ApplyVisibleBitmask},
+    {"UniqueID", &ApplyUniqueID},
 };
 
 const BuiltInProperty* FindBuiltIn(const std::string& name)
