@@ -4,6 +4,9 @@
 
 #include <glm/vec3.hpp>
 
+// The name the engine's own interfaces (archives) give the vector.
+using VisVector_cl = glm::vec3;
+
 inline glm::vec3 ToVec3(const float v[3])
 {
     return glm::vec3(v[0], v[1], v[2]);

@@ -1,5 +1,7 @@
 #include "engine/core/IVObjectComponent.h"
 
+#include "engine/base/VArchive.h"
+
 V_IMPLEMENT_ABSTRACT_TYPE(IVObjectComponent, VisTypedEngineObject_cl)
 
 IVObjectComponent::IVObjectComponent(const char* szComponentID)
@@ -20,4 +22,10 @@ bool IVObjectComponent::CanAttachToObject(VisTypedEngineObject_cl* pObject, std:
         return true;
     sError = "no object";
     return false;
+}
+
+void IVObjectComponent::Serialize(VArchive& ar)
+{
+    VisTypedEngineObject_cl::Serialize(ar);
+    ar.Exchange(m_sComponentID);
 }

@@ -21,6 +21,15 @@ public:
     virtual void SetOwner(VisTypedEngineObject_cl* pOwner);
     // False, with the reason in sError, when the component cannot live on that object.
     virtual bool CanAttachToObject(VisTypedEngineObject_cl* pObject, std::string& sError) const;
+    // Joins this component to another as a scene link names it; false when the two cannot be
+    // linked (the base links nothing).
+    virtual bool LinkTo(IVObjectComponent* pOther)
+    {
+        (void)pOther;
+        return false;
+    }
+    // The component's id; component classes exchange their own fields after it.
+    void Serialize(VArchive& ar) override;
 
     void SetComponentID(const char* szID) { m_sComponentID = szID ? szID : ""; }
     const char* GetComponentID() const { return m_sComponentID.c_str(); }

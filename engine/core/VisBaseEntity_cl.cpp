@@ -1,5 +1,6 @@
 #include "engine/core/VisBaseEntity_cl.h"
 
+#include "engine/base/VArchive.h"
 #include "engine/core/VisEntityManager.h"
 #include "engine/core/VisModel_cl.h"
 
@@ -10,6 +11,37 @@ V_IMPLEMENT_TYPE(VisBaseEntity_cl, VisObject3D_cl)
 VisBaseEntity_cl::VisBaseEntity_cl() = default;
 
 VisBaseEntity_cl::~VisBaseEntity_cl() = default;
+
+namespace {
+
+constexpr uint8_t kEntityRecordVersion = 1;
+
+} // namespace
+
+void VisBaseEntity_cl::MessageFunction(int, intptr_t, intptr_t) {}
+
+void VisBaseEntity_cl::Serialize(VArchive& ar)
+{
+    VisObject3D_cl::Serialize(ar);
+    uint8_t iVersion = kEntityRecordVersion;
+    std::string sKey = GetObjectKey();
+    float orientation[3];
+    GetOrientation(orientation);
+    VisVector_cl vPosition = ToVec3(GetPosition());
+    VisVector_cl vOrientation = ToVec3(orientation);
+    std::string sModelFile = m_sModelFile;
+    ar.Exchange(iVersion).Exchange(m_iUniqueID).Exchange(sKey).Exchange(vPosition).Exchange(vOrientation);
+    ar.Exchange(m_iVisibleBitmask).Exchange(sModelFile);
+    if (ar.IsSaving() || ar.IsFailed())
+        return;
+    float position[3];
+    FromVec3(vPosition, position);
+    FromVec3(vOrientation, orientation);
+    SetObjectKey(sKey.c_str());
+    SetPosition(position);
+    SetOrientation(orientation);
+    SetModelFile(sModelFile.c_str());
+}
 
 void VisBaseEntity_cl::SetModelFile(const char* szFile)
 {

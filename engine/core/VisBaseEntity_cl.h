@@ -29,6 +29,16 @@ public:
     virtual void DeInitFunction() {}
     // Once per frame, after the scene update, while the think status is on.
     virtual void ThinkFunction() {}
+    // A message sent to the entity; the meaning of the id and the two parameters is the
+    // sender's and the receiver's. The base ignores every message.
+    virtual void MessageFunction(int iID, intptr_t iParamA, intptr_t iParamB);
+    // The entity's own record: unique id, key, position, orientation, visible mask, model file.
+    void Serialize(VArchive& ar) override;
+
+    // The scene's "UniqueID" of the shape, else one the entity manager assigned at creation;
+    // never 0 for an entity the manager created.
+    uint64_t GetUniqueID() const { return m_iUniqueID; }
+    void SetUniqueID(uint64_t iID) { m_iUniqueID = iID; }
 
     void SetThinkFunctionStatus(bool bThink) { m_bThink = bThink; }
     bool GetThinkFunctionStatus() const { return m_bThink; }
@@ -82,6 +92,7 @@ private:
     float m_fFarClipDistance = 0.0f; // 0: no far clip of its own
     VColorRef m_AmbientColor = VColorRef(0, 0, 0, 255);
     float m_vLightGridSampleOffset[3] = {0, 0, 0};
+    uint64_t m_iUniqueID = 0;
     bool m_bThink = true;
     bool m_bBeingRemoved = false;
     VisZoneResource_cl* m_pParentZone = nullptr;

@@ -9,6 +9,11 @@ std::array<float, 3> ToArray(const float v[3])
     return {v[0], v[1], v[2]};
 }
 
+float ClampedWidth(float fWidth)
+{
+    return fWidth >= VisDebugDraw::DEFAULT_LINE_WIDTH ? fWidth : VisDebugDraw::DEFAULT_LINE_WIDTH;
+}
+
 // A frame step rather than an event handler, so the queue empties after every frame's drawing
 // whatever the game registered.
 void ClearAfterFrame(float)
@@ -29,27 +34,27 @@ VisDebugDraw::VisDebugDraw()
     VisFrameHooks::Add(VisFrameHooks::Stage::AfterFrameRendered, &ClearAfterFrame);
 }
 
-void VisDebugDraw::DrawLine(const float from[3], const float to[3], VColorRef color)
+void VisDebugDraw::DrawLine(const float from[3], const float to[3], VColorRef color, float fWidth)
 {
-    m_lines.push_back({ToArray(from), ToArray(to), color});
+    m_lines.push_back({ToArray(from), ToArray(to), color, ClampedWidth(fWidth)});
 }
 
-void VisDebugDraw::DrawBox(const VisBoundingBox& box, VColorRef color)
+void VisDebugDraw::DrawBox(const VisBoundingBox& box, VColorRef color, float fWidth)
 {
     const float origin[3] = {0, 0, 0};
-    DrawOrientedBox(box, VisMatrix3x3::Identity(), origin, color);
+    DrawOrientedBox(box, VisMatrix3x3::Identity(), origin, color, fWidth);
 }
 
-void VisDebugDraw::DrawBox(const float vMin[3], const float vMax[3], VColorRef color)
+void VisDebugDraw::DrawBox(const float vMin[3], const float vMax[3], VColorRef color, float fWidth)
 {
-    DrawBox(VisBoundingBox(vMin, vMax), color);
+    DrawBox(VisBoundingBox(vMin, vMax), color, fWidth);
 }
 
 void VisDebugDraw::DrawOrientedBox(const VisBoundingBox& box, const VisMatrix3x3& rotation,
-                                   const float position[3], VColorRef color)
+                                   const float position[3], VColorRef color, float fWidth)
 {
     if (box.IsValid())
-        m_boxes.push_back({box, rotation, ToArray(position), color});
+        m_boxes.push_back({box, rotation, ToArray(position), color, ClampedWidth(fWidth)});
 }
 
 void VisDebugDraw::DrawText(const float position[3], const char* szText, VColorRef color)
@@ -68,7 +73,7 @@ std::vector<VisDebugDraw::Line> VisDebugDraw::GetAllLines() const
         for (int corner = 0; corner < BOX_CORNERS; ++corner)
             for (int axis = 1; axis < BOX_CORNERS; axis <<= 1)
                 if (!(corner & axis))
-                    lines.push_back({corners[corner], corners[corner | axis], box.color});
+                    lines.push_back({corners[corner], corners[corner | axis], box.color, box.width});
     }
     return lines;
 }

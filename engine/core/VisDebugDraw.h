@@ -15,11 +15,13 @@
 class VisDebugDraw
 {
 public:
+    static constexpr float DEFAULT_LINE_WIDTH = 1.0f;
     struct Line
     {
         std::array<float, 3> from{};
         std::array<float, 3> to{};
         VColorRef color;
+        float width = DEFAULT_LINE_WIDTH; // in pixels
     };
     // A box in its own frame, carried into the world by the rotation and then the position.
     struct Box
@@ -28,6 +30,7 @@ public:
         VisMatrix3x3 rotation;
         std::array<float, 3> position{};
         VColorRef color;
+        float width = DEFAULT_LINE_WIDTH;
     };
     // A label at a point of the world.
     struct Text
@@ -44,12 +47,14 @@ public:
     VisDebugDraw(const VisDebugDraw&) = delete;
     VisDebugDraw& operator=(const VisDebugDraw&) = delete;
 
-    void DrawLine(const float from[3], const float to[3], VColorRef color);
+    // Widths are in pixels; a width below one pixel draws one pixel wide.
+    void DrawLine(const float from[3], const float to[3], VColorRef color, float fWidth = DEFAULT_LINE_WIDTH);
     // An empty box draws nothing.
-    void DrawBox(const VisBoundingBox& box, VColorRef color);
-    void DrawBox(const float vMin[3], const float vMax[3], VColorRef color);
+    void DrawBox(const VisBoundingBox& box, VColorRef color, float fWidth = DEFAULT_LINE_WIDTH);
+    void DrawBox(const float vMin[3], const float vMax[3], VColorRef color,
+                 float fWidth = DEFAULT_LINE_WIDTH);
     void DrawOrientedBox(const VisBoundingBox& box, const VisMatrix3x3& rotation, const float position[3],
-                         VColorRef color);
+                         VColorRef color, float fWidth = DEFAULT_LINE_WIDTH);
     void DrawText(const float position[3], const char* szText, VColorRef color);
 
     const std::vector<Line>& GetLines() const { return m_lines; }

@@ -1,11 +1,27 @@
 #include "engine/core/VisEntityManager.h"
 
+#include "engine/base/VArchive.h"
 #include "engine/base/VMessageLog.h"
 #include "engine/core/VisBaseEntity_cl.h"
+#include "engine/core/VisComponentReferenceResolver.h"
 #include "engine/core/VisZoneResource_cl.h"
 
 #include <algorithm>
 #include <iterator>
+
+namespace {
+
+// Ids the manager assigns have the top bit set, so they never meet the small ids that scene
+// and zone files number their shapes with.
+constexpr uint64_t kAssignedIDBase = uint64_t(1) << 63;
+
+} // namespace
+
+VisEntityManager::VisEntityManager()
+{
+    static const VisComponentReferenceResolver s_resolver;
+    VArchive::SetObjectResolver(&s_resolver);
+}
 
 VisEntityManager& VisEntityManager::Instance()
 {
@@ -35,6 +51,7 @@ VisBaseEntity_cl* VisEntityManager::CreateEntityWith(const char* szClassName,
     m_entities.emplace_back(pEntity);
     m_index.insert(pEntity);
     TakeSlot(*pEntity);
+    pEntity->SetUniqueID(kAssignedIDBase | ++m_iAssignedIDs);
     if (setUp)
         setUp(*pEntity);
     pEntity->InitFunction();
@@ -97,6 +114,16 @@ VisBaseEntity_cl* VisEntityManager::FindEntityByKey(const char* szKey, bool bIgn
 {
     for (const std::unique_ptr<VisBaseEntity_cl>& pEntity : m_entities)
         if (!pEntity->IsBeingRemoved() && pEntity->HasObjectKey(szKey, bIgnoreCase))
+            return pEntity.get();
+    return nullptr;
+}
+
+VisBaseEntity_cl* VisEntityManager::FindEntityByUniqueID(uint64_t iID) const
+{
+    if (iID == 0)
+        return nullptr;
+    for (const std::unique_ptr<VisBaseEntity_cl>& pEntity : m_entities)
+        if (!pEntity->IsBeingRemoved() && pEntity->GetUniqueID() == iID)
             return pEntity.get();
     return nullptr;
 }

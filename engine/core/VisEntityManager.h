@@ -36,6 +36,8 @@ public:
 
     // The first live entity in creation order; null when none has the key.
     VisBaseEntity_cl* FindEntityByKey(const char* szKey, bool bIgnoreCase = false) const;
+    // The first live entity in creation order with that unique id; null for 0 or none.
+    VisBaseEntity_cl* FindEntityByUniqueID(uint64_t iID) const;
     // Live entities (not being removed) in creation order; a copy, safe to walk while removing.
     std::vector<VisBaseEntity_cl*> GetEntities() const;
     int GetEntityCount() const { return static_cast<int>(m_entities.size()) - m_iPendingRemovals; }
@@ -71,7 +73,7 @@ private:
         uint32_t iSpawnCount = 0; // entities that took the slot so far
     };
 
-    VisEntityManager() = default;
+    VisEntityManager();
     ~VisEntityManager() = default;
 
     static const VType* FindEntityType(const char* szClassName, bool bWarn);
@@ -90,4 +92,5 @@ private:
     std::vector<int> m_freeSlots;
     int m_iPendingRemovals = 0;
     int m_iFrameDepth = 0;
+    uint64_t m_iAssignedIDs = 0;
 };

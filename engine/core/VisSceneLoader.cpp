@@ -45,6 +45,7 @@ bool VisSceneLoader::Read()
     }
     ReadZones(pRoot);
     VisShapeLoader::ReadShapes(pRoot, -1, m_shapes);
+    VisShapeLoader::ReadLinks(pRoot, m_links);
     return true;
 }
 
@@ -103,5 +104,6 @@ std::vector<VisBaseEntity_cl*> VisSceneLoader::CreateShapes(const std::function<
             entities.push_back(created[i]);
         onStep();
     }
+    VisShapeLoader::MakeLinks(m_links, created);
     return entities;
 }

@@ -47,4 +47,5 @@ private:
     std::string m_sError;
     std::vector<ZoneDesc> m_zones;
     std::vector<VisShapeDesc> m_shapes;
+    std::vector<VisLinkDesc> m_links;
 };

@@ -3,6 +3,7 @@
 // that an asynchronous load can create its shapes a few at a time.
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -27,4 +28,15 @@ struct VisShapeDesc
     int m_iLine = 0;         // in the file, for messages
     std::vector<VisPropertyDesc> m_properties;
     std::vector<VisComponentDesc> m_components;
+};
+
+// A `link` element: the component sSourceID of the shape with UniqueID iSourceShape is joined to
+// the component sTargetID of the shape with UniqueID iTargetShape, both of the same file.
+struct VisLinkDesc
+{
+    uint64_t iSourceShape = 0;
+    uint64_t iTargetShape = 0;
+    std::string sSourceID;
+    std::string sTargetID;
+    int m_iLine = 0;
 };

@@ -7,6 +7,7 @@
 #include "engine/core/VisBaseEntity_cl.h"
 #include "engine/core/VisEntityManager.h"
 
+#include <charconv>
 #include <tinyxml.h>
 
 namespace {
@@ -64,6 +65,23 @@ bool ApplyVisibleBitmask(VisBaseEntity_cl& entity, const std::string& value)
     return true;
 }
 
+bool ReadUniqueID(const std::string& value, uint64_t& iID)
+{
+    const auto result = std::from_chars(value.data(), value.data() + value.size(), iID);
+    return result.ec == std::errc() && result.ptr == value.data() + value.size();
+}
+
+// 0 is "no id": the entity keeps the one the entity manager gave it.
+bool ApplyUniqueID(VisBaseEntity_cl& entity, const std::string& value)
+{
+    uint64_t iID = 0;
+    if (!ReadUniqueID(value, iID))
+        return false;
+    if (iID != 0)
+        entity.SetUniqueID(iID);
+    return true;
+}
+
 struct BuiltInProperty
 {
     const char* szName;
@@ -75,6 +93,7 @@ constexpr BuiltInProperty kBuiltInProperties[] = {
     {"Position", &ApplyPosition},   {"Orientation", &ApplyOrientation},
     {"Scaling", &ApplyScaling},     {"ObjectKey", &ApplyObjectKey},
     {"ModelFile", &ApplyModelFile}, {"VisibleBitmask", &ApplyVisibleBitmask},
+    {"UniqueID", &ApplyUniqueID},
 };
 
 const BuiltInProperty* FindBuiltIn(const std::string& name)
@@ -99,7 +118,43 @@ IVObjectComponent* CreateComponentObject(const VisComponentDesc& component, cons
     return nullptr;
 }
 
+IVObjectComponent* FindLinkedComponent(const std::vector<VisBaseEntity_cl*>& created, uint64_t iShape,
+                                       const std::string& sID)
+{
+    if (iShape == 0)
+        return nullptr;
+    for (VisBaseEntity_cl* pEntity : created)
+        if (pEntity && pEntity->GetUniqueID() == iShape)
+            return pEntity->FindComponentByID(sID.c_str());
+    return nullptr;
+}
+
 } // namespace
+
+void VisShapeLoader::ReadLinks(const TiXmlElement* pRoot, std::vector<VisLinkDesc>& links)
+{
+    for (const TiXmlElement* pLink = pRoot->FirstChildElement("link"); pLink;
+         pLink = pLink->NextSiblingElement("link")) {
+        VisLinkDesc link;
+        ReadUniqueID(AttributeOr(pLink, "sourceshape"), link.iSourceShape);
+        ReadUniqueID(AttributeOr(pLink, "targetshape"), link.iTargetShape);
+        link.sSourceID = AttributeOr(pLink, "source");
+        link.sTargetID = AttributeOr(pLink, "target");
+        link.m_iLine = pLink->Row();
+        links.push_back(std::move(link));
+    }
+}
+
+void VisShapeLoader::MakeLinks(const std::vector<VisLinkDesc>& links,
+                               const std::vector<VisBaseEntity_cl*>& created)
+{
+    for (const VisLinkDesc& link : links) {
+        IVObjectComponent* pSource = FindLinkedComponent(created, link.iSourceShape, link.sSourceID);
+        IVObjectComponent* pTarget = FindLinkedComponent(created, link.iTargetShape, link.sTargetID);
+        if (pSource && pTarget)
+            pSource->LinkTo(pTarget);
+    }
+}
 
 void VisShapeLoader::ReadShapes(const TiXmlElement* pParent, int iParentIndex,
                                 std::vector<VisShapeDesc>& shapes)

@@ -18,6 +18,13 @@ public:
     // Appends every `shape` child of pParent, depth first, a shape before its children.
     static void ReadShapes(const TiXmlElement* pParent, int iParentIndex, std::vector<VisShapeDesc>& shapes);
 
+    // Appends the `link` children of pRoot.
+    static void ReadLinks(const TiXmlElement* pRoot, std::vector<VisLinkDesc>& links);
+    // Joins the linked components among the entities one file made. As in prefabs, a link that
+    // finds nothing to join (no such shape or component, or two that refuse) is passed over.
+    static void MakeLinks(const std::vector<VisLinkDesc>& links,
+                          const std::vector<VisBaseEntity_cl*>& created);
+
     // Null, with one warning, when the class is not an entity class; a shape whose parent made
     // nothing is created at top level. sFile names the file in messages.
     static VisBaseEntity_cl* CreateShape(const VisShapeDesc& shape, VisBaseEntity_cl* pParent,

@@ -13,6 +13,7 @@
 #include <vector>
 
 class IVObjectComponent;
+class VArchive;
 
 class VisTypedEngineObject_cl : public VTypedObject
 {
@@ -48,6 +49,10 @@ public:
     // separator is quoted ("x;y") and can hold no double quote. A malformed pair is skipped with
     // a warning; an unclosed quote ends the text there. True when every pair was set.
     bool SetVariablesByString(const char* szText, bool bWarnUnknown = true);
+
+    // Writes the object's record when the archive is saving, reads it back otherwise. Overrides
+    // call their base first, then exchange their own fields.
+    virtual void Serialize(VArchive& ar) { (void)ar; }
 
 private:
     bool SetParsedVariable(std::string_view name, std::string_view value, bool bWarnUnknown);

@@ -101,6 +101,7 @@ bool VisZoneResource_cl::PurgeCachedShapes()
         return false;
     m_shapes.clear();
     m_shapes.shrink_to_fit();
+    m_links.clear();
     m_bShapesRead = false;
     return true;
 }
@@ -114,6 +115,7 @@ bool VisZoneResource_cl::ReadShapes()
         return false;
     }
     m_shapes.clear();
+    m_links.clear();
     TiXmlDocument doc;
     std::string why;
     if (!XMLHelper::LoadDocument(doc, m_sFileName, &why))
@@ -122,8 +124,10 @@ bool VisZoneResource_cl::ReadShapes()
     else if (doc.RootElement()->ValueStr() != kZoneRoot)
         VMessageLog::Warning("Zone file '%s' has no '%s' root element; the zone stays empty",
                              m_sFileName.c_str(), kZoneRoot);
-    else
+    else {
         VisShapeLoader::ReadShapes(doc.RootElement(), -1, m_shapes);
+        VisShapeLoader::ReadLinks(doc.RootElement(), m_links);
+    }
     m_bShapesRead = true;
     return true;
 }
@@ -145,6 +149,7 @@ void VisZoneResource_cl::FinishLoading()
 {
     m_iLoadingState = LOADING_IDLE;
     m_bLoaded = true;
+    VisShapeLoader::MakeLinks(m_links, m_createdByShape);
     m_createdByShape.clear();
     VisZoneEventData data(&VisEngineEvents::OnZoneLoaded, this);
     VisEngineEvents::OnZoneLoaded.TriggerCallbacks(&data);

@@ -103,6 +103,7 @@ private:
 
     bool m_bShapesRead = false;
     std::vector<VisShapeDesc> m_shapes;
+    std::vector<VisLinkDesc> m_links;
     std::vector<VisBaseEntity_cl*> m_createdByShape; // per shape of this load: its entity or null
     size_t m_iNextShape = 0;
     std::vector<VisBaseEntity_cl*> m_entities;

@@ -22,6 +22,12 @@ bool VisTriggerBaseComponent_cl::OnLink(VisTriggerBaseComponent_cl* pOther)
     return true;
 }
 
+bool VisTriggerBaseComponent_cl::LinkTo(IVObjectComponent* pOther)
+{
+    return pOther && pOther->IsOfType(&VisTriggerBaseComponent_cl::s_Type) &&
+           OnLink(static_cast<VisTriggerBaseComponent_cl*>(pOther));
+}
+
 bool VisTriggerBaseComponent_cl::OnUnlink(VisTriggerBaseComponent_cl* pOther)
 {
     if (!IsLinkedTo(pOther))

@@ -19,6 +19,8 @@ public:
     virtual bool OnLink(VisTriggerBaseComponent_cl* pOther);
     // Undoes the link; false when there was none.
     bool OnUnlink(VisTriggerBaseComponent_cl* pOther);
+    // OnLink for another trigger component; false for any other component.
+    bool LinkTo(IVObjectComponent* pOther) override;
     int GetLinkCount() const { return static_cast<int>(m_links.size()); }
     VisTriggerBaseComponent_cl* GetLink(int iIndex) const;
     bool IsLinkedTo(const VisTriggerBaseComponent_cl* pOther) const;
