@@ -1,4 +1,4 @@
-#include "SceneTestSupport.h"
+#include "support/SceneTestSupport.h"
 
 #include "engine/base/VArchive.h"
 #include "engine/core/VisComponentReferenceResolver.h"

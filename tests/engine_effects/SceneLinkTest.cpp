@@ -1,4 +1,4 @@
-#include "SceneTestSupport.h"
+#include "support/SceneTestSupport.h"
 
 #include "engine/core/VisEntityManager.h"
 #include "engine/core/VisSceneLoader.h"
