@@ -39,8 +39,10 @@ public:
         if (m_pid == 0) {
             close(numberPipe[0]);
             const std::string fd = std::to_string(numberPipe[1]);
-            execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "640x480x24", "-nolisten", "tcp",
-                   static_cast<char*>(nullptr));
+            // Without -noreset the server starts over whenever its last client goes, and writes its
+            // number again into a pipe nobody reads any more: it would die before the test kills it.
+            execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-noreset", "-screen", "0", "640x480x24",
+                   "-nolisten", "tcp", static_cast<char*>(nullptr));
             _exit(127);
         }
         close(numberPipe[1]);
