@@ -17,7 +17,8 @@ enum class VVariableType
     Bool,
     String,
     FloatVector3,
-    Colour
+    Colour,
+    Enum // a 32-bit integer whose values have names
 };
 
 // One editor-visible member: scene files and property strings set it by name from text.
@@ -29,6 +30,7 @@ struct VTypeVariable
     const char* m_szDescription;
     bool (*m_pfnSet)(VTypedObject* pObject, std::string_view text); // false: the text did not read
     std::string (*m_pfnGet)(const VTypedObject* pObject);           // null for setter-only variables
+    const char* m_szEnumValues = nullptr; // enums: the value names as a comma list, 0 first
 };
 
 struct VTypeVariableTable

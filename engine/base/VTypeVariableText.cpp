@@ -1,9 +1,12 @@
 #include "engine/base/VTypeVariableText.h"
 
+#include "engine/base/VStringUtil.h"
 #include "engine/base/XMLHelper.h"
 
+#include <algorithm>
 #include <charconv>
 #include <tinyxml.h>
+#include <vector>
 
 namespace {
 
@@ -42,14 +45,32 @@ template <class T, class Exchange> std::string WriteWith(T value, Exchange excha
     return element.Text();
 }
 
+std::string_view Trimmed(std::string_view text)
+{
+    const size_t first = text.find_first_not_of(" \t\r\n");
+    if (first == std::string_view::npos)
+        return {};
+    return text.substr(first, text.find_last_not_of(" \t\r\n") - first + 1);
+}
+
+// The names of a comma list, trimmed, in order.
+std::vector<std::string_view> EnumNames(std::string_view names)
+{
+    std::vector<std::string_view> result;
+    for (size_t comma = names.find(','); comma != std::string_view::npos; comma = names.find(',')) {
+        result.push_back(Trimmed(names.substr(0, comma)));
+        names.remove_prefix(comma + 1);
+    }
+    result.push_back(Trimmed(names));
+    return result;
+}
+
 // Masks above the signed range ("4294967295"); the signed forms were tried first.
 bool ReadUnsigned(std::string_view text, uint32_t& value)
 {
-    const size_t first = text.find_first_not_of(" \t\r\n");
-    const size_t last = text.find_last_not_of(" \t\r\n");
-    if (first == std::string_view::npos)
+    const std::string_view digits = Trimmed(text);
+    if (digits.empty())
         return false;
-    const std::string_view digits = text.substr(first, last - first + 1);
     uint32_t parsed = 0;
     const auto result = std::from_chars(digits.data(), digits.data() + digits.size(), parsed);
     if (result.ec != std::errc() || result.ptr != digits.data() + digits.size())
@@ -95,6 +116,30 @@ bool VariableFromText(std::string_view text, float (&value)[3])
 {
     ValueElement element(text);
     return XMLHelper::Exchange_Floats(element.Get(), kValue, value, 3, false);
+}
+
+bool EnumFromText(std::string_view text, std::string_view names, int& value)
+{
+    const std::string_view name = Trimmed(text);
+    if (name.empty())
+        return false;
+    const std::vector<std::string_view> list = EnumNames(names);
+    const auto found = std::find_if(list.begin(), list.end(), [name](std::string_view candidate) {
+        return VStringUtil::EqualsNoCase(candidate, name);
+    });
+    int index = static_cast<int>(found - list.begin());
+    if (found == list.end() && (!VariableFromText(name, index) || index < 0 || index >= int(list.size())))
+        return false;
+    value = index;
+    return true;
+}
+
+std::string EnumToText(int value, std::string_view names)
+{
+    const std::vector<std::string_view> list = EnumNames(names);
+    if (value < 0 || value >= int(list.size()))
+        return VariableToText(value);
+    return std::string(list[size_t(value)]);
 }
 
 std::string VariableToText(int value)

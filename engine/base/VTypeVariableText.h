@@ -19,6 +19,12 @@ bool VariableFromText(std::string_view text, bool& value);
 bool VariableFromText(std::string_view text, std::string& value);
 bool VariableFromText(std::string_view text, float (&value)[3]);
 
+// Enums: the i-th name of a comma list stands for i. Text gives a name in any case (scene files
+// and the editor spell them differently) or a number the list holds.
+bool EnumFromText(std::string_view text, std::string_view names, int& value);
+// The value's name; a value the list does not hold (set by code) as its number.
+std::string EnumToText(int value, std::string_view names);
+
 std::string VariableToText(int value);
 std::string VariableToText(uint32_t value);
 std::string VariableToText(float value);

@@ -5,16 +5,21 @@
 //         V_VARIABLE(m_fTopSpeed, "80", "Top speed in km/h")
 //         V_VARIABLE_NAMED("Livery", m_sLivery, "", "Paint scheme name")
 //         V_VARIABLE_SETTER("Route", String, SetRouteText, "", "Route as 'line/variant'")
+//         V_VARIABLE_ENUM(m_iDoorSide, "DOORS_RIGHT,DOORS_LEFT", "DOORS_RIGHT", "Side of the doors")
 //     V_END_VARTABLE(BusEntity)
 // A setter has the form bool SetRouteText(const char* text). Derived classes inherit the tables of
-// their bases; a name found nearer the class wins.
+// their bases; a name found nearer the class wins. An enum member is a 32-bit integer (or enum)
+// whose values are the positions of its names in the list.
 #pragma once
 
 #include "engine/base/VTypeVariableText.h"
 #include "engine/base/VTypedObject.h"
 
+#include <algorithm>
+#include <cstddef>
 #include <string>
 #include <string_view>
+#include <type_traits>
 
 // Hangs a class's table on its type record for as long as the code that holds it is loaded.
 class VTypeVariableRegistration
@@ -57,6 +62,37 @@ VTypeVariable MemberVariable(const char* szName, const char* szDefault, const ch
             [](const VTypedObject* p) { return VariableToText(static_cast<const Class*>(p)->*Member); }};
 }
 
+// A string literal as a template argument, so each enum entry's functions know its names.
+template <size_t N> struct EnumNameList
+{
+    constexpr EnumNameList(const char (&text)[N]) { std::copy_n(text, N, m_text); }
+    char m_text[N];
+};
+
+template <auto Member, EnumNameList Names>
+VTypeVariable EnumVariable(const char* szName, const char* szDefault, const char* szDescription)
+{
+    using Class = typename MemberOf<decltype(Member)>::Class;
+    using Type = typename MemberOf<decltype(Member)>::Type;
+    static_assert(sizeof(Type) == 4 && (std::is_integral_v<Type> || std::is_enum_v<Type>),
+                  "an enum variable is held as a 32-bit integer");
+    return {szName,
+            VVariableType::Enum,
+            szDefault,
+            szDescription,
+            [](VTypedObject* p, std::string_view text) {
+                int value = 0;
+                if (!EnumFromText(text, Names.m_text, value))
+                    return false;
+                static_cast<Class*>(p)->*Member = static_cast<Type>(value);
+                return true;
+            },
+            [](const VTypedObject* p) {
+                return EnumToText(static_cast<int>(static_cast<const Class*>(p)->*Member), Names.m_text);
+            },
+            Names.m_text};
+}
+
 template <auto Setter>
 VTypeVariable SetterVariable(const char* szName, VVariableType eType, const char* szDefault,
                              const char* szDescription)
@@ -89,6 +125,9 @@ public:                                                                         
 
 #define V_VARIABLE_NAMED(Name, Member, Default, Description)                                                 \
     engine::detail::MemberVariable<&ThisClass::Member>(Name, Default, Description),
+
+#define V_VARIABLE_ENUM(Member, Names, Default, Description)                                                 \
+    engine::detail::EnumVariable<&ThisClass::Member, Names>(#Member, Default, Description),
 
 #define V_VARIABLE_SETTER(Name, Kind, Setter, Default, Description)                                          \
     engine::detail::SetterVariable<&ThisClass::Setter>(Name, VVariableType::Kind, Default, Description),

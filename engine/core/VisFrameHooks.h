@@ -12,6 +12,7 @@ public:
     enum class Stage
     {
         AfterThinkFunctions, // the physics step: after the entities thought, before the update event
+        AfterPhysicsStep,    // what reads where the frame left things, before the update event
         AfterFrameRendered,  // after the frame-rendered event: sound, clearing what the frame drew
     };
 

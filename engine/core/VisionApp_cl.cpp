@@ -66,6 +66,7 @@ bool VisionApp_cl::Run()
         UpdateScene(*this);
         VisEntityManager::Instance().RunThinkFunctions();
         VisFrameHooks::Run(VisFrameHooks::Stage::AfterThinkFunctions, VTimer::Instance().GetTimeDifference());
+        VisFrameHooks::Run(VisFrameHooks::Stage::AfterPhysicsStep, VTimer::Instance().GetTimeDifference());
         VisEngineEvents::OnUpdateSceneFinished.TriggerCallbacks();
         OnRenderScene();
         VisEngineEvents::OnFrameRendered.TriggerCallbacks();

@@ -28,6 +28,11 @@ void AfterThinkStep(float)
     g_pCalls->push_back("after think functions");
 }
 
+void AfterPhysicsStep(float)
+{
+    g_pCalls->push_back("after physics step");
+}
+
 class FrameStagesTest : public SceneTest
 {
 protected:
@@ -36,11 +41,13 @@ protected:
         SceneTest::SetUp();
         g_pCalls = &m_recorder.m_names;
         VisFrameHooks::Add(VisFrameHooks::Stage::AfterFrameRendered, &AfterRenderedStep);
+        VisFrameHooks::Add(VisFrameHooks::Stage::AfterPhysicsStep, &AfterPhysicsStep);
         VisFrameHooks::Add(VisFrameHooks::Stage::AfterThinkFunctions, &AfterThinkStep);
     }
     void TearDown() override
     {
         VisFrameHooks::Remove(VisFrameHooks::Stage::AfterFrameRendered, &AfterRenderedStep);
+        VisFrameHooks::Remove(VisFrameHooks::Stage::AfterPhysicsStep, &AfterPhysicsStep);
         VisFrameHooks::Remove(VisFrameHooks::Stage::AfterThinkFunctions, &AfterThinkStep);
         g_pCalls = nullptr;
         SceneTest::TearDown();
@@ -65,7 +72,8 @@ TEST_F(FrameStagesTest, TheStagesRunInTheirPlacesInTheFrame)
     app.Run();
     EXPECT_EQ(m_recorder.m_names,
               (std::vector<std::string>{"OnUpdateSceneBegin", "think bus", "after think functions",
-                                        "OnUpdateSceneFinished", "OnFrameRendered", "after frame rendered"}));
+                                        "after physics step", "OnUpdateSceneFinished", "OnFrameRendered",
+                                        "after frame rendered"}));
     EXPECT_FLOAT_EQ(g_fStepTime, VTimer::Instance().GetTimeDifference());
     app.DeInitEngine();
 }

@@ -29,6 +29,8 @@ TEST(VariableTable, EachKindReadsItsTextFormAndWritesItBack)
         {"m_iMask", "-1", "4294967295"},
         {"m_iMask", "4294967295", "4294967295"},
         {"m_iMask", "19", "19"},
+        {"m_iStopType", "stop_streetcar", "STOP_STREETCAR"},
+        {"m_iStopType", "1", "STOP_TROLLEY_BUS"},
     };
     for (const VariableCase& c : cases) {
         SCOPED_TRACE(std::string(c.szName) + "=" + c.szText);
@@ -43,16 +45,22 @@ TEST(VariableTable, EachKindReadsItsTextFormAndWritesItBack)
 TEST(VariableTable, TextThatDoesNotReadKeepsTheValueAndWarns)
 {
     const VariableCase cases[] = {
-        {"m_fSpeed", "fast", "1"},       {"m_fSpeed", "nan", "1"},      {"m_iCount", "1.5", "5"},
-        {"m_bEnabled", "maybe", "true"}, {"m_vOffset", "1,2", "1,2,3"}, {"m_Colour", "256,0,0", "1,2,3,4"},
+        {"m_fSpeed", "fast", "1"},
+        {"m_fSpeed", "nan", "1"},
+        {"m_iCount", "1.5", "5"},
+        {"m_bEnabled", "maybe", "true"},
+        {"m_vOffset", "1,2", "1,2,3"},
+        {"m_Colour", "256,0,0", "1,2,3,4"},
         {"m_iMask", "4294967296", "7"},
+        {"m_iStopType", "STOP_TRAM", "STOP_TROLLEY_BUS"},
+        {"m_iStopType", "3", "STOP_TROLLEY_BUS"},
     };
     for (const VariableCase& c : cases) {
         SCOPED_TRACE(std::string(c.szName) + "=" + c.szText);
         MessageCapture log;
         SceneTestEntity entity;
         ASSERT_TRUE(entity.SetVariablesByString("m_fSpeed=1;m_iCount=5;m_bEnabled=1;m_vOffset=\"1,2,3\";"
-                                                "m_Colour=\"1,2,3,4\";m_iMask=7"));
+                                                "m_Colour=\"1,2,3,4\";m_iMask=7;m_iStopType=1"));
         EXPECT_FALSE(entity.SetVariable(c.szName, c.szText));
         std::string text;
         entity.GetVariable(c.szName, text);
@@ -108,10 +116,10 @@ TEST(VariableTable, TheTableDescribesEachVariable)
     {
         const char* szName;
         VVariableType eType;
-    } kinds[] = {{"m_fSpeed", VVariableType::Float},  {"m_iCount", VVariableType::Int},
-                 {"m_iMask", VVariableType::Int},     {"m_bEnabled", VVariableType::Bool},
-                 {"m_sLabel", VVariableType::String}, {"m_Colour", VVariableType::Colour},
-                 {"Route", VVariableType::String}};
+    } kinds[] = {{"m_fSpeed", VVariableType::Float},   {"m_iCount", VVariableType::Int},
+                 {"m_iMask", VVariableType::Int},      {"m_bEnabled", VVariableType::Bool},
+                 {"m_sLabel", VVariableType::String},  {"m_Colour", VVariableType::Colour},
+                 {"m_iStopType", VVariableType::Enum}, {"Route", VVariableType::String}};
     for (const auto& kind : kinds) {
         const VTypeVariable* pVariable = VTypeManager::FindVariable(&SceneTestEntity::s_Type, kind.szName);
         ASSERT_NE(pVariable, nullptr) << kind.szName;

@@ -16,6 +16,7 @@ V_VARIABLE(m_sLabel, "", "Label")
 V_VARIABLE(m_vOffset, "0,0,0", "Offset")
 V_VARIABLE(m_Colour, "255,255,255,255", "Colour")
 V_VARIABLE(m_iMask, "0", "Mask")
+V_VARIABLE_ENUM(m_iStopType, "STOP_BUS,STOP_TROLLEY_BUS,STOP_STREETCAR", "STOP_BUS", "Stop type")
 V_VARIABLE_SETTER("Route", String, SetRoute, "", "Route as line/variant")
 V_END_VARTABLE(SceneTestEntity)
 

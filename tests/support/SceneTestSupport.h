@@ -35,6 +35,7 @@ public:
     float m_vOffset[3] = {0, 0, 0};
     VColorRef m_Colour;
     uint32_t m_iMask = 0;
+    int m_iStopType = 0;
     std::string m_sRoute;
 
     float m_fSpeedAtInit = -1.0f;
