@@ -12,12 +12,20 @@ struct VehicleState
     float direction[4] = {0, 0, 0, 1};
 };
 
+// Whether the player has found one of the city's locations.
+struct LocationState
+{
+    unsigned int m_iLocationID = 0;
+    bool m_bDiscovered = false;
+};
+
 class GameState
 {
 public:
     float m_vStartPosition[4] = {0, 0, 0, 1};
     float m_vStartDirection[4] = {1, 0, 0, 1};
     std::vector<VehicleState> m_VehicleStates;
+    std::vector<LocationState> m_LocationStates;
     float m_fTimeOfDay = 0.5f;
     float m_fCredits = 0.0f;
     int m_iCoffeeCount = 0;

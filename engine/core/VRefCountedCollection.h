@@ -1,0 +1,72 @@
+// An ordered set of reference-counted objects that holds one reference to each member: adding
+// takes a reference, removing releases it (the object goes when nobody else holds it).
+#pragma once
+
+#include <algorithm>
+#include <vector>
+
+template <class T> class VRefCountedCollection
+{
+public:
+    VRefCountedCollection() = default;
+    VRefCountedCollection(const VRefCountedCollection&) = delete;
+    VRefCountedCollection& operator=(const VRefCountedCollection&) = delete;
+    ~VRefCountedCollection() { Clear(); }
+
+    // False, and nothing changes, when the object is null or already a member.
+    bool Add(T* pObject)
+    {
+        if (!pObject || Contains(pObject))
+            return false;
+        pObject->AddRef();
+        m_members.push_back(pObject);
+        return true;
+    }
+
+    // False when the object is not a member.
+    bool Remove(T* pObject)
+    {
+        auto it = std::find(m_members.begin(), m_members.end(), pObject);
+        if (it == m_members.end())
+            return false;
+        m_members.erase(it);
+        Drop(pObject);
+        return true;
+    }
+
+    // Releases every member once; a member released while the list empties is already out.
+    void Clear()
+    {
+        while (!m_members.empty()) {
+            T* pLast = m_members.back();
+            m_members.pop_back();
+            Drop(pLast);
+        }
+    }
+
+    bool Contains(const T* pObject) const
+    {
+        return std::find(m_members.begin(), m_members.end(), pObject) != m_members.end();
+    }
+    int Count() const { return static_cast<int>(m_members.size()); }
+    T* GetAt(int iIndex) const { return m_members[static_cast<size_t>(iIndex)]; }
+    auto begin() const { return m_members.begin(); }
+    auto end() const { return m_members.end(); }
+
+private:
+    // GCC's speculative devirtualisation sees the reference-count base, not at offset 0 of a
+    // component, handed to delete and warns; the virtual destructor frees the whole object.
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wfree-nonheap-object"
+#endif
+    static void Drop(T* pObject)
+    {
+        pObject->Release();
+    }
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic pop
+#endif
+
+    std::vector<T*> m_members;
+};
