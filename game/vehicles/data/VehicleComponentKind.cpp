@@ -1,0 +1,89 @@
+#include "game/vehicles/data/VehicleComponentKind.h"
+
+#include "engine/base/VStringUtil.h"
+#include "game/vehicles/data/VehicleComponentPool.h"
+#include "game/vehicles/data/VehicleDoorData.h"
+
+namespace {
+
+using Data = VehicleComponentData;
+
+// Kinds whose attributes are not read yet: the bare record with the tag.
+template <uint32_t TAG> Data& TakeTagged(VehicleComponentPool& pool, TiXmlElement*)
+{
+    return pool.Take<Data>(TAG);
+}
+
+template <VehicleDoorData::GroupRule RULE> Data& TakeDoor(VehicleComponentPool& pool, TiXmlElement* pData)
+{
+    VehicleDoorData& door = pool.Take<VehicleDoorData>();
+    door.Read(pData, RULE);
+    return door;
+}
+
+constexpr auto ROAD_DOOR = &TakeDoor<VehicleDoorData::GroupRule::FrontBackOrNone>;
+constexpr auto CABLE_CAR_DOOR = &TakeDoor<VehicleDoorData::GroupRule::FrontOrBack>;
+
+constexpr VehicleComponentKind ROAD[] = {
+    {"bowCollector", &TakeTagged<Data::TAG_BOW_COLLECTOR>},
+    {"kneeling", &TakeTagged<Data::TAG_KNEELING>},
+    {"lifting", &TakeTagged<Data::TAG_LIFTING>},
+    {"door", ROAD_DOOR},
+    {"driverwindow", &TakeTagged<Data::TAG_DRIVER_WINDOW>},
+    {"enginecover", &TakeTagged<Data::TAG_ENGINE_COVER>},
+    {"matrixdisplay", &TakeTagged<Data::TAG_MATRIX_DISPLAY>},
+    {"wiper", &TakeTagged<Data::TAG_WIPER>},
+    {"mirror", &TakeTagged<Data::TAG_MIRROR>},
+    {"indicator", &TakeTagged<Data::TAG_INDICATOR>},
+    {"light", &TakeTagged<Data::TAG_LIGHT>},
+    {"hazardLight", &TakeTagged<Data::TAG_HAZARD_LIGHT>},
+    {"stopsign", &TakeTagged<Data::TAG_STOP_SIGN>},
+    {"signalLight", &TakeTagged<Data::TAG_SIGNAL_LIGHT>},
+    {"IBIS", &TakeTagged<Data::TAG_IBIS>},
+    {"fareBox", &TakeTagged<Data::TAG_FARE_BOX>},
+    {"exhaustgas", &TakeTagged<Data::TAG_EXHAUST_GAS>},
+    {"driverdisplay", &TakeTagged<Data::TAG_DRIVER_DISPLAY>},
+};
+
+constexpr VehicleComponentKind STREET_CAR[] = {
+    {"bowCollector", &TakeTagged<Data::TAG_BOW_COLLECTOR>},
+    {"door", ROAD_DOOR},
+    {"wiper", &TakeTagged<Data::TAG_WIPER>},
+    {"mirror", &TakeTagged<Data::TAG_MIRROR>},
+    {"light", &TakeTagged<Data::TAG_LIGHT>},
+    {"IBIS", &TakeTagged<Data::TAG_IBIS>},
+    {"fareBox", &TakeTagged<Data::TAG_FARE_BOX>},
+};
+
+constexpr VehicleComponentKind CABLE_CAR[] = {
+    {"door", CABLE_CAR_DOOR},
+    {"wiper", &TakeTagged<Data::TAG_WIPER>},
+    {"mirror", &TakeTagged<Data::TAG_MIRROR>},
+    {"light", &TakeTagged<Data::TAG_LIGHT>},
+};
+
+} // namespace
+
+std::span<const VehicleComponentKind> VehicleComponentKind::Road()
+{
+    return ROAD;
+}
+
+std::span<const VehicleComponentKind> VehicleComponentKind::StreetCar()
+{
+    return STREET_CAR;
+}
+
+std::span<const VehicleComponentKind> VehicleComponentKind::CableCar()
+{
+    return CABLE_CAR;
+}
+
+const VehicleComponentKind* VehicleComponentKind::Find(std::span<const VehicleComponentKind> kinds,
+                                                       std::string_view name)
+{
+    for (const VehicleComponentKind& kind : kinds)
+        if (VStringUtil::EqualsNoCase(name, kind.name))
+            return &kind;
+    return nullptr;
+}

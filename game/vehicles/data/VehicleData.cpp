@@ -1,0 +1,238 @@
+#include "game/vehicles/data/VehicleData.h"
+
+#include "engine/base/VFileManager.h"
+#include "engine/base/VMessageLog.h"
+#include "engine/base/VStringUtil.h"
+#include "game/vehicles/data/VehicleComponentKind.h"
+#include "game/vehicles/data/VehicleTrailerData.h"
+
+#include <algorithm>
+#include <filesystem>
+
+namespace {
+
+constexpr const char* OWNER = "VehicleData";
+
+constexpr const char* SOUND_TYPES[VehicleDataFields::SOUND_COUNT] = {
+    "stand",          "motorOn",     "motorOff",       "motor",          "accelerate1",    "accelerate2",
+    "accelerate3",    "accelerate4", "accelerateLoop", "roll",           "brake1",         "brake2",
+    "brake3",         "brake4",      "motorBrake",     "retarderBrake1", "retarderBrake2", "retarderBrake3",
+    "retarderBrake4", "drive",       "backward",       "pushGear",       "stopRequest",    "horn",
+    "ventilation",    "pressure1",   "pressure2",      "battery",        "motorEmptyTank", "enter",
+    "leave",          "voltageOn",   "voltageOff",     "bowLost",        "handbrakeOn",    "handbrakeOff",
+};
+
+using Fields = VehicleDefinitionFile::FloatAttribute<VehicleDataFields>;
+constexpr Fields PRESSURE[] = {
+    {"doorConsumption", &VehicleDataFields::doorConsumption},
+    {"kneelingConsumption", &VehicleDataFields::kneelingConsumption},
+    {"brakeConsumption", &VehicleDataFields::brakeConsumption},
+    {"continuousBrakeConsumption", &VehicleDataFields::continuousBrakeConsumption},
+    {"minDoorPressure", &VehicleDataFields::minDoorPressure},
+    {"minKneelingPressure", &VehicleDataFields::minKneelingPressure},
+    {"compressorPressure", &VehicleDataFields::compressorPressure},
+    {"maxCompressorPressure", &VehicleDataFields::maxCompressorPressure},
+    {"minCompressorPressure", &VehicleDataFields::minCompressorPressure},
+    {"maxBrakePressure", &VehicleDataFields::maxBrakePressure},
+    {"minBrakeReleasePressure", &VehicleDataFields::minBrakeReleasePressure},
+};
+constexpr Fields STEERING[] = {
+    {"maxSteerAngle", &VehicleDataFields::maxSteerAngle},
+    {"maxReverseSteerAngle", &VehicleDataFields::maxReverseSteerAngle},
+    {"steeringTime", &VehicleDataFields::steeringTime},
+    {"backSteeringTime", &VehicleDataFields::backSteeringTime},
+};
+
+using Fuel = VehicleDefinitionFile::FloatAttribute<VehicleDataFields::Fuel>;
+constexpr Fuel FUEL[] = {
+    {"capacity", &VehicleDataFields::Fuel::capacity},
+    {"stand", &VehicleDataFields::Fuel::stand},
+    {"drive", &VehicleDataFields::Fuel::drive},
+};
+using Battery = VehicleDefinitionFile::FloatAttribute<VehicleDataFields::Battery>;
+constexpr Battery BATTERY[] = {
+    {"capacity", &VehicleDataFields::Battery::capacity},
+    {"stand", &VehicleDataFields::Battery::stand},
+    {"drive", &VehicleDataFields::Battery::drive},
+    {"refill", &VehicleDataFields::Battery::refill},
+};
+
+// The same file named two ways ("Buses\\Bus.xml", "buses/./BUS.xml") is the same link in the chain.
+std::string ChainKey(const std::string& path)
+{
+    const std::filesystem::path native(VFileManager::ToNativePath(path));
+    return VStringUtil::ToLower(native.lexically_normal().string());
+}
+
+// Far more than any vehicle has; the arrays are made before their entries are read, so a count
+// beyond them is a damaged file, not a vehicle.
+constexpr int MAX_TIRES = 64;
+constexpr int MAX_GEARS = 64;
+
+int LimitedCount(int count, int limit, const char* szName, const std::string& path)
+{
+    if (count <= limit)
+        return count;
+    VMessageLog::Warning("%s - %s %d is more than %d, read as %d: %s", OWNER, szName, count, limit, limit,
+                         path.c_str());
+    return limit;
+}
+
+// count entries of the list, or none when the list has another length or no count.
+void ReadList(TiXmlElement* e, const char* szName, std::vector<float>& values, int count)
+{
+    values.assign(size_t(std::max(count, 0)), 0.0f);
+    if (count > 0)
+        XMLHelper::Exchange_Floats(e, szName, values.data(), count, false);
+}
+
+} // namespace
+
+std::span<const char* const> VehicleData::SoundTypes()
+{
+    return SOUND_TYPES;
+}
+
+VehicleData::VehicleData(std::string path) : VehicleBaseData(std::move(path)) {}
+
+VehicleData::~VehicleData() = default;
+
+void VehicleData::Load()
+{
+    Chain chain;
+    Load(chain);
+}
+
+void VehicleData::Unload()
+{
+    VehicleBaseData::Unload();
+    static_cast<VehicleDataFields&>(*this) = VehicleDataFields();
+    trailerData = nullptr;
+    if (m_pTrailerRecord)
+        *m_pTrailerRecord = VehicleTrailerData();
+    if (trailer)
+        trailer->Unload();
+    trailer = nullptr;
+}
+
+void VehicleData::Load(Chain& chain)
+{
+    chain.push_back(ChainKey(m_path));
+    const VehicleDefinitionFile file(m_path, OWNER);
+    ReadCommon(file);
+    XMLHelper::Exchange_VString(file.Section("general"), "trolleyRoute", trolleyRoute, false);
+    XMLHelper::Exchange_Bool(file.Section("truck"), "value", truck, false);
+    ReadArticulation(file.Section("articulated"), chain);
+    ReadTires(file.Section("tires"));
+    TiXmlElement* steeringWheel = file.Section("steeringwheel");
+    XMLHelper::Exchange_VString(steeringWheel, "name", steeringWheelName, false);
+    XMLHelper::Exchange_Float(steeringWheel, "maxAngle", maxAngle, false);
+    ReadEngine(file.Section("engine"));
+    ReadBrake(file.Section("brake"));
+    VehicleDefinitionFile::ReadFloats(file.Section("steering"), *this, STEERING);
+    XMLHelper::Exchange_Floats(file.Section("mass"), "massCenterOffset", massCenterOffset, 3, false);
+    XMLHelper::Exchange_Int(file.Section("passengers"), "maxPassengers", maxPassengers, false);
+    ReadCameras(file, VehicleDefinitionFile::Reader::Road);
+    ReadConsumption(file);
+    ReadComponentsAndSounds(file, VehicleComponentKind::Road(), sounds, SOUND_TYPES);
+    chain.pop_back();
+}
+
+void VehicleData::ReadArticulation(TiXmlElement* pArticulated, Chain& chain)
+{
+    XMLHelper::Exchange_Bool(pArticulated, "hasTrailer", hasTrailer, false);
+    if (!hasTrailer)
+        return;
+    if (!m_pTrailerRecord)
+        m_pTrailerRecord = std::make_unique<VehicleTrailerData>();
+    trailerData = m_pTrailerRecord.get();
+    trailerData->Read(pArticulated);
+    LoadTrailer(chain);
+}
+
+void VehicleData::LoadTrailer(Chain& chain)
+{
+    if (m_pTrailerDefinition) {
+        m_pTrailerDefinition->m_path = trailerData->configName;
+    } else {
+        m_pTrailerDefinition = std::make_unique<VehicleData>(trailerData->configName);
+    }
+    trailer = m_pTrailerDefinition.get();
+    // A file that names itself or a vehicle it trails would be read for ever.
+    if (std::find(chain.begin(), chain.end(), ChainKey(trailer->m_path)) != chain.end()) {
+        VMessageLog::Warning("%s - trailer file already being read, its trailer keeps the defaults: %s",
+                             OWNER, trailer->m_path.c_str());
+        return;
+    }
+    trailer->Load(chain);
+}
+
+void VehicleData::ReadTires(TiXmlElement* pTires)
+{
+    XMLHelper::Exchange_Int(pTires, "numTires", numTires, false);
+    if (numTires <= 0)
+        return;
+    numTires = LimitedCount(numTires, MAX_TIRES, "numTires", m_path);
+    tires.assign(size_t(numTires), VehicleTireData());
+    VehicleDefinitionFile::ForEachEntry(pTires, "tire", numTires,
+                                        [&](int i, TiXmlElement* tire) { tires[size_t(i)].Read(tire); });
+}
+
+void VehicleData::ReadEngine(TiXmlElement* pEngine)
+{
+    if (!pEngine)
+        return;
+    TiXmlElement* general = pEngine->FirstChildElement("general");
+    XMLHelper::Exchange_Float(general, "maxSpeed", maxSpeed, false);
+    XMLHelper::Exchange_Float(general, "maxBackwardSpeed", maxBackwardSpeed, false);
+    XMLHelper::Exchange_Float(general, "acceleration", acceleration, false);
+    XMLHelper::Exchange_Float(general, "maxTorque", maxTorque, false);
+    ReadGears(pEngine->FirstChildElement("gears"));
+    // The motor's lists have one entry per forward gear, so they wait for the gears.
+    ReadMotor(pEngine->FirstChildElement("motor"));
+}
+
+void VehicleData::ReadGears(TiXmlElement* pGears)
+{
+    XMLHelper::Exchange_Bool(pGears, "automatic", automatic, false);
+    int count = 0;
+    if (XMLHelper::Exchange_Int(pGears, "numForwardGears", count, false) && count > 0) {
+        numForwardGears = count = LimitedCount(count, MAX_GEARS, "numForwardGears", m_path);
+        ReadList(pGears, "forwardGears", forwardGears, count);
+        ReadList(pGears, "pitchStart", pitchStart, count);
+        ReadList(pGears, "pitchRange", pitchRange, count);
+    }
+    count = 0;
+    if (XMLHelper::Exchange_Int(pGears, "numBackwardGears", count, false) && count > 0) {
+        numBackwardGears = count = LimitedCount(count, MAX_GEARS, "numBackwardGears", m_path);
+        ReadList(pGears, "backwardGears", backwardGears, count);
+    }
+}
+
+void VehicleData::ReadMotor(TiXmlElement* pMotor)
+{
+    // Sized by the gears even without a motor element, so no gear indexes past them.
+    ReadList(pMotor, "minRpmToGearDown", minRpmToGearDown, numForwardGears);
+    ReadList(pMotor, "maxRpmToGearUp", maxRpmToGearUp, numForwardGears);
+    XMLHelper::Exchange_Float(pMotor, "minRpm", minRpm, false);
+    XMLHelper::Exchange_Float(pMotor, "maxRpm", maxRpm, false);
+    XMLHelper::Exchange_Float(pMotor, "differentialRatio", differentialRatio, false);
+    XMLHelper::Exchange_Floats(pMotor, "torqueCurve1", torqueCurve1, 2, false);
+    XMLHelper::Exchange_Floats(pMotor, "torqueCurve2", torqueCurve2, 2, false);
+}
+
+void VehicleData::ReadBrake(TiXmlElement* pBrake)
+{
+    XMLHelper::Exchange_Float(pBrake, "maxBrake", maxBrake, false);
+    XMLHelper::Exchange_Float(pBrake, "maxHandBrake", maxHandBrake, false);
+    XMLHelper::Exchange_Bool(pBrake, "busStopBrake", busStopBrake, false);
+    XMLHelper::Exchange_Float(pBrake, "retarderBrake", retarderBrake, false);
+    XMLHelper::Exchange_Floats(pBrake, "brakeSpeed", brakeSpeed, 3, false);
+}
+
+void VehicleData::ReadConsumption(const VehicleDefinitionFile& file)
+{
+    VehicleDefinitionFile::ReadFloats(file.Section("fuelConsumption"), fuel, FUEL);
+    VehicleDefinitionFile::ReadFloats(file.Section("batteryConsumption"), battery, BATTERY);
+    VehicleDefinitionFile::ReadFloats(file.Section("pressure"), *this, PRESSURE);
+}

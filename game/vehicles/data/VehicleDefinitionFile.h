@@ -1,0 +1,62 @@
+// One vehicle definition file being read, with the rules all three definition readers share:
+// sections are the first child of their name below a root whose own name does not matter, and
+// counted lists read at most their count of entries, fewer when the entries run out.
+#pragma once
+
+#include "engine/base/XMLHelper.h"
+
+#include <memory>
+#include <string>
+#include <tinyxml.h>
+#include <type_traits>
+
+class VehicleDefinitionFile
+{
+public:
+    // Which reader reads the file: the kinds of cameras and components it knows differ.
+    enum class Reader
+    {
+        Road,
+        StreetCar,
+        CableCar
+    };
+
+    // One float attribute of a record, so a section of many floats is one table and one loop.
+    template <class T> struct FloatAttribute
+    {
+        const char* name;
+        float T::*field;
+    };
+
+    // When the file cannot be opened: "<szOwner> - cannot open: <path>", and every section is absent.
+    VehicleDefinitionFile(const std::string& path, const char* szOwner);
+
+    const std::string& GetPath() const { return m_path; }
+    const char* GetOwner() const { return m_szOwner; }
+    TiXmlElement* Section(const char* szName) const;
+
+    static int Count(TiXmlElement* pList, const char* szCountAttribute);
+    // f(index, entry) for the first `count` children named szEntry.
+    template <class F> static void ForEachEntry(TiXmlElement* pList, const char* szEntry, int count, F f)
+    {
+        TiXmlElement* entry = pList ? pList->FirstChildElement(szEntry) : nullptr;
+        for (int i = 0; i < count && entry; ++i, entry = entry->NextSiblingElement(szEntry))
+            f(i, entry);
+    }
+
+    template <class T, size_t N>
+    static void ReadFloats(TiXmlElement* e, std::type_identity_t<T>& target,
+                           const FloatAttribute<T> (&attributes)[N])
+    {
+        for (const FloatAttribute<T>& attribute : attributes)
+            XMLHelper::Exchange_Float(e, attribute.name, target.*attribute.field, false);
+    }
+
+    // A missing or unknown attribute leaves the text as it was.
+    static std::string Text(TiXmlElement* e, const char* szName);
+
+private:
+    std::string m_path;
+    const char* m_szOwner;
+    TiXmlDocument m_doc;
+};
