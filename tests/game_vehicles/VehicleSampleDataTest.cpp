@@ -1,0 +1,169 @@
+// The sample data set's definition files: each reads with its reader without a message, has the
+// sections its vehicle kind needs, and reads the same after a reload.
+#include "VehicleDataTestSupport.h"
+
+#include "game/vehicles/data/CableCarData.h"
+#include "game/vehicles/data/StreetCarData.h"
+#include "game/vehicles/data/VehicleTrailerData.h"
+#include "support/MessageCapture.h"
+
+#include <algorithm>
+
+namespace {
+
+class VehicleSampleDataTest : public ::testing::Test
+{
+protected:
+    void SetUp() override { VFileManager::Instance().AddDataDirectory(SOLVARA_DATA_DIR); }
+
+    template <class Data> void ExpectReadsQuietly(Data& data)
+    {
+        data.Load();
+        EXPECT_EQ(m_messages.All().size(), 0u) << data.GetPath() << ": " << m_messages.All().front().text;
+        EXPECT_FALSE(data.category.empty()) << data.GetPath();
+        ASSERT_NE(data.cameraSettings, nullptr) << data.GetPath();
+        EXPECT_FALSE(data.cameraSettings->slots[0].name.empty()) << data.GetPath();
+        EXPECT_FALSE(data.components.empty()) << data.GetPath();
+        EXPECT_TRUE(std::any_of(data.sounds.begin(), data.sounds.end(), [](const VehicleSoundData& s) {
+            return !s.soundname.empty();
+        })) << data.GetPath();
+    }
+
+    ScopedDataDirectories m_scope;
+    MessageCapture m_messages;
+};
+
+int CountTag(const VehicleBaseData& data, uint32_t tag)
+{
+    return int(std::count_if(data.components.begin(), data.components.end(),
+                             [tag](const VehicleComponentData* c) { return c->tag == tag; }));
+}
+
+std::vector<int> DoorGroups(const VehicleBaseData& data)
+{
+    std::vector<int> groups;
+    for (const VehicleComponentData* c : data.components)
+        if (const auto* door = dynamic_cast<const VehicleDoorData*>(c))
+            groups.push_back(door->group);
+    return groups;
+}
+
+TEST_F(VehicleSampleDataTest, RoadVehicles)
+{
+    const struct
+    {
+        const char* path;
+        const char* category;
+        bool bTransport;
+        int bowCollectors;
+    } samples[] = {
+        {"Prefabs\\Vehicles\\Cars\\CityBus.xml", "BUS", true, 0},
+        {"Prefabs\\Vehicles\\Cars\\ArticulatedBus.xml", "ARTICULATED_BUS", true, 0},
+        {"Prefabs\\Vehicles\\Cars\\TrolleyBus.xml", "TROLLEY_BUS", true, 1},
+        {"Prefabs\\AI_Vehicles\\Cars\\Sedan.xml", "CAR", false, 0},
+    };
+    for (const auto& sample : samples) {
+        VehicleData data(sample.path);
+        if (sample.bTransport)
+            ExpectReadsQuietly(data);
+        else
+            data.Load();
+        EXPECT_EQ(m_messages.All().size(), 0u) << sample.path;
+        EXPECT_EQ(data.category, sample.category);
+        EXPECT_EQ(data.transportVehicle, sample.bTransport);
+        EXPECT_EQ(data.controllable, sample.bTransport);
+        EXPECT_EQ(data.numTires, 4) << sample.path;
+        EXPECT_GT(data.numForwardGears, 0) << sample.path;
+        EXPECT_EQ(data.maxRpmToGearUp.size(), size_t(data.numForwardGears));
+        EXPECT_GT(data.maxSpeed, 0.0f);
+        EXPECT_EQ(CountTag(data, VehicleComponentData::TAG_BOW_COLLECTOR), sample.bowCollectors)
+            << sample.path;
+        if (sample.bTransport) {
+            EXPECT_EQ(DoorGroups(data), (std::vector<int>{1, 2})) << sample.path;
+            EXPECT_GT(data.minDoorPressure, 0.0f);
+        }
+    }
+}
+
+TEST_F(VehicleSampleDataTest, TheTrolleyBusNamesItsWireNetwork)
+{
+    VehicleData data("Prefabs\\Vehicles\\Cars\\TrolleyBus.xml");
+    data.Load();
+    EXPECT_EQ(data.trolleyRoute, "Routes\\TrolleyBus\\TrolleyBus.xml");
+    EXPECT_FALSE(data.sounds[33].soundname.empty()) << "bowLost";
+}
+
+TEST_F(VehicleSampleDataTest, TheArticulatedBusReadsItsTrailersFile)
+{
+    VehicleData data("Prefabs\\Vehicles\\Cars\\ArticulatedBus.xml");
+    data.Load();
+    EXPECT_EQ(m_messages.All().size(), 0u);
+    ASSERT_NE(data.trailerData, nullptr);
+    EXPECT_EQ(data.trailerData->configName, "Prefabs\\Vehicles\\Cars\\ArticulatedBus_Trailer.xml");
+    ASSERT_NE(data.trailer, nullptr);
+    EXPECT_EQ(data.trailer->category, "ARTICULATED_BUS");
+    EXPECT_EQ(data.trailer->numTires, 2);
+    EXPECT_EQ(DoorGroups(*data.trailer), std::vector<int>{2});
+    EXPECT_EQ(data.trailer->trailer, nullptr);
+}
+
+TEST_F(VehicleSampleDataTest, StreetCar)
+{
+    StreetCarData data("Prefabs\\Vehicles\\StreetCars\\StreetCar.xml");
+    ExpectReadsQuietly(data);
+    EXPECT_EQ(data.category, "STREETCAR");
+    EXPECT_FALSE(data.frontBogie.name.empty());
+    EXPECT_FALSE(data.rearBogie.name.empty());
+    EXPECT_FALSE(data.forwardTractions.empty());
+    EXPECT_FALSE(data.backwardTractions.empty());
+    EXPECT_EQ(DoorGroups(data), (std::vector<int>{1, 2}));
+    EXPECT_EQ(CountTag(data, VehicleComponentData::TAG_BOW_COLLECTOR), 1);
+    EXPECT_EQ(CountTag(data, VehicleComponentData::TAG_IBIS), 1);
+}
+
+TEST_F(VehicleSampleDataTest, CableCar)
+{
+    CableCarData data("Prefabs\\Vehicles\\CableCars\\CableCar_California.xml");
+    ExpectReadsQuietly(data);
+    EXPECT_EQ(data.category, "CABLE_CAR");
+    for (const CableCarBrake& brake : data.brakes)
+        EXPECT_TRUE(brake.present);
+    EXPECT_FALSE(data.cameraSettings->slots[7].name.empty()) << "brakeman";
+    EXPECT_EQ(DoorGroups(data), (std::vector<int>{1, 2}));
+}
+
+TEST_F(VehicleSampleDataTest, EverySampleReadsTheSameAfterAReload)
+{
+    for (const char* path :
+         {"Prefabs\\Vehicles\\Cars\\CityBus.xml", "Prefabs\\Vehicles\\Cars\\ArticulatedBus.xml",
+          "Prefabs\\Vehicles\\Cars\\TrolleyBus.xml", "Prefabs\\AI_Vehicles\\Cars\\Sedan.xml"}) {
+        VehicleData reloaded(path);
+        reloaded.Load();
+        reloaded.Unload();
+        reloaded.Load();
+        VehicleData fresh(path);
+        fresh.Load();
+        ExpectSameRoadVehicle(reloaded, fresh);
+    }
+    StreetCarData tram("Prefabs\\Vehicles\\StreetCars\\StreetCar.xml");
+    tram.Load();
+    tram.Unload();
+    tram.Load();
+    StreetCarData freshTram(tram.GetPath());
+    freshTram.Load();
+    ExpectSameBase(tram, freshTram);
+    EXPECT_TRUE(static_cast<const StreetCarDataFields&>(tram) ==
+                static_cast<const StreetCarDataFields&>(freshTram));
+    CableCarData cable("Prefabs\\Vehicles\\CableCars\\CableCar_California.xml");
+    cable.Load();
+    cable.Unload();
+    cable.Load();
+    CableCarData freshCable(cable.GetPath());
+    freshCable.Load();
+    ExpectSameBase(cable, freshCable);
+    EXPECT_TRUE(static_cast<const CableCarDataFields&>(cable) ==
+                static_cast<const CableCarDataFields&>(freshCable));
+    EXPECT_EQ(m_messages.All().size(), 0u);
+}
+
+} // namespace
