@@ -6,6 +6,8 @@
 #include "support/TempDir.h"
 
 #include "engine/base/VStringUtil.h"
+#include "game/vehicles/data/CableCarData.h"
+#include "game/vehicles/data/StreetCarData.h"
 #include "game/vehicles/data/VehicleCameraSettings.h"
 #include "game/vehicles/data/VehicleData.h"
 #include "game/vehicles/data/VehicleDoorData.h"
@@ -75,4 +77,46 @@ inline void ExpectSameRoadVehicle(const VehicleData& a, const VehicleData& b)
     if (a.trailer) {
         ExpectSameRoadVehicle(*a.trailer, *b.trailer);
     }
+}
+
+inline void ExpectSameRecord(const VehicleData& a, const VehicleData& b)
+{
+    ExpectSameRoadVehicle(a, b);
+}
+
+inline void ExpectSameRecord(const StreetCarData& a, const StreetCarData& b)
+{
+    ExpectSameBase(a, b);
+    EXPECT_TRUE(static_cast<const StreetCarDataFields&>(a) == static_cast<const StreetCarDataFields&>(b));
+}
+
+inline void ExpectSameRecord(const CableCarData& a, const CableCarData& b)
+{
+    ExpectSameBase(a, b);
+    EXPECT_TRUE(static_cast<const CableCarDataFields&>(a) == static_cast<const CableCarDataFields&>(b));
+}
+
+// Loaded, then unloaded and loaded again `reloads` times: the same as one fresh load.
+template <class Data> void ExpectReloadReadsAsFresh(const std::string& path, int reloads = 1)
+{
+    Data reloaded(path);
+    reloaded.Load();
+    for (int i = 0; i < reloads; ++i) {
+        reloaded.Unload();
+        reloaded.Load();
+    }
+    Data fresh(path);
+    fresh.Load();
+    SCOPED_TRACE(path);
+    ExpectSameRecord(reloaded, fresh);
+}
+
+// Loaded and unloaded: the same as a record just constructed.
+template <class Data> void ExpectUnloadGivesConstructionValues(const std::string& path)
+{
+    Data data(path);
+    data.Load();
+    data.Unload();
+    SCOPED_TRACE(path);
+    ExpectSameRecord(data, Data(path));
 }

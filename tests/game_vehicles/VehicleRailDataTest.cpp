@@ -61,23 +61,6 @@ TEST(VehicleRailDataTest, StreetCarFileFillsEverySection)
     EXPECT_EQ(data.maxPassengers, 120);
 }
 
-TEST(VehicleRailDataTest, StreetCarSoundTypesFillTheirSlots)
-{
-    const std::span<const char* const> types = StreetCarData::SoundTypes();
-    ASSERT_EQ(types.size(), 13u);
-    std::string sounds;
-    for (size_t i = 0; i < types.size(); ++i)
-        sounds += "<sound type=\"" + VStringUtil::ToLower(types[i]) + "\" soundname=\"" + std::to_string(i) +
-                  "\" />";
-    DefinitionFolder folder;
-    StreetCarData data("Tram.xml");
-    LoadText(data, folder,
-             "<s><components numComponents=\"0\" /><sounds numSounds=\"13\">" + sounds + "</sounds></s>");
-    for (size_t i = 0; i < types.size(); ++i)
-        EXPECT_EQ(data.sounds[i].soundname, std::to_string(i)) << types[i];
-    EXPECT_EQ(std::string(types[8]), "deccelerate");
-}
-
 TEST(VehicleRailDataTest, CableCarFileFillsItsLeverAndTheBrakesItNames)
 {
     DefinitionFolder folder;
@@ -114,19 +97,31 @@ TEST(VehicleRailDataTest, CableCarFileFillsItsLeverAndTheBrakesItNames)
     EXPECT_EQ(data.maxPassengers, 60);
 }
 
-TEST(VehicleRailDataTest, CableCarSoundTypesFillTheirSlots)
+// Every type of the reader's table, in any case, fills the slot of its index.
+template <class Data> void ExpectSoundTypesFillTheirSlots(std::vector<std::string> expectedTypes)
 {
-    const std::span<const char* const> types = CableCarData::SoundTypes();
-    ASSERT_EQ(types.size(), 13u);
+    const std::span<const char* const> types = Data::SoundTypes();
+    EXPECT_EQ(std::vector<std::string>(types.begin(), types.end()), expectedTypes);
     std::string sounds;
     for (size_t i = 0; i < types.size(); ++i)
-        sounds += "<sound type=\"" + std::string(types[i]) + "\" soundname=\"" + std::to_string(i) + "\" />";
+        sounds += "<sound type=\"" + VStringUtil::ToLower(types[i]) + "\" soundname=\"" + std::to_string(i) +
+                  "\" />";
     DefinitionFolder folder;
-    CableCarData data("Cable.xml");
+    Data data("Rail.xml");
     LoadText(data, folder,
-             "<c><components numComponents=\"0\" /><sounds numSounds=\"13\">" + sounds + "</sounds></c>");
+             "<r><components numComponents=\"0\" /><sounds numSounds=\"13\">" + sounds + "</sounds></r>");
     for (size_t i = 0; i < types.size(); ++i)
         EXPECT_EQ(data.sounds[i].soundname, std::to_string(i)) << types[i];
+}
+
+TEST(VehicleRailDataTest, SoundTypesFillTheirSlots)
+{
+    ExpectSoundTypesFillTheirSlots<StreetCarData>({"dirswitch", "airswitch", "motoron", "motoroff", "stand",
+                                                   "compressor", "engine", "accelerate", "deccelerate",
+                                                   "roll", "ventilation", "horn", "curve"});
+    ExpectSoundTypesFillTheirSlots<CableCarData>({"brake", "roll", "curve", "switch", "departure", "arrival",
+                                                  "bell1x", "bell2x", "bell3x", "bell4x", "leverForward",
+                                                  "leverBackward", "crossCollision"});
 }
 
 } // namespace

@@ -29,79 +29,25 @@ const char* const RAIL_BODY = R"(<general category="STREETCAR" vehicleNumber="3"
         <component name="light" /></components>
     <sounds numSounds="1"><sound type="roll" soundname="Roll.wav" /></sounds>)";
 
-template <class Data> void ExpectReloadEqualsFreshLoad(const std::string& path)
-{
-    Data reloaded(path);
-    reloaded.Load();
-    reloaded.Unload();
-    reloaded.Load();
-    reloaded.Unload();
-    reloaded.Load();
-    Data fresh(path);
-    fresh.Load();
-    ExpectSameBase(reloaded, fresh);
-    EXPECT_TRUE(static_cast<const VehicleBaseFields&>(reloaded) ==
-                static_cast<const VehicleBaseFields&>(fresh));
-}
-
 TEST_F(VehicleReloadDataTest, UnloadThenLoadEqualsAFreshLoad)
 {
-    VehicleData reloaded("Buses\\FullBus.xml");
-    reloaded.Load();
-    for (int i = 0; i < 3; ++i) {
-        reloaded.Unload();
-        reloaded.Load();
-    }
-    VehicleData fresh("Buses\\FullBus.xml");
-    fresh.Load();
-    ExpectSameRoadVehicle(reloaded, fresh);
-
+    ExpectReloadReadsAsFresh<VehicleData>("Buses\\FullBus.xml", 3);
     DefinitionFolder folder;
     folder.Write("Rail.xml", std::string("<r>") + RAIL_BODY + "</r>");
-    ExpectReloadEqualsFreshLoad<StreetCarData>("Rail.xml");
-    ExpectReloadEqualsFreshLoad<CableCarData>("Rail.xml");
+    ExpectReloadReadsAsFresh<StreetCarData>("Rail.xml", 2);
+    ExpectReloadReadsAsFresh<CableCarData>("Rail.xml", 2);
     StreetCarData tram("Rail.xml");
     tram.Load();
-    tram.Unload();
-    tram.Load();
-    StreetCarData freshTram("Rail.xml");
-    freshTram.Load();
-    EXPECT_TRUE(static_cast<const StreetCarDataFields&>(tram) ==
-                static_cast<const StreetCarDataFields&>(freshTram));
-    EXPECT_EQ(tram.forwardTractions.size(), 2u);
-    CableCarData cable("Rail.xml");
-    cable.Load();
-    cable.Unload();
-    cable.Load();
-    CableCarData freshCable("Rail.xml");
-    freshCable.Load();
-    EXPECT_TRUE(static_cast<const CableCarDataFields&>(cable) ==
-                static_cast<const CableCarDataFields&>(freshCable));
+    EXPECT_EQ(tram.forwardTractions.size(), 2u) << "the reload test reads what it means to";
 }
 
 TEST_F(VehicleReloadDataTest, UnloadReturnsEveryFieldToItsConstructionValue)
 {
-    VehicleData road("Buses\\FullBus.xml");
-    road.Load();
-    road.Unload();
-    ExpectSameRoadVehicle(road, VehicleData("Buses\\FullBus.xml"));
-
+    ExpectUnloadGivesConstructionValues<VehicleData>("Buses\\FullBus.xml");
     DefinitionFolder folder;
     folder.Write("Rail.xml", std::string("<r>") + RAIL_BODY + "</r>");
-    StreetCarData tram("Rail.xml");
-    tram.Load();
-    tram.Unload();
-    StreetCarData freshTram("Rail.xml");
-    ExpectSameBase(tram, freshTram);
-    EXPECT_TRUE(static_cast<const StreetCarDataFields&>(tram) ==
-                static_cast<const StreetCarDataFields&>(freshTram));
-    CableCarData cable("Rail.xml");
-    cable.Load();
-    cable.Unload();
-    CableCarData freshCable("Rail.xml");
-    ExpectSameBase(cable, freshCable);
-    EXPECT_TRUE(static_cast<const CableCarDataFields&>(cable) ==
-                static_cast<const CableCarDataFields&>(freshCable));
+    ExpectUnloadGivesConstructionValues<StreetCarData>("Rail.xml");
+    ExpectUnloadGivesConstructionValues<CableCarData>("Rail.xml");
 }
 
 TEST_F(VehicleReloadDataTest, AReloadKeepsEveryRecordAtItsAddress)

@@ -136,33 +136,10 @@ TEST_F(VehicleSampleDataTest, EverySampleReadsTheSameAfterAReload)
 {
     for (const char* path :
          {"Prefabs\\Vehicles\\Cars\\CityBus.xml", "Prefabs\\Vehicles\\Cars\\ArticulatedBus.xml",
-          "Prefabs\\Vehicles\\Cars\\TrolleyBus.xml", "Prefabs\\AI_Vehicles\\Cars\\Sedan.xml"}) {
-        VehicleData reloaded(path);
-        reloaded.Load();
-        reloaded.Unload();
-        reloaded.Load();
-        VehicleData fresh(path);
-        fresh.Load();
-        ExpectSameRoadVehicle(reloaded, fresh);
-    }
-    StreetCarData tram("Prefabs\\Vehicles\\StreetCars\\StreetCar.xml");
-    tram.Load();
-    tram.Unload();
-    tram.Load();
-    StreetCarData freshTram(tram.GetPath());
-    freshTram.Load();
-    ExpectSameBase(tram, freshTram);
-    EXPECT_TRUE(static_cast<const StreetCarDataFields&>(tram) ==
-                static_cast<const StreetCarDataFields&>(freshTram));
-    CableCarData cable("Prefabs\\Vehicles\\CableCars\\CableCar_California.xml");
-    cable.Load();
-    cable.Unload();
-    cable.Load();
-    CableCarData freshCable(cable.GetPath());
-    freshCable.Load();
-    ExpectSameBase(cable, freshCable);
-    EXPECT_TRUE(static_cast<const CableCarDataFields&>(cable) ==
-                static_cast<const CableCarDataFields&>(freshCable));
+          "Prefabs\\Vehicles\\Cars\\TrolleyBus.xml", "Prefabs\\AI_Vehicles\\Cars\\Sedan.xml"})
+        ExpectReloadReadsAsFresh<VehicleData>(path);
+    ExpectReloadReadsAsFresh<StreetCarData>("Prefabs\\Vehicles\\StreetCars\\StreetCar.xml");
+    ExpectReloadReadsAsFresh<CableCarData>("Prefabs\\Vehicles\\CableCars\\CableCar_California.xml");
     EXPECT_EQ(m_messages.All().size(), 0u);
 }
 
