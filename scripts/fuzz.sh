@@ -40,6 +40,7 @@ declare -A SEEDS=(
     [truetype]="tests/fixtures/fonts/*.ttf"
     [model]="data/Models/*.model data/Models/*/*/*.model tests/fixtures/models/*/*.model"
     [zip]=""
+    [vehicle]="data/Prefabs/*/*/*.xml tests/fixtures/vehicles/*.xml tests/fixtures/vehicles/*/*.xml"
 )
 
 if ! command -v clang++ >/dev/null; then

@@ -22,6 +22,9 @@
 #include "game/core/prefab/PrefabLoader.h"
 #include "game/environment/WeatherManager.h"
 #include "game/population/AIManager.h"
+#include "game/vehicles/data/CableCarData.h"
+#include "game/vehicles/data/StreetCarData.h"
+#include "game/vehicles/data/VehicleData.h"
 
 #include <tinyxml.h>
 #include <zip.h>
@@ -246,6 +249,20 @@ void ReadArchive(std::string_view)
     zip_discard(archive);
 }
 
+// The same file through all three definition readers, each loaded, unloaded and loaded again as the
+// console's reload does. A trailer naming "Fuzz.xml" is the file itself.
+void ReadVehicleDefinition(std::string_view)
+{
+    auto reload = [](VehicleBaseData&& data) {
+        data.Load();
+        data.Unload();
+        data.Load();
+    };
+    reload(VehicleData("Fuzz.xml"));
+    reload(StreetCarData("Fuzz.xml"));
+    reload(CableCarData("Fuzz.xml"));
+}
+
 struct FuzzTarget
 {
     const char* m_szName;
@@ -272,6 +289,7 @@ const FuzzTarget TARGETS[] = {
     {"truetype", "Fuzz.ttf", &ReadTrueType},
     {"model", "Fuzz.model", &ReadModel, "models"},
     {"zip", "Fuzz.zip", &ReadArchive},
+    {"vehicle", "Fuzz.xml", &ReadVehicleDefinition, "vehicles"},
 };
 
 const FuzzTarget& ThisTarget()
