@@ -25,9 +25,11 @@
 namespace {
 
 constexpr const char* DIRT_VARIABLE_NAMES[GameStateManager::DIRT_VARIABLE_COUNT] = {
-    "V_PickupDirty",     "V_VanDirty",          "V_NeoplanDirty",
-    "V_NeoplanArticulatedDirty", "V_TrolleyBusDirty",   "V_TrolleyArticulatedBusDirty",
-    "V_ScoolbusDirty",   "V_NovaDirty",         "V_DirtStatus"};
+    "V_PickupDirty",     "V_VanDirty",
+    "V_NeoplanDirty",    "V_NeoplanArticulatedDirty",
+    "V_TrolleyBusDirty", "V_TrolleyArticulatedBusDirty",
+    "V_ScoolbusDirty",   "V_NovaDirty",
+    "V_DirtStatus"};
 constexpr float DIRT_MEAN_FACTOR = 0.14285715f; // one seventh, as a float
 constexpr const char* PLAYER_SPAWN = "housePlayer";
 constexpr const char* PICKUP_SPAWN = "housePickup";
@@ -147,7 +149,8 @@ void GameStateManager::ApplyNewGameValues()
         }
         for (const LocationComponent* pLocation : components.m_Locations)
             state.m_LocationStates.push_back({pLocation->m_iID, false});
-    } else if (const VisBaseEntity_cl* pStart = VisEntityManager::Instance().FindEntityByKey(PLAYER_START_ENTITY)) {
+    } else if (const VisBaseEntity_cl* pStart =
+                   VisEntityManager::Instance().FindEntityByKey(PLAYER_START_ENTITY)) {
         pStart->GetPosition(state.m_vStartPosition);
         pStart->GetDirection(state.m_vStartDirection);
     }

@@ -3,7 +3,6 @@
 #include "engine/base/VArchive.h"
 #include "engine/base/VMessageLog.h"
 
-
 namespace {
 
 std::string TagText(uint32_t iTag)

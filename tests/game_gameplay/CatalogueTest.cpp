@@ -54,8 +54,8 @@ TEST_F(CatalogueTest, ANewStateHoldsTheCatalogueInFileOrderWithItsValues)
                                  "</anything>");
     const GameState state(false);
     EXPECT_EQ(Lines(state), (std::vector<std::string>{"V_Van   Bool   True", "P_LastTipp   Int   -3",
-                                                      "V_PickupFuel   Float   62.500000", "P_Step   String   pier",
-                                                      "V_Courtesy   Int   0"}));
+                                                      "V_PickupFuel   Float   62.500000",
+                                                      "P_Step   String   pier", "V_Courtesy   Int   0"}));
     EXPECT_EQ(state.m_Variables[1]->GetType(), Variable::TYPE_INT) << "INT is the tag with the blank";
     EXPECT_EQ(m_log.Count(VMessageLevel::System), 0);
 }
@@ -120,8 +120,9 @@ TEST_P(BrokenCatalogue, TheVariableCatalogueIsReportedAndTheStateHasNoVariables)
     const GameState state(false);
     EXPECT_TRUE(state.m_Variables.empty());
     EXPECT_EQ(state.FindVariable("V_Van"), nullptr);
-    EXPECT_EQ(m_log.CountStartingWith(VMessageLevel::System, "GameState - cannot open: Strings\\GameVariables.xml"),
-              1);
+    EXPECT_EQ(
+        m_log.CountStartingWith(VMessageLevel::System, "GameState - cannot open: Strings\\GameVariables.xml"),
+        1);
 }
 
 TEST_P(BrokenCatalogue, TheSunglassCatalogueAddsNothingAndSaysNothing)
@@ -139,11 +140,12 @@ INSTANTIATE_TEST_SUITE_P(Files, BrokenCatalogue, ::testing::ValuesIn(kBrokenFile
 
 TEST_F(CatalogueTest, SunglassesAreAppendedInFileOrderWithMissingValuesEmpty)
 {
-    Provide("Sunglasses.xml", "<shop>"
-                              "<sunglass model=\"Models\\A.model\" desc=\"Aviator\" price=\"85.5\" rendermode=\"1\" />"
-                              "<glasses desc=\"Skipped\" />"
-                              "<sunglass desc=\"Plain\" />"
-                              "</shop>");
+    Provide("Sunglasses.xml",
+            "<shop>"
+            "<sunglass model=\"Models\\A.model\" desc=\"Aviator\" price=\"85.5\" rendermode=\"1\" />"
+            "<glasses desc=\"Skipped\" />"
+            "<sunglass desc=\"Plain\" />"
+            "</shop>");
     std::vector<Sunglass> list;
     LoadSunglassCatalogue(list);
     ASSERT_EQ(list.size(), 2u);

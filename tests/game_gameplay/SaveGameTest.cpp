@@ -222,7 +222,8 @@ class FuelMinimum : public SaveGameTest, public ::testing::WithParamInterface<Fu
 TEST_P(FuelMinimum, PickupAndVanStartWithAtLeastTenLitresWorth)
 {
     HandSave save;
-    save.variables = {FloatVariable("V_PickupFuel", GetParam().saved), FloatVariable("V_VanFuel", GetParam().saved),
+    save.variables = {FloatVariable("V_PickupFuel", GetParam().saved),
+                      FloatVariable("V_VanFuel", GetParam().saved),
                       FloatVariable("V_NovaFuel", GetParam().saved)};
     ASSERT_TRUE(Load(save));
     EXPECT_EQ(State().FindVariable("V_PickupFuel")->GetFloat(), GetParam().loaded);
@@ -231,8 +232,9 @@ TEST_P(FuelMinimum, PickupAndVanStartWithAtLeastTenLitresWorth)
 }
 
 INSTANTIATE_TEST_SUITE_P(Saves, FuelMinimum,
-                         ::testing::Values(FuelCase{3.5f, 10.0f}, FuelCase{0.0f, 10.0f}, FuelCase{9.99f, 10.0f},
-                                           FuelCase{10.0f, 10.0f}, FuelCase{25.0f, 25.0f}));
+                         ::testing::Values(FuelCase{3.5f, 10.0f}, FuelCase{0.0f, 10.0f},
+                                           FuelCase{9.99f, 10.0f}, FuelCase{10.0f, 10.0f},
+                                           FuelCase{25.0f, 25.0f}));
 
 TEST_F(SaveGameTest, ASaveWithoutTheFuelVariablesLoads)
 {
@@ -300,13 +302,15 @@ const char* const kIncompatible = "Incompatible archive version!";
 
 const DamagedSave kDamagedSaves[] = {
     {"last_byte_missing", [](HandSave& s) { s.cut = 1; }, kDamaged},
-    {"cut_in_the_variables", [](HandSave& s) { s.variables = {FloatVariable("V_VanFuel", 1.0f)}, s.cut = 300; },
-     kDamaged},
+    {"cut_in_the_variables",
+     [](HandSave& s) { s.variables = {FloatVariable("V_VanFuel", 1.0f)}, s.cut = 300; }, kDamaged},
     {"only_the_version", [](HandSave& s) { s.cut = s.Bytes().size() - 4; }, kDamaged},
     {"a_variable_count_the_file_cannot_hold", [](HandSave& s) { s.variableCount = 1000000; }, kDamaged},
     {"a_negative_variable_count", [](HandSave& s) { s.variableCount = -5; }, kDamaged},
     {"an_unknown_variable_tag",
-     [](HandSave& s) { s.variables = {[](VArchive& ar) { ar << VFourCC("LONG") << "V_Van" << int32_t(1); }}; },
+     [](HandSave& s) {
+         s.variables = {[](VArchive& ar) { ar << VFourCC("LONG") << "V_Van" << int32_t(1); }};
+     },
      kDamaged},
     {"the_worn_pair_past_the_list", [](HandSave& s) { s.sunglasses = {"Classic"}, s.worn = 1; }, kDamaged},
     {"the_worn_pair_below_none", [](HandSave& s) { s.worn = -2; }, kDamaged},

@@ -1,7 +1,7 @@
 // Game variables and the comparisons the reward rules make of them: creation by tag, the debug
 // line, the checked value access and every comparison for every type.
-#include "game/gameplay/Expression.h"
 #include "game/gameplay/Variable.h"
+#include "game/gameplay/Expression.h"
 #include "support/MessageCapture.h"
 
 #include <gtest/gtest.h>
@@ -27,9 +27,10 @@ TEST(Variable, EachTagMakesItsClassNamedAndAtItsStartValue)
         uint32_t tag;
         const char* line;
     };
-    for (const Case& c : {Case{Variable::TYPE_BOOL, "V_Van   Bool   False"}, Case{Variable::TYPE_INT, "V_Van   Int   0"},
-                          Case{Variable::TYPE_FLOAT, "V_Van   Float   0.000000"},
-                          Case{Variable::TYPE_STRING, "V_Van   String   "}}) {
+    for (const Case& c :
+         {Case{Variable::TYPE_BOOL, "V_Van   Bool   False"}, Case{Variable::TYPE_INT, "V_Van   Int   0"},
+          Case{Variable::TYPE_FLOAT, "V_Van   Float   0.000000"},
+          Case{Variable::TYPE_STRING, "V_Van   String   "}}) {
         std::unique_ptr<Variable> pNamed(Variable::Create("V_Van", c.tag));
         ASSERT_NE(pNamed, nullptr);
         EXPECT_EQ(pNamed->GetType(), c.tag);
@@ -67,11 +68,13 @@ TEST(Variable, DebugLinesShowTheValueByType)
         const char* line;
     };
     const Case cases[] = {
-        {"V_Apartment", Variable::TYPE_BOOL, [](Variable& v) { v.SetBool(true); }, "V_Apartment   Bool   True"},
+        {"V_Apartment", Variable::TYPE_BOOL, [](Variable& v) { v.SetBool(true); },
+         "V_Apartment   Bool   True"},
         {"V_Passengers", Variable::TYPE_INT, [](Variable& v) { v.SetInt(-42); }, "V_Passengers   Int   -42"},
         {"V_TotalDist", Variable::TYPE_FLOAT, [](Variable& v) { v.SetFloat(12.5f); },
          "V_TotalDist   Float   12.500000"},
-        {"P_Step", Variable::TYPE_STRING, [](Variable& v) { v.SetString("harbour"); }, "P_Step   String   harbour"},
+        {"P_Step", Variable::TYPE_STRING, [](Variable& v) { v.SetString("harbour"); },
+         "P_Step   String   harbour"},
         {"", Variable::TYPE_INT, [](Variable& v) { v.SetInt(3); }, "   Int   3"},
     };
     for (const Case& c : cases)
@@ -123,10 +126,10 @@ const ExpressionCase kExpressionCases[] = {
      [](Variable& v) { Bool(v, true); }, false, true, true, false, true, false},
     {"bool_true_against_true", Variable::TYPE_BOOL, [](Variable& v) { Bool(v, true); },
      [](Variable& v) { Bool(v, true); }, true, false, false, false, true, true},
-    {"int_signed", Variable::TYPE_INT, [](Variable& v) { v.SetInt(-5); }, [](Variable& v) { v.SetInt(3); }, false,
-     true, true, false, true, false},
-    {"int_equal", Variable::TYPE_INT, [](Variable& v) { v.SetInt(28); }, [](Variable& v) { v.SetInt(28); }, true,
-     false, false, false, true, true},
+    {"int_signed", Variable::TYPE_INT, [](Variable& v) { v.SetInt(-5); }, [](Variable& v) { v.SetInt(3); },
+     false, true, true, false, true, false},
+    {"int_equal", Variable::TYPE_INT, [](Variable& v) { v.SetInt(28); }, [](Variable& v) { v.SetInt(28); },
+     true, false, false, false, true, true},
     {"float_just_under_ten", Variable::TYPE_FLOAT, [](Variable& v) { v.SetFloat(9.9999f); },
      [](Variable& v) { v.SetFloat(10.0f); }, false, true, true, false, true, false},
     {"float_exactly_ten", Variable::TYPE_FLOAT, [](Variable& v) { v.SetFloat(10.0f); },
@@ -146,9 +149,12 @@ TEST_P(Comparison, EachOfTheSixAnswersByTheValuesType)
 {
     const ExpressionCase& c = GetParam();
     const std::pair<uint32_t, bool> expected[] = {
-        {Expression::TYPE_EQUAL, c.equal},          {Expression::TYPE_NOT_EQUAL, c.notEqual},
-        {Expression::TYPE_LESS, c.less},            {Expression::TYPE_GREATER, c.greater},
-        {Expression::TYPE_LESS_EQUAL, c.lessEqual}, {Expression::TYPE_GREATER_EQUAL, c.greaterEqual},
+        {Expression::TYPE_EQUAL, c.equal},
+        {Expression::TYPE_NOT_EQUAL, c.notEqual},
+        {Expression::TYPE_LESS, c.less},
+        {Expression::TYPE_GREATER, c.greater},
+        {Expression::TYPE_LESS_EQUAL, c.lessEqual},
+        {Expression::TYPE_GREATER_EQUAL, c.greaterEqual},
     };
     std::unique_ptr<Variable> pValue = Make("V_Test", c.tag, c.value);
     for (const auto& [tag, result] : expected) {
@@ -161,7 +167,9 @@ TEST_P(Comparison, EachOfTheSixAnswersByTheValuesType)
 }
 
 INSTANTIATE_TEST_SUITE_P(Values, Comparison, ::testing::ValuesIn(kExpressionCases),
-                         [](const ::testing::TestParamInfo<ExpressionCase>& info) { return info.param.name; });
+                         [](const ::testing::TestParamInfo<ExpressionCase>& info) {
+                             return info.param.name;
+                         });
 
 TEST(Expression, TheRuleFollowsTheLiveVariable)
 {
@@ -182,7 +190,8 @@ TEST(Expression, AnUnknownTagMakesNothingAndAMissingSideNeverHolds)
     std::unique_ptr<Expression> pOrphan(
         Expression::Create(Expression::TYPE_EQUAL, Variable::CreateByTag(Variable::TYPE_BOOL), nullptr));
     EXPECT_FALSE(pOrphan->Evaluate());
-    std::unique_ptr<Expression> pNoTarget(Expression::Create(Expression::TYPE_LESS_EQUAL, nullptr, pValue.get()));
+    std::unique_ptr<Expression> pNoTarget(
+        Expression::Create(Expression::TYPE_LESS_EQUAL, nullptr, pValue.get()));
     EXPECT_FALSE(pNoTarget->Evaluate());
 }
 
