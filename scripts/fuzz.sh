@@ -40,6 +40,9 @@ declare -A SEEDS=(
     [truetype]="tests/fixtures/fonts/*.ttf"
     [model]="data/Models/*.model data/Models/*/*/*.model tests/fixtures/models/*/*.model"
     [zip]=""
+    [save_game]=""
+    [game_variables]="data/Strings/GameVariables.xml"
+    [sunglasses]="data/Strings/Sunglasses.xml"
 )
 
 if ! command -v clang++ >/dev/null; then

@@ -6,7 +6,7 @@
 
 namespace {
 
-template <class Compare> constexpr bool OrdersTexts()
+template <class Compare> constexpr bool ComparesTexts()
 {
     return std::is_same_v<Compare, std::equal_to<>> || std::is_same_v<Compare, std::not_equal_to<>>;
 }
@@ -55,7 +55,7 @@ template <uint32_t TAG, class Compare> bool ComparisonExpression<TAG, Compare>::
     case Variable::TYPE_FLOAT:
         return compare(pValue->GetFloat(), pTarget->GetFloat());
     case Variable::TYPE_STRING:
-        if constexpr (OrdersTexts<Compare>())
+        if constexpr (ComparesTexts<Compare>())
             return compare(pValue->GetString(), pTarget->GetString());
         return false;
     default:

@@ -44,7 +44,7 @@ private:
     std::unique_ptr<Variable> m_pTargetValue;
 };
 
-// One class per comparison: texts order only for equality, the other types for all six.
+// One class per comparison. Texts are only ever equal or not: every ordering of them is false.
 template <uint32_t TAG, class Compare> class ComparisonExpression : public Expression
 {
 public:

@@ -45,34 +45,27 @@ uint32_t CatalogueTag(const std::string& word)
     return 0;
 }
 
+template <class T, class Setter>
+void ReadValue(TiXmlElement* e, bool (*exchange)(TiXmlElement*, const char*, T&, bool), Variable& variable,
+               Setter set)
+{
+    T value{};
+    exchange(e, "value", value, false);
+    (variable.*set)(value);
+}
+
 // The catalogue's "value" into the variable, with the exchange function of its type.
 void ReadCatalogueValue(TiXmlElement* e, Variable& variable)
 {
     switch (variable.GetType()) {
-    case Variable::TYPE_BOOL: {
-        bool value = false;
-        XMLHelper::Exchange_Bool(e, "value", value, false);
-        variable.SetBool(value);
-        break;
-    }
-    case Variable::TYPE_INT: {
-        int value = 0;
-        XMLHelper::Exchange_Int(e, "value", value, false);
-        variable.SetInt(value);
-        break;
-    }
-    case Variable::TYPE_FLOAT: {
-        float value = 0.0f;
-        XMLHelper::Exchange_Float(e, "value", value, false);
-        variable.SetFloat(value);
-        break;
-    }
-    default: {
-        std::string value;
-        XMLHelper::Exchange_VString(e, "value", value, false);
-        variable.SetString(value);
-        break;
-    }
+    case Variable::TYPE_BOOL:
+        return ReadValue(e, &XMLHelper::Exchange_Bool, variable, &Variable::SetBool);
+    case Variable::TYPE_INT:
+        return ReadValue(e, &XMLHelper::Exchange_Int, variable, &Variable::SetInt);
+    case Variable::TYPE_FLOAT:
+        return ReadValue(e, &XMLHelper::Exchange_Float, variable, &Variable::SetFloat);
+    default:
+        return ReadValue(e, &XMLHelper::Exchange_VString, variable, &Variable::SetString);
     }
 }
 

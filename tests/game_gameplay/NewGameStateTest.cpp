@@ -200,4 +200,24 @@ TEST_F(NewGameStateTest, TheGamesEndDeletesTheState)
     EXPECT_EQ(GameStateManager::Instance().m_pGameState, nullptr);
 }
 
+class BrokenGameValues : public NewGameStateTest, public ::testing::WithParamInterface<const char*>
+{
+};
+
+TEST_P(BrokenGameValues, AreReportedAndTheGameStartsAtMidnightWithoutCredits)
+{
+    ProvideWorldScene();
+    ProvideFile("Strings/GameValues.xml", GetParam());
+    StartNewGame();
+    EXPECT_EQ(State().m_fTimeOfDay, 0.0f);
+    EXPECT_EQ(State().m_fCredits, 0.0f);
+    EXPECT_GE(
+        m_log.CountStartingWith(VMessageLevel::System, "StringTable - cannot open: Strings\\GameValues.xml"),
+        1);
+}
+
+INSTANTIATE_TEST_SUITE_P(Files, BrokenGameValues,
+                         ::testing::Values("<values><string GameStartTime=\"0.5", "<values><string></values>",
+                                           ""));
+
 } // namespace
