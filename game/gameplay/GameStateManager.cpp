@@ -21,6 +21,7 @@
 #include "game/gameplay/SpawnPointComponent.h"
 
 #include <algorithm>
+#include <memory>
 
 namespace {
 
@@ -97,19 +98,19 @@ bool GameStateManager::LoadGame(const char* szPath)
     int32_t iVersion = 0;
     ar >> iVersion;
     ar.SetLoadingVersion(iVersion);
-    if (!Vision::IsValidArchive(ar)) {
+    if (!ar.IsFailed() && !Vision::IsValidArchive(ar)) {
         VMessageLog::Warning("Incompatible archive version! %s", szFile);
         return false;
     }
     // Read aside: a short or corrupt save must not cost the player the game he has.
-    auto* pState = new GameState(true);
-    pState->Serialize(ar);
+    auto pState = std::make_unique<GameState>(true);
+    if (!ar.IsFailed())
+        pState->Serialize(ar);
     if (ar.IsFailed()) {
         VMessageLog::Warning("Save game '%s' is damaged and was not loaded", szFile);
-        delete pState;
         return false;
     }
-    ReplaceState(pState);
+    ReplaceState(pState.release());
     return true;
 }
 

@@ -317,7 +317,8 @@ const DamagedSave kDamagedSaves[] = {
     {"archive_version_0", [](HandSave& s) { s.archiveVersion = 0; }, kIncompatible},
     {"a_newer_archive_version", [](HandSave& s) { s.archiveVersion = Vision::GetArchiveVersion() + 1; },
      kIncompatible},
-    {"empty", [](HandSave& s) { s.cut = s.Bytes().size(); }, kIncompatible},
+    {"empty", [](HandSave& s) { s.cut = s.Bytes().size(); }, kDamaged},
+    {"cut_in_the_version", [](HandSave& s) { s.cut = s.Bytes().size() - 2; }, kDamaged},
 };
 
 class DamagedSaveTest : public SaveGameTest, public ::testing::WithParamInterface<DamagedSave>
