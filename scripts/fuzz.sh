@@ -41,6 +41,9 @@ declare -A SEEDS=(
     [model]="data/Models/*.model data/Models/*/*/*.model tests/fixtures/models/*/*.model"
     [zip]=""
     [vehicle]="data/Prefabs/*/*/*.xml tests/fixtures/vehicles/*.xml tests/fixtures/vehicles/*/*.xml"
+    [save_game]=""
+    [game_variables]="data/Strings/GameVariables.xml"
+    [sunglasses]="data/Strings/Sunglasses.xml"
 )
 
 if ! command -v clang++ >/dev/null; then

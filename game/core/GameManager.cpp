@@ -166,7 +166,7 @@ void GameManager::StartGame()
     // A game started without a prepared state (a direct scene load) starts from a fresh one.
     GameStateManager& states = GameStateManager::Instance();
     if (!states.m_pGameState)
-        states.m_pGameState = new GameState();
+        states.NewGame();
     PostPlayerSpawns();
     CreateStartCamera();
 

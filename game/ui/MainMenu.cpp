@@ -2,6 +2,7 @@
 
 #include "game/core/GameApp.h"
 #include "game/core/GameManager.h"
+#include "game/gameplay/GameStateManager.h"
 #include "game/ui/InterfaceManager.h"
 
 MainMenu* MainMenu::s_pInstance = nullptr;
@@ -21,8 +22,10 @@ void MainMenu::Close()
 
 void MainMenu::Confirm()
 {
-    if (g_pGameApp && !g_pGameApp->m_bSceneLoaded)
+    if (g_pGameApp && !g_pGameApp->m_bSceneLoaded) {
+        GameStateManager::Instance().NewGame();
         GameManager::Instance().m_iFlags |= GameManager::FLAG_LOAD_REQUESTED;
+    }
     // The GUI context goes at the next run call; until then the menu still holds the keys.
     InterfaceManager::Instance().CloseMenus(false);
 }

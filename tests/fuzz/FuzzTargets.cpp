@@ -21,6 +21,9 @@
 #include "game/core/input/InputManager.h"
 #include "game/core/prefab/PrefabLoader.h"
 #include "game/environment/WeatherManager.h"
+#include "game/gameplay/GameState.h"
+#include "game/gameplay/GameStateManager.h"
+#include "game/gameplay/Sunglass.h"
 #include "game/population/AIManager.h"
 #include "game/vehicles/data/CableCarData.h"
 #include "game/vehicles/data/StreetCarData.h"
@@ -263,6 +266,30 @@ void ReadVehicleDefinition(std::string_view)
     reload(CableCarData("Fuzz.xml"));
 }
 
+void ReadSaveGame(std::string_view)
+{
+    RequireSaveReadsBack("Saves\\Fuzz.sav", [] {
+        GameStateManager& states = GameStateManager::Instance();
+        if (states.LoadGame("Saves\\Fuzz.sav"))
+            states.SaveGame(OnDisk("Saves\\Fuzz.sav").c_str());
+    });
+    delete GameStateManager::Instance().m_pGameState;
+    GameStateManager::Instance().m_pGameState = nullptr;
+}
+
+void ReadGameVariables(std::string_view)
+{
+    const GameState state(false);
+    for (const auto& pVariable : state.m_Variables)
+        Variable::FormatDebugLine(pVariable.get());
+}
+
+void ReadSunglasses(std::string_view)
+{
+    std::vector<Sunglass> pairs;
+    LoadSunglassCatalogue(pairs);
+}
+
 struct FuzzTarget
 {
     const char* m_szName;
@@ -290,6 +317,9 @@ const FuzzTarget TARGETS[] = {
     {"model", "Fuzz.model", &ReadModel, "models"},
     {"zip", "Fuzz.zip", &ReadArchive},
     {"vehicle", "Fuzz.xml", &ReadVehicleDefinition, "vehicles"},
+    {"save_game", "Saves\\Fuzz.sav", &ReadSaveGame},
+    {"game_variables", "Strings\\GameVariables.xml", &ReadGameVariables},
+    {"sunglasses", "Strings\\Sunglasses.xml", &ReadSunglasses},
 };
 
 const FuzzTarget& ThisTarget()

@@ -232,7 +232,7 @@ TEST_F(GameManagerTest, StartingWithoutAGameStateStartsFromAFreshOne)
 
 TEST_F(GameManagerTest, TheGameStartPostsThePlayerAndHisVehicles)
 {
-    auto* state = new GameState();
+    auto* state = new GameState(true);
     state->m_VehicleStates.push_back({"Bus_A", {1, 2, 3, 1}, {0, 1, 0, 1}});
     GameStateManager::Instance().m_pGameState = state;
     ProvideWorldScene();

@@ -11,8 +11,6 @@
 #include "engine/core/VisRenderContext_cl.h"
 #include "game/core/camera/Camera.h"
 #include "game/core/input/InputManager.h"
-#include "game/gameplay/GameState.h"
-#include "game/gameplay/GameStateManager.h"
 #include "game/ui/InterfaceManager.h"
 #include "game/ui/MainMenu.h"
 #include "support/GameFixture.h"
@@ -133,11 +131,13 @@ TEST_F(NewGameTest, TheMessageLinePaintsOnceTheLoadingPictureHasGone)
 
 TEST_F(NewGameTest, ASpectatorCameraLooksOutFromTheStartAtEyeHeight)
 {
-    GameState* pState = new GameState();
+    // A new game without a home spawn point starts where the scene's "playerStart" stands.
+    ProvideWorldScene("<scene><shape class=\"VisBaseEntity_cl\">"
+                      "<property name=\"ObjectKey\" value=\"playerStart\" />"
+                      "<property name=\"Position\" value=\"1200,-800,40\" />"
+                      "<property name=\"Orientation\" value=\"90,0,0\" />"
+                      "</shape></scene>\n");
     const float start[4] = {1200.0f, -800.0f, 40.0f, 1.0f}, north[4] = {0.0f, 1.0f, 0.0f, 1.0f};
-    std::copy_n(start, 4, pState->m_vStartPosition);
-    std::copy_n(north, 4, pState->m_vStartDirection);
-    GameStateManager::Instance().m_pGameState = pState;
 
     StartNewGame();
     Camera* pCamera = Game().m_pActiveCamera;
@@ -159,7 +159,7 @@ TEST_F(NewGameTest, WFliesTheSpectatorCameraForwardAndTheMouseTurnsIt)
     StartNewGame();
     const float before[3] = {RenderCameraPosition()[0], RenderCameraPosition()[1], RenderCameraPosition()[2]};
     ForwardWithW();
-    // A fresh game state faces along +x.
+    // A game with no start in its scene faces along +x.
     EXPECT_GT(RenderCameraPosition()[0], before[0]);
     EXPECT_NEAR(RenderCameraPosition()[1], before[1], 1e-3f);
     EXPECT_NEAR(RenderCameraPosition()[2], before[2], 1e-3f);

@@ -158,7 +158,7 @@ TEST_P(SceneLoadHour, TheSceneLoadTakesTheHourFromTheGameState)
 {
     const StateTimeCase& c = GetParam();
     if (c.state) {
-        GameStateManager::Instance().m_pGameState = new GameState();
+        GameStateManager::Instance().m_pGameState = new GameState(true);
         GameStateManager::Instance().m_pGameState->m_fTimeOfDay = c.time;
     }
     Weather().OnSceneLoaded();

@@ -43,6 +43,8 @@ public:
     // Not owned. An entity target that leaves the scene is dropped, never followed.
     void SetTarget(VisObject3D_cl* pTarget);
     VisObject3D_cl* GetTarget() const;
+    // The yaw and pitch (degrees) that look along the direction; false for a direction of length 0.
+    static bool DirectionAngles(const float direction[3], float& fYaw, float& fPitch);
 
     int m_iFlags = 0;
     float m_fYawOffset = 0.0f;    // degrees, the mouse's look offset
@@ -66,8 +68,6 @@ protected:
     static bool IsConversationRunning();
     // Turns the camera entity towards the point; nothing when it sits on the point.
     static void LookAt(VisBaseEntity_cl& entity, const float point[3]);
-    // The yaw and pitch (degrees) that look along the direction; false for a direction of length 0.
-    static bool DirectionAngles(const float direction[3], float& fYaw, float& fPitch);
 
 private:
     void CreateEntity();
