@@ -450,4 +450,27 @@ TEST_F(TrafficLightTest, TheDebugDrawingLinksTheLightToItsPointsAndNodesAndNames
     VisRenderContext_cl::GetMainRenderContext().SetCameraPosition(0, 0, 0);
 }
 
+TEST_F(TrafficLightTest, TheSampleCitysLightsStandInTheirZoneWithAllTheirLamps)
+{
+    VFileManager::Instance().RemoveAllDataDirectories();
+    VFileManager::Instance().AddDataDirectory(SOLVARA_DATA_DIR);
+    const float lo[3] = {10000, 10000, -500}, hi[3] = {20000, 20000, 3000};
+    VisZoneResource_cl* pZone = VisZoneResourceManager::Instance().AddZone(
+        new VisZoneResource_cl("Zones\\Zone_1_1.vzone", VisBoundingBox(lo, hi)));
+    ASSERT_TRUE(pZone->EnsureLoaded());
+    std::vector<uint64_t> ids;
+    for (VisBaseEntity_cl* pEntity : pZone->GetEntities()) {
+        if (!pEntity->IsOfType(&TC::s_Type))
+            continue;
+        auto* pLight = static_cast<TC*>(pEntity);
+        pLight->m_bActive = true;
+        pLight->ThinkFunction();
+        EXPECT_TRUE(pLight->IsSetUp());
+        ids.push_back(pLight->GetUniqueID());
+    }
+    EXPECT_EQ(ids,
+              (std::vector<uint64_t>{0x5000000000000001ull, 0x5000000000000002ull, 0x5000000000000003ull}));
+    EXPECT_EQ(m_log.Count(VMessageLevel::Warning), 0);
+}
+
 } // namespace
