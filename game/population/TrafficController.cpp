@@ -37,7 +37,7 @@ namespace {
 constexpr uint8_t kRecordVersion = 0;
 // The object keys of the lamps, by lamp.
 constexpr const char* kLampKeys[TrafficController::LAMP_COUNT] = {"red", "yellow", "green", "stop", "walk"};
-// Car lights' beams are drawn brighter than the cones' own setting.
+// What car lights set their cones' intensity to.
 constexpr float kCarLightConeIntensity = 2.0f;
 constexpr float kDebugTextRange = 20000.0f;
 const VColorRef kPointLineColor(0, 255, 0, 255);
@@ -45,7 +45,8 @@ const VColorRef kTargetLineColor(255, 255, 0, 255);
 const VColorRef kIDTextColor(255, 255, 255, 255);
 
 // What a type of light has: its lamps, the lamp state while its phase is off and on, whether
-// its lamps have cones, and whether it turns yellow before its phase ends.
+// its lamps have cones, and whether it is a car light (yellow before its phase ends, brighter
+// cones).
 struct LampSet
 {
     int lamps[3];
@@ -53,38 +54,21 @@ struct LampSet
     int iClosedState;
     int iOpenState;
     bool bCones;
-    bool bYellow;
+    bool bCarLight;
 };
-constexpr LampSet kDefaultLamps = {
-    {TrafficController::LAMP_RED, TrafficController::LAMP_YELLOW, TrafficController::LAMP_GREEN},
-    3,
-    TrafficController::LAMP_RED,
-    TrafficController::LAMP_GREEN,
-    true,
-    true};
-constexpr LampSet kWalkLamps = {{TrafficController::LAMP_STOP, TrafficController::LAMP_WALK},
-                                2,
-                                TrafficController::LAMP_STOP,
-                                TrafficController::LAMP_WALK,
-                                false,
-                                false};
-constexpr LampSet kStreetcarLamps = {{TrafficController::LAMP_RED, TrafficController::LAMP_GREEN},
-                                     2,
-                                     TrafficController::LAMP_RED,
-                                     TrafficController::LAMP_GREEN,
-                                     true,
-                                     false};
+using TC = TrafficController;
+// By controller type; any other type is a car light.
+constexpr LampSet kLampSets[] = {
+    {{TC::LAMP_RED, TC::LAMP_YELLOW, TC::LAMP_GREEN}, 3, TC::LAMP_RED, TC::LAMP_GREEN, true, true},
+    {{TC::LAMP_STOP, TC::LAMP_WALK}, 2, TC::LAMP_STOP, TC::LAMP_WALK, false, false},
+    {{TC::LAMP_RED, TC::LAMP_GREEN}, 2, TC::LAMP_RED, TC::LAMP_GREEN, true, false},
+};
 
 const LampSet& LampSetOf(int iControllerType)
 {
-    switch (iControllerType) {
-    case TrafficController::TRAFFIC_CONTROLLER_WALK:
-        return kWalkLamps;
-    case TrafficController::TRAFFIC_CONTROLLER_STREETCAR:
-        return kStreetcarLamps;
-    default:
-        return kDefaultLamps;
-    }
+    const bool bKnown = iControllerType >= TC::TRAFFIC_CONTROLLER_DEFAULT &&
+                        iControllerType <= TC::TRAFFIC_CONTROLLER_STREETCAR;
+    return kLampSets[bKnown ? iControllerType : TC::TRAFFIC_CONTROLLER_DEFAULT];
 }
 
 VolumetricCone_cl* FirstCone(const VisObject3D_cl& lamp)
@@ -178,6 +162,8 @@ bool TrafficController::IsZoneLoaded() const
 
 void TrafficController::SetupLights()
 {
+    if (m_bSetUp)
+        return;
     FindLamps();
     ShowLampState(LampSetOf(m_eControllerType).iClosedState);
     CollectControlledPoints();
@@ -203,7 +189,7 @@ void TrafficController::FindLamps()
         if (!set.bCones)
             continue;
         m_Cones[iLamp] = FirstCone(*pChild);
-        if (m_Cones[iLamp] && set.bYellow)
+        if (m_Cones[iLamp] && set.bCarLight)
             m_Cones[iLamp]->SetIntensity(kCarLightConeIntensity);
     }
 }
@@ -237,7 +223,7 @@ void TrafficController::StepLamps(const TrafficPhase& phase, float fYellowTime)
             ShowLampState(set.iClosedState);
     } else if (m_iLampState == set.iClosedState) {
         ShowLampState(set.iOpenState);
-    } else if (set.bYellow && m_iLampState == set.iOpenState && fYellowTime >= phase.m_fRemaining) {
+    } else if (set.bCarLight && m_iLampState == set.iOpenState && fYellowTime >= phase.m_fRemaining) {
         ShowLampState(LAMP_YELLOW);
     }
 }
