@@ -56,7 +56,48 @@ def zone_text(row, column):
         position = (int(x0 + fx * ZONE_SIZE), int(y0 + fy * ZONE_SIZE), 0)
         extra = [("ModelFile", BOX_MODEL), ("Scaling", numbers(*scaling))]
         text += shape(f"Block_{row}_{column}_{number}", position, extra)
+    text += traffic_lights_text(row, column)
     return text + "</zone>\n"
+
+
+# Traffic lights: a TrafficController with its lamps as child entities found by object key. The
+# path network's points carry these unique ids (tools/make_path_network.py), which is how a light
+# finds the points it opens and closes.
+TRAFFIC_LIGHT_CLASS = "TrafficController"
+LAMP_SCALING = (0.3, 0.3, 0.3)
+POLE_SCALING = (0.2, 0.2, 3.0)
+CAR_LAMPS = ("red", "yellow", "green")
+WALK_LAMPS = ("stop", "walk")
+# (unique id, object key, zone row and column, position, type, phase, lamps)
+TRAFFIC_LIGHTS = [
+    (0x5000000000000001, "TrafficLight_1", (1, 1), (12000, 12000, 0),
+     "TRAFFIC_CONTROLLER_DEFAULT", "TRAFFIC_PHASE_A", CAR_LAMPS),
+    (0x5000000000000002, "TrafficLight_2", (1, 1), (12500, 12500, 0),
+     "TRAFFIC_CONTROLLER_DEFAULT", "TRAFFIC_PHASE_B", CAR_LAMPS),
+    (0x5000000000000003, "TrafficLight_3", (1, 1), (12000, 12500, 0),
+     "TRAFFIC_CONTROLLER_WALK", "TRAFFIC_PHASE_B", WALK_LAMPS),
+]
+LAMP_SPACING = 40  # height between the lamps, the top one at LAMP_TOP
+LAMP_TOP = 330
+
+
+def traffic_light_text(light, indent="    "):
+    unique_id, key, _, position, light_type, phase, lamps = light
+    inner = indent + "    "
+    text = f"{indent}<shape class={quoteattr(TRAFFIC_LIGHT_CLASS)}>\n"
+    for name, value in [("ObjectKey", key), ("Position", numbers(*position)), ("UniqueID", str(unique_id)),
+                        ("ModelFile", BOX_MODEL), ("Scaling", numbers(*POLE_SCALING)),
+                        ("m_eControllerType", light_type), ("m_ePhaseType", phase)]:
+        text += prop(name, value, inner)
+    for number, lamp in enumerate(lamps):
+        lamp_position = (position[0], position[1], LAMP_TOP - number * LAMP_SPACING)
+        text += shape(lamp, lamp_position, [("ModelFile", BOX_MODEL), ("Scaling", numbers(*LAMP_SCALING))],
+                      inner)
+    return text + f"{indent}</shape>\n"
+
+
+def traffic_lights_text(row, column):
+    return "".join(traffic_light_text(light) for light in TRAFFIC_LIGHTS if light[2] == (row, column))
 
 
 def scene_text():

@@ -35,6 +35,9 @@ public:
     VColorRef GetColor() const { return m_Color; }
     void SetDensity(float fDensity) { m_fDensity = fDensity; }
     float GetDensity() const { return m_fDensity; }
+    // A factor on the beam's brightness, for a renderer to apply.
+    void SetIntensity(float fIntensity) { m_fIntensity = fIntensity; }
+    float GetIntensity() const { return m_fIntensity; }
 
     void RebuildShape();
     int GetRebuildCount() const { return m_iRebuildCount; }
@@ -55,6 +58,7 @@ private:
     float m_fStartDistance = 0.0f;
     VColorRef m_Color;
     float m_fDensity = 1.0f;
+    float m_fIntensity = 1.0f;
     float m_fEndSize = 0.0f;
     int m_iRebuildCount = 0;
 };

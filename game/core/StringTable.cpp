@@ -38,6 +38,13 @@ float StringTable::GetFloat(const TiXmlDocument& doc, const char* szKey)
     return value;
 }
 
+bool StringTable::GetBool(const TiXmlDocument& doc, const char* szKey)
+{
+    bool value = false;
+    XMLHelper::Exchange_Bool(Values(doc), szKey, value, false);
+    return value;
+}
+
 void StringTable::GetToneMappingColor(const TiXmlDocument& doc, float out[4])
 {
     out[0] = out[1] = out[2] = 0.0f;

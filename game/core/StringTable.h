@@ -15,6 +15,7 @@ public:
     static std::string GetString(const TiXmlDocument& doc, const char* szKey);
     static int GetInt(const TiXmlDocument& doc, const char* szKey);
     static float GetFloat(const TiXmlDocument& doc, const char* szKey);
+    static bool GetBool(const TiXmlDocument& doc, const char* szKey);
     // The three values of "ToneMappingColor", then 1.
     static void GetToneMappingColor(const TiXmlDocument& doc, float out[4]);
     // Four integers r, g, b, a as 0xAARRGGBB.

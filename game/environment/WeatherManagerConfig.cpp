@@ -71,14 +71,6 @@ TiXmlElement* LightElement(TiXmlDocument& doc, const char* szKey)
     return root ? root->FirstChildElement(szKey) : nullptr;
 }
 
-bool GetBool(const TiXmlDocument& doc, const char* szKey)
-{
-    TiXmlElement* root = const_cast<TiXmlDocument&>(doc).RootElement();
-    bool value = false;
-    XMLHelper::Exchange_Bool(root ? root->FirstChildElement("string") : nullptr, szKey, value, false);
-    return value;
-}
-
 struct WeatherSoundKey
 {
     const char* szKey;
@@ -154,7 +146,7 @@ void WeatherManager::LoadWeatherConfig()
     m_fWeatherSteadiness = Unit(StringTable::GetFloat(doc, "WeatherSteadiness"));
     m_iParticleCount = StringTable::GetInt(doc, "ParticleCount");
     m_fWeatherBoxSize = StringTable::GetFloat(doc, "WeatherBoxSize");
-    m_bDynamicWind = GetBool(doc, "DynamicWind");
+    m_bDynamicWind = StringTable::GetBool(doc, "DynamicWind");
     m_fMaxWindVelocity = StringTable::GetFloat(doc, "MaxWindVelocity");
     m_vWind[0] = StringTable::GetFloat(doc, "WindVelocityX");
     m_vWind[1] = StringTable::GetFloat(doc, "WindVelocityY");

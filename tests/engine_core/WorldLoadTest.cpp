@@ -273,9 +273,17 @@ TEST_F(WorldLoadTest, TheSampleCityHasNineZonesOfBlocksWithUniqueKeys)
         for (VisBaseEntity_cl* pEntity : pZone->GetEntities())
             EXPECT_TRUE(pZone->GetBoundingBox().Contains(pEntity->GetPosition())) << pEntity->GetObjectKey();
     }
-    const std::vector<std::string> keys = EntityKeys();
+    // Every light's lamps share their keys ("red", "walk"), so only the blocks and grounds count.
+    std::vector<std::string> keys = EntityKeys();
+    std::erase_if(keys,
+                  [](const std::string& key) { return key.rfind("Block_", 0) && key.rfind("Ground_", 0); });
+    EXPECT_EQ(keys.size(), 9u * 4u);
     EXPECT_EQ(std::set<std::string>(keys.begin(), keys.end()).size(), keys.size());
-    EXPECT_EQ(m_log.Count(VMessageLevel::Warning), 0);
+    // The game's own classes are unknown to the engine alone.
+    int iGameClasses = 0;
+    for (const VMessage& message : m_log.All())
+        iGameClasses += message.text.find("unknown entity class 'TrafficController'") != std::string::npos;
+    EXPECT_EQ(m_log.Count(VMessageLevel::Warning), iGameClasses);
 }
 
 } // namespace
