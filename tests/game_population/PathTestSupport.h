@@ -46,7 +46,10 @@ protected:
     {
         std::ofstream(m_dir / ("world/Config/" + name)) << text;
     }
-    void MakeNetworkFolder() const { std::filesystem::create_directories(m_dir / "Data/Routes/AIPathSystem"); }
+    void MakeNetworkFolder() const
+    {
+        std::filesystem::create_directories(m_dir / "Data/Routes/AIPathSystem");
+    }
     std::string NetworkFile() const { return m_dir / "Data/Routes/AIPathSystem/PathSystem.pth"; }
     void ProvideNetwork(const std::string& bytes) const
     {

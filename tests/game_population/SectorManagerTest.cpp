@@ -1,11 +1,11 @@
 // The sector grid: its size over the scene's box, the slots around the camera, which sector a
 // position falls in, and which sectors are active as the camera moves.
+#include "PathTestSupport.h"
 #include "engine/base/VMessageLog.h"
 #include "engine/core/VisEngineEvents.h"
 #include "engine/core/VisRenderContext_cl.h"
 #include "game/population/Sector.h"
 #include "game/population/TrafficController.h"
-#include "PathTestSupport.h"
 
 #include <algorithm>
 
@@ -48,8 +48,7 @@ TEST_F(SectorManagerTest, GridCoversTheSumOfTheAbsoluteBoundsInSectorsOfAtLeastT
         float x0, y0, x1, y1;
         int iColumns, iRows;
     } const cases[] = {
-        {"10000", 0, 0, 30000, 30000, 3, 3},
-        {"10000", -15000, -5000, 15000, 5000, 3, 1},
+        {"10000", 0, 0, 30000, 30000, 3, 3},       {"10000", -15000, -5000, 15000, 5000, 3, 1},
         {"10000", 5000, 5000, 25000, 21000, 3, 3}, // the origin outside: more than the box
         {"5000", 0, 0, 30000, 30000, 3, 3},        // raised to 10000
         {"20000", 0, 0, 30000, 50000, 2, 3},
@@ -89,11 +88,8 @@ TEST_F(SectorManagerTest, SlotsCoverTheRangeAroundTheCameraUpToTheSectorCount)
         int iColumns, iRows;
         int iSlots, iRadius;
     } const cases[] = {
-        {"25000", 10, 10, 49, 3},
-        {"25000", 5, 4, 20, 2}, // capped at the 20 sectors
-        {"10000", 10, 10, 9, 1},
-        {"10001", 10, 10, 25, 2},
-        {"3000", 10, 10, 9, 1}, // raised to 10000
+        {"25000", 10, 10, 49, 3}, {"25000", 5, 4, 20, 2}, // capped at the 20 sectors
+        {"10000", 10, 10, 9, 1},  {"10001", 10, 10, 25, 2}, {"3000", 10, 10, 9, 1}, // raised to 10000
     };
     for (const Case& c : cases) {
         ProvideAIConfig("10000", c.szRange);
@@ -112,9 +108,9 @@ TEST_F(SectorManagerTest, APositionBelongsToTheSectorWhoseLowerEdgeItIsOnAndNoth
         float x, y;
         int iIndex;
     } const cases[] = {
-        {0, 0, 0},          {9999.5f, 0, 0},      {10000, 0, 1},        {20000, 9999.5f, 2},
-        {0, 10000, 3},      {29999, 19999, 5},    {30000, 0, -1},       {-1, 0, -1},
-        {-5000, 5000, -1},  {35000, 5000, -1},    {5000, -1, -1},       {5000, 20000, -1},
+        {0, 0, 0},         {9999.5f, 0, 0},   {10000, 0, 1},  {20000, 9999.5f, 2},
+        {0, 10000, 3},     {29999, 19999, 5}, {30000, 0, -1}, {-1, 0, -1},
+        {-5000, 5000, -1}, {35000, 5000, -1}, {5000, -1, -1}, {5000, 20000, -1},
     };
     for (const Case& c : cases) {
         const float position[3] = {c.x, c.y, 0};
@@ -181,8 +177,9 @@ TEST_F(SectorManagerTest, InitDeInitInitListensToEachEventOnce)
     sectors.DeInit();
     EXPECT_FALSE(VisEngineEvents::OnAfterSceneLoaded.IsRegistered(&sectors));
     sectors.Init();
-    for (VCallback* pEvent : {&VisEngineEvents::OnAfterSceneLoaded, &VisEngineEvents::OnWorldDeInit,
-                              &VisEngineEvents::OnUpdateSceneFinished, &VisEngineEvents::OnEditorModeChanged}) {
+    for (VCallback* pEvent :
+         {&VisEngineEvents::OnAfterSceneLoaded, &VisEngineEvents::OnWorldDeInit,
+          &VisEngineEvents::OnUpdateSceneFinished, &VisEngineEvents::OnEditorModeChanged}) {
         const std::vector<IVisCallbackHandler_cl*> handlers = pEvent->GetHandlers();
         EXPECT_EQ(std::count(handlers.begin(), handlers.end(), &sectors), 1) << pEvent->GetName();
     }
@@ -197,7 +194,8 @@ TEST_F(SectorManagerTest, TheFrustumListHoldsTheActiveSectorsAheadOfTheViewer)
     context.SetCameraRotation(VisMatrix3x3()); // looking along +x
     MoveCameraTo(2, 2);
     const std::vector<int>& frustum = SectorManager::Instance().GetFrustumSlots();
-    const std::vector<int> listed(frustum.begin(), frustum.begin() + SectorManager::Instance().GetFrustumCount());
+    const std::vector<int> listed(frustum.begin(),
+                                  frustum.begin() + SectorManager::Instance().GetFrustumCount());
     EXPECT_NE(std::find(listed.begin(), listed.end(), 13), listed.end()); // east of the camera
     EXPECT_EQ(std::find(listed.begin(), listed.end(), 11), listed.end()); // west, behind
 }
@@ -221,8 +219,9 @@ TEST_F(SectorManagerTest, AnUnreadableAIConfigGivesTheMessageAndTheSmallestSizes
             ProvideConfig("AI.xml", c.szText);
         m_log.Clear();
         SectorManager::Instance().LoadConfig();
-        EXPECT_EQ(m_log.CountStartingWith(VMessageLevel::System, "SectorManager.cpp - cannot open: Config\\AI.xml"),
-                  c.bMessage ? 1 : 0)
+        EXPECT_EQ(
+            m_log.CountStartingWith(VMessageLevel::System, "SectorManager.cpp - cannot open: Config\\AI.xml"),
+            c.bMessage ? 1 : 0)
             << c.szName;
         EXPECT_EQ(SectorManager::Instance().GetSectorSize(), 10000.0f) << c.szName;
         EXPECT_EQ(SectorManager::Instance().GetPerceptionRange(), 10000.0f) << c.szName;
