@@ -44,6 +44,16 @@ PathPoint* Nearest(const std::vector<PathPoint*>& points, const float position[3
     return pBest;
 }
 
+// Stops and doors are found whoever may use them.
+PathPoint* NearestWithFlag(const float position[3], int iSector, int PathPoint::*pFlag)
+{
+    const Sector* pSector = FindSector(iSector);
+    if (!pSector)
+        return nullptr;
+    return Nearest(pSector->GetAllPoints(), position,
+                   [pFlag](const PathPoint& point) { return point.*pFlag != 0; });
+}
+
 bool Qualifies(const PathPoint* pPoint, int iAgentKind)
 {
     return pPoint && (iAgentKind == PathPoint::KIND_ANY || pPoint->IsUsableBy(iAgentKind));
@@ -75,20 +85,12 @@ PathPoint* PathManager::FindNearestPoint(int iSector, int iAgentKind, const floa
 
 PathPoint* PathManager::FindNearestBusStopPoint(const float position[3], int iSector)
 {
-    const Sector* pSector = FindSector(iSector);
-    if (!pSector)
-        return nullptr;
-    return Nearest(pSector->GetAllPoints(), position,
-                   [](const PathPoint& point) { return point.m_bIsBusStopPoint != 0; });
+    return NearestWithFlag(position, iSector, &PathPoint::m_bIsBusStopPoint);
 }
 
 PathPoint* PathManager::FindNearestBusExitPoint(const float position[3], int iSector)
 {
-    const Sector* pSector = FindSector(iSector);
-    if (!pSector)
-        return nullptr;
-    return Nearest(pSector->GetAllPoints(), position,
-                   [](const PathPoint& point) { return point.m_bIsBusExitPoint != 0; });
+    return NearestWithFlag(position, iSector, &PathPoint::m_bIsBusExitPoint);
 }
 
 PathPoint* PathManager::FindBusAccessPoint(PathPoint* pPoint)
