@@ -6,6 +6,8 @@
 #include "engine/base/VMessageLog.h"
 #include "engine/base/Vision.h"
 #include "engine/core/VisWorld.h"
+#include "engine/core/VisZoneResourceManager.h"
+#include "engine/core/VisZoneResource_cl.h"
 #include "engine/effects/VisTriggerSourceComponent_cl.h"
 #include "game/gameplay/BusStopComponent.h"
 #include "game/gameplay/BusStopProperty.h"
@@ -475,6 +477,26 @@ TEST_F(SpawnRuleTest, ThePointOfANodeCarriesTheIdsOfTheLightsThatControlItInSect
     for (int i = 0; i < 2; ++i)
         for (TrafficController* pLight : SectorManager::Instance().GetSector(i)->GetTrafficControllers())
             SectorManager::Instance().GetSector(i)->RemoveTrafficController(pLight);
+}
+
+TEST_F(SpawnRuleTest, ThePointNamesTheZoneThatHoldsItsNodeByItsBareFileName)
+{
+    std::filesystem::create_directories(m_dir / "world/Zones");
+    std::ofstream(m_dir / "world/Zones/Block_A.vzone")
+        << "<zone><shape class=\"PathNode\"><property name=\"ObjectKey\" value=\"inZone\" />"
+           "<property name=\"UniqueID\" value=\"77\" /></shape></zone>";
+    const float vMin[3] = {0, 0, 0}, vMax[3] = {100, 100, 100};
+    auto* pZone = new VisZoneResource_cl("\\Zones\\Block_A.vzone", VisBoundingBox(vMin, vMax));
+    VisZoneResourceManager::Instance().AddZone(pZone);
+    ASSERT_TRUE(pZone->EnsureLoaded());
+    const auto* pNode = static_cast<PathNode*>(VisEntityManager::Instance().FindEntityByKey("inZone"));
+    ASSERT_NE(pNode, nullptr);
+    PathPoint point;
+    point.InitFromNode(*pNode);
+    EXPECT_EQ(point.m_szZone, "Block_A");
+    EXPECT_EQ(point.m_iNodeID, 77u);
+    EXPECT_EQ(point.m_szName, "inZone");
+    VisZoneResourceManager::Instance().RemoveAllZones();
 }
 
 class NodeSceneTest : public PathFileTest
