@@ -6,6 +6,7 @@
 //         V_VARIABLE_NAMED("Livery", m_sLivery, "", "Paint scheme name")
 //         V_VARIABLE_SETTER("Route", String, SetRouteText, "", "Route as 'line/variant'")
 //         V_VARIABLE_ENUM(m_iDoorSide, "DOORS_RIGHT,DOORS_LEFT", "DOORS_RIGHT", "Side of the doors")
+//         V_VARIABLE_BOOL32(m_bHasRamp, "FALSE", "A flag held as a 32-bit integer")
 //     V_END_VARTABLE(BusEntity)
 // A setter has the form bool SetRouteText(const char* text). Derived classes inherit the tables of
 // their bases; a name found nearer the class wins. An enum member is a 32-bit integer (or enum)
@@ -93,6 +94,27 @@ VTypeVariable EnumVariable(const char* szName, const char* szDefault, const char
             Names.m_text};
 }
 
+// A flag kept as a 32-bit integer (0 or 1), read and shown as a bool.
+template <auto Member>
+VTypeVariable Bool32Variable(const char* szName, const char* szDefault, const char* szDescription)
+{
+    using Class = typename MemberOf<decltype(Member)>::Class;
+    using Type = typename MemberOf<decltype(Member)>::Type;
+    static_assert(sizeof(Type) == 4 && std::is_integral_v<Type>, "a 32-bit flag is held as a 32-bit integer");
+    return {szName,
+            VVariableType::Bool,
+            szDefault,
+            szDescription,
+            [](VTypedObject* p, std::string_view text) {
+                bool value = false;
+                if (!VariableFromText(text, value))
+                    return false;
+                static_cast<Class*>(p)->*Member = value ? 1 : 0;
+                return true;
+            },
+            [](const VTypedObject* p) { return VariableToText(static_cast<const Class*>(p)->*Member != 0); }};
+}
+
 template <auto Setter>
 VTypeVariable SetterVariable(const char* szName, VVariableType eType, const char* szDefault,
                              const char* szDescription)
@@ -128,6 +150,9 @@ public:                                                                         
 
 #define V_VARIABLE_ENUM(Member, Names, Default, Description)                                                 \
     engine::detail::EnumVariable<&ThisClass::Member, Names>(#Member, Default, Description),
+
+#define V_VARIABLE_BOOL32(Member, Default, Description)                                                      \
+    engine::detail::Bool32Variable<&ThisClass::Member>(#Member, Default, Description),
 
 #define V_VARIABLE_SETTER(Name, Kind, Setter, Default, Description)                                          \
     engine::detail::SetterVariable<&ThisClass::Setter>(Name, VVariableType::Kind, Default, Description),

@@ -2,12 +2,16 @@
 // Read from the network file at world load, owned by the path manager's list.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 class AIController;
 class BusStopProperty;
+class PathNode;
+class VArchive;
 class VisBaseEntity_cl;
 
 class PathPoint
@@ -27,7 +31,27 @@ public:
         KIND_CABLE_CAR = 8
     };
 
+    static constexpr int RECORD_VERSION = 4;
+    // Waypoint ids above this mark the rear door of a stop, where passengers leave.
+    static constexpr int EXIT_WAYPOINT_ID = 2000;
+    // The points of a network by id, the first of each id.
+    using IDMap = std::unordered_map<int, PathPoint*>;
+
+    PathPoint() = default;
+    ~PathPoint();
+    PathPoint(const PathPoint&) = delete;
+    PathPoint& operator=(const PathPoint&) = delete;
+
     bool IsUsableBy(int iAgentKind) const;
+    // Fills a fresh point from a numbered node.
+    void InitFromNode(const PathNode& node);
+    // Writes the record when the archive is saving, reads it otherwise. A record read with a
+    // stop record owns it; the caller files it with the component manager.
+    void Exchange(VArchive& ar);
+    // Successor ids to points; files the point into its sector when the grid exists.
+    void ResolveLinks(const IDMap& byID);
+    // What the shortest record takes in a file.
+    static size_t GetShortestRecordBytes();
 
     int m_iID = -1;
     std::string m_szName;
@@ -67,4 +91,8 @@ public:
     std::vector<uint64_t> m_TrafficLights; // unique ids of the lights controlling this point
     uint64_t m_iNodeID = 0;
     std::string m_szZone;
+
+private:
+    void ExchangeBusStop(VArchive& ar);
+    void ExchangeTrafficLights(VArchive& ar);
 };

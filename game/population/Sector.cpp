@@ -84,6 +84,15 @@ void Sector::SetActive(bool bActive)
         pLight->m_bActive = bActive;
 }
 
+void Sector::ClearPoints()
+{
+    m_iMemory -= kEntryBytes * static_cast<int>(m_Points.size());
+    m_Points.clear();
+    for (auto& list : m_KindPoints)
+        list.clear();
+    m_iKindFlags = 0;
+}
+
 void Sector::Clear()
 {
     m_Points.clear();

@@ -36,6 +36,7 @@ public:
     void RemoveTrafficController(TrafficController* pController);
 
     std::vector<PathPoint*> GetPoints() const { return m_Points; }
+    const std::vector<PathPoint*>& GetAllPoints() const { return m_Points; }
     // The points of one agent kind (1 to 8); empty for any other kind.
     const std::vector<PathPoint*>& GetPointsOfKind(int iAgentKind) const;
     std::vector<VehicleAIController*> GetVehicleControllers() const { return m_VehicleControllers; }
@@ -46,6 +47,8 @@ public:
     void SetActive(bool bActive);
     bool IsActive() const { return m_bActive; }
     void Clear();
+    // Empties the point and kind lists and the kind flags; agents and lights stay.
+    void ClearPoints();
 
     int m_iIndex = -1;
     uint8_t m_iKindFlags = 0;

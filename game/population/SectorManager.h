@@ -9,32 +9,81 @@
 class VEventSet;
 class Sector;
 class TrafficController;
+struct VisBoundingBox;
 
 class SectorManager : public Manager<SectorManager>
 {
 public:
+    static constexpr float MIN_SECTOR_SIZE = 10000.0f;
+    static constexpr float MIN_PERCEPTION_RANGE = 10000.0f;
+
     static const VEventSet& GetEvents();
 
+    void Init();
+    void DeInit();
     void OnHandleCallback(IVisCallbackDataObject_cl* pData) override;
+
+    void LoadConfig();
+    // Lays the grid over the scene's bounding box; an empty box gives no grid.
+    void BuildGrid();
+    void BuildGrid(const VisBoundingBox& sceneBox);
+    void FreeGrid();
+    // Activates the sectors around that position and deactivates those that left the square.
+    void UpdateActiveSectors(const float cameraPosition[3]);
+    void UpdateFrustumSectors();
+    void DrawDebug() const;
+    void ToggleDebug();
 
     bool IsBuilt() const { return m_bBuilt; }
     int GetSectorCount() const { return m_iSectorCount; }
-    // Positions outside the grid give an index outside 0..count-1.
+    int GetColumns() const { return m_iColumns; }
+    int GetRows() const { return m_iRows; }
+    float GetSectorSize() const { return m_fSectorSize; }
+    float GetPerceptionRange() const { return m_fPerceptionRange; }
+    int GetSlotCount() const { return m_iSlotCount; }
+    int GetRadius() const { return m_iRadius; }
+    int GetCameraSector() const { return m_iCameraSector; }
+    const std::vector<int>& GetActiveSlots() const { return m_ActiveSlots; }
+    const std::vector<int>& GetFrustumSlots() const { return m_FrustumSlots; }
+    int GetFrustumCount() const { return m_iFrustumCount; }
+    bool IsDebug() const { return m_bDebug; }
+    float GetMemory() const { return m_fMemory; }
+    // -1 for a position outside the grid.
     int GetSectorIndex(const float position[3]) const;
     // Null for an index outside the grid.
     Sector* GetSector(int iIndex) const;
     Sector* GetSectorAt(const float position[3]) const { return GetSector(GetSectorIndex(position)); }
     void RemoveTrafficController(TrafficController* pController);
+    // Takes every path point out of the sectors (the network they came from is going).
+    void RemoveAllPoints();
 
     int m_iPlacedPoints = 0;
 
 private:
+    void FillActiveSlots(int iColumn, int iRow);
+    void DeactivateLeftSectors();
+    void GetViewAnchor(float position[3], const class VisMatrix3x3** ppRotation) const;
+
     bool m_bBuilt = false;
+    bool m_bDebug = false;
     float m_fMinX = 0.0f;
+    float m_fMaxX = 0.0f;
     float m_fMinY = 0.0f;
-    float m_fSectorSize = 10000.0f;
+    float m_fMaxY = 0.0f;
+    float m_fMinZ = 0.0f;
+    float m_fMaxZ = 0.0f;
+    float m_fSectorSize = MIN_SECTOR_SIZE;
+    float m_fPerceptionRange = MIN_PERCEPTION_RANGE;
+    float m_fMemory = 0.0f; // MiB
     int m_iColumns = 0;
     int m_iRows = 0;
     int m_iSectorCount = 0;
+    int m_iCameraSector = 0;
+    int m_iSlotCount = 0;
+    int m_iRadius = 0;
+    int m_iFrustumCount = 0;
     std::vector<Sector*> m_Grid; // by sector index: column + row x columns
+    std::vector<int> m_ActiveSlots;
+    std::vector<int> m_PreviousSlots;
+    std::vector<int> m_FrustumSlots;
 };
