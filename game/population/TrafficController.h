@@ -7,13 +7,13 @@
 #include "engine/base/VRefCounter.h"
 #include "engine/core/VisBaseEntity_cl.h"
 #include "engine/core/VisEntityHandle.h"
+#include "engine/effects/VolumetricCone_cl.h"
 
 #include <vector>
 
 class PathPoint;
 class TrafficPhase;
 class VisTriggerSourceComponent_cl;
-class VolumetricCone_cl;
 
 class TrafficController : public VisBaseEntity_cl
 {

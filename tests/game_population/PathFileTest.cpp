@@ -445,8 +445,7 @@ public:
     explicit FixtureLight(uint64_t iID)
     {
         SetUniqueID(iID);
-        m_pControlPathSource = new VisTriggerSourceComponent_cl("ControlPath [Source]");
-        AddComponent(GetControlPathSource());
+        InitFunction();
     }
     void Control(PathNode* pNode)
     {
