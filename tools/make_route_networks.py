@@ -13,6 +13,8 @@ import struct
 import sys
 from xml.sax.saxutils import quoteattr
 
+from generated_files import write_or_check
+
 ROOT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..")
 TEXT_FIELD = 256  # bytes of a name in the point file
 POINT_SPACING = 500  # world units between the points of a generated track
@@ -231,25 +233,8 @@ def fixture_files():
 
 
 def main(args):
-    check = "--check" in args
-    differing = []
-    for name, data in sorted({**data_files(), **fixture_files()}.items()):
-        path = os.path.join(ROOT, name)
-        if check:
-            try:
-                with open(path, "rb") as f:
-                    same = f.read() == data
-            except OSError:
-                same = False
-            if not same:
-                differing.append(name)
-            continue
-        os.makedirs(os.path.dirname(path), exist_ok=True)
-        with open(path, "wb") as f:
-            f.write(data)
-    for name in differing:
-        print(f"{name} differs from what tools/make_route_networks.py writes", file=sys.stderr)
-    return 1 if differing else 0
+    return write_or_check({**data_files(), **fixture_files()}, ROOT, "tools/make_route_networks.py",
+                          "--check" in args)
 
 
 if __name__ == "__main__":

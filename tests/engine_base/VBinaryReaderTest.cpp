@@ -8,19 +8,15 @@
 
 namespace {
 
-std::string Bytes(std::initializer_list<int> values)
-{
-    std::string bytes;
-    for (int value : values)
-        bytes.push_back(static_cast<char>(value));
-    return bytes;
-}
-
 TEST(VBinaryReader, ReadsLittleEndianNumbers)
 {
     VBinaryReader reader;
-    reader.OpenFromMemory(Bytes({0x78, 0x56, 0x34, 0x12, 0xFF, 0xFF, 0xFF, 0xFF, 0xFE, 0xFF, 0xFF, 0xFF,
-                                 0x00, 0x00, 0xC0, 0x3F, 0x00, 0x00, 0x80, 0xBF, 0x00, 0x00, 0x20, 0x41}));
+    reader.OpenFromMemory(std::string("\x78\x56\x34\x12"
+                                      "\xFF\xFF\xFF\xFF"
+                                      "\xFE\xFF\xFF\xFF"
+                                      "\x00\x00\xC0\x3F"
+                                      "\x00\x00\x80\xBF\x00\x00\x20\x41",
+                                      24));
     uint32_t u = 0;
     int32_t i = 0;
     float f = 0, pair[2] = {};
@@ -70,7 +66,7 @@ TEST(VBinaryReader, AReadPastTheEndFailsAndKeepsItsValue)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         VBinaryReader reader;
-        reader.OpenFromMemory(Bytes({1, 2, 3}));
+        reader.OpenFromMemory("abc");
         EXPECT_FALSE(c.read(reader));
         EXPECT_TRUE(reader.IsFailed());
         EXPECT_EQ(reader.GetRemaining(), 0u);
