@@ -227,6 +227,8 @@ def fixture_files():
     files.update(fixture("LongName", [point_record(LONG_NAME.encode(), SMALL_TRACKS[0][2]), b, c], long_tracks))
     files.update(fixture("UnknownTrack", [a, point_record("Nowhere", [(5, 5, 5)]), b, c]))
     short_lines = [(name, {**route1, "switch_count": 3}, route2) for name, route1, route2 in SMALL_LINES]
+    short_lines.append(("Half", {"startTrack": 3, "startPoint": 2}, None))
+    files["FuzzPoints.xml"] = small_xml("Fuzz.points")  # the point-file fuzz target's input
     files.update(fixture("ShortLists", [a, b, c], lines=short_lines,
                          counts={"tracks": 6, "switches": 5, "lines": 4}))
     return {f"tests/fixtures/routes/{name}": data for name, data in files.items()}

@@ -112,7 +112,7 @@ TEST_F(RouteSystemTest, ACountAboveTheChildrenStopsAtTheLastChild)
     const RouteSystem* pSystem = RouteSystem::GetOrLoad("ShortLists.xml");
     EXPECT_EQ(pSystem->GetTrackCount(), 4);
     EXPECT_EQ(pSystem->GetSwitchCount(), 2);
-    ASSERT_EQ(pSystem->lines.size(), 2u);
+    ASSERT_EQ(pSystem->lines.size(), 3u);
     EXPECT_EQ(pSystem->lines[0]->switchStates[0].size(), 1u);
     EXPECT_EQ(PointCounts(*pSystem), (std::vector<int>{5, 5, 5, 0}));
     for (const char* list : {"tracks", "switches", "lines", "switchstates"})
@@ -120,6 +120,17 @@ TEST_F(RouteSystemTest, ACountAboveTheChildrenStopsAtTheLastChild)
                                           std::string("Route system file - \"") + list + "\" counts"),
                   1)
             << list;
+}
+
+TEST_F(RouteSystemTest, ALineWithoutItsSecondRouteKeepsTheFirstRoutesValues)
+{
+    const RouteLine& half = *RouteSystem::GetOrLoad("ShortLists.xml")->FindLine("Half");
+    EXPECT_EQ(half.startTrack[1], 3);
+    EXPECT_EQ(half.startPoint[1], 2);
+    EXPECT_TRUE(half.switchStates[1].empty());
+    EXPECT_EQ(m_log.CountStartingWith(VMessageLevel::Warning,
+                                      "Route system file - line \"Half\" has no \"route2\""),
+              1);
 }
 
 TEST_F(RouteSystemTest, AMissingRouteFileLeavesAnEmptyNetworkCached)
