@@ -71,6 +71,8 @@ bool VBinaryReader::ReadFloats(float* pValues, size_t iCount)
         m_bFailed = true;
         return false;
     }
+    if (iCount == 0) // no values, perhaps nowhere to put them
+        return !m_bFailed;
     if constexpr (std::endian::native == std::endian::little) {
         std::memcpy(pValues, Take(iCount * 4), iCount * 4);
         return true;

@@ -78,6 +78,14 @@ TEST(VBinaryReader, AReadPastTheEndFailsAndKeepsItsValue)
     EXPECT_EQ(text, "kept");
 }
 
+TEST(VBinaryReader, NoValuesNeedNoPlaceToGo)
+{
+    VBinaryReader reader;
+    reader.OpenFromMemory("abcd");
+    EXPECT_TRUE(reader.ReadFloats(nullptr, 0)); // an empty point list hands over no storage
+    EXPECT_EQ(reader.GetRemaining(), 4u);
+}
+
 TEST(VBinaryReader, CountsTheRestCanHold)
 {
     VBinaryReader reader;
