@@ -40,6 +40,8 @@ declare -A SEEDS=(
     [truetype]="tests/fixtures/fonts/*.ttf"
     [model]="data/Models/*.model data/Models/*/*/*.model tests/fixtures/models/*/*.model"
     [zip]=""
+    [route]="data/Routes/*/*.xml tests/fixtures/routes/*.xml"
+    [route_points]="data/Routes/*/*.points tests/fixtures/routes/*.points"
 )
 
 if ! command -v clang++ >/dev/null; then

@@ -22,6 +22,7 @@
 #include "game/core/prefab/PrefabLoader.h"
 #include "game/environment/WeatherManager.h"
 #include "game/population/AIManager.h"
+#include "game/vehicles/route/RouteSystem.h"
 
 #include <tinyxml.h>
 #include <zip.h>
@@ -167,6 +168,28 @@ void ReadAIConfig(std::string_view)
     AIManager::Instance().DeInit();
 }
 
+// A route network read, read again and its lines' switch positions set, as a spawn does.
+void ReadRouteNetwork(const char* szPath)
+{
+    RouteSystem* pSystem = RouteSystem::GetOrLoad(szPath);
+    pSystem->Load();
+    for (const auto& pLine : pSystem->lines)
+        for (int route = 0; route < RouteLine::ROUTE_COUNT; ++route)
+            pLine->ApplySwitchStates(route);
+    RouteSystem::DeleteAll();
+}
+
+void ReadRouteFile(std::string_view)
+{
+    ReadRouteNetwork("Routes\\Fuzz.xml");
+}
+
+// The input is the point file of a fixture network.
+void ReadRoutePoints(std::string_view)
+{
+    ReadRouteNetwork("FuzzPoints.xml");
+}
+
 // Every key the table holds, asked for as each kind of value.
 void ReadStringTable(std::string_view)
 {
@@ -272,6 +295,8 @@ const FuzzTarget TARGETS[] = {
     {"truetype", "Fuzz.ttf", &ReadTrueType},
     {"model", "Fuzz.model", &ReadModel, "models"},
     {"zip", "Fuzz.zip", &ReadArchive},
+    {"route", "Routes\\Fuzz.xml", &ReadRouteFile, "routes"},
+    {"route_points", "Fuzz.points", &ReadRoutePoints, "routes"},
 };
 
 const FuzzTarget& ThisTarget()
