@@ -74,6 +74,20 @@ TEST_F(RouteCursorTest, AdvancingBuildsTheMatrixOfPlaceAndOrientation)
     ExpectNear(Column(m, 2), {0, 0, 1});  // up
 }
 
+TEST_F(RouteCursorTest, PlacedAtTheFirstPointOfAnOpenTrackItFacesAlongTheTrack)
+{
+    RouteTrack* pTrack = Straight(0, 4);
+    m_cursor.Init(pTrack, &m_system, nullptr, 0);
+    ExpectNear(m_cursor.directionVector, {1, 0, 0});
+    const glm::mat4 m = m_cursor.Advance(50);
+    ExpectNear(Column(m, 0), {1, 0, 0});
+    ExpectNear(Column(m, 1), {0, 1, 0});
+
+    m_system.closed = true; // a loop's first point follows its last
+    m_cursor.Init(pTrack, &m_system, nullptr, 0);
+    ExpectNear(m_cursor.directionVector, {-1, 0, 0});
+}
+
 TEST_F(RouteCursorTest, AStepPastTheTargetFollowsTheChordTowardsTheFirstPointFarEnough)
 {
     RouteTrack* pTrack = AddTrack(m_system, {{0, 0, 0}, {100, 0, 0}, {100, 100, 0}, {100, 200, 0}});

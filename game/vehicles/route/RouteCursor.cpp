@@ -50,8 +50,11 @@ void RouteCursor::PlaceOnTrack(RouteTrack* pTrack, RouteTrack* pNextTrack)
         index = GetPointCount() - 1 - index;
     }
     position = Position(points[index]);
-    const glm::vec4& previous = points[index > 0 ? index - 1 : GetPointCount() - 1];
-    directionVector = Normalise(position - Position(previous));
+    // The first point of an open track has nothing behind it: it faces along its first segment.
+    if (index == 0 && !IsClosedNetwork() && GetPointCount() > 1)
+        directionVector = Normalise(Position(points[1]) - position);
+    else
+        directionVector = Normalise(position - Position(points[index > 0 ? index - 1 : GetPointCount() - 1]));
     StepForward();
 }
 
