@@ -44,6 +44,8 @@ declare -A SEEDS=(
     [save_game]=""
     [game_variables]="data/Strings/GameVariables.xml"
     [sunglasses]="data/Strings/Sunglasses.xml"
+    [route]="data/Routes/*/*.xml tests/fixtures/routes/*.xml"
+    [route_points]="data/Routes/*/*.points tests/fixtures/routes/*.points"
 )
 
 if ! command -v clang++ >/dev/null; then

@@ -10,6 +10,8 @@ import os
 import struct
 import sys
 
+from generated_files import write_or_check
+
 UNITS_PER_METRE = 100.0
 FLOAT, UNSIGNED_SHORT = 5126, 5123
 ARRAY_BUFFER, ELEMENT_ARRAY_BUFFER = 34962, 34963
@@ -163,25 +165,8 @@ def main(args):
     check = "--check" in args
     folders = [a for a in args if a != "--check"]
     data_dir = folders[0] if folders else os.path.join(os.path.dirname(__file__), "..", "data")
-    differing = []
-    for name, make in MODELS.items():
-        path = os.path.join(data_dir, name)
-        text = make()
-        if check:
-            try:
-                with open(path, encoding="utf-8", newline="") as f:
-                    same = f.read() == text
-            except OSError:
-                same = False
-            if not same:
-                differing.append(name)
-            continue
-        os.makedirs(os.path.dirname(path), exist_ok=True)
-        with open(path, "w", encoding="utf-8", newline="\n") as f:
-            f.write(text)
-    for name in differing:
-        print(f"{name} differs from what tools/make_models.py writes", file=sys.stderr)
-    return 1 if differing else 0
+    files = {name: make().encode("utf-8") for name, make in MODELS.items()}
+    return write_or_check(files, data_dir, "tools/make_models.py", check)
 
 
 if __name__ == "__main__":

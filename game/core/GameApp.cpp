@@ -29,6 +29,7 @@
 #include "game/ui/InterfaceManager.h"
 #include "game/ui/MainMenu.h"
 #include "game/ui/MapWindow.h"
+#include "game/vehicles/route/RouteSystem.h"
 
 #include <algorithm>
 #include <tinyxml.h>
@@ -242,6 +243,12 @@ void GameApp::OnUpdateScene()
     VTimer::Instance().Freeze();
     UpdatePausedTimer();
     UpdatePausedMouse();
+}
+
+void GameApp::OnRenderScene()
+{
+    RouteSystem::DebugDrawAll();
+    VisionApp_cl::OnRenderScene();
 }
 
 void GameApp::UpdatePausedTimer()

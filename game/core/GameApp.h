@@ -46,6 +46,8 @@ public:
     static std::string GetVersionString();
 
     void OnUpdateScene() override;
+    // The loaded rail networks' debug lines go in before the scene is drawn.
+    void OnRenderScene() override;
     void OnLoadWorldStatus(int iStatus, float fProgress, const char* szText) override;
 
     // Logos and the loading screen.

@@ -29,6 +29,7 @@
 #include "game/population/Player.h"
 #include "game/ui/GUITextContext.h"
 #include "game/ui/MiniMapManager.h"
+#include "game/vehicles/route/RouteSystem.h"
 
 #include <algorithm>
 #include <cstring>
@@ -225,6 +226,7 @@ void GameManager::EndGame()
     m_pActiveCamera = nullptr;
     delete m_pPlayer;
     m_pPlayer = nullptr;
+    RouteSystem::DeleteAll();
     GameStateManager& states = GameStateManager::Instance();
     delete states.m_pGameState;
     states.m_pGameState = nullptr;

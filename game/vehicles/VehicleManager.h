@@ -1,10 +1,13 @@
 // The vehicle types, the live vehicles and the player's vehicles. Until its own
-// behaviour is built it only takes part in the game's event lifecycle.
+// behaviour is built it takes part in the game's event lifecycle and lists the live vehicles.
 #pragma once
 
 #include "game/core/Manager.h"
 
+#include <vector>
+
 class VEventSet;
+class VehicleBase;
 
 class VehicleManager : public Manager<VehicleManager>
 {
@@ -12,4 +15,6 @@ public:
     static const VEventSet& GetEvents();
 
     void OnHandleCallback(IVisCallbackDataObject_cl* pData) override;
+
+    std::vector<VehicleBase*> m_LiveVehicles; // every vehicle that exists, not owned
 };

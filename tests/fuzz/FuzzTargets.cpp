@@ -28,6 +28,7 @@
 #include "game/vehicles/data/CableCarData.h"
 #include "game/vehicles/data/StreetCarData.h"
 #include "game/vehicles/data/VehicleData.h"
+#include "game/vehicles/route/RouteSystem.h"
 
 #include <tinyxml.h>
 #include <zip.h>
@@ -171,6 +172,28 @@ void ReadAIConfig(std::string_view)
     AIManager::Instance().Init();
     AIManager::Instance().CollectAIZones();
     AIManager::Instance().DeInit();
+}
+
+// A route network read, read again and its lines' switch positions set, as a spawn does.
+void ReadRouteNetwork(const char* szPath)
+{
+    RouteSystem* pSystem = RouteSystem::GetOrLoad(szPath);
+    pSystem->Load();
+    for (const auto& pLine : pSystem->lines)
+        for (int route = 0; route < RouteLine::ROUTE_COUNT; ++route)
+            pLine->ApplySwitchStates(route);
+    RouteSystem::DeleteAll();
+}
+
+void ReadRouteFile(std::string_view)
+{
+    ReadRouteNetwork("Routes\\Fuzz.xml");
+}
+
+// The input is the point file of a fixture network.
+void ReadRoutePoints(std::string_view)
+{
+    ReadRouteNetwork("FuzzPoints.xml");
 }
 
 // Every key the table holds, asked for as each kind of value.
@@ -320,6 +343,8 @@ const FuzzTarget TARGETS[] = {
     {"save_game", "Saves\\Fuzz.sav", &ReadSaveGame},
     {"game_variables", "Strings\\GameVariables.xml", &ReadGameVariables},
     {"sunglasses", "Strings\\Sunglasses.xml", &ReadSunglasses},
+    {"route", "Routes\\Fuzz.xml", &ReadRouteFile, "routes"},
+    {"route_points", "Fuzz.points", &ReadRoutePoints, "routes"},
 };
 
 const FuzzTarget& ThisTarget()
