@@ -275,7 +275,12 @@ TEST_F(WorldLoadTest, TheSampleCityHasNineZonesOfBlocksWithUniqueKeys)
     }
     const std::vector<std::string> keys = EntityKeys();
     EXPECT_EQ(std::set<std::string>(keys.begin(), keys.end()).size(), keys.size());
-    EXPECT_EQ(m_log.Count(VMessageLevel::Warning), 0);
+    // The city's gameplay components are the game's classes, which this program does not hold.
+    for (const VMessage& m : m_log.All()) {
+        if (m.level == VMessageLevel::Warning) {
+            EXPECT_NE(m.text.find("is an unknown component class"), std::string::npos) << m.text;
+        }
+    }
 }
 
 } // namespace

@@ -9,6 +9,8 @@
 
 #include "engine/core/VisObject3D_cl.h"
 #include "engine/core/VisWorld.h"
+#include "engine/core/VisZoneResourceManager.h"
+#include "engine/core/VisZoneResource_cl.h"
 #include "engine/effects/TriggerBoxEntity_cl.h"
 #include "engine_base/ScopedDataDirectories.h"
 #include "support/MessageCapture.h"
@@ -81,6 +83,28 @@ TEST_F(ComponentScene, UnloadingTheWorldEmptiesTheCollections)
     EXPECT_EQ(manager.m_Locations.Count(), 0);
     EXPECT_EQ(manager.m_TrigRoomPlayers.Count(), 0);
     EXPECT_EQ(manager.m_SoundInsides.Count(), 0);
+}
+
+} // namespace
+
+namespace {
+
+TEST(SampleCity, TheHomeZoneHoldsThePlayersSpawnPointsAndALocation)
+{
+    MessageCapture log;
+    ScopedDataDirectories directories;
+    VFileManager::Instance().AddDataDirectory(SOLVARA_DATA_DIR);
+    ASSERT_TRUE(VisWorld::LoadWorld("Solvara.vscene")) << VisWorld::GetLastError();
+    VisZoneResource_cl* pZone = VisZoneResourceManager::Instance().FindZoneByFile("Zones\\Zone_1_1.vzone");
+    ASSERT_NE(pZone, nullptr);
+    ASSERT_TRUE(pZone->EnsureLoaded());
+    const ComponentManager& manager = ComponentManager::Instance();
+    EXPECT_NE(manager.FindSpawnPoint(SpawnPointComponent::SPAWNPOINT_PLAYER, "housePlayer"), nullptr);
+    EXPECT_NE(manager.FindSpawnPoint(SpawnPointComponent::SPAWNPOINT_VEHICLE, "housePickup"), nullptr);
+    ASSERT_EQ(manager.m_Locations.Count(), 1);
+    EXPECT_EQ(manager.m_Locations.GetAt(0)->m_iID, 1u);
+    EXPECT_EQ(log.Count(VMessageLevel::Warning), 0);
+    VisWorld::LoadWorld(nullptr);
 }
 
 } // namespace
