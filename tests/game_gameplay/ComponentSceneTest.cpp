@@ -1,12 +1,15 @@
 // A scene file names the gameplay components by class and sets their editor values; they join
 // their collections as the scene loads, a component its shape cannot carry is left out with a
 // warning, and unloading the world empties the collections again.
+#include "game/gameplay/AccidentComponent.h"
 #include "game/gameplay/ComponentManager.h"
 #include "game/gameplay/LocationComponent.h"
 #include "game/gameplay/SoundInsideComponent.h"
 #include "game/gameplay/SpawnPointComponent.h"
 #include "game/gameplay/TrigRoomPlayer.h"
 
+#include "engine/core/VisBaseEntity_cl.h"
+#include "engine/core/VisEngineEvents.h"
 #include "engine/core/VisObject3D_cl.h"
 #include "engine/core/VisWorld.h"
 #include "engine/core/VisZoneResourceManager.h"
@@ -43,6 +46,12 @@ protected:
         return count;
     }
 
+    static void Frame()
+    {
+        IVisCallbackDataObject_cl data(&VisEngineEvents::OnUpdateSceneFinished);
+        ComponentManager::Instance().OnHandleCallback(&data);
+    }
+
     MessageCapture m_log;
     ScopedDataDirectories m_directories;
 };
@@ -73,6 +82,27 @@ TEST_F(ComponentScene, ATriggerRoomOnAShapeThatIsNoTriggerBoxIsLeftOutWithAWarni
     EXPECT_EQ(rooms.GetAt(0)->m_szConversaton, "intro");
     EXPECT_EQ(WarningsWith("TriggerBoxEntity_cl"), 1);
     EXPECT_EQ(WarningsWith("NoSuchComponent"), 1);
+}
+
+TEST_F(ComponentScene, AnAccidentInAZoneStillLoadingWaitsForItsZoneBeforeItIsSwitchedOff)
+{
+    VisZoneResource_cl* pZone = VisZoneResourceManager::Instance().FindZoneByFile("Zones\\Crash.vzone");
+    ASSERT_NE(pZone, nullptr);
+    ASSERT_TRUE(pZone->StartPreCache());
+    pZone->ContinueLoading(0.0f); // the shapes are made, the zone is not finished
+    ASSERT_FALSE(pZone->IsLoaded());
+    const auto& accidents = ComponentManager::Instance().m_Accidents;
+    ASSERT_EQ(accidents.Count(), 1);
+    AccidentComponent* pAccident = accidents.GetAt(0);
+    Frame();
+    EXPECT_FALSE(pAccident->m_bInitialised);
+    EXPECT_EQ(static_cast<VisBaseEntity_cl*>(pAccident->GetOwner())->GetVisibleBitmask(),
+              VisBaseEntity_cl::VISIBLE_ALL);
+    pZone->ContinueLoading(0.0f);
+    ASSERT_TRUE(pZone->IsLoaded());
+    Frame();
+    EXPECT_TRUE(pAccident->m_bInitialised);
+    EXPECT_EQ(static_cast<VisBaseEntity_cl*>(pAccident->GetOwner())->GetVisibleBitmask(), 0u);
 }
 
 TEST_F(ComponentScene, UnloadingTheWorldEmptiesTheCollections)
