@@ -183,11 +183,14 @@ TEST_P(ComponentClass, LivesOnItsOwnerClassOnlyAndNamesItWhenRefused)
 
 TEST_P(ComponentClass, AttachedDetachedAndAttachedAgainIsInItsCollectionOnce)
 {
-    if (!GetParam().count)
-        GTEST_SKIP() << "no collection";
     VSmartPtr<IVObjectComponent> component = Create(GetParam().szClass);
     VisTypedEngineObject_cl* pOwner = Make(GetParam().accepted);
     ASSERT_TRUE(pOwner->AddComponent(component.GetPtr()));
+    if (!GetParam().count) {
+        pOwner->RemoveComponent(component.GetPtr());
+        EXPECT_TRUE(pOwner->AddComponent(component.GetPtr())); // a class kept in no collection
+        return;
+    }
     EXPECT_EQ(Members(), 1);
     pOwner->RemoveComponent(component.GetPtr());
     EXPECT_EQ(Members(), 0);
