@@ -34,13 +34,39 @@ def prop(name, value, indent):
     return f"{indent}<property name={quoteattr(name)} value={quoteattr(value)} />\n"
 
 
-def shape(key, position, extra, indent="    "):
+def shape(key, position, extra, indent="    ", components=()):
     text = f"{indent}<shape class={quoteattr(ENTITY_CLASS)}>\n"
     text += prop("ObjectKey", key, indent + "    ")
     text += prop("Position", numbers(*position), indent + "    ")
     for name, value in extra:
         text += prop(name, value, indent + "    ")
+    for class_name, values in components:
+        text += f"{indent}    <component class={quoteattr(class_name)}>\n"
+        for name, value in values:
+            text += prop(name, value, indent + "        ")
+        text += f"{indent}    </component>\n"
     return text + f"{indent}</shape>\n"
+
+
+# The player's home in the centre zone: where a new game puts him and his pickup, and a place he
+# discovers: (key, position, unique id, component class, its values).
+HOME_ZONE = (1, 1)
+HOME_POINTS = [
+    ("housePlayer", (14000, 14000, 100), 610001, "SpawnPointComponent",
+     [("m_eSpawnType", "SPAWNPOINT_PLAYER"), ("m_szName", "housePlayer")]),
+    ("housePickup", (14600, 14000, 0), 610002, "SpawnPointComponent",
+     [("m_eSpawnType", "SPAWNPOINT_VEHICLE"), ("m_szName", "housePickup")]),
+    ("homeLocation", (14300, 14500, 0), 610003, "LocationComponent",
+     [("m_iID", "1"), ("m_bAllowedQuickTrip", "TRUE")]),
+]
+
+
+def home_points_text():
+    text = ""
+    for key, position, unique_id, class_name, values in HOME_POINTS:
+        extra = [("UniqueID", str(unique_id)), ("Orientation", numbers(90, 0, 0))]
+        text += shape(key, position, extra, components=[(class_name, values)])
+    return text
 
 
 def zone_file(row, column):
@@ -57,6 +83,8 @@ def zone_text(row, column):
         extra = [("ModelFile", BOX_MODEL), ("Scaling", numbers(*scaling))]
         text += shape(f"Block_{row}_{column}_{number}", position, extra)
     text += traffic_lights_text(row, column)
+    if (row, column) == HOME_ZONE:
+        text += home_points_text()
     return text + "</zone>\n"
 
 

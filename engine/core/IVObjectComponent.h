@@ -36,6 +36,9 @@ public:
 
 protected:
     ~IVObjectComponent() override;
+    // Frees the whole component from its own start, not from its reference-count base, so that
+    // the compiler's guess at the final deletion sees the object it allocated.
+    void DeleteThis() override { delete this; }
 
 private:
     VisTypedEngineObject_cl* m_pOwner = nullptr;

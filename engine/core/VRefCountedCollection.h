@@ -3,6 +3,7 @@
 #pragma once
 
 #include <algorithm>
+#include <cstdint>
 #include <vector>
 
 template <class T> class VRefCountedCollection
@@ -20,6 +21,7 @@ public:
             return false;
         pObject->AddRef();
         m_members.push_back(pObject);
+        ++m_iChanges;
         return true;
     }
 
@@ -30,6 +32,7 @@ public:
         if (it == m_members.end())
             return false;
         m_members.erase(it);
+        ++m_iChanges;
         Drop(pObject);
         return true;
     }
@@ -40,6 +43,7 @@ public:
         while (!m_members.empty()) {
             T* pLast = m_members.back();
             m_members.pop_back();
+            ++m_iChanges;
             Drop(pLast);
         }
     }
@@ -51,6 +55,17 @@ public:
     int Count() const { return static_cast<int>(m_members.size()); }
     T* GetAt(int iIndex) const { return m_members[static_cast<size_t>(iIndex)]; }
     auto begin() const { return m_members.begin(); }
+    // Calls visit(member) for each member in order. A visit may add and remove members, also
+    // through a nested walk: the walk holds a reference to each member it started with, passes
+    // over those that left meanwhile, and leaves those that joined to the next walk.
+    template <class Visit> void ForEach(Visit visit) const
+    {
+        const Snapshot snapshot(m_members);
+        const uint64_t iChangesBefore = m_iChanges;
+        for (T* pMember : snapshot.m_members)
+            if (m_iChanges == iChangesBefore || Contains(pMember))
+                visit(*pMember);
+    }
     auto end() const { return m_members.end(); }
 
 private:
@@ -68,5 +83,24 @@ private:
 #pragma GCC diagnostic pop
 #endif
 
+    // The members as a walk began, each held until the walk ends.
+    struct Snapshot
+    {
+        explicit Snapshot(const std::vector<T*>& members) : m_members(members)
+        {
+            for (T* pMember : m_members)
+                pMember->AddRef();
+        }
+        ~Snapshot()
+        {
+            for (T* pMember : m_members)
+                Drop(pMember);
+        }
+        Snapshot(const Snapshot&) = delete;
+        Snapshot& operator=(const Snapshot&) = delete;
+        const std::vector<T*> m_members;
+    };
+
     std::vector<T*> m_members;
+    uint64_t m_iChanges = 0;
 };

@@ -1,11 +1,12 @@
 // Marks a path node as a stop of the bus service: the waypoint id schedules name it by.
 #pragma once
 
-#include "engine/core/IVObjectComponent.h"
+#include "game/gameplay/GameplayComponent.h"
 
-class BusStopComponent : public IVObjectComponent
+class BusStopComponent : public GameplayComponent<BusStopComponent, &ComponentManager::m_BusStopComponents, 2>
 {
     V_DECLARE_TYPE(BusStopComponent)
+    V_DECLARE_VARTABLE
 
 public:
     enum StopType
@@ -18,6 +19,8 @@ public:
     };
 
     BusStopComponent();
+    // A version-1 record has no stop type.
+    void ExchangeFields(VArchive& ar, uint8_t version);
 
     int m_iWaypointID = -1;
     int m_iStopType = STOP_BUS;

@@ -9,44 +9,50 @@
 
 V_IMPLEMENT_TYPE(DistanceLightComponent, IVObjectComponent)
 
+V_BEGIN_VARTABLE(DistanceLightComponent)
+V_VARIABLE(m_fShadowFadeStart, "-1.0", "The Distance where the Shadow fade starts")
+V_VARIABLE(m_fShadowFadeEnd, "-1.0", "The Distance where the Shadow fade ends")
+V_VARIABLE(m_fLightFadeStart, "-1.0", "The Distance where the Light fade starts")
+V_VARIABLE(m_fLightFadeEnd, "-1.0", "The Distance where the Light fade ends")
+V_VARIABLE(m_bIsNightLight, "FALSE", "Toggles the Light by Night and Day")
+V_VARIABLE_ENUM(m_eCoronaScaleMode,
+                "VIS_CORONASCALE_NONE,VIS_CORONASCALE_DISTANCE,VIS_CORONASCALE_VISIBLEAREA,"
+                "VIS_CORONASCALE_USEFADEOUT,VIS_CORONASCALE_ROTATING",
+                "VIS_CORONASCALE_DISTANCE", "The Corona Scale Mode")
+V_VARIABLE(m_fCoronaScaleMultiplier, "-1.0", "The Scale of the Corona")
+V_VARIABLE(m_fFarConeFadeStart, "-1.0", "")
+V_VARIABLE(m_fFarConeFadeEnd, "-1.0", "")
+V_VARIABLE(m_fNearConeFadeStart, "-1.0", "")
+V_VARIABLE(m_fNearConeFadeEnd, "-1.0", "")
+V_END_VARTABLE(DistanceLightComponent)
+
 DistanceLightComponent::DistanceLightComponent() = default;
-
-DistanceLightComponent::~DistanceLightComponent()
-{
-    std::erase(Attached(), this);
-}
-
-std::vector<DistanceLightComponent*>& DistanceLightComponent::Attached()
-{
-    // Never destroyed: lights, and so their components, may outlive static destruction.
-    static auto* s_pAttached = new std::vector<DistanceLightComponent*>;
-    return *s_pAttached;
-}
+DistanceLightComponent::~DistanceLightComponent() = default;
 
 int DistanceLightComponent::GetAttachedCount()
 {
-    return static_cast<int>(Attached().size());
-}
-
-bool DistanceLightComponent::CanAttachToObject(VisTypedEngineObject_cl* pObject, std::string& sError) const
-{
-    if (pObject && pObject->IsOfType(&VisLightSource_cl::s_Type))
-        return true;
-    sError = "a distance light fades lights only";
-    return false;
+    return ComponentManager::Instance().m_DistanceLights.Count();
 }
 
 void DistanceLightComponent::SetOwner(VisTypedEngineObject_cl* pOwner)
 {
-    IVObjectComponent::SetOwner(pOwner);
-    std::erase(Attached(), this);
-    m_pLight = pOwner && pOwner->IsOfType(&VisLightSource_cl::s_Type)
-                   ? static_cast<VisLightSource_cl*>(pOwner)
-                   : nullptr;
-    if (!m_pLight)
-        return;
-    m_fBaseMultiplier = m_pLight->GetMultiplier();
-    Attached().push_back(this);
+    GameplayComponent::SetOwner(pOwner);
+    m_pLight = static_cast<VisLightSource_cl*>(pOwner);
+    if (m_pLight)
+        m_fBaseMultiplier = m_pLight->GetMultiplier();
+}
+
+void DistanceLightComponent::ExchangeFields(VArchive& ar, uint8_t)
+{
+    for (float* p : {&m_fShadowFadeStart, &m_fShadowFadeEnd, &m_fLightFadeStart, &m_fLightFadeEnd})
+        ar.Exchange(*p);
+    ExchangeBoolAsInt(ar, m_bIsNightLight);
+    auto mode = static_cast<uint32_t>(m_eCoronaScaleMode);
+    ar.Exchange(mode);
+    m_eCoronaScaleMode = static_cast<int>(mode);
+    for (float* p : {&m_fCoronaScaleMultiplier, &m_fFarConeFadeStart, &m_fFarConeFadeEnd,
+                     &m_fNearConeFadeStart, &m_fNearConeFadeEnd})
+        ar.Exchange(*p);
 }
 
 float DistanceLightComponent::GetLightFade(float fDistance) const
@@ -75,8 +81,6 @@ void DistanceLightComponent::Update(const float cameraPosition[3])
 void DistanceLightComponent::UpdateAll()
 {
     const float* camera = VisRenderContext_cl::GetMainRenderContext().GetCameraPosition();
-    // A copy: an update never detaches, but a light removed from a handler would.
-    const std::vector<DistanceLightComponent*> attached = Attached();
-    for (DistanceLightComponent* pComponent : attached)
-        pComponent->Update(camera);
+    ComponentManager::Instance().m_DistanceLights.ForEach(
+        [camera](DistanceLightComponent& component) { component.Update(camera); });
 }

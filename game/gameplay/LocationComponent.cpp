@@ -1,18 +1,17 @@
 #include "game/gameplay/LocationComponent.h"
 
-#include "game/gameplay/ComponentManager.h"
-
 V_IMPLEMENT_TYPE(LocationComponent, IVObjectComponent)
+
+V_BEGIN_VARTABLE(LocationComponent)
+V_VARIABLE(m_iID, "-1", "The ID of the location.")
+V_VARIABLE(m_bAllowedQuickTrip, "FALSE", "The location can visit by quick trip.")
+V_END_VARTABLE(LocationComponent)
 
 LocationComponent::LocationComponent() = default;
 LocationComponent::~LocationComponent() = default;
 
-void LocationComponent::SetOwner(VisTypedEngineObject_cl* pOwner)
+void LocationComponent::ExchangeFields(VArchive& ar, uint8_t)
 {
-    IVObjectComponent::SetOwner(pOwner);
-    auto& members = ComponentManager::Instance().m_Locations;
-    if (pOwner)
-        members.Add(this);
-    else
-        members.Remove(this);
+    ar.Exchange(m_iID);
+    ExchangeBoolAsInt(ar, m_bAllowedQuickTrip);
 }

@@ -2,20 +2,23 @@
 // by quick trip.
 #pragma once
 
-#include "engine/core/IVObjectComponent.h"
+#include "game/gameplay/GameplayComponent.h"
 
-class LocationComponent : public IVObjectComponent
+class LocationComponent : public GameplayComponent<LocationComponent, &ComponentManager::m_Locations>
 {
     V_DECLARE_TYPE(LocationComponent)
+    V_DECLARE_VARTABLE
 
 public:
     LocationComponent();
+    void ExchangeFields(VArchive& ar, uint8_t version);
 
-    void SetOwner(VisTypedEngineObject_cl* pOwner) override;
-
-    unsigned int m_iID = 0;
+    // The game state's location states use the same id; -1 when none was given.
+    unsigned int m_iID = 0xFFFFFFFFu;
     bool m_bAllowedQuickTrip = false;
-    bool m_bDiscovered = false;
+
+    // Runtime
+    bool m_bDiscovered = false; // for this scene's life
 
 protected:
     ~LocationComponent() override;

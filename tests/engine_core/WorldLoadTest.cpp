@@ -279,11 +279,14 @@ TEST_F(WorldLoadTest, TheSampleCityHasNineZonesOfBlocksWithUniqueKeys)
                   [](const std::string& key) { return key.rfind("Block_", 0) && key.rfind("Ground_", 0); });
     EXPECT_EQ(keys.size(), 9u * 4u);
     EXPECT_EQ(std::set<std::string>(keys.begin(), keys.end()).size(), keys.size());
-    // The game's own classes are unknown to the engine alone.
-    int iGameClasses = 0;
-    for (const VMessage& message : m_log.All())
-        iGameClasses += message.text.find("unknown entity class 'TrafficController'") != std::string::npos;
-    EXPECT_EQ(m_log.Count(VMessageLevel::Warning), iGameClasses);
+    // The game's own classes (traffic lights, gameplay components) are unknown to the engine alone.
+    for (const VMessage& m : m_log.All()) {
+        if (m.level == VMessageLevel::Warning) {
+            const bool gameClass = m.text.find("unknown entity class 'TrafficController'") != std::string::npos ||
+                                   m.text.find("is an unknown component class") != std::string::npos;
+            EXPECT_TRUE(gameClass) << m.text;
+        }
+    }
 }
 
 } // namespace
