@@ -78,7 +78,7 @@ protected:
     static GameState& NewGameState()
     {
         delete GameStateManager::Instance().m_pGameState;
-        GameStateManager::Instance().m_pGameState = new GameState;
+        GameStateManager::Instance().m_pGameState = new GameState(true);
         return *GameStateManager::Instance().m_pGameState;
     }
 

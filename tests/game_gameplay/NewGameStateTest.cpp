@@ -5,7 +5,6 @@
 #include "engine/base/VInputCodes.h"
 #include "engine/base/VInputDeviceManager.h"
 #include "engine/base/VKeyboard.h"
-#include "engine/base/VTypeVariables.h"
 #include "engine/core/VisEngineEvents.h"
 #include "engine/core/VisRenderContext_cl.h"
 #include "game/core/Message.h"
@@ -20,28 +19,6 @@
 
 #include <array>
 
-// Spawn points and locations as a scene file sets them up.
-class FixtureSpawnPoint : public SpawnPointComponent
-{
-    V_DECLARE_TYPE(FixtureSpawnPoint)
-    V_DECLARE_VARTABLE
-};
-V_IMPLEMENT_TYPE(FixtureSpawnPoint, SpawnPointComponent)
-V_BEGIN_VARTABLE(FixtureSpawnPoint)
-V_VARIABLE(m_eSpawnType, "0", "Spawn type")
-V_VARIABLE(m_szName, "", "Name")
-V_END_VARTABLE(FixtureSpawnPoint)
-
-class FixtureLocation : public LocationComponent
-{
-    V_DECLARE_TYPE(FixtureLocation)
-    V_DECLARE_VARTABLE
-};
-V_IMPLEMENT_TYPE(FixtureLocation, LocationComponent)
-V_BEGIN_VARTABLE(FixtureLocation)
-V_VARIABLE(m_iID, "0", "Location id")
-V_END_VARTABLE(FixtureLocation)
-
 namespace {
 
 std::string Shape(const char* szKey, const char* szPosition, const std::string& components = {})
@@ -53,13 +30,13 @@ std::string Shape(const char* szKey, const char* szPosition, const std::string& 
 
 std::string SpawnPoint(int iType, const char* szName)
 {
-    return "<component class=\"FixtureSpawnPoint\"><property name=\"m_eSpawnType\" value=\"" +
+    return "<component class=\"SpawnPointComponent\"><property name=\"m_eSpawnType\" value=\"" +
            std::to_string(iType) + "\" /><property name=\"m_szName\" value=\"" + szName + "\" /></component>";
 }
 
 std::string Location(int iID)
 {
-    return "<component class=\"FixtureLocation\"><property name=\"m_iID\" value=\"" + std::to_string(iID) +
+    return "<component class=\"LocationComponent\"><property name=\"m_iID\" value=\"" + std::to_string(iID) +
            "\" /></component>";
 }
 
