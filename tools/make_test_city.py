@@ -97,12 +97,12 @@ POLE_SCALING = (0.2, 0.2, 3.0)
 CAR_LAMPS = ("red", "yellow", "green")
 WALK_LAMPS = ("stop", "walk")
 # (unique id, object key, zone row and column, position, type, phase, lamps)
+# The car light stands at the loop's turn-off to the centre, the walk light where the passengers'
+# way crosses the loop beside it; cars wait while pedestrians cross.
 TRAFFIC_LIGHTS = [
-    (0x5000000000000001, "TrafficLight_1", (1, 1), (12000, 12000, 0),
+    (0x5000000000000001, "TrafficLight_1", (0, 1), (15300, 4700, 0),
      "TRAFFIC_CONTROLLER_DEFAULT", "TRAFFIC_PHASE_A", CAR_LAMPS),
-    (0x5000000000000002, "TrafficLight_2", (1, 1), (12500, 12500, 0),
-     "TRAFFIC_CONTROLLER_DEFAULT", "TRAFFIC_PHASE_B", CAR_LAMPS),
-    (0x5000000000000003, "TrafficLight_3", (1, 1), (12000, 12500, 0),
+    (0x5000000000000002, "TrafficLight_2", (0, 1), (14700, 5900, 0),
      "TRAFFIC_CONTROLLER_WALK", "TRAFFIC_PHASE_B", WALK_LAMPS),
 ]
 LAMP_SPACING = 40  # height between the lamps, the top one at LAMP_TOP

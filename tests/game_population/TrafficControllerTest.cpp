@@ -454,9 +454,9 @@ TEST_F(TrafficLightTest, TheSampleCitysLightsStandInTheirZoneWithAllTheirLamps)
 {
     VFileManager::Instance().RemoveAllDataDirectories();
     VFileManager::Instance().AddDataDirectory(SOLVARA_DATA_DIR);
-    const float lo[3] = {10000, 10000, -500}, hi[3] = {20000, 20000, 3000};
+    const float lo[3] = {10000, 0, -500}, hi[3] = {20000, 10000, 3000};
     VisZoneResource_cl* pZone = VisZoneResourceManager::Instance().AddZone(
-        new VisZoneResource_cl("Zones\\Zone_1_1.vzone", VisBoundingBox(lo, hi)));
+        new VisZoneResource_cl("Zones\\Zone_0_1.vzone", VisBoundingBox(lo, hi)));
     ASSERT_TRUE(pZone->EnsureLoaded());
     std::vector<uint64_t> ids;
     for (VisBaseEntity_cl* pEntity : pZone->GetEntities()) {
@@ -469,7 +469,7 @@ TEST_F(TrafficLightTest, TheSampleCitysLightsStandInTheirZoneWithAllTheirLamps)
         ids.push_back(pLight->GetUniqueID());
     }
     EXPECT_EQ(ids,
-              (std::vector<uint64_t>{0x5000000000000001ull, 0x5000000000000002ull, 0x5000000000000003ull}));
+              (std::vector<uint64_t>{0x5000000000000001ull, 0x5000000000000002ull}));
     EXPECT_EQ(m_log.Count(VMessageLevel::Warning), 0);
 }
 
