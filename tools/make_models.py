@@ -1,6 +1,7 @@
 #!/usr/bin/env python3
 """Writes the placeholder models of the data set as glTF 2.0 ".model" files (JSON text with the
-buffer embedded): Models/Box.model, Models/Ground.model and Models/Characters/Player/Player.model.
+buffer embedded): Models/Box.model, Models/Ground.model, Models/Characters/Player/Player.model and the traffic
+lights' lamps, Models/TrafficLights/<colour>.model.
 Shapes are given here in the game's frame (z up, x forward, y left, world units) and written in
 glTF's (y up, front towards +z, metres), as docs/formats.md describes. Every run writes the same
 bytes; with --check nothing is written and the exit code is 1 when a file on disk differs."""
@@ -19,6 +20,13 @@ WHITE = (1.0, 1.0, 1.0, 1.0)
 GROUND_COLOUR = (0.42, 0.5, 0.36, 1.0)
 BODY_COLOUR = (0.2, 0.3, 0.6, 1.0)
 HEAD_COLOUR = (0.9, 0.75, 0.6, 1.0)
+# The traffic lights' lamps, one model a colour; a lamp that is off is hidden.
+LAMP_COLOURS = {
+    "Red": (1.0, 0.08, 0.05, 1.0),
+    "Yellow": (1.0, 0.8, 0.1, 1.0),
+    "Green": (0.1, 0.9, 0.2, 1.0),
+    "Walk": (0.9, 0.95, 1.0, 1.0),
+}
 GROUND_SIZE = 10000
 GROUND_TEXTURE_REPEAT = 1000  # units a texture covers before it repeats
 BOX_SIZE = 100
@@ -159,6 +167,9 @@ MODELS = {
         [("body", BODY_COLOUR), ("head", HEAD_COLOUR)],
         [("body", box(BODY_SIZE), 0, (0, 0, 0), [1]), ("head", box(HEAD_SIZE), 1, (0, 0, HEAD_HEIGHT), [])]),
 }
+for _name, _colour in LAMP_COLOURS.items():
+    MODELS[f"Models/TrafficLights/{_name}.model"] = (
+        lambda colour=_colour: model([("lamp", colour)], [("lamp", box((BOX_SIZE,) * 3), 0, (0, 0, 0), [])]))
 
 
 def main(args):

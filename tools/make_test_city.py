@@ -48,15 +48,16 @@ def shape(key, position, extra, indent="    ", components=()):
     return text + f"{indent}</shape>\n"
 
 
-# The player's home in the centre zone: where a new game puts him and his pickup, and a place he
-# discovers: (key, position, unique id, component class, its values).
-HOME_ZONE = (1, 1)
+# The player's home on the loop's south side, looking north up the road at the traffic lights:
+# where a new game puts him and his pickup, and a place he discovers: (key, position, unique id,
+# component class, its values). They stand in the world scene itself, not in a zone, because a new
+# game looks for them as soon as the scene has loaded, before any zone streams in.
 HOME_POINTS = [
-    ("housePlayer", (14000, 14000, 100), 610001, "SpawnPointComponent",
+    ("housePlayer", (15000, 3600, 100), 610001, "SpawnPointComponent",
      [("m_eSpawnType", "SPAWNPOINT_PLAYER"), ("m_szName", "housePlayer")]),
-    ("housePickup", (14600, 14000, 0), 610002, "SpawnPointComponent",
+    ("housePickup", (15600, 3600, 0), 610002, "SpawnPointComponent",
      [("m_eSpawnType", "SPAWNPOINT_VEHICLE"), ("m_szName", "housePickup")]),
-    ("homeLocation", (14300, 14500, 0), 610003, "LocationComponent",
+    ("homeLocation", (15300, 3300, 0), 610003, "LocationComponent",
      [("m_iID", "1"), ("m_bAllowedQuickTrip", "TRUE")]),
 ]
 
@@ -83,8 +84,6 @@ def zone_text(row, column):
         extra = [("ModelFile", BOX_MODEL), ("Scaling", numbers(*scaling))]
         text += shape(f"Block_{row}_{column}_{number}", position, extra)
     text += traffic_lights_text(row, column)
-    if (row, column) == HOME_ZONE:
-        text += home_points_text()
     return text + "</zone>\n"
 
 
@@ -96,6 +95,7 @@ LAMP_SCALING = (0.3, 0.3, 0.3)
 POLE_SCALING = (0.2, 0.2, 3.0)
 CAR_LAMPS = ("red", "yellow", "green")
 WALK_LAMPS = ("stop", "walk")
+LAMP_MODELS = {"red": "Red", "yellow": "Yellow", "green": "Green", "stop": "Red", "walk": "Walk"}
 # (unique id, object key, zone row and column, position, type, phase, lamps)
 # The car light stands at the loop's turn-off to the centre, the walk light where the passengers'
 # way crosses the loop beside it; cars wait while pedestrians cross.
@@ -119,8 +119,8 @@ def traffic_light_text(light, indent="    "):
         text += prop(name, value, inner)
     for number, lamp in enumerate(lamps):
         lamp_position = (position[0], position[1], LAMP_TOP - number * LAMP_SPACING)
-        text += shape(lamp, lamp_position, [("ModelFile", BOX_MODEL), ("Scaling", numbers(*LAMP_SCALING))],
-                      inner)
+        model = f"Models\\TrafficLights\\{LAMP_MODELS[lamp]}.model"
+        text += shape(lamp, lamp_position, [("ModelFile", model), ("Scaling", numbers(*LAMP_SCALING))], inner)
     return text + f"{indent}</shape>\n"
 
 
@@ -140,6 +140,7 @@ def scene_text():
                      f" cacheoutmargin=\"{CACHE_OUT_MARGIN}\" />\n")
     centre = (COLUMNS * ZONE_SIZE // 2, ROWS * ZONE_SIZE // 2, 0)
     text += shape("playerStart", centre, [("Orientation", numbers(90, 0, 0))])
+    text += home_points_text()
     return text + "</scene>\n"
 
 

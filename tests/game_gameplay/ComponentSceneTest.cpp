@@ -119,15 +119,12 @@ TEST_F(ComponentScene, UnloadingTheWorldEmptiesTheCollections)
 
 namespace {
 
-TEST(SampleCity, TheHomeZoneHoldsThePlayersSpawnPointsAndALocation)
+TEST(SampleCity, TheWorldSceneHoldsThePlayersSpawnPointsAndALocation)
 {
     MessageCapture log;
     ScopedDataDirectories directories;
     VFileManager::Instance().AddDataDirectory(SOLVARA_DATA_DIR);
     ASSERT_TRUE(VisWorld::LoadWorld("Solvara.vscene")) << VisWorld::GetLastError();
-    VisZoneResource_cl* pZone = VisZoneResourceManager::Instance().FindZoneByFile("Zones\\Zone_1_1.vzone");
-    ASSERT_NE(pZone, nullptr);
-    ASSERT_TRUE(pZone->EnsureLoaded());
     const ComponentManager& manager = ComponentManager::Instance();
     EXPECT_NE(manager.FindSpawnPoint(SpawnPointComponent::SPAWNPOINT_PLAYER, "housePlayer"), nullptr);
     EXPECT_NE(manager.FindSpawnPoint(SpawnPointComponent::SPAWNPOINT_VEHICLE, "housePickup"), nullptr);
