@@ -92,7 +92,8 @@ protected:
     }
 
     // A screenshot after the game has had the keys or the mouse for a while.
-    bool ScreenshotAfter(const LauncherProcess& game, const std::string& xdotoolArguments, ScreenPicture& screen)
+    bool ScreenshotAfter(const LauncherProcess& game, const std::string& xdotoolArguments,
+                         ScreenPicture& screen)
     {
         if (!Xdotool(xdotoolArguments))
             return false;
@@ -113,6 +114,21 @@ double ShareChanged(const ScreenPicture& a, const ScreenPicture& b)
         for (int x = 0; x < a.Width(); ++x)
             changed += !Near(a.At(x, y), b.At(x, y));
     return double(changed) / (a.Width() * height);
+}
+
+// Pixels of the lamps' own colours in the right half of the picture, where the car light stands
+// ahead of the home; the walk light, with a red lamp of its own, stands in the left half.
+int LampPixels(const ScreenPicture& screen, bool red)
+{
+    int count = 0;
+    for (int y = 0; y < screen.Height(); ++y)
+        for (int x = screen.Width() / 2; x < screen.Width(); ++x) {
+            const Rgb c = screen.At(x, y);
+            // Lit from above, the lamps' sides come out darker than their colours.
+            count += red ? c.r > 90 && c.r > c.g + 50 && c.r > c.b + 50
+                         : c.g > 90 && c.g > c.r + 50 && c.g > c.b + 40;
+        }
+    return count;
 }
 
 TEST_F(GameWindowTest, TheLogoShowsInTheWindowAndInItsScreenshot)
@@ -194,3 +210,31 @@ TEST_F(GameWindowTest, TheCameraFliesWithWAndTheMouseAndTheMenuComesAndGoes)
 }
 
 } // namespace
+
+// A new game starts at home, looking up the road at the traffic light: green first, and red once
+// its phase has run out (data/Config/Traffic.xml: 30 s, yellow for the last 3).
+TEST_F(GameWindowTest, TheTrafficLightAheadOfTheHomeTurnsFromGreenToRed)
+{
+    TempDir home;
+    LauncherProcess game(home);
+    ASSERT_TRUE(FocusWindowOf(game)) << "no game window appeared\n" << game.Log();
+    std::string path;
+    ScreenPicture screen;
+    ASSERT_TRUE(StartNewGame(game, path, screen)) << "the world did not come up\n" << game.Log();
+    EXPECT_GT(LampPixels(screen, false), 0) << path << ": no green lamp ahead";
+    EXPECT_EQ(LampPixels(screen, true), 0) << path << ": the light is red at the start";
+
+    // Software rendering may run the game's clock slower than the test's.
+    bool red = false;
+    const auto end = Clock::now() + 120s;
+    while (!red && Clock::now() < end) {
+        std::this_thread::sleep_for(2s);
+        path = TakeScreenshot(game);
+        ASSERT_TRUE(!path.empty() && screen.Load(path)) << game.Log();
+        red = LampPixels(screen, true) > 0;
+    }
+    EXPECT_TRUE(red) << path << ": the light never turned red";
+    EXPECT_EQ(LampPixels(screen, false), 0) << path << ": green and red at once";
+
+    EXPECT_EQ(game.Stop(10s), 0) << game.Log();
+}
