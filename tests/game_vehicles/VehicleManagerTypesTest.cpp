@@ -2,12 +2,15 @@
 // lookups, duplicates, a missing file, and names that would leave their folder.
 #include "VehicleDataTestSupport.h"
 
+#include "engine/core/VisEngineEvents.h"
+#include "game/core/StringTable.h"
 #include "game/vehicles/PlayerVehicle.h"
 #include "game/vehicles/VehicleBase.h"
 #include "game/vehicles/VehicleManager.h"
 #include "game/vehicles/VehicleReference.h"
 #include "support/MessageCapture.h"
 
+#include <algorithm>
 #include <typeinfo>
 
 namespace {
@@ -179,6 +182,34 @@ TEST_F(VehicleManagerTypesTest, ATypeNameThatLeavesItsFolderIsSkipped)
         int(std::size(names)));
     for (const char* name : names)
         EXPECT_EQ(m_manager.FindPlayerVehicleType(VehicleManager::PLAYER_CARS, name), nullptr) << name;
+}
+
+TEST_F(VehicleManagerTypesTest, InitListensAndReadsEverythingDeInitLetsAllGo)
+{
+    m_folder.Write("Strings\\IBIS\\Messages.xml",
+                   "<x><playerMessages count=\"1\"><message code=\"5\" /></playerMessages></x>");
+    m_folder.Write("Strings\\IBIS\\Strings.xml", "<s><string NotInServiceCode=\"7\" /></s>");
+    m_folder.Write("Config\\Vehicles.xml", "<v><player><cars><name value=\"Bus\" /></cars></player>"
+                                           "<ai><trucks><name value=\"Lorry\" /></trucks></ai></v>");
+    const auto listens = [this] {
+        const auto& handlers = VisEngineEvents::OnUpdateSceneFinished.GetHandlers();
+        return std::find(handlers.begin(), handlers.end(), &m_manager) != handlers.end();
+    };
+
+    m_manager.Init();
+    EXPECT_TRUE(listens());
+    EXPECT_EQ(m_manager.m_PlayerTypes[VehicleManager::PLAYER_CARS].size(), 1u);
+    EXPECT_EQ(m_manager.m_AITypes[VehicleManager::AI_TRUCKS].size(), 1u);
+    EXPECT_EQ(m_manager.m_IBISMessages.size(), 1u);
+    ASSERT_NE(m_manager.m_pIBISStrings, nullptr);
+    EXPECT_EQ(StringTable::GetInt(*m_manager.m_pIBISStrings, "NotInServiceCode"), 7);
+
+    m_manager.DeInit();
+    EXPECT_FALSE(listens());
+    EXPECT_TRUE(m_manager.m_PlayerTypes[VehicleManager::PLAYER_CARS].empty());
+    EXPECT_TRUE(m_manager.m_AITypes[VehicleManager::AI_TRUCKS].empty());
+    EXPECT_TRUE(m_manager.m_IBISMessages.empty());
+    EXPECT_EQ(m_manager.m_pIBISStrings, nullptr);
 }
 
 TEST_F(VehicleManagerTypesTest, RemovingAVehicleTakesItOutOfBothLists)
