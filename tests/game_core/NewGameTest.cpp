@@ -40,29 +40,10 @@ protected:
     static GameManager& Game() { return GameManager::Instance(); }
     static InterfaceManager& UI() { return InterfaceManager::Instance(); }
 
-    // As the launcher calls the module.
-    static void Run(int calls = 1)
-    {
-        for (int i = 0; i < calls; ++i)
-            ASSERT_TRUE(GameModule::Run());
-    }
-    static void Press(int key)
-    {
-        Keyboard().SetKeyDown(key, true);
-        Run(2);
-        Keyboard().SetKeyDown(key, false);
-        Run();
-    }
-    // From the logos through the main menu into a running game.
+    // From the logos through the main menu into a running game, and its first frame.
     void StartNewGame()
     {
-        Press(VKEY_ESCAPE);
-        ASSERT_FALSE(g_pGameApp->IsLogoSequenceActive());
-        ASSERT_NE(MainMenu::s_pInstance, nullptr);
-        Press(VKEY_ENTER);
-        for (int i = 0; i < 5 && !Game().m_bGameRunning; ++i)
-            Run();
-        ASSERT_TRUE(Game().m_bGameRunning);
+        StartNewGameFromMenu();
         Run();
     }
     // The walk-forward action while W is held for a frame.

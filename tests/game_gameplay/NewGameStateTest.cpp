@@ -55,26 +55,11 @@ protected:
         GameFixture::TearDown();
     }
 
-    static void Run() { ASSERT_TRUE(GameModule::Run()); }
-    static void Press(int key)
-    {
-        VKeyboard& keyboard = VInputDeviceManager::Instance().GetKeyboard();
-        keyboard.SetKeyDown(key, true);
-        Run();
-        Run();
-        keyboard.SetKeyDown(key, false);
-        Run();
-    }
     // Escape past the logos, Return in the main menu, until the game has started.
     void StartNewGame()
     {
         VisEngineEvents::OnAfterSceneLoaded.RegisterCallback(&m_sceneLoaded);
-        Press(VKEY_ESCAPE);
-        ASSERT_NE(MainMenu::s_pInstance, nullptr);
-        Press(VKEY_ENTER);
-        for (int i = 0; i < 5 && !GameManager::Instance().m_bGameRunning; ++i)
-            Run();
-        ASSERT_TRUE(GameManager::Instance().m_bGameRunning);
+        StartNewGameFromMenu();
     }
     static GameState& State() { return *GameStateManager::Instance().m_pGameState; }
 

@@ -2,9 +2,6 @@
 // menu's new game builds the state from the catalogue, the world's load puts the camera at home
 // with the pickup beside it and the city's places listed, the network comes into the sectors
 // round the camera, and the traffic lights open and close the points they stand at.
-#include "engine/base/VInputCodes.h"
-#include "engine/base/VInputDeviceManager.h"
-#include "engine/base/VKeyboard.h"
 #include "engine/core/VisObject3D_cl.h"
 #include "engine/core/VisRenderContext_cl.h"
 #include "game/core/Message.h"
@@ -38,26 +35,6 @@ protected:
         MainMenu::Close();
         g_pGameApp->CreateLogoMasks();
     }
-    static void Run() { ASSERT_TRUE(GameModule::Run()); }
-    static void Press(int key)
-    {
-        VKeyboard& keyboard = VInputDeviceManager::Instance().GetKeyboard();
-        keyboard.SetKeyDown(key, true);
-        Run();
-        Run();
-        keyboard.SetKeyDown(key, false);
-        Run();
-    }
-    // Escape past the logos, Return in the main menu, until the game runs.
-    static void StartNewGame()
-    {
-        Press(VKEY_ESCAPE);
-        ASSERT_NE(MainMenu::s_pInstance, nullptr);
-        Press(VKEY_ENTER);
-        for (int i = 0; i < 5 && !GameManager::Instance().m_bGameRunning; ++i)
-            Run();
-        ASSERT_TRUE(GameManager::Instance().m_bGameRunning);
-    }
     static const PathPoint* PointNamed(const char* szName)
     {
         const auto& points = PathManager::Instance().m_Points;
@@ -77,7 +54,7 @@ protected:
 
 TEST_F(SampleCityNewGameTest, ANewGameStartsAtHomeWithThePickupAndTheCitysNetworkAndLightsAtWork)
 {
-    StartNewGame();
+    StartNewGameFromMenu();
     const GameState& state = *GameStateManager::Instance().m_pGameState;
 
     // The state of a new game: the catalogue's variables, the start time and credits.

@@ -3,6 +3,9 @@
 #pragma once
 
 #include "engine/base/VFileManager.h"
+#include "engine/base/VInputCodes.h"
+#include "engine/base/VInputDeviceManager.h"
+#include "engine/base/VKeyboard.h"
 #include "engine/base/VSystemFolders.h"
 #include "engine/base/VTimer.h"
 #include "game/core/GameApp.h"
@@ -10,6 +13,7 @@
 #include "game/core/GameModule.h"
 #include "game/core/GamePlugin_cl.h"
 #include "game/core/StringTable.h"
+#include "game/ui/MainMenu.h"
 #include "support/MessageCapture.h"
 #include "support/TempDir.h"
 
@@ -62,6 +66,33 @@ protected:
     {
         std::filesystem::create_directories(std::filesystem::path(m_home / ("world/" + path)).parent_path());
         std::ofstream(m_home / ("world/" + path)) << text;
+    }
+
+    // As the launcher calls the module.
+    static void Run(int calls = 1)
+    {
+        for (int i = 0; i < calls; ++i)
+            ASSERT_TRUE(GameModule::Run());
+    }
+    // A key held for two frames, as a player's press lasts.
+    static void Press(int key)
+    {
+        VKeyboard& keyboard = VInputDeviceManager::Instance().GetKeyboard();
+        keyboard.SetKeyDown(key, true);
+        Run(2);
+        keyboard.SetKeyDown(key, false);
+        Run();
+    }
+    // From the logos through the main menu into a running game, as a player starts one.
+    static void StartNewGameFromMenu()
+    {
+        Press(VKEY_ESCAPE);
+        ASSERT_FALSE(g_pGameApp->IsLogoSequenceActive());
+        ASSERT_NE(MainMenu::s_pInstance, nullptr);
+        Press(VKEY_ENTER);
+        for (int i = 0; i < 5 && !GameManager::Instance().m_bGameRunning; ++i)
+            Run();
+        ASSERT_TRUE(GameManager::Instance().m_bGameRunning);
     }
 
     unsigned Frames() const { return VTimer::Instance().GetFrameCount(); }
