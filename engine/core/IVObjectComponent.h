@@ -36,6 +36,8 @@ public:
 
 protected:
     ~IVObjectComponent() override;
+    // Through this class, whose virtual destructor reaches the component's own.
+    void DeleteThis() override { delete this; }
 
 private:
     VisTypedEngineObject_cl* m_pOwner = nullptr;
