@@ -116,7 +116,8 @@ void VehicleBase::StoreCameraNodes()
     m_pOwner->SetPosition(0.0f, 0.0f, 0.0f);
     m_pOwner->SetOrientation(0.0f, 0.0f, 0.0f);
     for (VehicleCameraSlot& slot : m_pData->cameraSettings->slots) {
-        const VisObject3D_cl* pNode = FindNode(slot.name.c_str());
+        // A slot the file leaves unnamed would otherwise take the first node without a key.
+        const VisObject3D_cl* pNode = slot.name.empty() ? nullptr : FindNode(slot.name.c_str());
         if (!pNode)
             continue;
         pNode->GetPosition(slot.position);

@@ -93,7 +93,8 @@ TEST_F(CollisionToolkit, AnEntityHasItsOwnCopiesOfItsModelsSurfaces)
     VisBaseEntity_cl& b = Entity(nullptr, 0);
     ASSERT_EQ(a.GetSurfaces().size(), 1u);
     EXPECT_EQ(a.GetSurfaces()[0]->GetName(), "default");
-    VSmartPtr<VTextureObject> spTarget = new VTextureObject("<target>", VTextureObject::Kind::Renderable, 8, 8);
+    VSmartPtr<VTextureObject> spTarget =
+        new VTextureObject("<target>", VTextureObject::Kind::Renderable, 8, 8);
     a.GetSurfaces()[0]->SetBaseTexture(spTarget.GetPtr());
     a.GetSurfaces()[0]->SetRenderMode(15);
     EXPECT_EQ(a.GetSurfaces()[0]->GetBaseTexture(), spTarget.GetPtr());

@@ -94,6 +94,7 @@ TEST_F(VehicleBaseGeometry, InitNodesFindsTheDriverAndFloorAndStoresCameraNodesR
     VisBaseEntity_cl& floor = AddEntity(m_vehicle, "floor");
     AddEntity(m_vehicle, "floorTrailer");
     AddNode(m_vehicle, "driverEntry");
+    AddNode(m_vehicle, "", 0, 500, 0); // a node without a key is no camera of an unnamed slot
     // 100 ahead of the vehicle, which faces +y, and 200 up.
     VisObject3D_cl& cockpit = AddNode(m_vehicle, "cam_cockpit", 0, 100, 200);
 
@@ -108,6 +109,7 @@ TEST_F(VehicleBaseGeometry, InitNodesFindsTheDriverAndFloorAndStoresCameraNodesR
     EXPECT_NEAR(cameras.slots[0].position[1], 0.0f, 1e-3f);
     EXPECT_NEAR(cameras.slots[0].position[2], 200.0f, 1e-3f);
     EXPECT_EQ(cameras.slots[5].position[0], 0.0f);
+    EXPECT_EQ(cameras.slots[7].position[0], 0.0f);
     EXPECT_FLOAT_EQ(m_vehicle.GetPosition()[0], 1000.0f) << "the vehicle is put back";
     EXPECT_NEAR(cockpit.GetPosition()[1], 2100.0f, 1e-3f);
     driver.SetVisibleBitmask(1);

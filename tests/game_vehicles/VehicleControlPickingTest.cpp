@@ -35,7 +35,8 @@ constexpr Key kCenterCamera{InputManager::GROUP_INTERACTION, 1, VKEY_Z};
 constexpr Key kIBIS{InputManager::GROUP_INTERACTION, 15, VKEY_I};
 constexpr Key kFareBox{InputManager::GROUP_INTERACTION, 16, VKEY_F};
 constexpr Key kArmature{InputManager::GROUP_CAR, 28, VKEY_A};
-constexpr Key kKeys[] = {kToggleMirrorMode, kSelectMirror, kCrosshair, kCenterCamera, kIBIS, kFareBox, kArmature};
+constexpr Key kKeys[] = {kToggleMirrorMode, kSelectMirror, kCrosshair, kCenterCamera, kIBIS,
+                         kFareBox,          kArmature};
 
 class VehicleControlPicking : public VehicleBaseTest
 {
@@ -51,8 +52,8 @@ protected:
         InputManager::Instance().Init();
         Frame();
         for (const Key& key : kKeys)
-            InputManager::Instance().GetAction(key.group, key.index)->control1 = {InputAction::DEVICE_KEYBOARD,
-                                                                                   key.code};
+            InputManager::Instance().GetAction(key.group, key.index)->control1 = {
+                InputAction::DEVICE_KEYBOARD, key.code};
         InputManager::Instance().BuildInputMaps();
         g_pGameApp = new GameApp();
         m_vehicle.Init();
@@ -95,8 +96,8 @@ protected:
     // A button on the camera's line, the given distance ahead.
     VehicleControlEntity& AddButton(VehicleControlEntity::Identification id, float fDistance, int iStates = 0)
     {
-        auto* pControl = static_cast<VehicleControlEntity*>(
-            VisEntityManager::Instance().CreateEntity("VehicleControlEntity", m_vehicle.GetPosition(), BUTTON_MODEL));
+        auto* pControl = static_cast<VehicleControlEntity*>(VisEntityManager::Instance().CreateEntity(
+            "VehicleControlEntity", m_vehicle.GetPosition(), BUTTON_MODEL));
         pControl->SetPosition(fDistance, 0, -10);
         pControl->m_eIdentification = id;
         pControl->AttachToParent(&m_vehicle);
@@ -214,7 +215,8 @@ TEST_F(VehicleControlPicking, AFakeSwitchToggledOnTurnsEveryOneOfItsKindOff)
 
 TEST_F(VehicleControlPicking, SelectMirrorCyclesThroughTheMirrorsAndNone)
 {
-    VehicleMirrorComponent mirrors[3] = {VehicleMirrorComponent(&m_vehicle), VehicleMirrorComponent(&m_vehicle),
+    VehicleMirrorComponent mirrors[3] = {VehicleMirrorComponent(&m_vehicle),
+                                         VehicleMirrorComponent(&m_vehicle),
                                          VehicleMirrorComponent(&m_vehicle)};
     for (VehicleMirrorComponent& mirror : mirrors)
         m_vehicle.m_Mirrors.push_back(std::make_unique<AdjustableMirror>(AdjustableMirror{&mirror}));
