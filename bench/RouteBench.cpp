@@ -6,6 +6,7 @@
 #include "game/vehicles/VehicleBase.h"
 #include "game/vehicles/VehicleManager.h"
 #include "game/vehicles/route/RouteSystem.h"
+#include "support/RailVehicle.h"
 
 #include <benchmark/benchmark.h>
 
@@ -52,15 +53,13 @@ void BM_SwitchFrame(benchmark::State& state)
     RouteSystem system("bench");
     RouteLine line;
     BuildNetwork(system, line, switches);
-    std::deque<VisBaseEntity_cl> entities(vehicles);
-    std::deque<VehicleBase> bases(vehicles);
+    std::deque<RailVehicle> bases;
     std::vector<VehicleBase*>& live = VehicleManager::Instance().m_LiveVehicles;
     for (int i = 0; i < vehicles; ++i) {
-        entities[i].SetPosition(SPACING * float(i % switches) + 300.0f, 200.0f * float(i / switches), 0.0f);
-        bases[i].m_pOwner = &entities[i];
-        bases[i].category = i % 3 == 0 ? "BUS" : "STREETCAR"; // some road vehicles among them
-        bases[i].m_pRouteLine = &line;
-        live.push_back(&bases[i]);
+        RailVehicle& vehicle = bases.emplace_back(i % 3 == 0 ? "BUS" : "STREETCAR"); // some road vehicles
+        vehicle.SetPosition(SPACING * float(i % switches) + 300.0f, 200.0f * float(i / switches), 0.0f);
+        vehicle.m_pRouteLine = &line;
+        live.push_back(&vehicle);
     }
     for (auto _ : state)
         VisEngineEvents::OnUpdateSceneBegin.TriggerCallbacks();

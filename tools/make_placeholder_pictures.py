@@ -1,6 +1,7 @@
 #!/usr/bin/env python3
 """Writes the placeholder start-up pictures of the data set: plain PNGs in distinct colours with
-a lighter band, so that each logo and the loading picture can be told apart on screen."""
+a lighter band, so that each logo and the loading picture can be told apart on screen. Also the
+cockpit cursor, a white ring with a dot on a transparent ground that the game tints."""
 import os
 import struct
 import sys
@@ -16,6 +17,19 @@ PICTURES = {
 }
 
 
+CURSOR = "GUI/Textures/mouseHigh"
+CURSOR_SIZE = 32
+
+
+def encode_png(width, height, colour_type, rows):
+    """rows: the filtered scanlines (a 0 filter byte, then the pixels) as one byte string."""
+    def chunk(kind, data):
+        return struct.pack(">I", len(data)) + kind + data + struct.pack(">I", zlib.crc32(kind + data) & 0xFFFFFFFF)
+
+    header = struct.pack(">IIBBBBB", width, height, 8, colour_type, 0, 0, 0)
+    return b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", header) + chunk(b"IDAT", zlib.compress(rows, 9)) + chunk(b"IEND", b"")
+
+
 def png(width, height, colour):
     rows = bytearray()
     for y in range(height):
@@ -23,12 +37,19 @@ def png(width, height, colour):
         band = height // 3 <= y < 2 * height // 3
         c = tuple(min(255, v + 80) for v in colour) if band else colour
         rows.extend(bytes(c) * width)
+    return encode_png(width, height, 2, bytes(rows))
 
-    def chunk(kind, data):
-        return struct.pack(">I", len(data)) + kind + data + struct.pack(">I", zlib.crc32(kind + data) & 0xFFFFFFFF)
 
-    header = struct.pack(">IIBBBBB", width, height, 8, 2, 0, 0, 0)
-    return b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", header) + chunk(b"IDAT", zlib.compress(bytes(rows), 9)) + chunk(b"IEND", b"")
+def cursor_png(size):
+    rows = bytearray()
+    centre = (size - 1) / 2
+    for y in range(size):
+        rows.append(0)
+        for x in range(size):
+            r = ((x - centre) ** 2 + (y - centre) ** 2) ** 0.5
+            opaque = abs(r - size * 0.35) < 1.5 or r < 2
+            rows.extend(bytes((255, 255, 255, 255 if opaque else 0)))
+    return encode_png(size, size, 6, bytes(rows))
 
 
 def main(data_dir):
@@ -38,6 +59,10 @@ def main(data_dir):
             os.makedirs(os.path.dirname(path), exist_ok=True)
             with open(path, "wb") as f:
                 f.write(png(*size, colour))
+    path = os.path.join(data_dir, CURSOR + ".png")
+    os.makedirs(os.path.dirname(path), exist_ok=True)
+    with open(path, "wb") as f:
+        f.write(cursor_png(CURSOR_SIZE))
 
 
 if __name__ == "__main__":

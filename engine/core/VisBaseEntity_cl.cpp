@@ -3,6 +3,7 @@
 #include "engine/base/VArchive.h"
 #include "engine/core/VisEntityManager.h"
 #include "engine/core/VisModel_cl.h"
+#include "engine/core/VisSurface_cl.h"
 
 #include <algorithm>
 
@@ -46,8 +47,11 @@ void VisBaseEntity_cl::Serialize(VArchive& ar)
 void VisBaseEntity_cl::SetModelFile(const char* szFile)
 {
     const std::string sFile = szFile ? szFile : "";
-    if (sFile != m_sModelFile)
+    if (sFile != m_sModelFile) {
         m_spMesh = nullptr;
+        m_surfaces.clear();
+        m_bSurfacesMade = false;
+    }
     m_sModelFile = sFile;
 }
 
@@ -56,6 +60,17 @@ VisModel_cl* VisBaseEntity_cl::GetMesh() const
     if (!m_spMesh && HasModel())
         m_spMesh = VisModel_cl::LoadModelFile(m_sModelFile.c_str());
     return m_spMesh.GetPtr();
+}
+
+const std::vector<VSmartPtr<VisSurface_cl>>& VisBaseEntity_cl::GetSurfaces() const
+{
+    if (m_bSurfacesMade)
+        return m_surfaces;
+    m_bSurfacesMade = true;
+    if (const VisModel_cl* pModel = GetMesh())
+        for (const VisModel_cl::Surface& surface : pModel->GetSurfaces())
+            m_surfaces.emplace_back(new VisSurface_cl(surface.name.c_str()));
+    return m_surfaces;
 }
 
 void VisBaseEntity_cl::SetScaling(const float scaling[3])

@@ -9,8 +9,10 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 class VisModel_cl;
+class VisSurface_cl;
 class VisZoneResource_cl;
 
 class VisBaseEntity_cl : public VisObject3D_cl
@@ -50,6 +52,10 @@ public:
     // The model file's model, loaded on the first call (the placeholder when the file does not
     // load); null when the entity has no model file.
     VisModel_cl* GetMesh() const;
+    // The model's surfaces in the model's order, as this entity's own copies made on the first
+    // call, so a texture or render mode set on one entity's glass leaves other entities of the
+    // same model alone. Empty without a model; a new model file drops them.
+    const std::vector<VSmartPtr<VisSurface_cl>>& GetSurfaces() const;
 
     void SetVisibleBitmask(uint32_t iMask) { m_iVisibleBitmask = iMask; }
     uint32_t GetVisibleBitmask() const { return m_iVisibleBitmask; }
@@ -85,6 +91,8 @@ private:
 
     std::string m_sModelFile;
     mutable VSmartPtr<VisModel_cl> m_spMesh;
+    mutable std::vector<VSmartPtr<VisSurface_cl>> m_surfaces;
+    mutable bool m_bSurfacesMade = false;
     uint32_t m_iVisibleBitmask = VISIBLE_ALL;
     float m_vScaling[3] = {1, 1, 1};
     bool m_bCastShadows = false;

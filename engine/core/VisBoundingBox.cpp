@@ -61,6 +61,12 @@ bool VisBoundingBox::Contains(const float point[3], bool bInclusive) const
 
 bool VisBoundingBox::IntersectsSegment(const float a[3], const float b[3]) const
 {
+    float fEnter = 0.0f;
+    return IntersectsSegment(a, b, fEnter);
+}
+
+bool VisBoundingBox::IntersectsSegment(const float a[3], const float b[3], float& fEnter) const
+{
     if (!IsValid())
         return false;
     float t0 = 0.0f, t1 = 1.0f;
@@ -68,6 +74,7 @@ bool VisBoundingBox::IntersectsSegment(const float a[3], const float b[3]) const
         if (!ClipToSlab(a[i], b[i] - a[i], min[i], max[i], t0, t1))
             return false;
     }
+    fEnter = t0;
     return true;
 }
 

@@ -20,6 +20,8 @@ struct VisBoundingBox
     bool Contains(const float point[3], bool bInclusive = true) const;
     // True when any point of the segment from a to b lies in the box, faces included.
     bool IntersectsSegment(const float a[3], const float b[3]) const;
+    // As above, with where the segment enters: 0 at a, 1 at b (0 when a is inside).
+    bool IntersectsSegment(const float a[3], const float b[3], float& fEnter) const;
     // Length of the (x, y) offset from the point to the box's footprint: 0 above or below it.
     float GetHorizontalDistance(const float point[3]) const;
 };

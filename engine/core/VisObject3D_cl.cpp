@@ -50,6 +50,17 @@ void VisObject3D_cl::GetOrientation(float euler[3]) const
     VisMath_cl::MatrixToEuler(m_mRotation, euler);
 }
 
+void VisObject3D_cl::SetLocalOrientation(const float euler[3])
+{
+    const VisMatrix3x3 local = VisMath_cl::EulerToMatrix(euler);
+    SetRotationMatrix(m_pParent ? m_pParent->m_mRotation * local : local);
+}
+
+void VisObject3D_cl::GetLocalOrientation(float euler[3]) const
+{
+    VisMath_cl::MatrixToEuler(m_mLocalRotation, euler);
+}
+
 bool VisObject3D_cl::HasObjectKey(const char* szKey, bool bIgnoreCase) const
 {
     if (!szKey)

@@ -44,6 +44,9 @@ public:
     // Relative to the parent's position and axes; the world transform when there is no parent.
     const float* GetLocalPosition() const { return m_vLocalPosition; }
     const VisMatrix3x3& GetLocalRotationMatrix() const { return m_mLocalRotation; }
+    // Degrees, as SetOrientation, relative to the parent's axes; the world rotation without one.
+    void SetLocalOrientation(const float euler[3]);
+    void GetLocalOrientation(float euler[3]) const;
 
 private:
     bool IsAncestorOrSelf(const VisObject3D_cl* pObject) const;

@@ -1,5 +1,6 @@
-// A material of a mesh: its name and the shader technique it is drawn with. Submeshes share
-// their mesh's surfaces, so a parameter set on a surface's passes shows on every instance.
+// A material of a mesh: its name, the shader technique it is drawn with, its base texture and
+// render mode. Submeshes share their mesh's surfaces, so a parameter set on a surface's passes
+// shows on every instance; an entity has its own copies of its model's surfaces.
 #pragma once
 
 #include "engine/base/VRefCounter.h"
@@ -7,6 +8,7 @@
 #include <string>
 
 class VCompiledTechnique;
+class VTextureObject;
 
 class VisSurface_cl : public VRefCounter
 {
@@ -16,6 +18,12 @@ public:
     const std::string& GetName() const { return m_sName; }
     void SetTechnique(VCompiledTechnique* pTechnique);
     VCompiledTechnique* GetTechnique() const { return m_spTechnique.GetPtr(); }
+    // Any texture, render targets included; null until one is set.
+    void SetBaseTexture(VTextureObject* pTexture);
+    VTextureObject* GetBaseTexture() const { return m_spBaseTexture.GetPtr(); }
+    // How the renderer blends the surface; 0 (opaque) until set.
+    void SetRenderMode(int iMode) { m_iRenderMode = iMode; }
+    int GetRenderMode() const { return m_iRenderMode; }
 
 protected:
     ~VisSurface_cl() override;
@@ -23,4 +31,6 @@ protected:
 private:
     std::string m_sName;
     VSmartPtr<VCompiledTechnique> m_spTechnique;
+    VSmartPtr<VTextureObject> m_spBaseTexture;
+    int m_iRenderMode = 0;
 };

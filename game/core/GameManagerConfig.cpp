@@ -35,6 +35,7 @@
 #include "game/ui/HUDContext.h"
 #include "game/ui/MiniMapManager.h"
 #include "game/vehicles/VehicleBase.h"
+#include "game/vehicles/data/VehicleBaseData.h"
 
 #include <algorithm>
 #include <tinyxml.h>
@@ -411,7 +412,8 @@ float GameManager::MotionBlurFactor(float fSpeed, float fMaxSpeedKmh) const
 void GameManager::UpdateMotionBlur()
 {
     const VehicleBase* vehicle = m_pPlayer ? m_pPlayer->m_pVehicle : nullptr;
-    m_fMotionBlur = vehicle ? MotionBlurFactor(vehicle->m_fSpeed, vehicle->maxSpeed) : m_fMinMotionBlur;
+    const float fMaxSpeed = vehicle && vehicle->m_pData ? vehicle->m_pData->maxSpeed : 0.0f;
+    m_fMotionBlur = vehicle ? MotionBlurFactor(vehicle->m_fSpeed, fMaxSpeed) : m_fMinMotionBlur;
     VPostProcessToneMapping* toneMapping = ToneMapping();
     if (m_fMotionBlur == m_fAppliedMotionBlur || !toneMapping)
         return;

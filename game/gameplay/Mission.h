@@ -3,6 +3,8 @@
 // gameplay's own missions are built it is only that state.
 #pragma once
 
+class Schedule;
+
 class Mission
 {
 public:
@@ -14,4 +16,5 @@ public:
 
     int m_iState = STATE_NOT_RUNNING;
     int m_iKind = KIND_SCHEDULE;
+    Schedule* m_pSchedule = nullptr; // none for side missions; not owned
 };

@@ -24,6 +24,9 @@ public:
     VisBaseEntity_cl* m_pCharacter = nullptr;
     VehicleBase* m_pVehicle = nullptr; // the vehicle he drives; none on foot
     int m_iCameraMode = CAMERA_NONE;
+    // 1 while the active camera is the vehicle camera of the current vehicle: only then do the
+    // vehicle's camera-view keys switch views.
+    int m_iCameraIndicator = 0;
     int m_iFlags = 0;
     // How much of the world's sound reaches the player outside and inside (a vehicle or a
     // building), each in [0, 1], and which kind of inside he is in (1 a vehicle).

@@ -1,26 +1,31 @@
 #include "game/vehicles/TransportSections.h"
 
-// Until the vehicle base has its type, data, owner and trailer, a vehicle answers as one that
-// carries nobody and belongs to no type.
+#include "game/vehicles/VehicleBase.h"
+#include "game/vehicles/VehicleReference.h"
+#include "game/vehicles/data/VehicleBaseData.h"
 
-bool CarriesPassengers(const VehicleBase&)
+bool CarriesPassengers(const VehicleBase& vehicle)
 {
-    return false;
+    return vehicle.m_pData && vehicle.m_pData->transportVehicle;
 }
 
+// Trailers are coupled by the articulation, which is not built: no vehicle has one yet.
 VehicleBase* CoupledTrailer(const VehicleBase&)
 {
     return nullptr;
 }
 
-bool ContainsPoint(const VehicleBase&, const glm::vec3&)
+bool ContainsPoint(const VehicleBase& vehicle, const glm::vec3& point)
 {
-    return false;
+    return vehicle.ContainsPoint(&point.x);
 }
 
-void CacheWorldMatrix(VehicleBase&) {}
-
-const char* TypeName(const VehicleBase&)
+void CacheWorldMatrix(VehicleBase& vehicle)
 {
-    return nullptr;
+    vehicle.m_mWorldMatrix = vehicle.GetWorldMatrix();
+}
+
+const char* TypeName(const VehicleBase& vehicle)
+{
+    return vehicle.m_pReference ? vehicle.m_pReference->name.c_str() : nullptr;
 }

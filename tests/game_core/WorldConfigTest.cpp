@@ -11,6 +11,7 @@
 #include "game/population/AIManager.h"
 #include "game/population/Player.h"
 #include "game/vehicles/VehicleBase.h"
+#include "game/vehicles/data/VehicleData.h"
 #include "support/GameFixture.h"
 
 #include <algorithm>
@@ -21,6 +22,16 @@
 #include <unistd.h>
 
 namespace {
+
+// A vehicle that only has a speed and its type's top speed.
+struct SpeedOnlyVehicle : VehicleBase
+{
+    SpeedOnlyVehicle() : VehicleBase(TAG_CAR) {}
+    void IgnorePlayerCollision() override {}
+    void Reset() override {}
+    void SwitchOffComponents() override {}
+    void ShowSoundDebug() override {}
+};
 
 const char* kScene = R"(<scene>
   <zone file="Zones\City.vzone" min="0,0,0" max="1000,1000,100" />
@@ -148,7 +159,9 @@ TEST_F(WorldConfigTest, TheDrivenVehiclesSpeedSetsTheBlurWithinItsRange)
     ASSERT_TRUE(game.m_bGameRunning);
     game.m_fMinMotionBlur = 0.1f;
     game.m_fMaxMotionBlur = 0.5f;
-    VehicleBase bus;
+    SpeedOnlyVehicle bus;
+    VehicleData busData("Bus.xml");
+    bus.m_pData = &busData;
     const float halfOf100Kmh = 100.0f / 3.6f / 2.0f;
     const struct
     {
@@ -166,7 +179,7 @@ TEST_F(WorldConfigTest, TheDrivenVehiclesSpeedSetsTheBlurWithinItsRange)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         bus.m_fSpeed = c.speed;
-        bus.maxSpeed = c.maxSpeed;
+        busData.maxSpeed = c.maxSpeed;
         game.m_pPlayer->m_pVehicle = c.vehicle;
         g_pGameApp->Run();
         EXPECT_FLOAT_EQ(VDeferredRenderer::GetRendererNode().GetToneMapping()->GetMotionBlur(), c.blur);

@@ -6,6 +6,7 @@
 #include "game/vehicles/VehicleBase.h"
 #include "game/vehicles/route/RouteCursor.h"
 #include "game_vehicles/RouteTestSupport.h"
+#include "support/RailVehicle.h"
 
 #include <set>
 
@@ -41,10 +42,8 @@ protected:
     Drive DriveRoute(const RouteLine& line, int route, const char* category)
     {
         const RouteSystem& system = *line.system;
-        VisBaseEntity_cl entity;
-        VehicleBase vehicle;
-        vehicle.category = category;
-        vehicle.m_pOwner = &entity;
+        RailVehicle vehicle(category);
+        VisBaseEntity_cl& entity = vehicle;
         vehicle.m_pRouteSystem = line.system;
         vehicle.m_pRouteLine = const_cast<RouteLine*>(&line);
         vehicle.m_iRouteIndex = route;

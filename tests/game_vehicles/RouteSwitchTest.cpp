@@ -2,6 +2,7 @@
 #include "engine/core/VisEngineEvents.h"
 #include "game/vehicles/VehicleBase.h"
 #include "game_vehicles/RouteTestSupport.h"
+#include "support/RailVehicle.h"
 
 #include <deque>
 
@@ -10,28 +11,20 @@ namespace {
 class RouteSwitchTest : public RouteTest
 {
 protected:
-    struct Vehicle
-    {
-        VisBaseEntity_cl entity;
-        VehicleBase base;
-    };
-
     // A live vehicle of the category at the place, driving the route of the line.
     VehicleBase& AddVehicle(const char* category, glm::vec3 position, const RouteLine* pLine, int route)
     {
-        Vehicle& v = m_vehicles.emplace_back();
-        v.entity.SetPosition(position.x, position.y, position.z);
-        v.base.m_pOwner = &v.entity;
-        v.base.category = category;
-        v.base.m_pRouteLine = const_cast<RouteLine*>(pLine);
-        v.base.m_pRouteSystem = pLine ? pLine->system : nullptr;
-        v.base.m_iRouteIndex = route;
-        VehicleManager::Instance().m_LiveVehicles.push_back(&v.base);
-        return v.base;
+        RailVehicle& v = m_vehicles.emplace_back(category);
+        v.SetPosition(position.x, position.y, position.z);
+        v.m_pRouteLine = const_cast<RouteLine*>(pLine);
+        v.m_pRouteSystem = pLine ? pLine->system : nullptr;
+        v.m_iRouteIndex = route;
+        VehicleManager::Instance().m_LiveVehicles.push_back(&v);
+        return v;
     }
     static void EarlyUpdate() { VisEngineEvents::OnUpdateSceneBegin.TriggerCallbacks(); }
 
-    std::deque<Vehicle> m_vehicles;
+    std::deque<RailVehicle> m_vehicles;
 };
 
 TEST_F(RouteSwitchTest, ASwitchClosesTheBranchItDoesNotLeadInto)

@@ -9,6 +9,7 @@
 #include "game/vehicles/VehicleManager.h"
 #include "game/vehicles/VehicleReference.h"
 #include "support/MessageCapture.h"
+#include "support/RailVehicle.h"
 
 #include <algorithm>
 #include <typeinfo>
@@ -214,7 +215,7 @@ TEST_F(VehicleManagerTypesTest, InitListensAndReadsEverythingDeInitLetsAllGo)
 
 TEST_F(VehicleManagerTypesTest, RemovingAVehicleTakesItOutOfBothLists)
 {
-    VehicleBase owned, other;
+    RailVehicle owned("BUS"), other("BUS");
     m_manager.m_LiveVehicles = {&other, &owned};
     m_manager.m_PlayerVehicles.push_back(std::make_unique<PlayerVehicle>(PlayerVehicle{&owned}));
 
@@ -229,7 +230,19 @@ TEST_F(VehicleManagerTypesTest, RemovingAVehicleTakesItOutOfBothLists)
     m_manager.DeInit();
     EXPECT_TRUE(m_manager.m_PlayerVehicles.empty());
     EXPECT_EQ(m_manager.m_LiveVehicles, std::vector<VehicleBase*>{&other});
-    m_manager.m_LiveVehicles.clear();
+}
+
+TEST(VehicleManagerLists, AVehicleThatGoesLeavesEveryList)
+{
+    VehicleManager& manager = VehicleManager::Instance();
+    auto pGone = std::make_unique<RailVehicle>("BUS");
+    RailVehicle stays("BUS");
+    manager.m_LiveVehicles = {pGone.get(), &stays};
+    manager.m_PlayerVehicles.push_back(std::make_unique<PlayerVehicle>(PlayerVehicle{pGone.get()}));
+    pGone.reset();
+    EXPECT_EQ(manager.m_LiveVehicles, std::vector<VehicleBase*>{&stays});
+    EXPECT_TRUE(manager.m_PlayerVehicles.empty());
+    manager.m_LiveVehicles.clear();
 }
 
 } // namespace
