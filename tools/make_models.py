@@ -1,7 +1,8 @@
 #!/usr/bin/env python3
 """Writes the placeholder models of the data set as glTF 2.0 ".model" files (JSON text with the
-buffer embedded): Models/Box.model, Models/Ground.model, Models/Characters/Player/Player.model and the traffic
-lights' lamps, Models/TrafficLights/<colour>.model.
+buffer embedded): Models/Box.model, Models/Ground.model, Models/Characters/Player/Player.model, the traffic
+lights' lamps, Models/TrafficLights/<colour>.model, and the sample vehicles' bodies and wheels,
+Models/Vehicles/<type>/<type>.model and Models/Vehicles/Wheels/<wheel>.model.
 Shapes are given here in the game's frame (z up, x forward, y left, world units) and written in
 glTF's (y up, front towards +z, metres), as docs/formats.md describes. Every run writes the same
 bytes; with --check nothing is written and the exit code is 1 when a file on disk differs."""
@@ -12,6 +13,7 @@ import struct
 import sys
 
 from generated_files import write_or_check
+from sample_vehicles import BODIES, WHEELS, body_model, wheel_model
 
 UNITS_PER_METRE = 100.0
 FLOAT, UNSIGNED_SHORT = 5126, 5123
@@ -33,6 +35,12 @@ BOX_SIZE = 100
 BODY_SIZE = (25, 45, 140)
 HEAD_SIZE = (22, 20, 35)
 HEAD_HEIGHT = 145  # the head's base above the body's
+PAINT_COLOUR = (0.85, 0.75, 0.2, 1.0)
+GLASS_COLOUR = (0.3, 0.4, 0.45, 0.5)
+TYRE_COLOUR = (0.1, 0.1, 0.1, 1.0)
+# The vehicle base makes its rain and film windows from surfaces of these names.
+GLASS_SURFACES = ["glass", "wiperglass", "glass_inside", "glass_inside_front"]
+GLASS_THICKNESS = 2
 
 # A face of a box: outward normal and two edges u, v with u x v = normal, so that the corners
 # in (u, v) order run counter-clockwise seen from outside.
@@ -170,6 +178,34 @@ MODELS = {
 for _name, _colour in LAMP_COLOURS.items():
     MODELS[f"Models/TrafficLights/{_name}.model"] = (
         lambda colour=_colour: model([("lamp", colour)], [("lamp", box((BOX_SIZE,) * 3), 0, (0, 0, 0), [])]))
+
+
+def vehicle_body(length, width, height, clearance):
+    """The body, its side windows (outside "glass", inside "glass_inside") and its windscreen
+    ("wiperglass" outside, "glass_inside_front" inside), each a box of its own."""
+    band = height * 0.3
+    sill = clearance + height * 0.45
+    front = length / 2
+    t = GLASS_THICKNESS
+    surfaces = [("paint", PAINT_COLOUR)] + [(name, GLASS_COLOUR) for name in GLASS_SURFACES]
+    return model(surfaces, [
+        ("body", box((length, width, height)), 0, (0, 0, clearance), []),
+        ("windows", box((length * 0.8, width + 2 * t, band)), 1, (-length * 0.05, 0, sill), []),
+        ("windscreen", box((t, width * 0.9, band * 1.3)), 2, (front + t / 2, 0, sill), []),
+        ("windows_inside", box((length * 0.8, width - 2 * t, band)), 3, (-length * 0.05, 0, sill), []),
+        ("windscreen_inside", box((t, width * 0.86, band * 1.3)), 4, (front - 3 * t / 2, 0, sill), []),
+    ])
+
+
+def wheel(radius, width):
+    """A square wheel (or a rail axle) with its origin at the hub."""
+    return model([("tyre", TYRE_COLOUR)], [("wheel", box((2 * radius, width, 2 * radius)), 0, (0, 0, -radius), [])])
+
+
+for _name, (_length, _width, _height, _clearance, _wheel, _axle) in BODIES.items():
+    MODELS[body_model(_name)] = lambda size=(_length, _width, _height, _clearance): vehicle_body(*size)
+for _name, _size in WHEELS.items():
+    MODELS[wheel_model(_name)] = lambda size=_size: wheel(*size)
 
 
 def main(args):
