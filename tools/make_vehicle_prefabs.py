@@ -92,6 +92,11 @@ def wheel_pair(names, x, half_width, wheel):
             for key, side in zip(names, (1, -1))]
 
 
+def four_wheels(axle, half_width, wheel):
+    return (wheel_pair(["wheelFL", "wheelFR"], axle, half_width, wheel)
+            + wheel_pair(["wheelRL", "wheelRR"], -axle, half_width, wheel))
+
+
 def door(key, x, half_width, clearance, height):
     return box_node(key, (x, -half_width, clearance), (4, 110, height * 0.75))
 
@@ -163,19 +168,33 @@ def cab(front, half_width, clearance, extra_cameras=()):
     ]
 
 
-def road_bus(name, controls, extra=()):
+def exits(door_x, half_width, which="back"):
+    return [(f"wp_door_{which}", door_x, -half_width + 40), (f"wp_seat_out_{which}", door_x + 60, 0)]
+
+
+def bus_front(name, second_door, exit_points, controls):
+    """A bus body's own nodes: wheels, cab, doors, engine, waypoints, seats and dashboard."""
     front, half, height, z, wheel, axle = body(name)
-    back_door = -front * 0.15
-    children = wheel_pair(["wheelFL", "wheelFR"], axle, half, wheel) + wheel_pair(["wheelRL", "wheelRR"], -axle, half, wheel)
-    children += cab(front, half, z, [("camBackDoor", back_door)])
-    children += [door("doorFront", front - 70, half, z, height), door("doorBack", back_door, half, z, height),
+    children = four_wheels(axle, half, wheel)
+    children += cab(front, half, z, [("camBackDoor", second_door)])
+    children += [door("doorFront", front - 70, half, z, height), door("doorBack", second_door, half, z, height),
                  Node("engine", (-front + 100, 0, z + 100))]
     children += waypoints([("wp_door_front", front - 70, -half + 40), ("wp_driver", front - 120, half - 60),
-                           ("wp_seat_in", front - 200, 0), ("wp_door_back", back_door, -half + 40),
-                           ("wp_seat_out_back", back_door + 60, 0)], z)
-    children.append(seats(front - 250, -front + 60, half, z, [front - 70, back_door]))
-    children += list(extra) + dashboard(front, half, z, controls)
+                           ("wp_seat_in", front - 200, 0)] + exit_points, z)
+    children.append(seats(front - 250, -front + 60, half, z, [front - 70, second_door]))
+    return children + dashboard(front, half, z, controls)
+
+
+def road_bus(name, controls, extra=()):
+    front, half = body(name)[:2]
+    back_door = -front * 0.15
+    children = bus_front(name, back_door, exits(back_door, half), controls) + list(extra)
     return Node(name, (0, 0, 0), data_path(body_model(name)), children=children)
+
+
+def trolley_bus():
+    height, clearance = BODIES["TrolleyBus"][2:4]
+    return road_bus("TrolleyBus", TROLLEY_CONTROLS, [Node("bowCollector", (-300, 0, clearance + height))])
 
 
 def articulated_bus():
@@ -184,16 +203,8 @@ def articulated_bus():
     t_half, t_axle = BODIES[trailer_name][0] / 2, BODIES[trailer_name][5]
     tx = -front - TRAILER_GAP - t_half
     middle_door, back_door = -front * 0.5, tx
-    children = wheel_pair(["wheelFL", "wheelFR"], axle, half, wheel) + wheel_pair(["wheelRL", "wheelRR"], -axle, half, wheel)
-    children += cab(front, half, z, [("camBackDoor", middle_door)])
-    children += [door("doorFront", front - 70, half, z, height), door("doorBack", middle_door, half, z, height),
-                 Node("engine", (-front + 100, 0, z + 100))]
-    children += waypoints([("wp_door_front", front - 70, -half + 40), ("wp_driver", front - 120, half - 60),
-                           ("wp_seat_in", front - 200, 0), ("wp_door_middle", middle_door, -half + 40),
-                           ("wp_seat_out_middle", middle_door + 60, 0), ("wp_door_back", back_door, -half + 40),
-                           ("wp_seat_out_back", back_door + 60, 0)], z)
-    children.append(seats(front - 250, -front + 60, half, z, [front - 70, middle_door]))
-    children += dashboard(front, half, z, BUS_CONTROLS)
+    exit_points = exits(middle_door, half, "middle") + exits(back_door, half)
+    children = bus_front(name, middle_door, exit_points, BUS_CONTROLS)
     children.append(Node("collar", (-front - TRAILER_GAP / 2, 0, z)))
     trailer = wheel_pair(["wheelTrailerL", "wheelTrailerR"], tx - t_axle, half, wheel)
     trailer += [door("doorTrailer", back_door, half, z, height),
@@ -206,7 +217,7 @@ def articulated_bus():
 
 def sedan():
     front, half, height, z, wheel, axle = body("Sedan")
-    children = wheel_pair(["wheelFL", "wheelFR"], axle, half, wheel) + wheel_pair(["wheelRL", "wheelRR"], -axle, half, wheel)
+    children = four_wheels(axle, half, wheel)
     children += [box_node("steeringWheel", (40, half - 50, z + 60), (3, 35, 35)),
                  Node("driver", (0, half - 50, 0), DRIVER_FIGURE, scaling=(0.7, 0.7, 0.7)),
                  Node("engine", (front - 60, 0, z + 40))]
@@ -262,8 +273,7 @@ def cable_car():
 PREFABS = {
     "Prefabs/Vehicles/Cars/CityBus.prefab": lambda: road_bus("CityBus", BUS_CONTROLS),
     "Prefabs/Vehicles/Cars/ArticulatedBus.prefab": articulated_bus,
-    "Prefabs/Vehicles/Cars/TrolleyBus.prefab": lambda: road_bus(
-        "TrolleyBus", TROLLEY_CONTROLS, [Node("bowCollector", (-300, 0, BODIES["TrolleyBus"][3] + BODIES["TrolleyBus"][2]))]),
+    "Prefabs/Vehicles/Cars/TrolleyBus.prefab": trolley_bus,
     "Prefabs/AI_Vehicles/Cars/Sedan.prefab": sedan,
     "Prefabs/Vehicles/StreetCars/StreetCar.prefab": streetcar,
     "Prefabs/Vehicles/CableCars/CableCar_California.prefab": cable_car,
