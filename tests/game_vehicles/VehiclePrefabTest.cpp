@@ -164,12 +164,11 @@ TEST_F(VehiclePrefabTest, EverySampleTypeLoadsQuietlyWithTheNodesItsDefinitionNa
         for (const VMessage& message : m_log.All())
             ADD_FAILURE() << pType->name << ": " << message.text;
 
-        const std::string definition = pType->data->GetPath();
-        ExpectNodes(*pBody, NodesNamedBy(VehicleDefinitionFile(definition, "test")), definition);
+        const VehicleDefinitionFile file(pType->data->GetPath(), "test");
+        ExpectNodes(*pBody, NodesNamedBy(file), file.GetPath());
         ExpectGlass(*pBody, pType->name);
 
-        // A trailer's own definition names the nodes below the trailer.
-        const VehicleDefinitionFile file(definition, "test");
+        // A trailer's own definition names the nodes below the trailer; its floor is its own.
         if (TiXmlElement* pArticulated = file.Section("articulated")) {
             auto* pTrailer = dynamic_cast<VisBaseEntity_cl*>(
                 FindKey(*pBody, VehicleDefinitionFile::Text(pArticulated, "trailerName")));
