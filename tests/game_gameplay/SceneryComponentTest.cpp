@@ -192,4 +192,32 @@ TEST_F(FarClipTest, ByDistanceTheFirstFrameAtExactlyTheDistanceChangesNothing)
     EXPECT_TRUE(ViewIs(CITY_NEAR, CITY_FAR, CITY_FOG));
 }
 
+// The sample city's covered stop beside the home: dry under its roof, wet a step beyond it.
+TEST_F(RainBoxTest, TheSampleCitysCoveredStopKeepsTheGroundUnderItsRoofDry)
+{
+    ScopedDataDirectories directories;
+    VFileManager::Instance().AddDataDirectory(SOLVARA_DATA_DIR);
+    ASSERT_TRUE(VisWorld::LoadWorld("Solvara.vscene")) << VisWorld::GetLastError();
+    Weather().AddRainBoxComponents();
+    ASSERT_EQ(Weather().m_RainExclusions.size(), 1u);
+    RainExclusion& stop = *Weather().m_RainExclusions.front();
+    const struct
+    {
+        const char* what;
+        float point[3];
+        bool dry;
+    } cases[] = {
+        {"on the ground under the roof", {14300, 4300, 0}, true},
+        {"standing under it", {14450, 4250, 180}, true},
+        {"a step behind it", {14300, 4500, 0}, false},
+        {"on the pavement by the home", {15000, 3600, 0}, false},
+    };
+    const float noMargin[3] = {0, 0, 0};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(stop.ContainsPoint(c.point, noMargin), c.dry);
+    }
+    VisWorld::LoadWorld(nullptr);
+}
+
 } // namespace
