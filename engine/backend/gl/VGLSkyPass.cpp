@@ -87,10 +87,7 @@ bool VGLSkyPass::Init()
     m_iCamera = m_program.GetUniform("uCamera");
     m_iRadius = m_program.GetUniform("uRadius");
     const std::vector<SkyVertex> vertices = BoxVertices();
-    glGenVertexArrays(1, &m_iVertexArray);
-    glBindVertexArray(m_iVertexArray);
-    glGenBuffers(1, &m_iVertexBuffer);
-    glBindBuffer(GL_ARRAY_BUFFER, m_iVertexBuffer);
+    m_vertices.Create();
     glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices.size() * sizeof(SkyVertex)),
                  vertices.data(), GL_STATIC_DRAW);
     glEnableVertexAttribArray(0);
@@ -105,11 +102,7 @@ bool VGLSkyPass::Init()
 
 void VGLSkyPass::DeInit()
 {
-    if (m_iVertexArray)
-        glDeleteVertexArrays(1, &m_iVertexArray);
-    if (m_iVertexBuffer)
-        glDeleteBuffers(1, &m_iVertexBuffer);
-    m_iVertexArray = m_iVertexBuffer = 0;
+    m_vertices.Destroy();
     m_program.Destroy();
 }
 
@@ -122,7 +115,7 @@ void VGLSkyPass::Draw(const VSceneCamera& camera, const VisSky_cl* pSky)
     glUniform3fv(m_iCamera, 1, glm::value_ptr(camera.position));
     // A box corner lies sqrt(3) radii away; half the far clip keeps every corner inside it.
     glUniform1f(m_iRadius, camera.farClip * SKY_RADIUS_SHARE);
-    glBindVertexArray(m_iVertexArray);
+    m_vertices.Bind();
     glDisable(GL_DEPTH_TEST);
     glDepthMask(GL_FALSE);
     glDisable(GL_CULL_FACE);

@@ -5,6 +5,7 @@
 #pragma once
 
 #include "engine/backend/gl/VGLShaderProgram.h"
+#include "engine/backend/gl/VGLVertexBuffer.h"
 
 class VisSky_cl;
 struct VSceneCamera;
@@ -24,6 +25,5 @@ private:
     int m_iWeight = -1;
     int m_iCamera = -1;
     int m_iRadius = -1;
-    unsigned m_iVertexArray = 0;
-    unsigned m_iVertexBuffer = 0;
+    VGLVertexBuffer m_vertices;
 };
