@@ -70,6 +70,23 @@ def home_points_text():
     return text
 
 
+# A covered stop west of the home, between it and the loop: its roof (object key "rainbox") keeps
+# the rain off the ground under it, and the weather gives it its rain-free volume when the scene
+# loads.
+SHELTER_ROOF = ("rainbox", (14300, 4300, 300), (6, 3, 0.2))
+SHELTER_POSTS = [(14020, 4180), (14580, 4180), (14020, 4420), (14580, 4420)]
+POST_SCALING = (0.1, 0.1, 3.0)
+
+
+def shelter_text():
+    key, position, scaling = SHELTER_ROOF
+    text = shape(key, position, [("ModelFile", BOX_MODEL), ("Scaling", numbers(*scaling))])
+    for number, (x, y) in enumerate(SHELTER_POSTS, start=1):
+        text += shape(f"shelterPost_{number}", (x, y, 0),
+                      [("ModelFile", BOX_MODEL), ("Scaling", numbers(*POST_SCALING))])
+    return text
+
+
 def zone_file(row, column):
     return f"Zones\\Zone_{row}_{column}.vzone"
 
@@ -141,6 +158,7 @@ def scene_text():
     centre = (COLUMNS * ZONE_SIZE // 2, ROWS * ZONE_SIZE // 2, 0)
     text += shape("playerStart", centre, [("Orientation", numbers(90, 0, 0))])
     text += home_points_text()
+    text += shelter_text()
     return text + "</scene>\n"
 
 

@@ -126,6 +126,9 @@ void WeatherManager::OnHandleCallback(IVisCallbackDataObject_cl* pData)
         if (!IsInsideEditor()) {
             OnSceneLoaded();
             CollectStreets();
+            AddVegetationComponents();
+            // A covered stop of a world without zones is dry too.
+            AddRainBoxComponents();
         }
     } else if (event == &VisEngineEvents::OnWorldDeInit) {
         ResetSceneState();
@@ -142,6 +145,8 @@ void WeatherManager::OnZoneLoaded()
     CollectLights();
     ReleaseStreets();
     CollectStreets();
+    AddVegetationComponents();
+    AddRainBoxComponents();
 }
 
 void WeatherManager::OnSceneLoaded()
@@ -229,6 +234,8 @@ void WeatherManager::ResetSceneState()
     ReleaseSounds();
     m_pRainGroup.reset();
     m_RainExclusions.clear();
+    // The passes belong to the scene that goes.
+    m_BaseWindStrengths.clear();
 }
 
 void WeatherManager::Update()

@@ -4,9 +4,12 @@
 #pragma once
 
 #include "engine/base/VRefCounter.h"
+#include "engine/core/VCompiledShaderPass.h"
 #include "game/core/Manager.h"
 #include "game/environment/WeatherManagerState.h"
 
+#include <array>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -87,6 +90,8 @@ public:
     RainExclusion* AddRainExclusion(VisBaseEntity_cl* pOwner);
     RainExclusion* AddRainExclusion(VisBaseEntity_cl* pOwner, const VisBoundingBox& localBox);
     void RemoveRainExclusion(const VisBaseEntity_cl* pOwner);
+    // Frees that record of that owner while it is still listed; nothing once the list let it go.
+    void RemoveRainExclusion(const RainExclusion* pRecord, const VisBaseEntity_cl* pOwner);
     // Replaces the rain group: "ParticleCount" x the user's particle detail drops, at most
     // MAX_RAIN_PARTICLES (more is cut to that with a warning).
     static constexpr int MAX_RAIN_PARTICLES = 100000;
@@ -104,6 +109,10 @@ public:
     void CollectStreets();
     void ReleaseStreets();
     void ReleaseNightLights();
+    // Vegetation components for the "tree", "bush" and "flower" meshes and rain boxes for the
+    // "rainbox" entities that have none yet.
+    void AddVegetationComponents();
+    void AddRainBoxComponents();
 
     // What the scene and the manager hold besides its values (WeatherManagerState).
     // Engine objects found at scene load; not owned.
@@ -131,6 +140,14 @@ public:
     // Null until collected; the lists hold their meshes and drop those that leave the scene.
     std::unique_ptr<MeshList> m_pNightLightMeshes;
     std::unique_ptr<MeshList> m_pStreetMeshes;
+
+    // The wind each vegetation pass had before a storm scaled it; the entry holds its pass.
+    struct WindStrength
+    {
+        VSmartPtr<VCompiledShaderPass> spPass;
+        std::array<float, 4> value;
+    };
+    std::map<const VCompiledShaderPass*, WindStrength> m_BaseWindStrengths;
 
     // Under a roof that keeps the rain off (a rain-free volume of a trigger box).
     bool IsCameraInRainFreeTriggerBox() const;

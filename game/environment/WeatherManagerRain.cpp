@@ -55,6 +55,13 @@ void WeatherManager::RemoveRainExclusion(const VisBaseEntity_cl* pOwner)
     });
 }
 
+void WeatherManager::RemoveRainExclusion(const RainExclusion* pRecord, const VisBaseEntity_cl* pOwner)
+{
+    std::erase_if(m_RainExclusions, [pRecord, pOwner](const std::unique_ptr<RainExclusion>& p) {
+        return p.get() == pRecord && p->IsOwnedBy(pOwner);
+    });
+}
+
 void WeatherManager::CreateRainParticles()
 {
     m_pRainGroup.reset();

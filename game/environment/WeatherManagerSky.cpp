@@ -7,6 +7,8 @@
 #include "engine/base/VTimer.h"
 #include "engine/core/VCompiledShaderPass.h"
 #include "engine/core/VCompiledTechnique.h"
+#include "engine/core/VisBaseEntity_cl.h"
+#include "engine/core/VisEntityManager.h"
 #include "engine/core/VisLightSource_cl.h"
 #include "engine/core/VisSceneElementManager.h"
 #include "engine/core/VisSky_cl.h"
@@ -22,6 +24,8 @@
 #include "game/core/GameManager.h"
 #include "game/environment/VProceduralWindowPostprocessor.h"
 #include "game/gameplay/DistanceLightComponent.h"
+#include "game/gameplay/RainBoxComponent.h"
+#include "game/gameplay/VegetationComponent.h"
 
 #include <algorithm>
 #include <charconv>
@@ -84,6 +88,8 @@ constexpr LightRow kLightRows[] = {
 constexpr const char* kNightLightMeshKeys[] = {"night_light", "street_night_light"};
 constexpr const char* STREET_MESH_KEY = "street";
 constexpr const char* RAIN_WINDOW_KEY = "rain_window";
+constexpr const char* kVegetationKeys[] = {"tree", "bush", "flower"};
+constexpr const char* RAIN_BOX_KEY = "rainbox";
 
 // Distances are stored squared; the square root of the square is never negative.
 float Distance(float fSquared)
@@ -271,6 +277,22 @@ void WeatherManager::SetNightGlow(bool bOn)
         for (int p = 0; p < technique.GetPassCount(); ++p)
             technique.GetPass(p)->SetParameter(GLOW_PARAMETER, glow);
     });
+}
+
+void WeatherManager::AddVegetationComponents()
+{
+    for (const char* szKey : kVegetationKeys)
+        for (VisStaticMeshInstance_cl* pMesh : FindByKey<VisStaticMeshInstance_cl>(szKey))
+            if (!pMesh->FindComponent<VegetationComponent>())
+                pMesh->AddComponent(new VegetationComponent);
+}
+
+void WeatherManager::AddRainBoxComponents()
+{
+    for (VisBaseEntity_cl* pEntity : VisEntityManager::Instance().GetEntities())
+        if (VStringUtil::EqualsNoCase(pEntity->GetObjectKey(), RAIN_BOX_KEY) &&
+            !pEntity->FindComponent<RainBoxComponent>())
+            pEntity->AddComponent(new RainBoxComponent);
 }
 
 void WeatherManager::CollectStreets()

@@ -2,6 +2,7 @@
 
 #include "engine/core/VEventSet.h"
 #include "engine/core/VisBaseEntity_cl.h"
+#include "engine/core/VisDebugDraw.h"
 #include "engine/core/VisEditor.h"
 #include "engine/core/VisEngineEvents.h"
 #include "engine/core/VisRenderContext_cl.h"
@@ -132,15 +133,24 @@ void ComponentManager::OnHandleCallback(IVisCallbackDataObject_cl* pData)
 // A component whose own per-frame work does not exist yet has no line here.
 void ComponentManager::RunSteps()
 {
-    StepMembers(m_TrigRoomPlayers, TrigRoomPlayerStep);   // 4
-    StepMembers(m_TrigRoomDeposits, TrigRoomDepositStep); // 5
-    DistanceLightComponent::UpdateAll();                  // 7
-    StepMembers(m_SoundInsides, SoundInsideStep);         // 8
+    StepMembers(m_Texts, TextStep);                                         // 1
+    StepMembers(m_FarClips, [](FarClipComponent& c) { c.Update(); });       // 3
+    StepMembers(m_TrigRoomPlayers, TrigRoomPlayerStep);                     // 4
+    StepMembers(m_TrigRoomDeposits, TrigRoomDepositStep);                   // 5
+    DistanceLightComponent::UpdateAll();                                    // 7
+    StepMembers(m_SoundInsides, SoundInsideStep);                           // 8
+    StepMembers(m_Vegetations, [](VegetationComponent& c) { c.Update(); }); // 17
     StepMembers(m_AccidentActivators,
                 [this](const AccidentActivatorComponent& a) { AccidentActivatorStep(a); }); // 18
     StepMembers(m_Accidents, AccidentStep);                                                 // 19
     StepMembers(m_Locations, LocationStep);                                                 // 20
     StepMembers(m_Homes, HomeStep);                                                         // 26
+}
+
+void ComponentManager::TextStep(const TextComponent& text)
+{
+    const float* p = static_cast<VisObject3D_cl*>(text.GetOwner())->GetPosition();
+    VisDebugDraw::Instance().DrawText(p, text.Text.c_str(), text.TextColor);
 }
 
 void ComponentManager::TrigRoomPlayerStep(TrigRoomPlayer& room)

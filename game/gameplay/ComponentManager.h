@@ -112,6 +112,7 @@ public:
 
 private:
     void RunSteps();
+    static void TextStep(const TextComponent& text);
     static void TrigRoomPlayerStep(TrigRoomPlayer& room);
     static void TrigRoomDepositStep(TrigRoomDeposit& room);
     static void SoundInsideStep(SoundInsideComponent& sound);

@@ -2,6 +2,7 @@
 
 #include "engine/core/VisLightSource_cl.h"
 #include "engine/core/VisRenderContext_cl.h"
+#include "game/core/GameManager.h"
 #include "game/environment/WeatherManager.h"
 
 #include <algorithm>
@@ -57,12 +58,15 @@ void DistanceLightComponent::ExchangeFields(VArchive& ar, uint8_t)
 
 float DistanceLightComponent::GetLightFade(float fDistance) const
 {
-    if (m_fLightFadeStart < 0.0f || m_fLightFadeEnd < 0.0f || fDistance <= m_fLightFadeStart)
+    // A fade the light does not set takes the world's; an end short of the start is the start.
+    const GameManager& world = GameManager::Instance();
+    const float start = m_fLightFadeStart < 0.0f ? world.m_fLightFadeStart : m_fLightFadeStart;
+    const float end = std::max(start, m_fLightFadeEnd < 0.0f ? world.m_fLightFadeEnd : m_fLightFadeEnd);
+    if (fDistance <= start)
         return 1.0f;
-    // Equal distances switch the light off at once past them instead of dividing by nothing.
-    if (m_fLightFadeEnd <= m_fLightFadeStart)
-        return fDistance < m_fLightFadeEnd ? 1.0f : 0.0f;
-    return std::clamp((m_fLightFadeEnd - fDistance) / (m_fLightFadeEnd - m_fLightFadeStart), 0.0f, 1.0f);
+    if (fDistance > end)
+        return 0.0f;
+    return (end - fDistance) / (end - start);
 }
 
 void DistanceLightComponent::Update(const float cameraPosition[3])

@@ -14,7 +14,7 @@ class DistanceLightComponent
     V_DECLARE_VARTABLE
 
 public:
-    // A fade distance that was never set: that fade does not apply.
+    // A fade distance that was never set: the world's default of Config\World.xml applies.
     static constexpr float UNSET = -1.0f;
 
     enum CoronaScaleMode
@@ -40,7 +40,7 @@ public:
     static int GetAttachedCount();
 
     float GetBaseMultiplier() const { return m_fBaseMultiplier; }
-    // In [0, 1]: how much of the light is left at that distance (1 while no fade is set).
+    // In [0, 1]: how much of the light is left at that distance.
     float GetLightFade(float fDistance) const;
 
     // World units, set before attaching.

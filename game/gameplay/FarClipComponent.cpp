@@ -1,5 +1,12 @@
 #include "game/gameplay/FarClipComponent.h"
 
+#include "engine/core/VisObject3D_cl.h"
+#include "engine/core/VisRenderContext_cl.h"
+#include "engine/effects/TriggerBoxEntity_cl.h"
+#include "engine/effects/VFogSettings.h"
+
+#include <cmath>
+
 V_IMPLEMENT_TYPE(FarClipComponent, IVObjectComponent)
 
 V_BEGIN_VARTABLE(FarClipComponent)
@@ -21,4 +28,44 @@ void FarClipComponent::ExchangeFields(VArchive& ar, uint8_t)
     ar.Exchange(m_fFogDistance);
     ExchangeBoolAsInt(ar, m_bActivateByTrigger);
     ar.Exchange(m_fActivationDistance);
+}
+
+FarClipComponent::ViewSettings FarClipComponent::Current()
+{
+    const VisRenderContext_cl& context = VisRenderContext_cl::GetMainRenderContext();
+    return {context.GetNearClip(), context.GetFarClip(), VFogSettings::Instance().GetFogRange()};
+}
+
+void FarClipComponent::Set(const ViewSettings& view)
+{
+    VisRenderContext_cl::GetMainRenderContext().SetClipPlanes(view.fNearClip, view.fFarClip);
+    VFogSettings::Instance().SetFogRange(view.fFogDistance);
+}
+
+void FarClipComponent::Update()
+{
+    if (!m_bCaptured) {
+        m_Captured = Current();
+        m_bCaptured = true;
+    }
+    const ViewSettings mine{m_fNearClipDistance, m_fFarClipDistance, m_fFogDistance};
+    if (m_bActivateByTrigger) {
+        // Leaving the box keeps the view; the next box the player enters sets its own.
+        auto* pBox = dynamic_cast<TriggerBoxEntity_cl*>(GetOwner());
+        if (pBox && pBox->IsMainCameraInside()) {
+            Set(mine);
+            m_iState = STATE_APPLIED;
+        }
+        return;
+    }
+    const float* p = static_cast<VisObject3D_cl*>(GetOwner())->GetPosition();
+    const float* camera = VisRenderContext_cl::GetMainRenderContext().GetCameraPosition();
+    const float d = std::hypot(p[0] - camera[0], p[1] - camera[1], p[2] - camera[2]);
+    if (d < m_fActivationDistance && m_iState != STATE_APPLIED) {
+        Set(mine);
+        m_iState = STATE_APPLIED;
+    } else if (d > m_fActivationDistance && m_iState != STATE_RESTORED) {
+        Set(m_Captured);
+        m_iState = STATE_RESTORED;
+    }
 }

@@ -19,6 +19,30 @@ public:
     bool m_bActivateByTrigger = true;
     float m_fActivationDistance = 0.0f;
 
+    // One frame: in trigger mode while the camera is inside the owner box, else by the camera's
+    // distance from the owner.
+    void Update();
+
+    // Runtime
+    enum AppliedState
+    {
+        STATE_NONE = 0,
+        STATE_APPLIED = 1,
+        STATE_RESTORED = -1
+    };
+    int m_iState = STATE_NONE;
+
 protected:
     ~FarClipComponent() override;
+
+private:
+    struct ViewSettings
+    {
+        float fNearClip, fFarClip, fFogDistance;
+    };
+    static ViewSettings Current();
+    static void Set(const ViewSettings& view);
+
+    bool m_bCaptured = false;
+    ViewSettings m_Captured{};
 };

@@ -4,6 +4,7 @@
 #include "engine/core/VisLightSource_cl.h"
 #include "engine/core/VisRenderContext_cl.h"
 #include "engine/core/VisSceneElementManager.h"
+#include "game/core/GameManager.h"
 #include "game/environment/WeatherManager.h"
 
 #include <gtest/gtest.h>
@@ -46,7 +47,35 @@ TEST_F(DistanceLightTest, ANewComponentHasEveryFadeUnset)
                     fresh->m_fFarConeFadeEnd, fresh->m_fNearConeFadeStart, fresh->m_fNearConeFadeEnd})
         EXPECT_EQ(v, DistanceLightComponent::UNSET);
     EXPECT_FALSE(fresh->m_bIsNightLight);
-    EXPECT_EQ(fresh->GetLightFade(1e6f), 1.0f);
+}
+
+// Unset distances take the world's; an end short of its start switches the light off past the start.
+TEST_F(DistanceLightTest, TheFadeByDistanceWithTheWorldsDefaultsAndAnEndShortOfItsStart)
+{
+    GameManager& world = GameManager::Instance();
+    const float savedStart = world.m_fLightFadeStart, savedEnd = world.m_fLightFadeEnd;
+    world.m_fLightFadeStart = 6000.0f;
+    world.m_fLightFadeEnd = 8000.0f;
+    struct
+    {
+        const char* what;
+        float start, end, distance, fade;
+    } const cases[] = {
+        {"world defaults, near", DistanceLightComponent::UNSET, DistanceLightComponent::UNSET, 5000, 1.0f},
+        {"world defaults, halfway", DistanceLightComponent::UNSET, DistanceLightComponent::UNSET, 7000, 0.5f},
+        {"world defaults, far", DistanceLightComponent::UNSET, DistanceLightComponent::UNSET, 1e6f, 0.0f},
+        {"own start, world end", 4000, DistanceLightComponent::UNSET, 6000, 0.5f},
+        {"end short of start, at the start", 1000, 500, 1000, 1.0f},
+        {"end short of start, past it", 1000, 500, 1001, 0.0f},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        m_spFade->m_fLightFadeStart = c.start;
+        m_spFade->m_fLightFadeEnd = c.end;
+        EXPECT_FLOAT_EQ(m_spFade->GetLightFade(c.distance), c.fade);
+    }
+    world.m_fLightFadeStart = savedStart;
+    world.m_fLightFadeEnd = savedEnd;
 }
 
 TEST_F(DistanceLightTest, OnlyALightCarriesIt)

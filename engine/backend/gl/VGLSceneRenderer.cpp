@@ -9,6 +9,7 @@
 #include "engine/core/VisEntityManager.h"
 #include "engine/core/VisRenderContext_cl.h"
 #include "engine/core/VisSceneElementManager.h"
+#include "engine/core/VisSky_cl.h"
 #include "engine/core/VisStaticGeometryInstanceCollection_cl.h"
 #include "engine/core/VisStaticMeshInstance_cl.h"
 #include "engine/core/VisStaticMesh_cl.h"
@@ -133,7 +134,7 @@ bool VGLSceneRenderer::Init()
         return true;
     if (!HasGL33())
         return false;
-    if (!m_shader.Init() || !m_lines.Init()) {
+    if (!m_shader.Init() || !m_lines.Init() || !m_sky.Init()) {
         DeInit();
         return false;
     }
@@ -145,6 +146,7 @@ void VGLSceneRenderer::DeInit()
 {
     m_meshes.Clear();
     m_lines.DeInit();
+    m_sky.DeInit();
     m_shader.DeInit();
     m_bInitialized = false;
 }
@@ -165,6 +167,8 @@ void VGLSceneRenderer::Render(const VisRenderContext_cl& context, int iWidth, in
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     SetOpaqueState();
     m_meshes.Sweep();
+    m_sky.Draw(VSceneCamera::FromContext(context, iWidth, iHeight), VisSky_cl::GetActiveSky());
+    SetOpaqueState();
     const VSceneCamera camera = BeginDraw(context, iWidth, iHeight, environment);
     DrawEntities(context, camera.position);
     DrawStaticMeshes(FilterMask(context));

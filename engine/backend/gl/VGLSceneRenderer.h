@@ -7,6 +7,7 @@
 #include "engine/backend/gl/VGLDebugLines.h"
 #include "engine/backend/gl/VGLMeshCache.h"
 #include "engine/backend/gl/VGLSceneShader.h"
+#include "engine/backend/gl/VGLSkyPass.h"
 #include "engine/core/VColorRef.h"
 
 #include <glm/mat4x4.hpp>
@@ -61,6 +62,7 @@ private:
 
     VGLSceneShader m_shader;
     VGLDebugLines m_lines;
+    VGLSkyPass m_sky;
     VGLMeshCache m_meshes;
     bool m_bInitialized = false;
     bool m_bWarnedLens = false;
