@@ -144,9 +144,9 @@ void RainPGroup_cl::Spawn(int i, bool bAtTop)
 
 void RainPGroup_cl::SpawnVelocity(RainParticle& p) const
 {
-    // Each drop drifts its own way, so the streaks never fall in lockstep.
-    p.m_vVelocity[0] += m_vWind[0] + m_fDrift * Signed();
-    p.m_vVelocity[1] += m_vWind[1] + m_fDrift * Signed();
+    // The drift slants every streak alike; only the fall speed varies from drop to drop.
+    p.m_vVelocity[0] += m_vWind[0] + m_fDrift;
+    p.m_vVelocity[1] += m_vWind[1] + m_fDrift;
     p.m_vVelocity[2] += m_fVerticalVariation * Signed();
 }
 

@@ -208,6 +208,8 @@ TEST_F(RainExclusions, TheRainIsMadeFromTheParticleCountAndTheUsersDetailUpToThe
                           {MOST + 1, 1.0f, 800.0f, MOST, 1},
                           {100000000, 1.0f, 800.0f, MOST, 1},
                           {2147483647, 1.0f, 800.0f, MOST, 1},
+                          {2000, 100000.0f, 800.0f, MOST, 1},
+                          {2000, -1.0f, 800.0f, 0, 0},
                           {2000, 1e30f, 800.0f, MOST, 1},
                           {2000, std::numeric_limits<float>::infinity(), 800.0f, MOST, 1},
                           {2000, std::numeric_limits<float>::quiet_NaN(), 800.0f, 0, 0}};

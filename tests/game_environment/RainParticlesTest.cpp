@@ -87,6 +87,9 @@ TEST_F(RainParticles, DropsFallAndStreakAlongTheirVelocity)
     RainPGroup_cl rain(200, 800.0f, wind);
     rain.SetIntensity(1.0f);
     for (const RainParticle& p : rain.GetParticles()) {
+        // Sideways: the wind at creation, the wind now and one drift of 20 for every drop.
+        EXPECT_FLOAT_EQ(p.m_vVelocity[0], 50.0f + 50.0f + 20.0f);
+        EXPECT_FLOAT_EQ(p.m_vVelocity[1], -20.0f - 20.0f + 20.0f);
         // 600 units per second, give or take 50.
         EXPECT_LE(p.m_vVelocity[2], -550.0f);
         EXPECT_GE(p.m_vVelocity[2], -650.0f);
