@@ -46,27 +46,16 @@ bool VGLDebugLines::Init()
     if (!m_program.Create("debug lines", kVertexSource, kFragmentSource))
         return false;
     m_iViewProjection = m_program.GetUniform("uViewProjection");
-    glGenVertexArrays(1, &m_iVertexArray);
-    glBindVertexArray(m_iVertexArray);
-    glGenBuffers(1, &m_iVertexBuffer);
-    glBindBuffer(GL_ARRAY_BUFFER, m_iVertexBuffer);
-    glEnableVertexAttribArray(0);
-    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(LineVertex),
-                          reinterpret_cast<const void*>(offsetof(LineVertex, position)));
-    glEnableVertexAttribArray(1);
-    glVertexAttribPointer(1, 4, GL_UNSIGNED_BYTE, GL_TRUE, sizeof(LineVertex),
-                          reinterpret_cast<const void*>(offsetof(LineVertex, color)));
-    glBindVertexArray(0);
+    m_buffer.Create();
+    VGLStreamBuffer::Attribute(0, 3, GL_FLOAT, false, sizeof(LineVertex), offsetof(LineVertex, position));
+    VGLStreamBuffer::Attribute(1, 4, GL_UNSIGNED_BYTE, true, sizeof(LineVertex), offsetof(LineVertex, color));
+    m_buffer.Unbind();
     return true;
 }
 
 void VGLDebugLines::DeInit()
 {
-    if (m_iVertexArray)
-        glDeleteVertexArrays(1, &m_iVertexArray);
-    if (m_iVertexBuffer)
-        glDeleteBuffers(1, &m_iVertexBuffer);
-    m_iVertexArray = m_iVertexBuffer = 0;
+    m_buffer.Destroy();
     m_program.Destroy();
 }
 
@@ -82,10 +71,7 @@ void VGLDebugLines::Draw(const glm::mat4& viewProjection, const std::vector<VisD
     }
     m_program.Use();
     glUniformMatrix4fv(m_iViewProjection, 1, GL_FALSE, glm::value_ptr(viewProjection));
-    glBindVertexArray(m_iVertexArray);
-    glBindBuffer(GL_ARRAY_BUFFER, m_iVertexBuffer);
-    glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(vertices.size() * sizeof(LineVertex)), vertices.data(),
-                 GL_STREAM_DRAW);
+    m_buffer.Upload(vertices.data(), vertices.size() * sizeof(LineVertex));
     glDrawArrays(GL_LINES, 0, GLsizei(vertices.size()));
-    glBindVertexArray(0);
+    m_buffer.Unbind();
 }

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "engine/backend/gl/VGLShaderProgram.h"
+#include "engine/backend/gl/VGLStreamBuffer.h"
 #include "engine/core/VisDebugDraw.h"
 
 #include <glm/mat4x4.hpp>
@@ -20,6 +21,5 @@ public:
 private:
     VGLShaderProgram m_program;
     int m_iViewProjection = -1;
-    unsigned m_iVertexArray = 0;
-    unsigned m_iVertexBuffer = 0;
+    VGLStreamBuffer m_buffer;
 };

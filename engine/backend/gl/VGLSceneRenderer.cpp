@@ -133,7 +133,7 @@ bool VGLSceneRenderer::Init()
         return true;
     if (!HasGL33())
         return false;
-    if (!m_shader.Init() || !m_lines.Init()) {
+    if (!m_shader.Init() || !m_lines.Init() || !m_particles.Init()) {
         DeInit();
         return false;
     }
@@ -144,6 +144,7 @@ bool VGLSceneRenderer::Init()
 void VGLSceneRenderer::DeInit()
 {
     m_meshes.Clear();
+    m_particles.DeInit();
     m_lines.DeInit();
     m_shader.DeInit();
     m_bInitialized = false;
@@ -168,6 +169,7 @@ void VGLSceneRenderer::Render(const VisRenderContext_cl& context, int iWidth, in
     const VSceneCamera camera = BeginDraw(context, iWidth, iHeight, environment);
     DrawEntities(context, camera.position);
     DrawStaticMeshes(FilterMask(context));
+    m_particles.Draw(camera);
     SetBlendedState();
     m_lines.Draw(camera.viewProjection, VisDebugDraw::Instance().GetAllLines());
     RestoreState();

@@ -1,11 +1,12 @@
 // The 3-D scene as the window back-end draws it each frame: cleared to the sky, every visible
 // entity's model and every static mesh lit by the sun, the ambient light and the nearest point
-// lights, fogged, then the frame's debug lines. It draws into whatever framebuffer is bound, so
-// the back-end picks the screen or a context's target.
+// lights, fogged, then the particle groups and the frame's debug lines. It draws into whatever framebuffer is
+// bound, so the back-end picks the screen or a context's target.
 #pragma once
 
 #include "engine/backend/gl/VGLDebugLines.h"
 #include "engine/backend/gl/VGLMeshCache.h"
+#include "engine/backend/gl/VGLParticles.h"
 #include "engine/backend/gl/VGLSceneShader.h"
 #include "engine/core/VColorRef.h"
 
@@ -61,6 +62,7 @@ private:
 
     VGLSceneShader m_shader;
     VGLDebugLines m_lines;
+    VGLParticles m_particles;
     VGLMeshCache m_meshes;
     bool m_bInitialized = false;
     bool m_bWarnedLens = false;
