@@ -521,4 +521,15 @@ TEST_F(SceneRenderer, ParticleStreaksBlendByAlphaOrAddAndHideBehindTheScene)
     EXPECT_TRUE(IsColor(Render(), Lit(kRed))) << "a group that is gone is not drawn";
 }
 
+TEST_F(SceneRenderer, AnEntityAlwaysInTheForegroundShowsOverWhatStandsBeforeIt)
+{
+    const glm::vec3 green(0.1f, 0.8f, 0.1f);
+    WriteBoxModel(m_dir, "Green", green);
+    AddBox(0);
+    VisBaseEntity_cl* pMarker = AddBox(300, 0, "Green.model");
+    EXPECT_TRUE(IsColor(Render(), Lit(kRed)));
+    pMarker->SetAlwaysInForeGround(true);
+    EXPECT_TRUE(IsColor(Render(), Lit(green)));
+}
+
 } // namespace

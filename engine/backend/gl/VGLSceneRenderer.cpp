@@ -22,6 +22,8 @@
 #include <glm/geometric.hpp>
 #include <glm/vec2.hpp>
 
+#include <algorithm>
+
 namespace {
 
 constexpr int kRequiredGLVersion = 33; // as libepoxy counts: major x 10 + minor
@@ -167,9 +169,10 @@ void VGLSceneRenderer::Render(const VisRenderContext_cl& context, int iWidth, in
     SetOpaqueState();
     m_meshes.Sweep();
     const VSceneCamera camera = BeginDraw(context, iWidth, iHeight, environment);
-    DrawEntities(context, camera.position);
+    DrawEntities(context, camera.position, false);
     DrawStaticMeshes(FilterMask(context));
     m_particles.Draw(camera);
+    DrawForeground(context, iWidth, iHeight, environment);
     SetBlendedState();
     m_lines.Draw(camera.viewProjection, VisDebugDraw::Instance().GetAllLines());
     RestoreState();
@@ -230,11 +233,26 @@ void VGLSceneRenderer::BeginTranslucent(const VisRenderContext_cl& context)
     BeginDraw(context, size.x, size.y, VSceneEnvironment::FromScene());
 }
 
-void VGLSceneRenderer::DrawEntities(const VisRenderContext_cl& context, const glm::vec3& camera)
+void VGLSceneRenderer::DrawEntities(const VisRenderContext_cl& context, const glm::vec3& camera,
+                                    bool bForeground)
 {
     for (VisBaseEntity_cl* pEntity : VisEntityManager::Instance().GetEntities())
-        if (VisModel_cl* pModel = IsSeen(context, *pEntity, camera) ? pEntity->GetMesh() : nullptr)
-            DrawModel(*pModel, Placement(*pEntity), ALL_SURFACES, 1.0f);
+        if (pEntity->IsAlwaysInForeGround() == bForeground)
+            if (VisModel_cl* pModel = IsSeen(context, *pEntity, camera) ? pEntity->GetMesh() : nullptr)
+                DrawModel(*pModel, Placement(*pEntity), ALL_SURFACES, 1.0f);
+}
+
+void VGLSceneRenderer::DrawForeground(const VisRenderContext_cl& context, int iWidth, int iHeight,
+                                      const VSceneEnvironment& environment)
+{
+    const std::vector<VisBaseEntity_cl*>& entities = VisEntityManager::Instance().GetEntities();
+    if (std::none_of(entities.begin(), entities.end(),
+                     [](const VisBaseEntity_cl* p) { return p->IsAlwaysInForeGround(); }))
+        return;
+    SetOpaqueState();
+    glClear(GL_DEPTH_BUFFER_BIT);
+    const VSceneCamera camera = BeginDraw(context, iWidth, iHeight, environment);
+    DrawEntities(context, camera.position, true);
 }
 
 void VGLSceneRenderer::DrawStaticMeshes(uint32_t iFilterMask)
