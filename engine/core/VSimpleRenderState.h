@@ -5,6 +5,7 @@ enum class VIS_TransparencyType
 {
     None,
     Alpha,
+    Additive, // particles only
 };
 
 struct VSimpleRenderState_t

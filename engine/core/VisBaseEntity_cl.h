@@ -72,6 +72,9 @@ public:
     float GetFarClipDistance() const { return m_fFarClipDistance; }
     void SetAmbientColor(VColorRef color) { m_AmbientColor = color; }
     VColorRef GetAmbientColor() const { return m_AmbientColor; }
+    // Drawn after the rest of the scene, over whatever stands in front of it (markers).
+    void SetAlwaysInForeGround(bool bForeground) { m_bAlwaysInForeground = bForeground; }
+    bool IsAlwaysInForeGround() const { return m_bAlwaysInForeground; }
     // Where the light grid is sampled for the entity, relative to its position.
     void SetRelativeLightGridSamplePos(const float offset[3]);
     const float* GetRelativeLightGridSamplePos() const { return m_vLightGridSampleOffset; }
@@ -96,6 +99,7 @@ private:
     uint32_t m_iVisibleBitmask = VISIBLE_ALL;
     float m_vScaling[3] = {1, 1, 1};
     bool m_bCastShadows = false;
+    bool m_bAlwaysInForeground = false;
     uint32_t m_iLightInfluenceBitMask = VISIBLE_ALL;
     float m_fFarClipDistance = 0.0f; // 0: no far clip of its own
     VColorRef m_AmbientColor = VColorRef(0, 0, 0, 255);

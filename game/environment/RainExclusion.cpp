@@ -1,6 +1,7 @@
 #include "game/environment/RainExclusion.h"
 
 #include "engine/core/VisBaseEntity_cl.h"
+#include "engine/core/VisModel_cl.h"
 #include "engine/effects/TriggerBoxEntity_cl.h"
 
 #include <cmath>
@@ -20,6 +21,16 @@ TriggerBoxEntity_cl* AsTriggerBox(VisBaseEntity_cl* pEntity)
     return dynamic_cast<TriggerBoxEntity_cl*>(pEntity);
 }
 
+// A vehicle keeps the rain out of its whole body; an owner without a model, only its origin.
+VisBoundingBox ModelBox(const VisBaseEntity_cl* pOwner)
+{
+    if (const VisModel_cl* pModel = pOwner ? pOwner->GetMesh() : nullptr)
+        if (pModel->GetCollisionBoundingBox().IsValid())
+            return pModel->GetCollisionBoundingBox();
+    const float origin[3] = {0, 0, 0};
+    return VisBoundingBox(origin, origin);
+}
+
 } // namespace
 
 void RainExclusion::Init(VisBaseEntity_cl* pOwner, const VisBoundingBox& localBox)
@@ -30,8 +41,7 @@ void RainExclusion::Init(VisBaseEntity_cl* pOwner, const VisBoundingBox& localBo
     for (int i = 0; i < 3; ++i)
         m_vLastOwnerPosition[i] = 0.0f;
     m_vLastOwnerPosition[3] = 1.0f;
-    const float origin[3] = {0, 0, 0};
-    m_LocalBox = localBox.IsValid() ? localBox : VisBoundingBox(origin, origin);
+    m_LocalBox = localBox.IsValid() ? localBox : ModelBox(pOwner);
     TriggerBoxEntity_cl* pTrigger = AsTriggerBox(pOwner);
     if (pTrigger && pTrigger->GetTriggerBox().IsValid()) {
         VisBoundingBox box = pTrigger->GetTriggerBox();

@@ -17,7 +17,7 @@ public:
     // A covered area also keeps the ground under it dry.
     static constexpr float GROUND_DEPTH = -5000.0f;
 
-    // localBox is the owner's model box in its own frame; an empty box stands for a point.
+    // localBox is the owner's body in its own frame; without one, its model's collision box.
     void Init(VisBaseEntity_cl* pOwner, const VisBoundingBox& localBox = VisBoundingBox());
     bool ContainsPoint(const float point[3], const float margin[3]);
     // Whether the volume may hold any point of the world-space box.

@@ -2,6 +2,7 @@
 
 #include "engine/base/VRandom.h"
 #include "engine/base/VTimer.h"
+#include "engine/core/VTextureManager.h"
 #include "engine/core/VisEngineEvents.h"
 #include "engine/core/VisRenderContext_cl.h"
 #include "game/environment/RainExclusion.h"
@@ -45,9 +46,11 @@ float SafeSize(float fValue)
 } // namespace
 
 RainPGroup_cl::RainPGroup_cl(int iCapacity, float fBoxSize, const float wind[3])
-    : m_particles(static_cast<size_t>(std::max(iCapacity, 0))),
-      m_fHalfSize(PARTICLE_SCALE * SafeSize(fBoxSize))
+    : VisParticleGroup_cl(iCapacity), m_fHalfSize(PARTICLE_SCALE * SafeSize(fBoxSize))
 {
+    SetTexture(VTextureManager::Instance().Load2DTextureFromFile(TEXTURE));
+    SetBlendMode(BlendMode::Alpha);
+    SetStretched(true);
     VisEngineEvents::OnUpdateSceneFinished.RegisterCallback(this);
     SetUpTemplate(wind);
     PlaceBox();
@@ -144,9 +147,9 @@ void RainPGroup_cl::Spawn(int i, bool bAtTop)
 
 void RainPGroup_cl::SpawnVelocity(RainParticle& p) const
 {
-    // Each drop drifts its own way, so the streaks never fall in lockstep.
-    p.m_vVelocity[0] += m_vWind[0] + m_fDrift * Signed();
-    p.m_vVelocity[1] += m_vWind[1] + m_fDrift * Signed();
+    // The drift slants every streak alike; only the fall speed varies from drop to drop.
+    p.m_vVelocity[0] += m_vWind[0] + m_fDrift;
+    p.m_vVelocity[1] += m_vWind[1] + m_fDrift;
     p.m_vVelocity[2] += m_fVerticalVariation * Signed();
 }
 
@@ -210,13 +213,13 @@ void RainPGroup_cl::Recycle(int i, const std::vector<RainExclusion*>& volumes)
 void RainPGroup_cl::Update(float dt, const ExclusionList& exclusions)
 {
     if (m_iHighestIndex < 0) {
-        m_iDrawCount = 0;
+        SetDrawCount(0);
         m_bEmpty = true;
         return;
     }
     if (m_bEmpty) {
         m_bEmpty = false;
-        m_iDrawCount = -1;
+        SetDrawCount(DRAW_ALL);
     }
     PlaceBox();
     if (!std::isfinite(dt))

@@ -5,6 +5,7 @@
 
 #include "engine/base/VCallback.h"
 #include "engine/core/VisBoundingBox.h"
+#include "engine/core/VisParticleGroup_cl.h"
 
 #include <cstdint>
 #include <memory>
@@ -12,18 +13,9 @@
 
 class RainExclusion;
 
-struct RainParticle
-{
-    float m_vPosition[3] = {0, 0, 0};
-    float m_fSize = 0.0f;
-    float m_fRotation = 0.0f;
-    uint8_t m_Colour[4] = {0, 0, 0, 0};
-    float m_vStretch[3] = {0, 0, 0}; // velocity times the stretch factor: the streak's length
-    bool m_bValid = false;
-    float m_vVelocity[3] = {0, 0, 0};
-};
+using RainParticle = VisParticle_t;
 
-class RainPGroup_cl : public IVisCallbackHandler_cl
+class RainPGroup_cl : public VisParticleGroup_cl, public IVisCallbackHandler_cl
 {
 public:
     using ExclusionList = std::vector<std::unique_ptr<RainExclusion>>;
@@ -47,12 +39,8 @@ public:
     float GetIntensity() const { return m_fIntensity; }
     void SetWind(const float wind[3]);
 
-    int GetCapacity() const { return static_cast<int>(m_particles.size()); }
     int GetActiveCount() const { return m_iActiveCount; }
     int GetHighestIndex() const { return m_iHighestIndex; }
-    // -1 draws every particle, 0 none.
-    int GetDrawCount() const { return m_iDrawCount; }
-    const std::vector<RainParticle>& GetParticles() const { return m_particles; }
     const VisBoundingBox& GetBox() const { return m_Box; }
 
 private:
@@ -66,7 +54,6 @@ private:
     bool IsInsideAny(const RainParticle& p, const std::vector<RainExclusion*>& volumes) const;
     void Recycle(int i, const std::vector<RainExclusion*>& volumes);
 
-    std::vector<RainParticle> m_particles;
     RainParticle m_Template;
     float m_vWind[3] = {0, 0, 0};
     float m_fHalfSize = 0.0f;
@@ -76,7 +63,6 @@ private:
     float m_fIntensity = 0.0f;
     int m_iActiveCount = 0;
     int m_iHighestIndex = -1;
-    int m_iDrawCount = -1;
     bool m_bEmpty = false;
     float m_fSizeVariation = 0.0f;
     float m_fColourVariation = 0.0f;

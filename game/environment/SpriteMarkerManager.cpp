@@ -47,6 +47,7 @@ SpriteMarker* SpriteMarkerManager::CreateMarker(const char* szModelFile, const f
     const float scaling[3] = {0.0f, pMarker->m_vScale[0], pMarker->m_vScale[1]};
     pMarker->m_pEntity->SetScaling(scaling);
     pMarker->m_bForeground = bForeground;
+    pMarker->m_pEntity->SetAlwaysInForeGround(bForeground);
     m_Markers.push_back(pMarker);
     return pMarker;
 }

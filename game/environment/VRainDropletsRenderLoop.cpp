@@ -45,12 +45,12 @@ VRainDropletsRenderLoop::VRainDropletsRenderLoop(int iWidth, int iHeight)
 
 VRainDropletsRenderLoop::~VRainDropletsRenderLoop() = default;
 
-VWiper* VRainDropletsRenderLoop::AddWiper(std::unique_ptr<VWiper> pWiper)
+VWiperHandle VRainDropletsRenderLoop::AddWiper(std::unique_ptr<VWiper> pWiper)
 {
     if (!pWiper)
-        return nullptr;
+        return {};
     m_Wipers.push_back(std::move(pWiper));
-    return m_Wipers.back().get();
+    return m_Wipers.back();
 }
 
 void VRainDropletsRenderLoop::OnDoRenderLoop(void*)
@@ -74,7 +74,7 @@ void VRainDropletsRenderLoop::OnDoRenderLoop(void*)
     } else if (m_iState == STATE_DRYING) {
         DryStep(*pRender, dt);
     }
-    for (const std::unique_ptr<VWiper>& pWiper : m_Wipers)
+    for (const std::shared_ptr<VWiper>& pWiper : m_Wipers)
         if (pWiper->m_bActive)
             pWiper->Sweep(dt, *pRender);
     VisRenderLoopHelper::EndOverlayRendering();

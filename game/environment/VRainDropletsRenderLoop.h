@@ -27,8 +27,9 @@ public:
 
     void OnDoRenderLoop(void* pUserData) override;
 
-    // The loop owns the wipers handed to it; the caller keeps the pointer to switch it.
-    VWiper* AddWiper(std::unique_ptr<VWiper> pWiper);
+    // The loop owns the wipers handed to it. The caller keeps a handle to switch its wiper: the
+    // loop may go first (the window with it), and then the handle locks to nothing.
+    VWiperHandle AddWiper(std::unique_ptr<VWiper> pWiper);
     int GetWiperCount() const { return static_cast<int>(m_Wipers.size()); }
 
     // A triangle without texture in one colour, blended as the droplets are.
@@ -55,5 +56,5 @@ private:
     void DryStep(IVRender2DInterface& render, float fTimeDifference);
     void RandomSpot(float& x, float& y, float& size) const;
 
-    std::vector<std::unique_ptr<VWiper>> m_Wipers;
+    std::vector<std::shared_ptr<VWiper>> m_Wipers;
 };

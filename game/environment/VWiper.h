@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 
 class IVRender2DInterface;
 
@@ -36,3 +37,7 @@ struct VWiper
 private:
     void BladeLine(float fAngle, float start[2], float end[2]) const;
 };
+
+// What a wiper component keeps of its blade: it locks to nothing once the droplet loop that owns
+// the blade is gone, so a late switch does nothing.
+using VWiperHandle = std::weak_ptr<VWiper>;

@@ -140,7 +140,7 @@ std::unique_ptr<VWiper> MakeWiper(int iAnchorSet, int iStartDirection, float fSp
 
 TEST_F(DropletLoop, AWiperReversesAtItsBoundsHoweverLongTheFrame)
 {
-    VWiper* pWiper = m_pLoop->AddWiper(MakeWiper(1, 1, 1.5f));
+    std::shared_ptr<VWiper> pWiper = m_pLoop->AddWiper(MakeWiper(1, 1, 1.5f)).lock();
     pWiper->Switch(true);
     EXPECT_FLOAT_EQ(pWiper->m_fAngle, 0.3f);
     const float frames[] = {0.1f, 5.0f, 0.5f, 30.0f, 1.0f / 60.0f, 2.0f};
@@ -160,7 +160,7 @@ TEST_F(DropletLoop, AWiperReversesAtItsBoundsHoweverLongTheFrame)
 
 TEST_F(DropletLoop, TheFirstSweepPaintsNothingThenEachSweepPaintsTheBandBetweenTwoBlades)
 {
-    VWiper* pWiper = m_pLoop->AddWiper(MakeWiper(1, -1, 1.0f));
+    std::shared_ptr<VWiper> pWiper = m_pLoop->AddWiper(MakeWiper(1, -1, 1.0f)).lock();
     pWiper->Switch(true);
     EXPECT_FLOAT_EQ(pWiper->m_fAngle, 2.8f);
     Frame(0.1f);
@@ -182,7 +182,7 @@ TEST_F(DropletLoop, TheFirstSweepPaintsNothingThenEachSweepPaintsTheBandBetweenT
 
 TEST_F(DropletLoop, AnUprightBladeStandsAboveItsArm)
 {
-    VWiper* pWiper = m_pLoop->AddWiper(MakeWiper(0, 1, 0.0f));
+    std::shared_ptr<VWiper> pWiper = m_pLoop->AddWiper(MakeWiper(0, 1, 0.0f)).lock();
     pWiper->Switch(true);
     Frame(0.1f);
     EXPECT_FLOAT_EQ(pWiper->m_vPreviousEnd[0], pWiper->m_vPreviousStart[0]);
@@ -195,7 +195,7 @@ TEST_F(DropletLoop, AnUprightBladeStandsAboveItsArm)
 
 TEST_F(DropletLoop, AnInactiveWiperNeitherMovesNorPaints)
 {
-    VWiper* pWiper = m_pLoop->AddWiper(MakeWiper(1, 1, 1.0f));
+    std::shared_ptr<VWiper> pWiper = m_pLoop->AddWiper(MakeWiper(1, 1, 1.0f)).lock();
     pWiper->Switch(true);
     pWiper->Switch(false);
     Frame(0.5f);
@@ -203,6 +203,26 @@ TEST_F(DropletLoop, AnInactiveWiperNeitherMovesNorPaints)
     EXPECT_EQ(Count(Kind::Triangle), 0);
     EXPECT_FLOAT_EQ(pWiper->m_fAngle, 0.3f);
     EXPECT_EQ(m_pLoop->GetWiperCount(), 1);
+}
+
+TEST_F(DropletLoop, AWiperIsFreedOnceWhicheverOfItsHandleAndItsLoopGoesFirst)
+{
+    // The handle goes first: the loop keeps sweeping the blade and frees it with itself.
+    {
+        VWiperHandle handle = m_pLoop->AddWiper(MakeWiper(1, 1, 1.0f));
+        handle.lock()->Switch(true);
+    }
+    Frame(0.1f);
+    Frame(0.1f);
+    EXPECT_EQ(Count(Kind::Triangle), 2);
+
+    // The loop goes first (its window closed): the handle now locks to nothing.
+    VWiperHandle handle = m_pLoop->AddWiper(MakeWiper(0, -1, 1.0f));
+    ASSERT_FALSE(handle.expired());
+    m_spContext->SetRenderLoop(nullptr);
+    m_pLoop = nullptr;
+    EXPECT_TRUE(handle.expired());
+    EXPECT_EQ(handle.lock(), nullptr);
 }
 
 } // namespace

@@ -5,8 +5,10 @@
 #include "engine/base/VRandom.h"
 #include "engine/core/VisBaseEntity_cl.h"
 #include "engine/core/VisEntityManager.h"
+#include "engine/core/VisModel_cl.h"
 #include "engine/core/VisRenderContext_cl.h"
 #include "engine/effects/TriggerBoxEntity_cl.h"
+#include "engine_base/ScopedDataDirectories.h"
 #include "game/core/GameApp.h"
 #include "game/environment/RainPGroup_cl.h"
 #include "game/environment/WeatherManager.h"
@@ -80,6 +82,24 @@ TEST_F(RainExclusions, AVehicleVolumeReachesSidewaysAndFarBelowButHardlyAbove)
         {"30 above the roof", {0, 0, 379}, true},        {"higher than that", {0, 0, 381}, false},
     };
     RainExclusion* pVolume = AddBusVolume(MakeBus(0, 0, 0));
+    for (const ReachCase& c : cases)
+        EXPECT_EQ(Contains(pVolume, c.point[0], c.point[1], c.point[2]), c.inside) << c.what;
+}
+
+TEST_F(RainExclusions, AVehicleGivenNoBoxIsDryThroughoutItsModelsCollisionBox)
+{
+    ScopedDataDirectories scoped;
+    VFileManager::Instance().AddDataDirectory(SOLVARA_DATA_DIR);
+    VisBaseEntity_cl* pBus = MakeBus(0, 0, 0);
+    pBus->SetModelFile("Models\\Box.model"); // 100 wide and high, standing on its origin
+    ASSERT_NE(pBus->GetMesh(), nullptr);
+    ASSERT_FALSE(pBus->GetMesh()->IsPlaceholder());
+    const ReachCase cases[] = {
+        {"inside the body", {0, 0, 50}, true},          {"30 above the roof", {0, 0, 129}, true},
+        {"higher than that", {0, 0, 131}, false},       {"200 past the front", {249, 0, 50}, true},
+        {"beyond the side reach", {251, 0, 50}, false}, {"no reach along y", {0, 51, 50}, false},
+    };
+    RainExclusion* pVolume = Weather().AddRainExclusion(pBus);
     for (const ReachCase& c : cases)
         EXPECT_EQ(Contains(pVolume, c.point[0], c.point[1], c.point[2]), c.inside) << c.what;
 }
@@ -208,6 +228,8 @@ TEST_F(RainExclusions, TheRainIsMadeFromTheParticleCountAndTheUsersDetailUpToThe
                           {MOST + 1, 1.0f, 800.0f, MOST, 1},
                           {100000000, 1.0f, 800.0f, MOST, 1},
                           {2147483647, 1.0f, 800.0f, MOST, 1},
+                          {2000, 100000.0f, 800.0f, MOST, 1},
+                          {2000, -1.0f, 800.0f, 0, 0},
                           {2000, 1e30f, 800.0f, MOST, 1},
                           {2000, std::numeric_limits<float>::infinity(), 800.0f, MOST, 1},
                           {2000, std::numeric_limits<float>::quiet_NaN(), 800.0f, 0, 0}};

@@ -4,6 +4,7 @@
 #include "engine/core/VisRenderContext_cl.h"
 #include "game/environment/RainExclusion.h"
 #include "game/environment/RainPGroup_cl.h"
+#include "support/HeadlessDrawing.h"
 
 #include <gtest/gtest.h>
 
@@ -87,6 +88,9 @@ TEST_F(RainParticles, DropsFallAndStreakAlongTheirVelocity)
     RainPGroup_cl rain(200, 800.0f, wind);
     rain.SetIntensity(1.0f);
     for (const RainParticle& p : rain.GetParticles()) {
+        // Sideways: the wind at creation, the wind now and one drift of 20 for every drop.
+        EXPECT_FLOAT_EQ(p.m_vVelocity[0], 50.0f + 50.0f + 20.0f);
+        EXPECT_FLOAT_EQ(p.m_vVelocity[1], -20.0f - 20.0f + 20.0f);
         // 600 units per second, give or take 50.
         EXPECT_LE(p.m_vVelocity[2], -550.0f);
         EXPECT_GE(p.m_vVelocity[2], -650.0f);
@@ -190,6 +194,23 @@ TEST_F(RainParticles, LoweringTheIntensityLetsTheDropsDieAsTheyLeaveUntilNothing
     EXPECT_EQ(rain.GetHighestIndex(), -1);
     rain.Update(FRAME, m_noVolumes);
     EXPECT_EQ(rain.GetDrawCount(), 0);
+}
+
+TEST_F(RainParticles, TheLivingDropsAreDrawnAsAlphaBlendedStreaksOfTheRainPicture)
+{
+    RainPGroup_cl rain(300, 800.0f);
+    rain.SetIntensity(0.5f);
+    rain.Update(FRAME, m_noVolumes);
+    Headless().ClearDrawRecords();
+    VBackend::Current().RenderScene();
+    ASSERT_EQ(CountDrawRecords(VDrawRecord::Kind::ParticleGroup), 1);
+    const VDrawRecord& drawn = Headless().GetDrawRecords().back();
+    EXPECT_EQ(drawn.m_iCount, 150);
+    ASSERT_NE(drawn.m_pTexture, nullptr);
+    EXPECT_EQ(drawn.m_pTexture->GetName(), RainPGroup_cl::TEXTURE);
+    EXPECT_EQ(drawn.m_state.m_eTransparency, VIS_TransparencyType::Alpha);
+    EXPECT_TRUE(rain.IsStretched());
+    Headless().ClearDrawRecords();
 }
 
 } // namespace

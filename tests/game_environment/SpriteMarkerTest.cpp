@@ -80,6 +80,16 @@ protected:
     std::vector<VisBaseEntity_cl*> m_entities;
 };
 
+TEST_F(SpriteMarkers, AMarkerAskedForTheForegroundIsDrawnOverTheScene)
+{
+    for (bool bForeground : {false, true}) {
+        SpriteMarker* pMarker = Markers().CreateMarker("Models\\Marker.model", nullptr, new SpriteMarker(),
+                                                       SCALE, ORIGIN, bForeground);
+        ASSERT_NE(pMarker, nullptr);
+        EXPECT_EQ(pMarker->m_pEntity->IsAlwaysInForeGround(), bForeground);
+    }
+}
+
 TEST_F(SpriteMarkers, AMarkerIsAFlatListedEntityThatLivesForeverUntilToldOtherwise)
 {
     const float pos[3] = {10, 20, 30};

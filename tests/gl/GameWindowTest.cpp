@@ -6,6 +6,7 @@
 #include "gl/GameWindowFixture.h"
 #include "gl/ScreenPicture.h"
 
+#include <algorithm>
 #include <chrono>
 #include <csignal>
 #include <cstdio>
@@ -210,6 +211,63 @@ TEST_F(GameWindowTest, TheCameraFliesWithWAndTheMouseAndTheMenuComesAndGoes)
 }
 
 } // namespace
+
+// The data set with one file of a fixture folder in place of its own, linked into the test's home
+// where the game looks for its data.
+void ProvideDataWith(const TempDir& home, const std::string& fixtureFolder, const std::string& file)
+{
+    namespace fs = std::filesystem;
+    const fs::path data = home / "Data", replaced = fs::path(file).parent_path();
+    fs::create_directories(data / replaced);
+    for (const fs::directory_entry& entry : fs::directory_iterator(SOLVARA_DATA_DIR))
+        if (entry.path().filename() != replaced)
+            fs::create_directory_symlink(entry.path(), data / entry.path().filename());
+    for (const fs::directory_entry& entry : fs::directory_iterator(fs::path(SOLVARA_DATA_DIR) / replaced))
+        if (entry.path().filename() != fs::path(file).filename())
+            fs::create_symlink(entry.path(), data / replaced / entry.path().filename());
+    fs::copy_file(fs::path(fixtureFolder) / file, data / file);
+}
+
+// Pixels above the message line whose colour moved between two screenshots by more than a drop's
+// faint streak does (its alpha is about 30 of 255): far finer than Near.
+int FlickeringPixels(const ScreenPicture& a, const ScreenPicture& b)
+{
+    constexpr int kStreak = 8;
+    int count = 0;
+    for (int y = 0; y < a.Height() * 3 / 4; ++y)
+        for (int x = 0; x < a.Width(); ++x) {
+            const Rgb p = a.At(x, y), q = b.At(x, y);
+            count += std::abs(p.r - q.r) > kStreak || std::abs(p.g - q.g) > kStreak ||
+                     std::abs(p.b - q.b) > kStreak;
+        }
+    return count;
+}
+
+// With rain forced in Weather.xml, drops fall in front of the camera: many small grey streaks,
+// never the same ones twice.
+TEST_F(GameWindowTest, InForcedRainManySmallStreaksFallThroughTheView)
+{
+    TempDir home;
+    ProvideDataWith(home, SOLVARA_FIXTURES "/weather/raining", "Config/Weather.xml");
+    LauncherProcess game(home);
+    ASSERT_TRUE(FocusWindowOf(game)) << "no game window appeared\n" << game.Log();
+    std::string path;
+    ScreenPicture first;
+    ASSERT_TRUE(StartNewGame(game, path, first)) << "the world did not come up\n" << game.Log();
+    std::this_thread::sleep_for(1s);
+    const std::string secondPath = TakeScreenshot(game);
+    ScreenPicture second;
+    ASSERT_TRUE(!secondPath.empty() && second.Load(secondPath)) << game.Log();
+
+    ASSERT_EQ(first.Width(), second.Width());
+    // Dry, the same view a second later differs in a hundred or two pixels.
+    const int view = first.Width() * (first.Height() * 3 / 4);
+    const int flickering = FlickeringPixels(first, second);
+    EXPECT_GT(flickering, 2000) << path << ", " << secondPath << ": no drops falling through the view";
+    EXPECT_LT(flickering, view / 4) << path << ", " << secondPath << ": the streaks are not small";
+
+    EXPECT_EQ(game.Stop(10s), 0) << game.Log();
+}
 
 // A new game starts at home, looking up the road at the traffic light: green first, and red once
 // its phase has run out (data/Config/Traffic.xml: 30 s, yellow for the last 3).

@@ -12,6 +12,7 @@
 #include "engine/core/VisLightSource_cl.h"
 #include "engine/core/VisMath_cl.h"
 #include "engine/core/VisModel_cl.h"
+#include "engine/core/VisParticleGroup_cl.h"
 #include "engine/core/VisRenderContext_cl.h"
 #include "engine/core/VisSceneElementManager.h"
 #include "engine/core/VisStaticGeometryInstanceCollection_cl.h"
@@ -477,6 +478,58 @@ TEST_F(SceneRenderer, StaticGeometryIsDrawnHalfSeeThroughOverTheScene)
     VSmartPtr<VCompiledShaderPass> spPass = new VCompiledShaderPass(nullptr);
     m_renderer.DrawStaticGeometry(*m_spContext, geometry, *spPass);
     EXPECT_TRUE(IsColor(m_gl.ReadPixel(kCentreX, kCentreY), glm::mix(Sky(), Lit(kRed), 0.5f)));
+}
+
+// Upright streaks across the view at depth x, as the rain is drawn: untextured, in one colour.
+class Streaks : public VisParticleGroup_cl
+{
+public:
+    Streaks(int iCount, float x, VColorRef color) : VisParticleGroup_cl(iCount)
+    {
+        SetStretched(true);
+        for (int i = 0; i < iCount; ++i) {
+            VisParticle_t& p = m_particles[size_t(i)];
+            p.m_bValid = true;
+            p.m_fSize = 20.0f;
+            const float position[3] = {x, 0.0f, 100.0f}, stretch[3] = {0, 0, 200.0f};
+            std::copy(position, position + 3, p.m_vPosition);
+            std::copy(stretch, stretch + 3, p.m_vStretch);
+            const uint8_t colour[4] = {color.r, color.g, color.b, color.a};
+            std::copy(colour, colour + 4, p.m_Colour);
+        }
+    }
+};
+
+TEST_F(SceneRenderer, ParticleStreaksBlendByAlphaOrAddAndHideBehindTheScene)
+{
+    const glm::vec3 grey(0.4f, 0.4f, 0.4f);
+    {
+        Streaks streak(1, 0.0f, VColorRef(102, 102, 102, 128));
+        EXPECT_TRUE(IsColor(Render(), glm::mix(Sky(), grey, 128.0f / 255.0f)));
+        EXPECT_TRUE(IsColor(m_gl.ReadPixel(2, kCentreY), Sky())) << "a narrow streak leaves the sides clear";
+    }
+    {
+        Streaks streaks(2, 0.0f, VColorRef(102, 102, 102, 255));
+        streaks.SetBlendMode(VisParticleGroup_cl::BlendMode::Additive);
+        EXPECT_TRUE(IsColor(Render(), Sky() + 2.0f * grey));
+    }
+    {
+        AddBox(0);
+        Streaks behind(1, 200.0f, VColorRef(255, 255, 255, 255));
+        EXPECT_TRUE(IsColor(Render(), Lit(kRed)));
+    }
+    EXPECT_TRUE(IsColor(Render(), Lit(kRed))) << "a group that is gone is not drawn";
+}
+
+TEST_F(SceneRenderer, AnEntityAlwaysInTheForegroundShowsOverWhatStandsBeforeIt)
+{
+    const glm::vec3 green(0.1f, 0.8f, 0.1f);
+    WriteBoxModel(m_dir, "Green", green);
+    AddBox(0);
+    VisBaseEntity_cl* pMarker = AddBox(300, 0, "Green.model");
+    EXPECT_TRUE(IsColor(Render(), Lit(kRed)));
+    pMarker->SetAlwaysInForeGround(true);
+    EXPECT_TRUE(IsColor(Render(), Lit(green)));
 }
 
 } // namespace

@@ -46,20 +46,16 @@ bool VGLDebugLines::Init()
     if (!m_program.Create("debug lines", kVertexSource, kFragmentSource))
         return false;
     m_iViewProjection = m_program.GetUniform("uViewProjection");
-    m_vertices.Create();
-    glEnableVertexAttribArray(0);
-    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(LineVertex),
-                          reinterpret_cast<const void*>(offsetof(LineVertex, position)));
-    glEnableVertexAttribArray(1);
-    glVertexAttribPointer(1, 4, GL_UNSIGNED_BYTE, GL_TRUE, sizeof(LineVertex),
-                          reinterpret_cast<const void*>(offsetof(LineVertex, color)));
-    glBindVertexArray(0);
+    m_buffer.Create();
+    VGLStreamBuffer::Attribute(0, 3, GL_FLOAT, false, sizeof(LineVertex), offsetof(LineVertex, position));
+    VGLStreamBuffer::Attribute(1, 4, GL_UNSIGNED_BYTE, true, sizeof(LineVertex), offsetof(LineVertex, color));
+    m_buffer.Unbind();
     return true;
 }
 
 void VGLDebugLines::DeInit()
 {
-    m_vertices.Destroy();
+    m_buffer.Destroy();
     m_program.Destroy();
 }
 
@@ -75,9 +71,7 @@ void VGLDebugLines::Draw(const glm::mat4& viewProjection, const std::vector<VisD
     }
     m_program.Use();
     glUniformMatrix4fv(m_iViewProjection, 1, GL_FALSE, glm::value_ptr(viewProjection));
-    m_vertices.Bind();
-    glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(vertices.size() * sizeof(LineVertex)), vertices.data(),
-                 GL_STREAM_DRAW);
+    m_buffer.Upload(vertices.data(), vertices.size() * sizeof(LineVertex));
     glDrawArrays(GL_LINES, 0, GLsizei(vertices.size()));
-    glBindVertexArray(0);
+    m_buffer.Unbind();
 }

@@ -3,7 +3,7 @@
 #pragma once
 
 #include "engine/backend/gl/VGLShaderProgram.h"
-#include "engine/backend/gl/VGLVertexBuffer.h"
+#include "engine/backend/gl/VGLStreamBuffer.h"
 #include "engine/core/VisDebugDraw.h"
 
 #include <glm/mat4x4.hpp>
@@ -21,5 +21,5 @@ public:
 private:
     VGLShaderProgram m_program;
     int m_iViewProjection = -1;
-    VGLVertexBuffer m_vertices;
+    VGLStreamBuffer m_buffer;
 };

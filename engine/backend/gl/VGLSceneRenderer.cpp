@@ -23,6 +23,8 @@
 #include <glm/geometric.hpp>
 #include <glm/vec2.hpp>
 
+#include <algorithm>
+
 namespace {
 
 constexpr int kRequiredGLVersion = 33; // as libepoxy counts: major x 10 + minor
@@ -134,7 +136,7 @@ bool VGLSceneRenderer::Init()
         return true;
     if (!HasGL33())
         return false;
-    if (!m_shader.Init() || !m_lines.Init() || !m_sky.Init()) {
+    if (!m_shader.Init() || !m_lines.Init() || !m_sky.Init() || !m_particles.Init()) {
         DeInit();
         return false;
     }
@@ -145,6 +147,7 @@ bool VGLSceneRenderer::Init()
 void VGLSceneRenderer::DeInit()
 {
     m_meshes.Clear();
+    m_particles.DeInit();
     m_lines.DeInit();
     m_sky.DeInit();
     m_shader.DeInit();
@@ -170,8 +173,10 @@ void VGLSceneRenderer::Render(const VisRenderContext_cl& context, int iWidth, in
     m_sky.Draw(VSceneCamera::FromContext(context, iWidth, iHeight), VisSky_cl::GetActiveSky());
     SetOpaqueState();
     const VSceneCamera camera = BeginDraw(context, iWidth, iHeight, environment);
-    DrawEntities(context, camera.position);
+    DrawEntities(context, camera.position, false);
     DrawStaticMeshes(FilterMask(context));
+    m_particles.Draw(camera);
+    DrawForeground(context, iWidth, iHeight, environment);
     SetBlendedState();
     m_lines.Draw(camera.viewProjection, VisDebugDraw::Instance().GetAllLines());
     RestoreState();
@@ -232,11 +237,26 @@ void VGLSceneRenderer::BeginTranslucent(const VisRenderContext_cl& context)
     BeginDraw(context, size.x, size.y, VSceneEnvironment::FromScene());
 }
 
-void VGLSceneRenderer::DrawEntities(const VisRenderContext_cl& context, const glm::vec3& camera)
+void VGLSceneRenderer::DrawEntities(const VisRenderContext_cl& context, const glm::vec3& camera,
+                                    bool bForeground)
 {
     for (VisBaseEntity_cl* pEntity : VisEntityManager::Instance().GetEntities())
-        if (VisModel_cl* pModel = IsSeen(context, *pEntity, camera) ? pEntity->GetMesh() : nullptr)
-            DrawModel(*pModel, Placement(*pEntity), ALL_SURFACES, 1.0f);
+        if (pEntity->IsAlwaysInForeGround() == bForeground)
+            if (VisModel_cl* pModel = IsSeen(context, *pEntity, camera) ? pEntity->GetMesh() : nullptr)
+                DrawModel(*pModel, Placement(*pEntity), ALL_SURFACES, 1.0f);
+}
+
+void VGLSceneRenderer::DrawForeground(const VisRenderContext_cl& context, int iWidth, int iHeight,
+                                      const VSceneEnvironment& environment)
+{
+    const std::vector<VisBaseEntity_cl*>& entities = VisEntityManager::Instance().GetEntities();
+    if (std::none_of(entities.begin(), entities.end(),
+                     [](const VisBaseEntity_cl* p) { return p->IsAlwaysInForeGround(); }))
+        return;
+    SetOpaqueState();
+    glClear(GL_DEPTH_BUFFER_BIT);
+    const VSceneCamera camera = BeginDraw(context, iWidth, iHeight, environment);
+    DrawEntities(context, camera.position, true);
 }
 
 void VGLSceneRenderer::DrawStaticMeshes(uint32_t iFilterMask)

@@ -1,11 +1,13 @@
 // The 3-D scene as the window back-end draws it each frame: cleared to the sky, every visible
 // entity's model and every static mesh lit by the sun, the ambient light and the nearest point
-// lights, fogged, then the frame's debug lines. It draws into whatever framebuffer is bound, so
-// the back-end picks the screen or a context's target.
+// lights, fogged, then the particle groups, the entities always in the foreground and the frame's
+// debug lines. It draws into whatever framebuffer is
+// bound, so the back-end picks the screen or a context's target.
 #pragma once
 
 #include "engine/backend/gl/VGLDebugLines.h"
 #include "engine/backend/gl/VGLMeshCache.h"
+#include "engine/backend/gl/VGLParticles.h"
 #include "engine/backend/gl/VGLSceneShader.h"
 #include "engine/backend/gl/VGLSkyPass.h"
 #include "engine/core/VColorRef.h"
@@ -55,7 +57,10 @@ private:
     VSceneCamera BeginDraw(const VisRenderContext_cl& context, int iWidth, int iHeight,
                            const VSceneEnvironment& environment);
     void BeginTranslucent(const VisRenderContext_cl& context);
-    void DrawEntities(const VisRenderContext_cl& context, const glm::vec3& camera);
+    void DrawEntities(const VisRenderContext_cl& context, const glm::vec3& camera, bool bForeground);
+    // The entities always in the foreground, over the finished scene.
+    void DrawForeground(const VisRenderContext_cl& context, int iWidth, int iHeight,
+                        const VSceneEnvironment& environment);
     void DrawStaticMeshes(uint32_t iFilterMask);
     // iSurface: one surface of the model, or ALL_SURFACES.
     void DrawModel(VisModel_cl& model, const glm::mat4& placement, int iSurface, float fAlpha);
@@ -63,6 +68,7 @@ private:
     VGLSceneShader m_shader;
     VGLDebugLines m_lines;
     VGLSkyPass m_sky;
+    VGLParticles m_particles;
     VGLMeshCache m_meshes;
     bool m_bInitialized = false;
     bool m_bWarnedLens = false;

@@ -88,15 +88,10 @@ bool VGLSkyPass::Init()
     m_iRadius = m_program.GetUniform("uRadius");
     const std::vector<SkyVertex> vertices = BoxVertices();
     m_vertices.Create();
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices.size() * sizeof(SkyVertex)),
-                 vertices.data(), GL_STATIC_DRAW);
-    glEnableVertexAttribArray(0);
-    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(SkyVertex),
-                          reinterpret_cast<const void*>(offsetof(SkyVertex, direction)));
-    glEnableVertexAttribArray(1);
-    glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, sizeof(SkyVertex),
-                          reinterpret_cast<const void*>(offsetof(SkyVertex, uv)));
-    glBindVertexArray(0);
+    m_vertices.Upload(vertices.data(), vertices.size() * sizeof(SkyVertex));
+    VGLStreamBuffer::Attribute(0, 3, GL_FLOAT, false, sizeof(SkyVertex), offsetof(SkyVertex, direction));
+    VGLStreamBuffer::Attribute(1, 2, GL_FLOAT, false, sizeof(SkyVertex), offsetof(SkyVertex, uv));
+    m_vertices.Unbind();
     return true;
 }
 

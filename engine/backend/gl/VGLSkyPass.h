@@ -5,7 +5,7 @@
 #pragma once
 
 #include "engine/backend/gl/VGLShaderProgram.h"
-#include "engine/backend/gl/VGLVertexBuffer.h"
+#include "engine/backend/gl/VGLStreamBuffer.h"
 
 class VisSky_cl;
 struct VSceneCamera;
@@ -25,5 +25,5 @@ private:
     int m_iWeight = -1;
     int m_iCamera = -1;
     int m_iRadius = -1;
-    VGLVertexBuffer m_vertices;
+    VGLStreamBuffer m_vertices;
 };

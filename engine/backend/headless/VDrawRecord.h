@@ -23,6 +23,7 @@ struct VDrawRecord
         Clear,
         EntitySurfaces,
         StaticGeometry,
+        ParticleGroup,
     };
 
     Kind m_eKind = Kind::SolidQuad;
@@ -39,5 +40,5 @@ struct VDrawRecord
     const VisBaseEntity_cl* m_pEntity = nullptr;
     const VisSurface_cl* m_pSurface = nullptr;
     const VCompiledShaderPass* m_pPass = nullptr;
-    int m_iCount = 0; // static geometry: instances drawn
+    int m_iCount = 0; // static geometry: instances drawn; a particle group: particles drawn
 };

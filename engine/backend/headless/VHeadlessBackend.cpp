@@ -3,6 +3,8 @@
 #include "engine/backend/VInputEvents.h"
 #include "engine/base/VInputDeviceManager.h"
 #include "engine/core/VVideo.h"
+#include "engine/core/VisParticleGroup_cl.h"
+#include "engine/core/VisRenderContext_cl.h"
 #include "engine/core/VisScreenMask_cl.h"
 #include "engine/core/VisStaticGeometryInstanceCollection_cl.h"
 
@@ -42,6 +44,23 @@ IVRender2DInterface* VHeadlessBackend::BeginOverlay(VisRenderContext_cl& target)
 {
     m_recorder.SetTarget(&target);
     return &m_recorder;
+}
+
+void VHeadlessBackend::RenderScene()
+{
+    for (const VisParticleGroup_cl* pGroup : VisParticleGroup_cl::GetLiveGroups()) {
+        const int iDrawn = pGroup->CountDrawn();
+        if (iDrawn == 0)
+            continue;
+        VDrawRecord& record = m_records.emplace_back();
+        record.m_eKind = VDrawRecord::Kind::ParticleGroup;
+        record.m_pTarget = &VisRenderContext_cl::GetMainRenderContext();
+        record.m_iCount = iDrawn;
+        record.m_pTexture = pGroup->GetTexture();
+        const bool bAdditive = pGroup->GetBlendMode() == VisParticleGroup_cl::BlendMode::Additive;
+        record.m_state.m_eTransparency =
+            bAdditive ? VIS_TransparencyType::Additive : VIS_TransparencyType::Alpha;
+    }
 }
 
 void VHeadlessBackend::ClearTarget(VisRenderContext_cl& target, VColorRef color, float, int)

@@ -16,7 +16,8 @@ public:
     bool Init(const VVideoConfig& config) override;
     void DeInit() override;
     void BeginFrame() override;
-    void RenderScene() override {}
+    // Keeps one record for each particle group with something to draw.
+    void RenderScene() override;
     void RenderScreenMasks() override {}
     void Present() override { ++m_iRenderedFrames; }
     void PresentScreenMasks() override { ++m_iMaskPresents; }
