@@ -33,7 +33,7 @@ public:
             return false;
         m_members.erase(it);
         ++m_iChanges;
-        Drop(pObject);
+        pObject->Release();
         return true;
     }
 
@@ -44,7 +44,7 @@ public:
             T* pLast = m_members.back();
             m_members.pop_back();
             ++m_iChanges;
-            Drop(pLast);
+            pLast->Release();
         }
     }
 
@@ -69,20 +69,6 @@ public:
     auto end() const { return m_members.end(); }
 
 private:
-    // GCC's speculative devirtualisation sees the reference-count base, not at offset 0 of a
-    // component, handed to delete and warns; the virtual destructor frees the whole object.
-#if defined(__GNUC__) && !defined(__clang__)
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wfree-nonheap-object"
-#endif
-    static void Drop(T* pObject)
-    {
-        pObject->Release();
-    }
-#if defined(__GNUC__) && !defined(__clang__)
-#pragma GCC diagnostic pop
-#endif
-
     // The members as a walk began, each held until the walk ends.
     struct Snapshot
     {
@@ -94,7 +80,7 @@ private:
         ~Snapshot()
         {
             for (T* pMember : m_members)
-                Drop(pMember);
+                pMember->Release();
         }
         Snapshot(const Snapshot&) = delete;
         Snapshot& operator=(const Snapshot&) = delete;

@@ -131,9 +131,11 @@ constexpr const char* MODEL_MISSING = "Model is missing!";
 
 const ComponentClassInfo* FindComponentClass(const VType* pType)
 {
-    for (const ComponentClassInfo& info : kComponentClasses)
-        if (info.m_pType == pType)
-            return &info;
+    // A class derived from a gameplay component is what its nearest listed base is.
+    for (; pType; pType = pType->m_pBase)
+        for (const ComponentClassInfo& info : kComponentClasses)
+            if (info.m_pType == pType)
+                return &info;
     return nullptr;
 }
 

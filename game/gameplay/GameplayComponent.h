@@ -32,7 +32,7 @@ struct ComponentClassInfo
     ComponentOwner m_eOwner;
 };
 
-// The 36 classes; null for a type that is none of them.
+// The entry of the class or of its nearest base among the 36; null for a type that is none of them.
 const ComponentClassInfo* FindComponentClass(const VType* pType);
 const ComponentClassInfo* GetComponentClasses(int& iCount);
 

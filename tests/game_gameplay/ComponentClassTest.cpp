@@ -4,6 +4,7 @@
 #include "game/gameplay/ComponentManager.h"
 #include "game/gameplay/GameplayComponent.h"
 #include "game/gameplay/ServiceStationComponent.h"
+#include "game/gameplay/SpawnPointComponent.h"
 
 #include "engine/core/VisBaseEntity_cl.h"
 #include "engine/core/VisEntityManager.h"
@@ -231,6 +232,24 @@ TEST_F(ComponentOwners, OnlyAPetrolStationJoinsTheServiceStations)
     VSmartPtr<ServiceStationComponent> petrol = new ServiceStationComponent;
     ASSERT_TRUE(pBox->AddComponent(petrol.GetPtr()));
     EXPECT_TRUE(ComponentManager::Instance().m_ServiceStations.Contains(petrol.GetPtr()));
+}
+
+// A game class built on a gameplay component, as a module adds one, is what its base is: it lives
+// on the same owners and joins the same collection.
+class HomeSpawnPoint : public SpawnPointComponent
+{
+    V_DECLARE_TYPE(HomeSpawnPoint)
+};
+V_IMPLEMENT_TYPE(HomeSpawnPoint, SpawnPointComponent)
+
+TEST_F(ComponentOwners, AClassDerivedFromAComponentLivesWhereItsBaseDoes)
+{
+    VSmartPtr<HomeSpawnPoint> spawn = new HomeSpawnPoint;
+    ASSERT_TRUE(Make(Owner::Entity)->AddComponent(spawn.GetPtr()));
+    EXPECT_TRUE(ComponentManager::Instance().m_SpawnPoints.Contains(spawn.GetPtr()));
+    std::string error;
+    EXPECT_FALSE(spawn->CanAttachToObject(Make(Owner::Light), error));
+    EXPECT_EQ(error, "Component can only be added to instances of VisBaseEntity_cl or derived classes.");
 }
 
 } // namespace
