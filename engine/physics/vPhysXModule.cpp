@@ -100,3 +100,13 @@ void vPhysXModule::Step(float fTimeDifference)
 {
     m_pParts->world.Step(fTimeDifference);
 }
+
+void vPhysXModule::SetShapePairIgnored(vPhysXActor*, int, vPhysXActor*, int, bool) {}
+
+void vPhysXModule::SetActorPairIgnored(vPhysXActor*, vPhysXActor*, bool) {}
+
+bool vPhysXModule::IsActorPairIgnored(const vPhysXActor*, const vPhysXActor*) const { return false; }
+
+void vPhysXModule::SetFixedTimeStep(float, int) {}
+
+float vPhysXModule::GetFixedTimeStep() const { return engine::detail::PhysicsWorld::FIXED_STEP; }

@@ -21,9 +21,14 @@
 
 #include <memory>
 
+class vPhysXActor;
+
 class vPhysXModule
 {
 public:
+    // The entity message that carries a vPhysXContactReport (first parameter).
+    static constexpr int MESSAGE_CONTACT = 10000;
+
     // The application's world, which the game's queries go through; it steps with every frame.
     static vPhysXModule& Instance();
 
@@ -48,10 +53,25 @@ public:
     // inside a box does not see that box.
     bool Raycast(const float from[3], const float to[3], VRayHit& hit, const void* pIgnore = nullptr) const;
 
-    // Advances the world by the frame's time in seconds.
+    // Contacts between these two children, or between any children of these two actors, are
+    // neither solved nor reported while ignored. Forgotten when either actor goes.
+    void SetShapePairIgnored(vPhysXActor* pActorA, int iShapeA, vPhysXActor* pActorB, int iShapeB, bool bIgnore);
+    void SetActorPairIgnored(vPhysXActor* pActorA, vPhysXActor* pActorB, bool bIgnore);
+    bool IsActorPairIgnored(const vPhysXActor* pActorA, const vPhysXActor* pActorB) const;
+
+    // The step: fixed steps of fStep seconds, at most iMaxSteps of them per frame.
+    void SetFixedTimeStep(float fStep, int iMaxSteps);
+    float GetFixedTimeStep() const;
+    // Added to z where a physics entity's body is first made (World.xml).
+    void SetInitialHeightOffset(float fOffset) { m_fInitialHeightOffset = fOffset; }
+    float GetInitialHeightOffset() const { return m_fInitialHeightOffset; }
+
+    // Advances the world by the frame's time in seconds, copies the dynamic bodies' poses to
+    // their entities, then sends the step's new contacts.
     void Step(float fTimeDifference);
 
 private:
     struct Parts;
     std::unique_ptr<Parts> m_pParts;
+    float m_fInitialHeightOffset = 0.0f;
 };

@@ -1,0 +1,70 @@
+// One rigid body of the physics world: dynamic (moved by the solver, it moves its owner entity) or
+// kinematic (moved by the game). Its collision shape is a compound whose children keep the order
+// they were added in: for an entity's body child 0 is the body itself, then whatever the game adds
+// (a vehicle's inner box, its door boxes). Everything in world units (VUnits): centimetres,
+// centimetres per second, kilograms, and forces in kilogram centimetres per second squared.
+#pragma once
+
+#include "engine/core/VisMatrix3x3.h"
+
+#include <cstdint>
+
+class vPhysXObject;
+
+class vPhysXActor
+{
+public:
+    // Per-child flags; each set flag takes the child out of that part of the world.
+    static constexpr uint32_t SHAPE_DISABLE_COLLISION = 0x1;     // no contacts at all
+    static constexpr uint32_t SHAPE_DISABLE_RAYCAST = 0x2;       // rays pass through it
+    static constexpr uint32_t SHAPE_DISABLE_RESPONSE = 0x4;      // contacts reported, no push
+    static constexpr uint32_t SHAPE_DISABLE_SCENE_QUERIES = 0x8; // no ray, no overlap query
+
+    virtual ~vPhysXActor() = default;
+
+    virtual vPhysXObject* GetObject() const = 0;
+    virtual bool IsDynamic() const = 0;
+    virtual bool IsKinematic() const = 0;
+
+    // Children of the compound, in the order they were added.
+    virtual int GetShapeCount() const = 0;
+    // A box child in the body's own frame; the body's mass and centre of mass stay as they were.
+    // Its index, or -1 (with a warning) for a box without size or with a value that is not finite.
+    virtual int AddBoxShape(const float center[3], const float halfExtents[3],
+                            const VisMatrix3x3& rotation = VisMatrix3x3()) = 0;
+    virtual void SetShapeFlags(int iShape, uint32_t iFlags) = 0;
+    virtual uint32_t GetShapeFlags(int iShape) const = 0;
+    // The collision group of a child (the group the vehicle's door boxes copy from child 0).
+    virtual void SetShapeGroup(int iShape, int iGroup) = 0;
+    virtual int GetShapeGroup(int iShape) const = 0;
+
+    virtual float GetMass() const = 0;
+    // The centre of mass in the body's frame; the owner entity's origin stays where it is.
+    virtual void SetCMassOffsetLocalPosition(const float offset[3]) = 0;
+    virtual void GetCMassLocalPosition(float offset[3]) const = 0;
+    virtual void SetDominanceGroup(int iGroup) = 0;
+    virtual int GetDominanceGroup() const = 0;
+
+    // Sleep: with automatic sleep off the body sleeps only when told to.
+    virtual void SetAutoSleep(bool bAutoSleep) = 0;
+    virtual bool IsSleeping() const = 0;
+    virtual void PutToSleep() = 0;
+    // Awake for at least this many seconds before it may sleep on its own again.
+    virtual void WakeUp(float fWakeCounter) = 0;
+
+    virtual void GetLinearVelocity(float velocity[3]) const = 0;
+    virtual void SetLinearVelocity(const float velocity[3]) = 0;
+    virtual void GetAngularVelocity(float velocity[3]) const = 0;
+    // Applied during the next step, then forgotten.
+    virtual void AddForce(const float force[3]) = 0;
+    virtual void AddForceAtPos(const float force[3], const float position[3]) = 0;
+
+    virtual void GetGlobalPosition(float position[3]) const = 0;
+    virtual VisMatrix3x3 GetGlobalOrientation() const = 0;
+    // Teleports: the body is put there at once, its velocities kept.
+    virtual void SetGlobalPosition(const float position[3]) = 0;
+    virtual void SetGlobalOrientation(const VisMatrix3x3& rotation) = 0;
+    // A kinematic body's target for the next step, which it reaches with the matching velocity
+    // and so pushes what is in its way. Ignored for a dynamic body.
+    virtual void MoveGlobalPose(const float position[3], const VisMatrix3x3& rotation) = 0;
+};
