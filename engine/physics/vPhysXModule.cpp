@@ -110,3 +110,7 @@ bool vPhysXModule::IsActorPairIgnored(const vPhysXActor*, const vPhysXActor*) co
 void vPhysXModule::SetFixedTimeStep(float, int) {}
 
 float vPhysXModule::GetFixedTimeStep() const { return engine::detail::PhysicsWorld::FIXED_STEP; }
+
+int vPhysXModule::AddStaticMesh(const std::vector<float>&, const std::vector<int>&, uint32_t, void*) { return 0; }
+
+bool vPhysXModule::RemoveStaticMesh(int) { return false; }

@@ -19,7 +19,9 @@
 #include "engine/core/VisMatrix3x3.h"
 #include "engine/physics/VRayHit.h"
 
+#include <cstdint>
 #include <memory>
+#include <vector>
 
 class vPhysXActor;
 
@@ -44,6 +46,14 @@ public:
                      void* pUserData = nullptr);
     // False for an id that is not (or no longer) in the world.
     bool RemoveStaticBox(int iBodyId);
+    // A triangle mesh that never moves: vertices as x, y, z triples already placed in the world
+    // (world units), triangles as index triples. It collides with the bodies whose collision
+    // bitmask shares a bit with iCollisionBitmask. The id to remove it with (ids shared with the
+    // static boxes, never reused); 0, with a warning, for no whole triangle, an index outside the
+    // vertices or a value that is not finite.
+    int AddStaticMesh(const std::vector<float>& vertices, const std::vector<int>& indices,
+                      uint32_t iCollisionBitmask = 0xFFFFFFFFu, void* pUserData = nullptr);
+    bool RemoveStaticMesh(int iBodyId);
     void RemoveAllBodies();
     int GetBodyCount() const;
 
