@@ -18,6 +18,9 @@ public:
     virtual bool RemoveStaticMesh(int iId) = 0;
 
     // Null uninstalls; the installer keeps the world alive while it is installed.
-    static void Install(IVisStaticCollisionWorld* pWorld);
-    static IVisStaticCollisionWorld* GetInstalled();
+    static void Install(IVisStaticCollisionWorld* pWorld) { s_pInstalled = pWorld; }
+    static IVisStaticCollisionWorld* GetInstalled() { return s_pInstalled; }
+
+private:
+    static inline IVisStaticCollisionWorld* s_pInstalled = nullptr;
 };

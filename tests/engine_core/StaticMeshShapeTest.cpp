@@ -133,24 +133,29 @@ TEST_F(StaticMeshTest, AZonesStaticMeshesCollideWhereTheyStandUntilTheZoneUnload
     EXPECT_EQ(Zone()->GetStaticMeshes().size(), 2u);
     EXPECT_EQ(EntityKeys(), (std::vector<std::string>{"kerb", "lamp"}));
 
-    // Scaled in its own frame, then turned a quarter to the left, then placed.
-    VisStaticMeshInstance_cl* pBlock = Instance("block");
-    ASSERT_NE(pBlock, nullptr);
-    const RecordingCollisionWorld::Mesh* pBlockMesh = m_world.Of(pBlock);
-    ASSERT_NE(pBlockMesh, nullptr);
-    EXPECT_EQ(pBlockMesh->indices.size(), 36u);
-    ExpectBounds(pBlockMesh->vertices, {{950, 1900, 0}, {1050, 2100, 300}});
-    EXPECT_EQ(pBlockMesh->mask, 12u);
-    EXPECT_NE(pBlock->GetStaticCollisionId(), 0);
-
-    // The shed collides with its collision node only, which is not drawn.
-    VisStaticMeshInstance_cl* pShed = Instance("shed");
-    ASSERT_NE(pShed, nullptr);
-    const RecordingCollisionWorld::Mesh* pShedMesh = m_world.Of(pShed);
-    ASSERT_NE(pShedMesh, nullptr);
-    EXPECT_EQ(pShedMesh->indices.size(), 36u);
-    ExpectBounds(pShedMesh->vertices, {{400, 400, 50}, {600, 600, 100}});
-    EXPECT_EQ(pShedMesh->mask, 0xFFFFu);
+    const struct
+    {
+        const char* szKey;
+        Bounds bounds;
+        uint32_t mask;
+    } placed[] = {
+        // Scaled in its own frame, then turned a quarter to the left, then placed.
+        {"block", {{950, 1900, 0}, {1050, 2100, 300}}, 12u},
+        // With its collision node only, which is not drawn.
+        {"shed", {{400, 400, 50}, {600, 600, 100}}, 0xFFFFu},
+    };
+    for (const auto& c : placed) {
+        SCOPED_TRACE(c.szKey);
+        const VisStaticMeshInstance_cl* pInstance = Instance(c.szKey);
+        ASSERT_NE(pInstance, nullptr);
+        const RecordingCollisionWorld::Mesh* pMesh = m_world.Of(pInstance);
+        ASSERT_NE(pMesh, nullptr);
+        EXPECT_NE(pInstance->GetStaticCollisionId(), 0);
+        EXPECT_EQ(pMesh->indices.size(), 36u);
+        ExpectBounds(pMesh->vertices, c.bounds);
+        EXPECT_EQ(pMesh->mask, c.mask);
+    }
+    const VisStaticMeshInstance_cl* pShed = Instance("shed");
     EXPECT_EQ(pShed->GetVisibleBitmask(), 2u);
     EXPECT_TRUE(pShed->GetCastStaticShadows());
     EXPECT_EQ(m_log.Count(VMessageLevel::Warning), 0);
@@ -170,12 +175,21 @@ TEST_F(StaticMeshTest, AZonesStaticMeshesCollideWhereTheyStandUntilTheZoneUnload
 struct BadRecordCase
 {
     const char* szName;
-    const char* szRecord; // the properties and components of one StaticMeshShape
+    const char* szMesh; // the MeshFileName; null for none
+    const char* szMore; // further properties and components
     const char* szWhy;
 };
 
 class BadStaticMeshTest : public StaticMeshTest, public ::testing::WithParamInterface<BadRecordCase>
 {
+protected:
+    static std::string Record(const BadRecordCase& c)
+    {
+        std::string text = "<shape class=\"StaticMeshShape\">\n";
+        if (c.szMesh)
+            text += std::string("<property name=\"MeshFileName\" value=\"") + c.szMesh + "\" />\n";
+        return text + c.szMore + "\n</shape>\n";
+    }
 };
 
 // The record is skipped with one warning naming the file and line; the zone loads the rest.
@@ -183,12 +197,8 @@ TEST_P(BadStaticMeshTest, ABadRecordIsSkippedWithAWarningAndTheZoneLoadsTheRest)
 {
     Provide("Models/Stand.vmesh", "a mesh the renderer alone reads\n");
     Provide("Models/Broken.model", R"({"asset": {"version": "1.0"}})");
-    Provide("Zones/StaticMeshes.vzone",
-            std::string("<zone>\n<shape class=\"StaticMeshShape\">\n") + GetParam().szRecord +
-                "</shape>\n"
-                "<shape class=\"StaticMeshShape\">\n"
-                "<property name=\"MeshFileName\" value=\"Models\\Block.model\" />\n"
-                "</shape>\n</zone>\n");
+    const BadRecordCase good{"", "Models\\Block.model", "", ""};
+    Provide("Zones/StaticMeshes.vzone", "<zone>\n" + Record(GetParam()) + Record(good) + "</zone>\n");
     ASSERT_TRUE(VisWorld::LoadWorld("StaticMeshes.vscene"));
     m_log.Clear();
     ASSERT_TRUE(Zone()->EnsureLoaded());
@@ -208,32 +218,22 @@ TEST_P(BadStaticMeshTest, ABadRecordIsSkippedWithAWarningAndTheZoneLoadsTheRest)
 INSTANTIATE_TEST_SUITE_P(
     Records, BadStaticMeshTest,
     ::testing::Values(
-        BadRecordCase{"NoMeshFile", R"(<property name="Position" value="1,2,3" />)", "has no MeshFileName"},
-        BadRecordCase{"MissingMeshFile", R"(<property name="MeshFileName" value="Models\Nothing.model" />)",
+        BadRecordCase{"NoMeshFile", nullptr, R"(<property name="Position" value="1,2,3" />)",
+                      "has no MeshFileName"},
+        BadRecordCase{"MissingMeshFile", "Models\\Nothing.model", "",
                       "'Models\\Nothing.model' could not be opened"},
-        BadRecordCase{"NotAModel", R"(<property name="MeshFileName" value="Models\Stand.vmesh" />)",
-                      "'Models\\Stand.vmesh' holds no model"},
-        BadRecordCase{"BrokenModel", R"(<property name="MeshFileName" value="Models\Broken.model" />)",
-                      "'Models\\Broken.model' holds no model"},
-        BadRecordCase{"ShortPosition",
-                      R"(<property name="MeshFileName" value="Models\Block.model" />
-                         <property name="Position" value="1,2" />)",
+        BadRecordCase{"NotAModel", "Models\\Stand.vmesh", "", "'Models\\Stand.vmesh' holds no model"},
+        BadRecordCase{"BrokenModel", "Models\\Broken.model", "", "'Models\\Broken.model' holds no model"},
+        BadRecordCase{"ShortPosition", "Models\\Block.model", R"(<property name="Position" value="1,2" />)",
                       "'1,2' is not a valid Position"},
-        BadRecordCase{"InfiniteScaling",
-                      R"(<property name="MeshFileName" value="Models\Block.model" />
-                         <property name="Scaling" value="1,inf,1" />)",
-                      "'1,inf,1' is not a valid Scaling"},
-        BadRecordCase{"WordForMask",
-                      R"(<property name="MeshFileName" value="Models\Block.model" />
-                         <property name="CollisionBitmask" value="lots" />)",
+        BadRecordCase{"InfiniteScaling", "Models\\Block.model",
+                      R"(<property name="Scaling" value="1,inf,1" />)", "'1,inf,1' is not a valid Scaling"},
+        BadRecordCase{"WordForMask", "Models\\Block.model",
+                      R"(<property name="CollisionBitmask" value="lots" />)",
                       "'lots' is not a valid CollisionBitmask"},
-        BadRecordCase{"UnknownProperty",
-                      R"(<property name="MeshFileName" value="Models\Block.model" />
-                         <property name="Colour" value="red" />)",
+        BadRecordCase{"UnknownProperty", "Models\\Block.model", R"(<property name="Colour" value="red" />)",
                       "static meshes have no property 'Colour'"},
-        BadRecordCase{"Component",
-                      R"(<property name="MeshFileName" value="Models\Block.model" />
-                         <component class="SceneTestComponent" />)",
+        BadRecordCase{"Component", "Models\\Block.model", R"(<component class="SceneTestComponent" />)",
                       "has components"}),
     [](const ::testing::TestParamInfo<BadRecordCase>& info) { return std::string(info.param.szName); });
 
