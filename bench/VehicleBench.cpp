@@ -35,7 +35,8 @@ VehicleEntity* SpawnBus(VehicleData& data, float x, float y)
     EntityLoader::m_pCurrentVehicleData = &data;
     loader.Load("Prefabs\\Vehicles\\Cars\\CityBus.prefab");
     EntityLoader::m_pCurrentVehicleData = nullptr;
-    auto* pBus = loader.GetShapeCount() > 1 ? dynamic_cast<VehicleEntity*>(loader.GetShapes()[1].m_pObject) : nullptr;
+    auto* pBus =
+        loader.GetShapeCount() > 1 ? dynamic_cast<VehicleEntity*>(loader.GetShapes()[1].m_pObject) : nullptr;
     if (!pBus || !pBus->GetPhysicsObject())
         return nullptr;
     pBus->m_pData = &data;

@@ -8,6 +8,7 @@
 #include "engine/physics/vPhysXModule.h"
 #include "engine/physics/vPhysXObject.h"
 #include "game/core/prefab/PrefabLoader.h"
+#include "game/population/VehicleAIController.h"
 
 #include <array>
 #include <cmath>
@@ -119,6 +120,31 @@ TEST_F(VehicleEntityPhysicsTest, APlayersVehicleSleepsFarFromTheCameraAndWakesWh
     VisRenderContext_cl::GetMainRenderContext().SetCameraPosition(-25000.0f, 0.0f, 0.0f);
     RunFrames(1);
     EXPECT_TRUE(pMine->GetActor()->IsSleeping());
+}
+
+// Without a path network the controller stays unattached and is tried again every frame; the AI
+// drives only an attached controller, and never the player's vehicle.
+TEST_F(VehicleEntityPhysicsTest, TheAIDrivesOnlyOnceAttachedAndNeverThePlayersVehicle)
+{
+    const float mine[3] = {0, 0, 0}, theirs[3] = {0, 2000, 0};
+    VehicleEntity* pMine = Spawn(&m_data, mine, true);
+    VehicleEntity* pAI = Spawn(&m_data, theirs, false);
+    RunFrames(3);
+    for (VehicleEntity* pVehicle : {pMine, pAI}) {
+        const VehicleAIController& controller = *pVehicle->GetAIController();
+        EXPECT_FALSE(controller.m_bAttached);
+        EXPECT_FLOAT_EQ(controller.m_vBoxMin[0], -2500.0f);
+        EXPECT_FLOAT_EQ(controller.m_vBoxMax[2], 300.0f);
+        EXPECT_EQ(pVehicle->m_iControlFlags, VehicleBase::CONTROL_PARKING_BRAKE);
+    }
+    EXPECT_FALSE(pMine->m_bAutomatic);
+    EXPECT_TRUE(pAI->m_bAutomatic);
+    EXPECT_EQ(pAI->m_iSelector, 1);
+
+    pMine->GetAIController()->m_bAttached = pAI->GetAIController()->m_bAttached = true;
+    RunFrames(1);
+    EXPECT_EQ(pMine->m_iControlFlags, VehicleBase::CONTROL_PARKING_BRAKE);
+    EXPECT_EQ(pAI->m_iControlFlags, VehicleBase::CONTROL_ENGINE_RUNNING);
 }
 
 // The sample city bus from its prefab and definition, dropped from just above the ground.
