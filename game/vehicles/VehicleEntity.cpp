@@ -204,10 +204,12 @@ void VehicleEntity::ThinkFunction()
 
 void VehicleEntity::StepMotion()
 {
-    if (m_pOwnedAIController && !m_pOwnedAIController->m_bAttached)
-        TryAttachAI();
-    if (!m_bPlayerInside && !m_bPlayerOwned)
-        DriveByAI();
+    if (m_pOwnedAIController) {
+        if (!m_pOwnedAIController->m_bAttached)
+            TryAttachAI();
+        if (!m_bPlayerInside && !m_bPlayerOwned)
+            DriveByAI();
+    }
     m_iWheelCount = 0;
     UpdateWheels();
     UpdateSteeringWheel();

@@ -8,6 +8,8 @@
 #include "engine/physics/vPhysXModule.h"
 #include "engine/physics/vPhysXObject.h"
 #include "game/core/prefab/PrefabLoader.h"
+#include "game/environment/RainExclusion.h"
+#include "game/environment/WeatherManager.h"
 #include "game/population/VehicleAIController.h"
 
 #include <array>
@@ -145,6 +147,24 @@ TEST_F(VehicleEntityPhysicsTest, TheAIDrivesOnlyOnceAttachedAndNeverThePlayersVe
     RunFrames(1);
     EXPECT_EQ(pMine->m_iControlFlags, VehicleBase::CONTROL_PARKING_BRAKE);
     EXPECT_EQ(pAI->m_iControlFlags, VehicleBase::CONTROL_ENGINE_RUNNING);
+}
+
+TEST_F(VehicleEntityPhysicsTest,
+       DeInitialisingReleasesTheControllerTheBodyAndTheRainFreeVolumeAndStopsThinking)
+{
+    VehicleEntity* pVehicle = Spawn();
+    RunFrames(2);
+    WeatherManager& weather = WeatherManager::Instance();
+    const size_t iVolumes = weather.m_RainExclusions.size();
+    ASSERT_GE(iVolumes, 1u);
+
+    pVehicle->DeInitFunction();
+    EXPECT_EQ(pVehicle->GetAIController(), nullptr);
+    EXPECT_EQ(pVehicle->m_pAIController, nullptr);
+    EXPECT_EQ(pVehicle->GetActor(), nullptr);
+    EXPECT_FALSE(pVehicle->GetThinkFunctionStatus());
+    EXPECT_EQ(weather.m_RainExclusions.size(), iVolumes - 1);
+    pVehicle->ThinkFunction();
 }
 
 // The sample city bus from its prefab and definition, dropped from just above the ground.
