@@ -108,13 +108,24 @@ void VehicleEntity::DeInitFunction()
     m_pOwnedAIController.reset();
     m_pAIController = nullptr;
     m_pWipers = {nullptr, nullptr};
-    for (VSmartPtr<VSoundObject>& pSound : m_pSounds)
-        pSound = nullptr;
-    m_pAccelSound = nullptr;
-    m_pFadingAccelSound = nullptr;
+    ReleaseSounds();
     PhysXDynamicEntity::DeInitFunction();
     WeatherManager::Instance().RemoveRainExclusion(this);
     SetThinkFunctionStatus(false);
+}
+
+// The sound manager keeps a sound playing until it is disposed: dropping it is not enough.
+void VehicleEntity::ReleaseSounds()
+{
+    auto release = [](VSmartPtr<VSoundObject>& pSound) {
+        if (pSound)
+            pSound->Dispose();
+        pSound = nullptr;
+    };
+    for (VSmartPtr<VSoundObject>& pSound : m_pSounds)
+        release(pSound);
+    release(m_pAccelSound);
+    release(m_pFadingAccelSound);
 }
 
 void VehicleEntity::Init()

@@ -7,10 +7,14 @@
 #include "engine/physics/vPhysXActor.h"
 #include "engine/physics/vPhysXModule.h"
 #include "engine/physics/vPhysXObject.h"
+#include "engine/sound/VSoundManager.h"
+#include "engine/sound/VSoundObject.h"
 #include "game/core/prefab/PrefabLoader.h"
 #include "game/environment/RainExclusion.h"
 #include "game/environment/WeatherManager.h"
 #include "game/population/VehicleAIController.h"
+#include "support/TempDir.h"
+#include "support/WavWriter.h"
 
 #include <array>
 #include <cmath>
@@ -157,8 +161,17 @@ TEST_F(VehicleEntityPhysicsTest,
     WeatherManager& weather = WeatherManager::Instance();
     const size_t iVolumes = weather.m_RainExclusions.size();
     ASSERT_GE(iVolumes, 1u);
+    TempDir folder;
+    WriteTestWav(folder / "Motor.wav", 0.5f);
+    VFileManager::Instance().AddDataDirectory(folder.Path());
+    VSmartPtr<VSoundObject> pMotor =
+        VSoundManager::Instance().CreateSoundInstance("Motor.wav", 0, VSoundObject::FLAG_LOOPED, 128);
+    ASSERT_NE(pMotor, nullptr);
+    pVehicle->m_pSounds[3] = pMotor;
 
     pVehicle->DeInitFunction();
+    EXPECT_TRUE(pMotor->IsDisposed());
+    EXPECT_EQ(pVehicle->m_pSounds[3], nullptr);
     EXPECT_EQ(pVehicle->GetAIController(), nullptr);
     EXPECT_EQ(pVehicle->m_pAIController, nullptr);
     EXPECT_EQ(pVehicle->GetActor(), nullptr);
