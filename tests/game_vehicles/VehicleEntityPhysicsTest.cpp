@@ -129,7 +129,7 @@ TEST_F(VehicleEntityPhysicsTest, APlayersVehicleSleepsFarFromTheCameraAndWakesWh
 }
 
 // Without a path network the controller stays unattached and is tried again every frame; the AI
-// drives only an attached controller, and never the player's vehicle.
+// drives only an attached controller, waking the body, and never the player's vehicle.
 TEST_F(VehicleEntityPhysicsTest, TheAIDrivesOnlyOnceAttachedAndNeverThePlayersVehicle)
 {
     const float mine[3] = {0, 0, 0}, theirs[3] = {0, 2000, 0};
@@ -148,9 +148,11 @@ TEST_F(VehicleEntityPhysicsTest, TheAIDrivesOnlyOnceAttachedAndNeverThePlayersVe
     EXPECT_EQ(pAI->m_iSelector, 1);
 
     pMine->GetAIController()->m_bAttached = pAI->GetAIController()->m_bAttached = true;
+    pAI->GetActor()->PutToSleep();
     RunFrames(1);
     EXPECT_EQ(pMine->m_iControlFlags, VehicleBase::CONTROL_PARKING_BRAKE);
     EXPECT_EQ(pAI->m_iControlFlags, VehicleBase::CONTROL_ENGINE_RUNNING);
+    EXPECT_FALSE(pAI->GetActor()->IsSleeping());
 }
 
 TEST_F(VehicleEntityPhysicsTest,
