@@ -12,7 +12,7 @@
 
 #include <cmath>
 
-using engine::detail::HasSize;
+using engine::detail::IsBox;
 using engine::detail::IsFinite;
 
 namespace {
@@ -63,8 +63,7 @@ vPhysXModule::~vPhysXModule() = default;
 int vPhysXModule::AddStaticBox(const float center[3], const float halfExtents[3],
                                const VisMatrix3x3& rotation, void* pUserData)
 {
-    if (!center || !halfExtents || !IsFinite(center) || !IsFinite(halfExtents) || !HasSize(halfExtents) ||
-        !IsFinite(rotation)) {
+    if (!IsBox(center, halfExtents) || !IsFinite(rotation)) {
         VMessageLog::Warning("vPhysXModule - static box without size or with a value that is not finite");
         return 0;
     }
