@@ -30,7 +30,6 @@ namespace {
 constexpr float STANDING_VELOCITY = 0.5f;
 constexpr float METRES_PER_UNIT = 0.01f;
 constexpr float KMH_TO_MS = 0.2777778f;
-constexpr float WAKE_COUNTER = 0.4f;
 constexpr const char* CATEGORY_CAR = "CAR";
 constexpr const char* TROLLEY_LINE = "TrolleyBus";
 // The AI's doors: open while it halts at a bus stop slower than this (the speed it was last
