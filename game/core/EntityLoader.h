@@ -6,6 +6,7 @@
 
 class VEventSet;
 class Message;
+class VehicleBaseData;
 
 class EntityLoader : public Manager<EntityLoader>
 {
@@ -14,4 +15,7 @@ public:
 
     void OnHandleCallback(IVisCallbackDataObject_cl* pData) override;
     static void HandleMessage(Message* pMessage, EntityLoader* pLoader);
+
+    // The data of the vehicle whose prefab is being loaded; null outside a vehicle creation.
+    static inline VehicleBaseData* m_pCurrentVehicleData = nullptr;
 };
