@@ -243,5 +243,7 @@ void EntityLoader::AttachAI(const CreateVehicleMessage& message, VisBaseEntity_c
             towardsNext[i] = pNext->m_vPosition[i] - start[i];
     const VisMatrix3x3 rotation = Facing(entity, towardsNext, up);
     entity.SetVisibleBitmask(VISIBLE_AI_VEHICLE);
+    // The mask must not show the vehicle its controller keeps hidden, not even for a frame.
+    vehicle.UpdateVisibility();
     PlaceVehicle(entity, position, rotation);
 }
