@@ -175,7 +175,7 @@ VGLBackend::TargetSize VGLBackend::BindScreen()
 bool VGLBackend::BindTarget(const VisRenderContext_cl& target, TargetSize& size)
 {
     VTextureObject* pTexture = target.GetRenderTarget(0);
-    if (!pTexture) {
+    if (!pTexture || (pTexture->GetFlags() & VTextureObject::FLAG_SCREEN) != 0) {
         size = BindScreen();
         return true;
     }
