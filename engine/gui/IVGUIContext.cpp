@@ -100,7 +100,9 @@ int IVGUIContext::ShowDialogModal(VDialog* pDialog, VisionApp_cl* pApp)
         const ModalScope scope;
         while (pRunner && pDialog->GetDialogResult() == 0 && !g_bEndModalShows) {
             const ModalFrameHook& hook = FrameHook();
-            if ((hook && !hook(*this, *pDialog)) || !pRunner->Run())
+            if (hook && !hook(*this, *pDialog))
+                g_bEndModalShows = true;
+            else if (pDialog->GetDialogResult() == 0 && !pRunner->Run())
                 g_bEndModalShows = true;
         }
     }
