@@ -13,6 +13,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <optional>
 #include <string>
 #include <thread>
@@ -263,6 +264,59 @@ TEST_F(GameWindowTest, InForcedRainManySmallStreaksFallThroughTheView)
     const int flickering = FlickeringPixels(first, second);
     EXPECT_GT(flickering, 2000) << path << ", " << secondPath << ": no drops falling through the view";
     EXPECT_LT(flickering, view / 4) << path << ", " << secondPath << ": the streaks are not small";
+
+    EXPECT_EQ(game.Stop(10s), 0) << game.Log();
+}
+
+// The data set with the world scene changed where one text stands in it, linked into the test's
+// home as the launcher looks for it.
+void ProvideWorldSceneWith(const TempDir& home, const std::string& from, const std::string& to)
+{
+    namespace fs = std::filesystem;
+    const fs::path data = home / "Data";
+    fs::create_directories(data);
+    for (const fs::directory_entry& entry : fs::directory_iterator(SOLVARA_DATA_DIR))
+        if (entry.path().filename() != "Solvara.vscene")
+            fs::create_directory_symlink(entry.path(), data / entry.path().filename());
+    std::ifstream in(std::string(SOLVARA_DATA_DIR) + "/Solvara.vscene");
+    std::string scene((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    const size_t at = scene.find(from);
+    ASSERT_NE(at, std::string::npos) << from;
+    std::ofstream(data / "Solvara.vscene") << scene.replace(at, from.size(), to);
+}
+
+// The vehicles' paint (tools/make_models.py: a warm yellow), lit or in shade, below the horizon.
+int PaintPixels(const ScreenPicture& screen)
+{
+    int count = 0;
+    for (int y = screen.Height() / 2; y < screen.Height(); ++y)
+        for (int x = 0; x < screen.Width(); ++x) {
+            const Rgb c = screen.At(x, y);
+            count += c.r > 70 && c.g > 70 && c.r > c.b + 45 && c.g > c.b + 45 && std::abs(c.r - c.g) < 40;
+        }
+    return count;
+}
+
+// A new game spawns the player's pickup at its place by the home, from its type's prefab, on a
+// body that comes to rest on the street. Moved to stand in front of the home, it is seen there.
+TEST_F(GameWindowTest, ANewGamesPickupStandsOnTheStreetAtItsPlace)
+{
+    TempDir home;
+    ProvideWorldSceneWith(home, "value=\"15600,3600,0\"", "value=\"15000,4600,0\"");
+    LauncherProcess game(home);
+    ASSERT_TRUE(FocusWindowOf(game)) << "no game window appeared\n" << game.Log();
+    std::string path;
+    ScreenPicture screen;
+    ASSERT_TRUE(StartNewGame(game, path, screen)) << "the world did not come up\n" << game.Log();
+    const int paint = PaintPixels(screen);
+    EXPECT_GT(paint, 500) << path << ": no pickup ahead";
+
+    // Standing, not falling through the street or sliding away.
+    std::this_thread::sleep_for(3s);
+    const std::string laterPath = TakeScreenshot(game);
+    ScreenPicture later;
+    ASSERT_TRUE(!laterPath.empty() && later.Load(laterPath)) << game.Log();
+    EXPECT_NEAR(PaintPixels(later), paint, paint / 10 + 20) << path << ", " << laterPath;
 
     EXPECT_EQ(game.Stop(10s), 0) << game.Log();
 }
