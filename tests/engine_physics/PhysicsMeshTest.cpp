@@ -110,6 +110,32 @@ TEST_F(PhysicsMeshTest, AKinematicMeshMovedByTargetPushesABoxAndByPoseJumpsWitho
     EXPECT_NEAR(pusher.GetOwner()->GetPosition()[0], 1000.0f, 1e-3f);
 }
 
+TEST_F(PhysicsMeshTest, AKinematicTargetIsReachedEvenlyOverTheFramesSteps)
+{
+    VisModel_cl& wall = Model("wall3.model", {BoxMesh("wall", {-10, -200, 0}, {10, 200, 200})});
+    vPhysXObject pusher(&MakeOwner(-200, 0, 0), &m_world);
+    ASSERT_TRUE(pusher.CreateKinematicMesh(wall, nullptr));
+    vPhysXActor& actor = *pusher.GetActor();
+    vPhysXObject& box = MakeBox(0, 0, 50);
+    StepSeconds(0.5f);
+
+    // Frames of three steps, 9 cm a frame: 180 cm/s, as the box should go once pushed.
+    float position[3] = {-200, 0, 0}, read[3];
+    for (int i = 0; i < 30; ++i) {
+        position[0] += 9.0f;
+        actor.MoveGlobalPose(position, VisMatrix3x3());
+        actor.GetGlobalPosition(read);
+        EXPECT_FLOAT_EQ(read[0], position[0] - 9.0f); // not there before the step
+        m_world.Step(3 * kStep);
+        actor.GetGlobalPosition(read);
+        EXPECT_NEAR(read[0], position[0], 1e-3f);
+    }
+    float velocity[3];
+    box.GetActor()->GetLinearVelocity(velocity);
+    EXPECT_GT(velocity[0], 100.0f);
+    EXPECT_LT(velocity[0], 250.0f);
+}
+
 TEST_F(PhysicsMeshTest, AStaticMeshCarriesTheBodiesWhoseMaskSharesABitWithIts)
 {
     m_world.RemoveStaticBox(m_iGround);
