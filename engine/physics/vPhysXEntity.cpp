@@ -48,7 +48,7 @@ bool vPhysXEntity::MakeBody(vPhysXObject& object) const
     }
     if (m_iShapeType == SHAPE_CONVEX) {
         if (const VisModel_cl* pModel = GetMesh())
-            return object.CreateDynamicConvex(*pModel, m_fMass, m_fDensity);
+            return object.CreateDynamicConvex(*pModel, m_fMass, m_fDensity, GetScaling());
         VMessageLog::Warning("vPhysXEntity - convex shape without a model: no body");
         return false;
     }

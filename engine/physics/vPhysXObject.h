@@ -28,7 +28,9 @@ public:
     // none). A mass above 0 is taken as it is, else the density (kg per cubic metre) times the
     // volume. False, with a warning, when no body can be made; the object then has no actor.
     bool CreateDynamicBox(const float center[3], const float halfExtents[3], float fMass, float fDensity);
-    bool CreateDynamicConvex(const VisModel_cl& model, float fMass, float fDensity);
+    // The hull is scaled as the drawn model is (null: not scaled).
+    bool CreateDynamicConvex(const VisModel_cl& model, float fMass, float fDensity,
+                             const float scaling[3] = nullptr);
     // A kinematic body of the model's triangles (collision node, else every drawn triangle),
     // scaled (null: not scaled). It moves only when the game moves it (vPhysXActor).
     // Each Create replaces the body the object had.

@@ -3,7 +3,9 @@
 #include "PhysicsTestModels.h"
 #include "PhysicsTestWorld.h"
 
+#include "engine/core/VisEntityManager.h"
 #include "engine/core/VisModel_cl.h"
+#include "engine/physics/vPhysXEntity.h"
 
 #include <limits>
 
@@ -41,6 +43,31 @@ TEST_F(PhysicsMeshTest, AConvexBodyIsTheHullOfTheCollisionNodeWithItsVolumesMass
     EXPECT_NEAR(m_hit.m_vPoint[2], 580.0f, 1.5f);
     ASSERT_TRUE(Cast(-1000, 0, 540, 0, 0, 540));
     EXPECT_NEAR(m_hit.m_vPoint[0], -100.0f, 1.5f);
+}
+
+TEST_F(PhysicsMeshTest, AScaledOrMirroredHullKeepsItsVolumesMass)
+{
+    VisModel_cl& model = Model("scaled.model", {BoxMesh("collision", {-100, -50, 0}, {100, 50, 80})});
+    const float doubled[3] = {2, 1, 1}, mirrored[3] = {-1, 1, 1};
+    vPhysXObject wide(&MakeOwner(0, 0, 500), &m_world), turned(&MakeOwner(2000, 0, 500), &m_world);
+    ASSERT_TRUE(wide.CreateDynamicConvex(model, 0.0f, 1000.0f, doubled));
+    ASSERT_TRUE(turned.CreateDynamicConvex(model, 0.0f, 1000.0f, mirrored));
+    EXPECT_NEAR(wide.GetActor()->GetMass(), 3200.0f, 1.0f);
+    EXPECT_NEAR(turned.GetActor()->GetMass(), 1600.0f, 1.0f);
+    ASSERT_TRUE(Cast(-1000, 0, 540, 0, 0, 540));
+    EXPECT_NEAR(m_hit.m_vPoint[0], -200.0f, 1.5f);
+}
+
+TEST_F(PhysicsMeshTest, AConvexEntityTakesItsHullFromItsModel)
+{
+    const std::string path =
+        WriteModel(m_dir, "entity.model", {BoxMesh("collision", {-100, -50, 0}, {100, 50, 80})});
+    const float position[3] = {0, 0, 300};
+    auto* pEntity = static_cast<vPhysXEntity*>(VisEntityManager::Instance().CreateEntity(
+        "vPhysXEntity", position, path.c_str(), "m_iShapeType=4;m_fDensity=500"));
+    ASSERT_NE(pEntity->GetActor(), nullptr);
+    EXPECT_NEAR(pEntity->GetActor()->GetMass(), 800.0f, 1.0f);
+    VisEntityManager::Instance().RemoveEntity(pEntity);
 }
 
 TEST_F(PhysicsMeshTest, WithoutACollisionNodeOrWithAnEmptyOneTheHullIsOfTheDrawnTriangles)
