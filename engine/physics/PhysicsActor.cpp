@@ -148,7 +148,8 @@ void PhysicsActor::PlaceChildren()
 {
     const btTransform toCentre = CentreOfMassFrame().inverse();
     for (int i = 0; i < GetShapeCount(); ++i)
-        m_pCompound->updateChildTransform(i, toCentre * m_children[size_t(i)].local, i + 1 == GetShapeCount());
+        m_pCompound->updateChildTransform(i, toCentre * m_children[size_t(i)].local,
+                                          i + 1 == GetShapeCount());
 }
 
 void PhysicsActor::UpdateInertia()

@@ -16,9 +16,10 @@ PhysicsScene::PhysicsScene()
 {
     m_world.Dynamics().SetHooks(
         [this](btDispatcher& dispatcher, float) {
-            m_filter.Prune(dispatcher, *this, [this](const btPersistentManifold& manifold, const btManifoldPoint& point) {
-                m_reports.AddUnsolved(manifold, point);
-            });
+            m_filter.Prune(dispatcher, *this,
+                           [this](const btPersistentManifold& manifold, const btManifoldPoint& point) {
+                               m_reports.AddUnsolved(manifold, point);
+                           });
         },
         [this](btDispatcher& dispatcher, float fStep) { m_reports.AddSolved(dispatcher, fStep); });
 }

@@ -66,8 +66,8 @@ struct vPhysXObject::Body
 };
 
 vPhysXObject::vPhysXObject(VisBaseEntity_cl* pOwner, vPhysXModule* pModule)
-    : m_pOwner(pOwner),
-      m_pBody(std::make_unique<Body>(Body{(pModule ? *pModule : vPhysXModule::Instance()).GetScene(), nullptr}))
+    : m_pOwner(pOwner), m_pBody(std::make_unique<Body>(
+                            Body{(pModule ? *pModule : vPhysXModule::Instance()).GetScene(), nullptr}))
 {
 }
 
@@ -84,7 +84,8 @@ btTransform OwnerPose(const VisBaseEntity_cl* pOwner)
 
 } // namespace
 
-bool vPhysXObject::CreateDynamicBox(const float center[3], const float halfExtents[3], float fMass, float fDensity)
+bool vPhysXObject::CreateDynamicBox(const float center[3], const float halfExtents[3], float fMass,
+                                    float fDensity)
 {
     using namespace engine::detail;
     if (!IsBox(center, halfExtents)) {
@@ -101,12 +102,13 @@ bool vPhysXObject::CreateDynamicBox(const float center[3], const float halfExten
     child.pShape = std::make_unique<btBoxShape>(half);
     child.local.setOrigin(ToPhysics(center));
     ReleaseActor();
-    m_pBody->pActor = std::make_unique<PhysicsActor>(m_pBody->scene, *this, false, fBodyMass, OwnerPose(m_pOwner),
-                                                     std::move(child));
+    m_pBody->pActor = std::make_unique<PhysicsActor>(m_pBody->scene, *this, false, fBodyMass,
+                                                     OwnerPose(m_pOwner), std::move(child));
     return true;
 }
 
-bool vPhysXObject::CreateDynamicConvex(const VisModel_cl& model, float fMass, float fDensity, const float scaling[3])
+bool vPhysXObject::CreateDynamicConvex(const VisModel_cl& model, float fMass, float fDensity,
+                                       const float scaling[3])
 {
     using namespace engine::detail;
     btVector3 scale;
@@ -134,8 +136,8 @@ bool vPhysXObject::CreateDynamicConvex(const VisModel_cl& model, float fMass, fl
     PhysicsActor::Child child;
     child.pShape = std::move(pHull);
     ReleaseActor();
-    m_pBody->pActor = std::make_unique<PhysicsActor>(m_pBody->scene, *this, false, fBodyMass, OwnerPose(m_pOwner),
-                                                     std::move(child));
+    m_pBody->pActor = std::make_unique<PhysicsActor>(m_pBody->scene, *this, false, fBodyMass,
+                                                     OwnerPose(m_pOwner), std::move(child));
     return true;
 }
 
@@ -157,8 +159,8 @@ bool vPhysXObject::CreateKinematicMesh(const VisModel_cl& model, const float sca
     child.pShape = std::make_unique<btBvhTriangleMeshShape>(pMesh.get(), true);
     child.pMesh = std::move(pMesh);
     ReleaseActor();
-    m_pBody->pActor =
-        std::make_unique<PhysicsActor>(m_pBody->scene, *this, true, 0.0f, OwnerPose(m_pOwner), std::move(child));
+    m_pBody->pActor = std::make_unique<PhysicsActor>(m_pBody->scene, *this, true, 0.0f, OwnerPose(m_pOwner),
+                                                     std::move(child));
     return true;
 }
 

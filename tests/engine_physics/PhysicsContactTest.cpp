@@ -73,8 +73,8 @@ protected:
     PhysicsContactProbe* Drop(float x, float z)
     {
         const float position[3] = {x, 0, z};
-        return static_cast<PhysicsContactProbe*>(
-            VisEntityManager::Instance().CreateEntity("PhysicsContactProbe", position, nullptr, "m_fMass=100"));
+        return static_cast<PhysicsContactProbe*>(VisEntityManager::Instance().CreateEntity(
+            "PhysicsContactProbe", position, nullptr, "m_fMass=100"));
     }
     static void StepSeconds(float fSeconds)
     {

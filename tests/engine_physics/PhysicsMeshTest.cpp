@@ -73,8 +73,8 @@ TEST_F(PhysicsMeshTest, AConvexEntityTakesItsHullFromItsModel)
 TEST_F(PhysicsMeshTest, WithoutACollisionNodeOrWithAnEmptyOneTheHullIsOfTheDrawnTriangles)
 {
     VisModel_cl& bare = Model("crate.model", {BoxMesh("crate", {-50, -50, 0}, {50, 50, 100})});
-    VisModel_cl& hollow =
-        Model("hollow.model", {BoxMesh("crate", {-50, -50, 0}, {50, 50, 100}), TestMesh{"collision", {}, {}}});
+    VisModel_cl& hollow = Model(
+        "hollow.model", {BoxMesh("crate", {-50, -50, 0}, {50, 50, 100}), TestMesh{"collision", {}, {}}});
     float x = 0;
     for (VisModel_cl* pModel : {&bare, &hollow}) {
         SCOPED_TRACE(pModel->GetFileName());
@@ -89,7 +89,8 @@ TEST_F(PhysicsMeshTest, WithoutACollisionNodeOrWithAnEmptyOneTheHullIsOfTheDrawn
 TEST_F(PhysicsMeshTest, AModelWithoutTrianglesGivesAWarningAndNoBody)
 {
     // Its one primitive has corners but no triangle between them.
-    VisModel_cl& model = Model("empty.model", {TestMesh{"nothing", {{0, 0, 0}, {100, 0, 0}, {0, 100, 0}}, {}}});
+    VisModel_cl& model =
+        Model("empty.model", {TestMesh{"nothing", {{0, 0, 0}, {100, 0, 0}, {0, 100, 0}}, {}}});
     vPhysXObject object(&MakeOwner(0, 0, 500), &m_world);
     EXPECT_FALSE(object.CreateDynamicConvex(model, 100.0f, -1.0f));
     EXPECT_FALSE(object.CreateKinematicMesh(model, nullptr));
