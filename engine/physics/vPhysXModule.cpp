@@ -2,7 +2,6 @@
 
 #include "engine/base/VMessageLog.h"
 #include "engine/base/VVector.h"
-#include "engine/core/VisEngineEvents.h"
 #include "engine/core/VisFrameHooks.h"
 #include "engine/physics/PhysicsActor.h"
 #include "engine/physics/PhysicsConversions.h"
@@ -51,24 +50,15 @@ bool IsMeshValid(const std::vector<float>& vertices, const std::vector<int>& ind
 vPhysXModule& vPhysXModule::Instance()
 {
     static vPhysXModule module;
-    static const bool s_bHooked =
-        (VisFrameHooks::Add(VisFrameHooks::Stage::AfterThinkFunctions, &StepApplicationWorld),
-         VisEngineEvents::OnWorldDeInit.RegisterCallback(&module), true);
-    (void)s_bHooked;
+    static const bool s_bStepping =
+        (VisFrameHooks::Add(VisFrameHooks::Stage::AfterThinkFunctions, &StepApplicationWorld), true);
+    (void)s_bStepping;
     return module;
-}
-
-void vPhysXModule::OnHandleCallback(IVisCallbackDataObject_cl*)
-{
-    RemoveAllBodies();
 }
 
 vPhysXModule::vPhysXModule() : m_pScene(std::make_unique<engine::detail::PhysicsScene>()) {}
 
-vPhysXModule::~vPhysXModule()
-{
-    VisEngineEvents::OnWorldDeInit.DeregisterCallback(this);
-}
+vPhysXModule::~vPhysXModule() = default;
 
 int vPhysXModule::AddStaticBox(const float center[3], const float halfExtents[3],
                                const VisMatrix3x3& rotation, void* pUserData)
