@@ -48,9 +48,8 @@ public:
     // The entity message that carries a vPhysXContactReport (first parameter).
     static constexpr int MESSAGE_CONTACT = 10000;
 
-    // The application's world, which the game's queries go through; it steps with every frame.
-    // A world unload empties it through its owners: the entities' objects and the static mesh
-    // instances take their bodies with them; RemoveAllBodies takes whatever is left.
+    // The application's world, which the game's queries go through; it steps with every frame
+    // and loses every body when the world unloads (VisFrameHooks::Stage::WorldDeInit).
     static vPhysXModule& Instance();
 
     vPhysXModule();

@@ -4,6 +4,7 @@
 
 #include "engine/base/VArchive.h"
 #include "engine/core/VisEntityManager.h"
+#include "engine/core/VisFrameHooks.h"
 #include "engine/core/VisMath_cl.h"
 #include "engine/physics/vPhysXEntity.h"
 
@@ -171,17 +172,16 @@ TEST_F(PhysicsEntityTest, TheBodyGoesWithTheEntity)
     EXPECT_EQ(vPhysXModule::Instance().GetBodyCount(), iBodies - 1);
 }
 
-TEST_F(PhysicsEntityTest, RemovingAllBodiesLeavesTheEntitiesTheirObjects)
+TEST_F(PhysicsEntityTest, TheWorldUnloadTakesEveryBodyAndLeavesTheEntitiesTheirObjects)
 {
     vPhysXEntity* pEntity = Create("m_fMass=10");
     const float centre[3] = {0, 0, -50}, half[3] = {1000, 1000, 50};
     vPhysXModule::Instance().AddStaticBox(centre, half);
-    vPhysXModule::Instance().RemoveAllBodies();
+    VisFrameHooks::Run(VisFrameHooks::Stage::WorldDeInit, 0.0f);
     EXPECT_EQ(vPhysXModule::Instance().GetBodyCount(), 0);
     ASSERT_NE(pEntity->GetPhysicsObject(), nullptr);
     EXPECT_EQ(pEntity->GetActor(), nullptr);
     vPhysXModule::Instance().Step(1.0f / 60.0f);
-    VisEntityManager::Instance().RemoveEntity(pEntity);
 }
 
 TEST_F(PhysicsEntityTest, PropertiesThatGiveNoBodyLeaveAWarningAndNoPhysicsObject)
