@@ -43,7 +43,7 @@ public:
     void AssignToVisibilityZones() { m_bInVisibilityZones = true; }
     bool IsAssignedToVisibilityZones() const { return m_bInVisibilityZones; }
 
-    // Hands the model's collision triangles (VisStaticCollisionMesh), placed by the instance, with
+    // Hands the model's collision triangles (VisCollisionTriangles), placed by the instance, with
     // its collision bitmask and the instance as user data, to the installed static collision
     // world; they leave it when the instance leaves the scene. False when the mesh has no model or
     // the model no triangles, or the world refuses them; true, handing nothing, without an
