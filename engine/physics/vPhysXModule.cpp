@@ -2,6 +2,7 @@
 
 #include "engine/base/VMessageLog.h"
 #include "engine/base/VVector.h"
+#include "engine/core/VisEngineEvents.h"
 #include "engine/core/VisFrameHooks.h"
 #include "engine/physics/PhysicsActor.h"
 #include "engine/physics/PhysicsConversions.h"
@@ -12,7 +13,7 @@
 
 #include <cmath>
 
-using engine::detail::HasSize;
+using engine::detail::IsBox;
 using engine::detail::IsFinite;
 
 namespace {
@@ -50,21 +51,29 @@ bool IsMeshValid(const std::vector<float>& vertices, const std::vector<int>& ind
 vPhysXModule& vPhysXModule::Instance()
 {
     static vPhysXModule module;
-    static const bool s_bStepping =
-        (VisFrameHooks::Add(VisFrameHooks::Stage::AfterThinkFunctions, &StepApplicationWorld), true);
-    (void)s_bStepping;
+    static const bool s_bHooked =
+        (VisFrameHooks::Add(VisFrameHooks::Stage::AfterThinkFunctions, &StepApplicationWorld),
+         VisEngineEvents::OnWorldDeInit.RegisterCallback(&module), true);
+    (void)s_bHooked;
     return module;
+}
+
+void vPhysXModule::OnHandleCallback(IVisCallbackDataObject_cl*)
+{
+    RemoveAllBodies();
 }
 
 vPhysXModule::vPhysXModule() : m_pScene(std::make_unique<engine::detail::PhysicsScene>()) {}
 
-vPhysXModule::~vPhysXModule() = default;
+vPhysXModule::~vPhysXModule()
+{
+    VisEngineEvents::OnWorldDeInit.DeregisterCallback(this);
+}
 
 int vPhysXModule::AddStaticBox(const float center[3], const float halfExtents[3],
                                const VisMatrix3x3& rotation, void* pUserData)
 {
-    if (!center || !halfExtents || !IsFinite(center) || !IsFinite(halfExtents) || !HasSize(halfExtents) ||
-        !IsFinite(rotation)) {
+    if (!IsBox(center, halfExtents) || !IsFinite(rotation)) {
         VMessageLog::Warning("vPhysXModule - static box without size or with a value that is not finite");
         return 0;
     }

@@ -29,6 +29,7 @@
 //   alike. A child's collision group is kept too; the collision bitmask decides what collides.
 #pragma once
 
+#include "engine/base/VCallback.h"
 #include "engine/core/VisMatrix3x3.h"
 #include "engine/physics/VRayHit.h"
 
@@ -42,17 +43,18 @@ namespace engine::detail {
 class PhysicsScene;
 }
 
-class vPhysXModule
+class vPhysXModule : public IVisCallbackHandler_cl
 {
 public:
     // The entity message that carries a vPhysXContactReport (first parameter).
     static constexpr int MESSAGE_CONTACT = 10000;
 
-    // The application's world, which the game's queries go through; it steps with every frame.
+    // The application's world, which the game's queries go through; it steps with every frame
+    // and loses every body when the world unloads (VisEngineEvents::OnWorldDeInit).
     static vPhysXModule& Instance();
 
     vPhysXModule();
-    ~vPhysXModule();
+    ~vPhysXModule() override;
     vPhysXModule(const vPhysXModule&) = delete;
     vPhysXModule& operator=(const vPhysXModule&) = delete;
 
@@ -71,7 +73,9 @@ public:
     int AddStaticMesh(const std::vector<float>& vertices, const std::vector<int>& indices,
                       uint32_t iCollisionBitmask = 0xFFFFFFFFu, void* pUserData = nullptr);
     bool RemoveStaticMesh(int iBodyId);
+    // Static bodies and actors alike; each actor's object stays, without an actor.
     void RemoveAllBodies();
+    // Static bodies and actors.
     int GetBodyCount() const;
 
     // The closest hit on the segment from 'from' to 'to', skipping bodies whose user pointer is
@@ -100,6 +104,9 @@ public:
     // Advances the world by the frame's time in seconds, copies the dynamic bodies' poses to
     // their entities, then sends the step's new contacts.
     void Step(float fTimeDifference);
+
+    // The world unload: RemoveAllBodies.
+    void OnHandleCallback(IVisCallbackDataObject_cl* pData) override;
 
     // This library's own: what its objects, actors and joints live in.
     engine::detail::PhysicsScene& GetScene() const;

@@ -1,6 +1,6 @@
 // An entity's physics object: its actor in the application's physics world and what ties the two
-// together. Placing the object places the actor and the owner entity; after each step a dynamic
-// actor's pose is copied to the owner. Deleting the object takes its actor out of the world, and
+// together. Placing the object places the actor and the owner entity; after each step the
+// actor's pose is copied to the owner. Rays that hit the actor name the owner as user data. Deleting the object takes its actor out of the world, and
 // with it every joint and ignored pair that named it.
 #pragma once
 
