@@ -1,6 +1,7 @@
 // One placement of a static mesh in the scene: its transform, light-grid sample offset, static
-// shadow flag, collision mask, world bounding box and whether it was put into the visibility
-// zones. Created by VisStaticMesh_cl::CreateInstance; holds its mesh.
+// shadow flag, collision mask, world bounding box, whether it was put into the visibility zones
+// and, for the scenes' and zones' meshes, its triangles in the static collision world. Created by
+// VisStaticMesh_cl::CreateInstance; holds its mesh.
 #pragma once
 
 #include "engine/core/VisBoundingBox.h"
