@@ -5,6 +5,7 @@
 #include "engine/base/VTypeVariableText.h"
 #include "engine/core/VisMath_cl.h"
 #include "engine/core/VisModel_cl.h"
+#include "engine/core/VisShapeLoader.h"
 #include "engine/core/VisStaticMeshInstance_cl.h"
 #include "engine/core/VisStaticMesh_cl.h"
 
@@ -56,8 +57,6 @@ const RecordProperty* FindProperty(const std::string& name)
 // Empty when the record reads, else why not.
 std::string ReadRecord(const VisShapeDesc& shape, Record& record)
 {
-    if (!shape.m_components.empty())
-        return "it has components, which static meshes do not take";
     for (const VisPropertyDesc& property : shape.m_properties) {
         const RecordProperty* pProperty = FindProperty(property.m_sName);
         if (!pProperty)
@@ -89,7 +88,8 @@ VisMatrix3x3 ScaledRotation(const Record& record)
     return rotation;
 }
 
-VisStaticMeshInstance_cl* Place(VisStaticMesh_cl& mesh, const Record& record)
+VisStaticMeshInstance_cl* Place(VisStaticMesh_cl& mesh, const Record& record, const VisShapeDesc& shape,
+                                const std::string& sFile)
 {
     VisStaticMeshInstance_cl* pInstance = mesh.CreateInstance(ScaledRotation(record), record.position);
     pInstance->SetObjectKey(record.key.c_str());
@@ -98,10 +98,12 @@ VisStaticMeshInstance_cl* Place(VisStaticMesh_cl& mesh, const Record& record)
     pInstance->SetCastStaticShadows(record.castStaticShadows);
     pInstance->ReComputeBoundingBoxes();
     pInstance->AssignToVisibilityZones();
+    for (const VisComponentDesc& component : shape.m_components)
+        VisShapeLoader::AddComponent(*pInstance, component, sFile);
     return pInstance;
 }
 
-VisStaticMeshInstance_cl* TryCreate(const VisShapeDesc& shape, std::string& why)
+VisStaticMeshInstance_cl* TryCreate(const VisShapeDesc& shape, const std::string& sFile, std::string& why)
 {
     Record record;
     why = ReadRecord(shape, record);
@@ -111,7 +113,7 @@ VisStaticMeshInstance_cl* TryCreate(const VisShapeDesc& shape, std::string& why)
     why = CheckMesh(pMesh, record.meshFile);
     if (!why.empty())
         return nullptr;
-    VisStaticMeshInstance_cl* pInstance = Place(*pMesh, record);
+    VisStaticMeshInstance_cl* pInstance = Place(*pMesh, record, shape, sFile);
     if (pInstance->EnterStaticCollision())
         return pInstance;
     pInstance->Dispose();
@@ -129,7 +131,7 @@ bool VisStaticMeshShape::Describes(const VisShapeDesc& shape)
 VisStaticMeshInstance_cl* VisStaticMeshShape::Create(const VisShapeDesc& shape, const std::string& sFile)
 {
     std::string why;
-    VisStaticMeshInstance_cl* pInstance = TryCreate(shape, why);
+    VisStaticMeshInstance_cl* pInstance = TryCreate(shape, sFile, why);
     if (!pInstance)
         VMessageLog::Warning("%s, line %d: static mesh skipped: %s", sFile.c_str(), shape.m_iLine,
                              why.c_str());
