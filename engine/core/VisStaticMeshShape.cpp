@@ -33,17 +33,20 @@ struct RecordProperty
     ReadFunction pfnRead;
 };
 
+template <auto Member> bool Read(Record& record, const std::string& value)
+{
+    return VariableFromText(value, record.*Member);
+}
+
 constexpr RecordProperty kProperties[] = {
-    {"MeshFileName", [](Record& r, const std::string& v) { return VariableFromText(v, r.meshFile); }},
-    {"Position", [](Record& r, const std::string& v) { return VariableFromText(v, r.position); }},
-    {"Orientation", [](Record& r, const std::string& v) { return VariableFromText(v, r.orientation); }},
-    {"Scaling", [](Record& r, const std::string& v) { return VariableFromText(v, r.scaling); }},
-    {"ObjectKey", [](Record& r, const std::string& v) { return VariableFromText(v, r.key); }},
-    {"CollisionBitmask",
-     [](Record& r, const std::string& v) { return VariableFromText(v, r.collisionBitmask); }},
-    {"VisibleBitmask", [](Record& r, const std::string& v) { return VariableFromText(v, r.visibleBitmask); }},
-    {"CastStaticShadows",
-     [](Record& r, const std::string& v) { return VariableFromText(v, r.castStaticShadows); }},
+    {"MeshFileName", &Read<&Record::meshFile>},
+    {"Position", &Read<&Record::position>},
+    {"Orientation", &Read<&Record::orientation>},
+    {"Scaling", &Read<&Record::scaling>},
+    {"ObjectKey", &Read<&Record::key>},
+    {"CollisionBitmask", &Read<&Record::collisionBitmask>},
+    {"VisibleBitmask", &Read<&Record::visibleBitmask>},
+    {"CastStaticShadows", &Read<&Record::castStaticShadows>},
 };
 
 const RecordProperty* FindProperty(const std::string& name)
@@ -88,8 +91,7 @@ VisMatrix3x3 ScaledRotation(const Record& record)
     return rotation;
 }
 
-VisStaticMeshInstance_cl* Place(VisStaticMesh_cl& mesh, const Record& record, const VisShapeDesc& shape,
-                                const std::string& sFile)
+VisStaticMeshInstance_cl* Place(VisStaticMesh_cl& mesh, const Record& record)
 {
     VisStaticMeshInstance_cl* pInstance = mesh.CreateInstance(ScaledRotation(record), record.position);
     pInstance->SetObjectKey(record.key.c_str());
@@ -98,8 +100,6 @@ VisStaticMeshInstance_cl* Place(VisStaticMesh_cl& mesh, const Record& record, co
     pInstance->SetCastStaticShadows(record.castStaticShadows);
     pInstance->ReComputeBoundingBoxes();
     pInstance->AssignToVisibilityZones();
-    for (const VisComponentDesc& component : shape.m_components)
-        VisShapeLoader::AddComponent(*pInstance, component, sFile);
     return pInstance;
 }
 
@@ -113,12 +113,15 @@ VisStaticMeshInstance_cl* TryCreate(const VisShapeDesc& shape, const std::string
     why = CheckMesh(pMesh, record.meshFile);
     if (!why.empty())
         return nullptr;
-    VisStaticMeshInstance_cl* pInstance = Place(*pMesh, record, shape, sFile);
-    if (pInstance->EnterStaticCollision())
-        return pInstance;
-    pInstance->Dispose();
-    why = VStringUtil::Format("file '%s' gives nothing to collide with", record.meshFile.c_str());
-    return nullptr;
+    VisStaticMeshInstance_cl* pInstance = Place(*pMesh, record);
+    if (!pInstance->EnterStaticCollision()) {
+        pInstance->Dispose();
+        why = VStringUtil::Format("file '%s' gives nothing to collide with", record.meshFile.c_str());
+        return nullptr;
+    }
+    for (const VisComponentDesc& component : shape.m_components)
+        VisShapeLoader::AddComponent(*pInstance, component, sFile);
+    return pInstance;
 }
 
 } // namespace
