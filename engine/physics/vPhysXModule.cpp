@@ -2,7 +2,6 @@
 
 #include "engine/base/VMessageLog.h"
 #include "engine/base/VVector.h"
-#include "engine/core/VisEngineEvents.h"
 #include "engine/core/VisFrameHooks.h"
 #include "engine/physics/PhysicsActor.h"
 #include "engine/physics/PhysicsConversions.h"
@@ -24,6 +23,11 @@ constexpr float kMinRayLength = 1e-3f;
 void StepApplicationWorld(float fTimeDifference)
 {
     vPhysXModule::Instance().Step(fTimeDifference);
+}
+
+void EmptyApplicationWorld(float)
+{
+    vPhysXModule::Instance().RemoveAllBodies();
 }
 
 // The library's actors are its own; anything else (or null) names none.
@@ -53,22 +57,14 @@ vPhysXModule& vPhysXModule::Instance()
     static vPhysXModule module;
     static const bool s_bHooked =
         (VisFrameHooks::Add(VisFrameHooks::Stage::AfterThinkFunctions, &StepApplicationWorld),
-         VisEngineEvents::OnWorldDeInit.RegisterCallback(&module), true);
+         VisFrameHooks::Add(VisFrameHooks::Stage::WorldDeInit, &EmptyApplicationWorld), true);
     (void)s_bHooked;
     return module;
 }
 
-void vPhysXModule::OnHandleCallback(IVisCallbackDataObject_cl*)
-{
-    RemoveAllBodies();
-}
-
 vPhysXModule::vPhysXModule() : m_pScene(std::make_unique<engine::detail::PhysicsScene>()) {}
 
-vPhysXModule::~vPhysXModule()
-{
-    VisEngineEvents::OnWorldDeInit.DeregisterCallback(this);
-}
+vPhysXModule::~vPhysXModule() = default;
 
 int vPhysXModule::AddStaticBox(const float center[3], const float halfExtents[3],
                                const VisMatrix3x3& rotation, void* pUserData)

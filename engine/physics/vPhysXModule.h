@@ -29,7 +29,6 @@
 //   alike. A child's collision group is kept too; the collision bitmask decides what collides.
 #pragma once
 
-#include "engine/base/VCallback.h"
 #include "engine/core/VisMatrix3x3.h"
 #include "engine/physics/VRayHit.h"
 
@@ -43,18 +42,18 @@ namespace engine::detail {
 class PhysicsScene;
 }
 
-class vPhysXModule : public IVisCallbackHandler_cl
+class vPhysXModule
 {
 public:
     // The entity message that carries a vPhysXContactReport (first parameter).
     static constexpr int MESSAGE_CONTACT = 10000;
 
     // The application's world, which the game's queries go through; it steps with every frame
-    // and loses every body when the world unloads (VisEngineEvents::OnWorldDeInit).
+    // and loses every body when the world unloads (VisFrameHooks::Stage::WorldDeInit).
     static vPhysXModule& Instance();
 
     vPhysXModule();
-    ~vPhysXModule() override;
+    ~vPhysXModule();
     vPhysXModule(const vPhysXModule&) = delete;
     vPhysXModule& operator=(const vPhysXModule&) = delete;
 
@@ -104,9 +103,6 @@ public:
     // Advances the world by the frame's time in seconds, copies the dynamic bodies' poses to
     // their entities, then sends the step's new contacts.
     void Step(float fTimeDifference);
-
-    // The world unload: RemoveAllBodies.
-    void OnHandleCallback(IVisCallbackDataObject_cl* pData) override;
 
     // This library's own: what its objects, actors and joints live in.
     engine::detail::PhysicsScene& GetScene() const;

@@ -241,6 +241,9 @@ void GameManager::EndGame()
     m_pActiveCamera = nullptr;
     delete m_pPlayer;
     m_pPlayer = nullptr;
+    // Spawn messages not yet handled borrow the route networks and schedules that go now.
+    if (g_pMessageManager)
+        g_pMessageManager->DeleteAllMessages();
     RouteSystem::DeleteAll();
     GameStateManager& states = GameStateManager::Instance();
     delete states.m_pGameState;

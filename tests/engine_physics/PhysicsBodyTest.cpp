@@ -3,7 +3,7 @@
 #include "PhysicsTestWorld.h"
 
 #include "engine/base/VArchive.h"
-#include "engine/core/VisEngineEvents.h"
+#include "engine/core/VisFrameHooks.h"
 #include "engine/core/VisEntityManager.h"
 #include "engine/core/VisMath_cl.h"
 #include "engine/physics/vPhysXEntity.h"
@@ -176,7 +176,7 @@ TEST_F(PhysicsEntityTest, TheWorldUnloadTakesEveryBodyAndLeavesTheEntitiesTheirO
     vPhysXEntity* pEntity = Create("m_fMass=10");
     const float centre[3] = {0, 0, -50}, half[3] = {1000, 1000, 50};
     vPhysXModule::Instance().AddStaticBox(centre, half);
-    VisEngineEvents::OnWorldDeInit.TriggerCallbacks();
+    VisFrameHooks::Run(VisFrameHooks::Stage::WorldDeInit, 0.0f);
     EXPECT_EQ(vPhysXModule::Instance().GetBodyCount(), 0);
     ASSERT_NE(pEntity->GetPhysicsObject(), nullptr);
     EXPECT_EQ(pEntity->GetActor(), nullptr);
