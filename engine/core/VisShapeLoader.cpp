@@ -232,10 +232,10 @@ void VisShapeLoader::ApplyProperty(VisBaseEntity_cl& entity, const VisPropertyDe
                              shape.m_sClassName.c_str(), property.m_sName.c_str());
 }
 
-void VisShapeLoader::AddComponent(VisBaseEntity_cl& entity, const VisComponentDesc& component,
+void VisShapeLoader::AddComponent(VisTypedEngineObject_cl& owner, const VisComponentDesc& component,
                                   const std::string& sFile)
 {
-    // Held here, so a component the entity refuses is released and not leaked.
+    // Held here, so a component the owner refuses is released and not leaked.
     VSmartPtr<IVObjectComponent> pComponent = CreateComponentObject(component, sFile);
     if (!pComponent)
         return;
@@ -247,5 +247,5 @@ void VisShapeLoader::AddComponent(VisBaseEntity_cl& entity, const VisComponentDe
             VMessageLog::Warning("%s, line %d: component class '%s' has no property '%s'", sFile.c_str(),
                                  component.m_iLine, component.m_sClassName.c_str(), property.m_sName.c_str());
     }
-    entity.AddComponent(pComponent.GetPtr());
+    owner.AddComponent(pComponent.GetPtr());
 }

@@ -11,6 +11,7 @@
 
 class TiXmlElement;
 class VisBaseEntity_cl;
+class VisTypedEngineObject_cl;
 
 class VisShapeLoader
 {
@@ -25,6 +26,11 @@ public:
     static void MakeLinks(const std::vector<VisLinkDesc>& links,
                           const std::vector<VisBaseEntity_cl*>& created);
 
+    // A component of the description's class with its variables, added to the owner; one warning,
+    // and nothing added, for a class that is unknown, no component or refused by the owner.
+    static void AddComponent(VisTypedEngineObject_cl& owner, const VisComponentDesc& component,
+                             const std::string& sFile);
+
     // Null, with one warning, when the class is not an entity class; a shape whose parent made
     // nothing is created at top level. sFile names the file in messages.
     static VisBaseEntity_cl* CreateShape(const VisShapeDesc& shape, VisBaseEntity_cl* pParent,
@@ -35,6 +41,4 @@ private:
     static std::vector<VisPropertyDesc> ReadProperties(const TiXmlElement* pElement);
     static void ApplyProperty(VisBaseEntity_cl& entity, const VisPropertyDesc& property,
                               const VisShapeDesc& shape, const std::string& sFile);
-    static void AddComponent(VisBaseEntity_cl& entity, const VisComponentDesc& component,
-                             const std::string& sFile);
 };

@@ -2,7 +2,7 @@
 
 #include "engine/core/IVisStaticCollisionWorld.h"
 #include "engine/core/VisModel_cl.h"
-#include "engine/core/VisStaticCollisionMesh.h"
+#include "engine/core/VisCollisionTriangles.h"
 #include "engine/core/VisStaticMesh_cl.h"
 #include "engine/core/VisStaticSubmeshInstance_cl.h"
 
@@ -64,7 +64,7 @@ bool VisStaticMeshInstance_cl::EnterStaticCollision()
     const VisModel_cl* pModel = m_spMesh ? m_spMesh->GetModel() : nullptr;
     if (!pModel)
         return false;
-    const VisStaticCollisionMesh triangles(*pModel, GetRotationMatrix(), GetPosition());
+    const VisCollisionTriangles triangles(*pModel, GetRotationMatrix(), GetPosition());
     if (triangles.IsEmpty())
         return false;
     m_pCollisionWorld = IVisStaticCollisionWorld::GetInstalled();

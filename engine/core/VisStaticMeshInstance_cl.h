@@ -1,6 +1,7 @@
 // One placement of a static mesh in the scene: its transform, light-grid sample offset, static
-// shadow flag, collision mask, world bounding box and whether it was put into the visibility
-// zones. Created by VisStaticMesh_cl::CreateInstance; holds its mesh.
+// shadow flag, collision mask, world bounding box, whether it was put into the visibility zones
+// and, for the scenes' and zones' meshes, its triangles in the static collision world. Created by
+// VisStaticMesh_cl::CreateInstance; holds its mesh.
 #pragma once
 
 #include "engine/core/VisBoundingBox.h"
@@ -43,7 +44,7 @@ public:
     void AssignToVisibilityZones() { m_bInVisibilityZones = true; }
     bool IsAssignedToVisibilityZones() const { return m_bInVisibilityZones; }
 
-    // Hands the model's collision triangles (VisStaticCollisionMesh), placed by the instance, with
+    // Hands the model's collision triangles (VisCollisionTriangles), placed by the instance, with
     // its collision bitmask and the instance as user data, to the installed static collision
     // world; they leave it when the instance leaves the scene. False when the mesh has no model or
     // the model no triangles, or the world refuses them; true, handing nothing, without an

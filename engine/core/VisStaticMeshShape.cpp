@@ -5,6 +5,7 @@
 #include "engine/base/VTypeVariableText.h"
 #include "engine/core/VisMath_cl.h"
 #include "engine/core/VisModel_cl.h"
+#include "engine/core/VisShapeLoader.h"
 #include "engine/core/VisStaticMeshInstance_cl.h"
 #include "engine/core/VisStaticMesh_cl.h"
 
@@ -32,17 +33,20 @@ struct RecordProperty
     ReadFunction pfnRead;
 };
 
+template <auto Member> bool Read(Record& record, const std::string& value)
+{
+    return VariableFromText(value, record.*Member);
+}
+
 constexpr RecordProperty kProperties[] = {
-    {"MeshFileName", [](Record& r, const std::string& v) { return VariableFromText(v, r.meshFile); }},
-    {"Position", [](Record& r, const std::string& v) { return VariableFromText(v, r.position); }},
-    {"Orientation", [](Record& r, const std::string& v) { return VariableFromText(v, r.orientation); }},
-    {"Scaling", [](Record& r, const std::string& v) { return VariableFromText(v, r.scaling); }},
-    {"ObjectKey", [](Record& r, const std::string& v) { return VariableFromText(v, r.key); }},
-    {"CollisionBitmask",
-     [](Record& r, const std::string& v) { return VariableFromText(v, r.collisionBitmask); }},
-    {"VisibleBitmask", [](Record& r, const std::string& v) { return VariableFromText(v, r.visibleBitmask); }},
-    {"CastStaticShadows",
-     [](Record& r, const std::string& v) { return VariableFromText(v, r.castStaticShadows); }},
+    {"MeshFileName", &Read<&Record::meshFile>},
+    {"Position", &Read<&Record::position>},
+    {"Orientation", &Read<&Record::orientation>},
+    {"Scaling", &Read<&Record::scaling>},
+    {"ObjectKey", &Read<&Record::key>},
+    {"CollisionBitmask", &Read<&Record::collisionBitmask>},
+    {"VisibleBitmask", &Read<&Record::visibleBitmask>},
+    {"CastStaticShadows", &Read<&Record::castStaticShadows>},
 };
 
 const RecordProperty* FindProperty(const std::string& name)
@@ -56,8 +60,6 @@ const RecordProperty* FindProperty(const std::string& name)
 // Empty when the record reads, else why not.
 std::string ReadRecord(const VisShapeDesc& shape, Record& record)
 {
-    if (!shape.m_components.empty())
-        return "it has components, which static meshes do not take";
     for (const VisPropertyDesc& property : shape.m_properties) {
         const RecordProperty* pProperty = FindProperty(property.m_sName);
         if (!pProperty)
@@ -101,7 +103,7 @@ VisStaticMeshInstance_cl* Place(VisStaticMesh_cl& mesh, const Record& record)
     return pInstance;
 }
 
-VisStaticMeshInstance_cl* TryCreate(const VisShapeDesc& shape, std::string& why)
+VisStaticMeshInstance_cl* TryCreate(const VisShapeDesc& shape, const std::string& sFile, std::string& why)
 {
     Record record;
     why = ReadRecord(shape, record);
@@ -112,11 +114,14 @@ VisStaticMeshInstance_cl* TryCreate(const VisShapeDesc& shape, std::string& why)
     if (!why.empty())
         return nullptr;
     VisStaticMeshInstance_cl* pInstance = Place(*pMesh, record);
-    if (pInstance->EnterStaticCollision())
-        return pInstance;
-    pInstance->Dispose();
-    why = VStringUtil::Format("file '%s' gives nothing to collide with", record.meshFile.c_str());
-    return nullptr;
+    if (!pInstance->EnterStaticCollision()) {
+        pInstance->Dispose();
+        why = VStringUtil::Format("file '%s' gives nothing to collide with", record.meshFile.c_str());
+        return nullptr;
+    }
+    for (const VisComponentDesc& component : shape.m_components)
+        VisShapeLoader::AddComponent(*pInstance, component, sFile);
+    return pInstance;
 }
 
 } // namespace
@@ -129,7 +134,7 @@ bool VisStaticMeshShape::Describes(const VisShapeDesc& shape)
 VisStaticMeshInstance_cl* VisStaticMeshShape::Create(const VisShapeDesc& shape, const std::string& sFile)
 {
     std::string why;
-    VisStaticMeshInstance_cl* pInstance = TryCreate(shape, why);
+    VisStaticMeshInstance_cl* pInstance = TryCreate(shape, sFile, why);
     if (!pInstance)
         VMessageLog::Warning("%s, line %d: static mesh skipped: %s", sFile.c_str(), shape.m_iLine,
                              why.c_str());

@@ -16,8 +16,9 @@ public:
     static constexpr const char* CLASS_NAME = "StaticMeshShape";
 
     static bool Describes(const VisShapeDesc& shape);
-    // The instance, in the scene and in the collision world; null, with the warning, for a record
-    // without a MeshFileName, with a value that does not read, a property or component that static
-    // meshes do not have, a mesh file that is missing or holds no model, or nothing to collide with.
+    // The instance with its components, in the scene and in the collision world; null, with the
+    // warning, for a record without a MeshFileName, with a value that does not read or a property
+    // that static meshes do not have, a mesh file that is missing or holds no model, or nothing
+    // to collide with. A component is read as an entity's is, its problems warned about alone.
     static VisStaticMeshInstance_cl* Create(const VisShapeDesc& shape, const std::string& sFile);
 };

@@ -158,7 +158,14 @@ TEST_F(StaticMeshTest, AZonesStaticMeshesCollideWhereTheyStandUntilTheZoneUnload
     const VisStaticMeshInstance_cl* pShed = Instance("shed");
     EXPECT_EQ(pShed->GetVisibleBitmask(), 2u);
     EXPECT_TRUE(pShed->GetCastStaticShadows());
-    EXPECT_EQ(m_log.Count(VMessageLevel::Warning), 0);
+    const auto* pSway = dynamic_cast<const SceneTestComponent*>(pShed->FindComponentByID("sway"));
+    ASSERT_NE(pSway, nullptr);
+    EXPECT_EQ(pSway->m_iLevel, 3);
+    // The block's unknown component is left out; the block stands all the same.
+    EXPECT_EQ(m_log.Count(VMessageLevel::Warning), 1);
+    EXPECT_EQ(m_log.CountStartingWith(VMessageLevel::Warning,
+                                      "Zones\\StaticMeshes.vzone, line 14: 'NoSuchComponent'"),
+              1);
 
     Zone()->EnsureUnloaded();
     EXPECT_EQ(m_world.m_meshes.size(), 1u);
@@ -232,9 +239,7 @@ INSTANTIATE_TEST_SUITE_P(
                       R"(<property name="CollisionBitmask" value="lots" />)",
                       "'lots' is not a valid CollisionBitmask"},
         BadRecordCase{"UnknownProperty", "Models\\Block.model", R"(<property name="Colour" value="red" />)",
-                      "static meshes have no property 'Colour'"},
-        BadRecordCase{"Component", "Models\\Block.model", R"(<component class="SceneTestComponent" />)",
-                      "has components"}),
+                      "static meshes have no property 'Colour'"}),
     [](const ::testing::TestParamInfo<BadRecordCase>& info) { return std::string(info.param.szName); });
 
 TEST_F(StaticMeshTest, TrianglesTheWorldRefusesLeaveNoInstance)
@@ -245,7 +250,7 @@ TEST_F(StaticMeshTest, TrianglesTheWorldRefusesLeaveNoInstance)
     EXPECT_EQ(StaticMeshWarnings(), 1);
     EXPECT_EQ(m_log.CountStartingWith(
                   VMessageLevel::Warning,
-                  "StaticMeshes.vscene, line 6: static mesh skipped: file 'Models\\Block.model' "
+                  "StaticMeshes.vscene, line 7: static mesh skipped: file 'Models\\Block.model' "
                   "gives nothing to collide with"),
               1);
 }
@@ -258,7 +263,7 @@ TEST_F(StaticMeshTest, WithoutACollisionWorldStaticMeshesAreStillPlaced)
     EXPECT_EQ(Zone()->GetStaticMeshes().size(), 2u);
     ASSERT_NE(Instance("pavement"), nullptr);
     EXPECT_EQ(Instance("pavement")->GetStaticCollisionId(), 0);
-    EXPECT_EQ(m_log.Count(VMessageLevel::Warning), 0);
+    EXPECT_EQ(StaticMeshWarnings(), 0);
 }
 
 TEST_F(StaticMeshTest, AnInstanceLeavingTheSceneTakesItsTrianglesWithItWhileHeldElsewhere)

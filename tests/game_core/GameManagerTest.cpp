@@ -15,6 +15,7 @@
 #include "engine/effects/VTimeOfDay.h"
 #include "engine/effects/VisParticleGroupManager_cl.h"
 #include "engine/physics/vPhysXModule.h"
+#include "engine/physics/vPhysXObject.h"
 #include "game/core/Message.h"
 #include "game/core/MessageManager.h"
 #include "game/environment/WeatherManager.h"
@@ -248,6 +249,26 @@ TEST_F(GameManagerTest, ThePhysicsStepsInFixedStepsOfOneMeasuredFrameOnceARateIs
     EXPECT_EQ(physics.GetFixedTimeStep(), 0.5f);
     game().Resume();
     physics.SetFixedTimeStep(1.0f / 60.0f, 10);
+}
+
+// Frames shorter than the measured rate says, as when the game speeds up: the step is longer
+// than a frame, and the world still steps every few frames.
+TEST_F(GameManagerTest, TheWorldKeepsSteppingWhenFramesGetShorterThanTheMeasuredStep)
+{
+    VTimer::Instance().SetFixedStep(1.0f / 32.0f);
+    StartWorld();
+    RunFrames(40);
+    ASSERT_GT(vPhysXModule::Instance().GetFixedTimeStep(), 1.0f / 40.0f);
+    const float above[3] = {0, 0, 1000};
+    VisBaseEntity_cl* pCrate = VisEntityManager::Instance().CreateEntity("VisBaseEntity_cl", above);
+    vPhysXObject crate(pCrate);
+    const float centre[3] = {0, 0, 0}, half[3] = {50, 50, 50};
+    ASSERT_TRUE(crate.CreateDynamicBox(centre, half, 100.0f, 0.0f));
+
+    VTimer::Instance().SetFixedStep(1.0f / 40.0f);
+    RunFrames(20); // half a second: the measured rate has not caught up
+    EXPECT_LT(pCrate->GetPosition()[2], 900.0f);
+    vPhysXModule::Instance().SetFixedTimeStep(1.0f / 60.0f, 10);
 }
 
 TEST_F(GameManagerTest, StartingWithoutAGameStateStartsFromAFreshOne)

@@ -1,8 +1,11 @@
 // The sample city as the physics sees it once a new game has started at home: the zones around
 // the player stand in the physics world with their ground and blocks, and leave it with them.
+#include "engine/core/VisBaseEntity_cl.h"
+#include "engine/core/VisEntityManager.h"
 #include "engine/core/VisStaticMeshInstance_cl.h"
 #include "engine/core/VisZoneResource_cl.h"
 #include "engine/physics/vPhysXModule.h"
+#include "engine/physics/vPhysXObject.h"
 #include "game/core/GameManager.h"
 #include "game/ui/MainMenu.h"
 #include "support/GameFixture.h"
@@ -48,6 +51,19 @@ TEST_F(SampleCityCollisionTest, ARayDownOntoTheStreetAtHomeHitsTheGroundAndOneAc
     EXPECT_NEAR(hit.m_vPoint[0], kBlockWestWall, 0.5f);
     EXPECT_NEAR(hit.m_vNormal[0], -1.0f, 1e-3f);
     EXPECT_STREQ(HitInstance(hit)->GetObjectKey(), "Block_0_1_1");
+}
+
+TEST_F(SampleCityCollisionTest, ACrateDroppedOnTheStreetComesToRestOnTheGround)
+{
+    const float above[3] = {15000.0f, 4000.0f, 300.0f};
+    VisBaseEntity_cl* pCrate = VisEntityManager::Instance().CreateEntity("VisBaseEntity_cl", above);
+    vPhysXObject crate(pCrate);
+    const float centre[3] = {0, 0, 50}, half[3] = {50, 50, 50}; // standing on its origin
+    ASSERT_TRUE(crate.CreateDynamicBox(centre, half, 50.0f, 0.0f));
+    Run(180);
+    EXPECT_NEAR(pCrate->GetPosition()[2], 0.0f, 2.0f);
+    Run(60);
+    EXPECT_NEAR(pCrate->GetPosition()[2], 0.0f, 2.0f) << "it did not stay";
 }
 
 TEST_F(SampleCityCollisionTest, AnUnloadedZoneNoLongerHoldsTheRayUp)

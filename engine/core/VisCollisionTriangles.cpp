@@ -1,11 +1,11 @@
-#include "engine/core/VisStaticCollisionMesh.h"
+#include "engine/core/VisCollisionTriangles.h"
 
 #include "engine/core/VisModel_cl.h"
 
 #include <glm/vec4.hpp>
 
-VisStaticCollisionMesh::VisStaticCollisionMesh(const VisModel_cl& model, const VisMatrix3x3& rotation,
-                                               const float position[3])
+VisCollisionTriangles::VisCollisionTriangles(const VisModel_cl& model, const VisMatrix3x3& rotation,
+                                             const float position[3])
     : m_rotation(rotation), m_position{position[0], position[1], position[2]}
 {
     if (model.GetCollisionNode() >= 0)
@@ -17,7 +17,7 @@ VisStaticCollisionMesh::VisStaticCollisionMesh(const VisModel_cl& model, const V
             AddNode(model, i);
 }
 
-void VisStaticCollisionMesh::AddNode(const VisModel_cl& model, int iNode)
+void VisCollisionTriangles::AddNode(const VisModel_cl& model, int iNode)
 {
     const VisModel_cl::Node& node = model.GetNodes()[size_t(iNode)];
     if (node.mesh < 0)
@@ -29,12 +29,13 @@ void VisStaticCollisionMesh::AddNode(const VisModel_cl& model, int iNode)
             const float point[3] = {inModel.x, inModel.y, inModel.z};
             AddPoint(point);
         }
+        // The model loader keeps every index within its primitive.
         for (uint32_t index : primitive.indices)
             m_indices.push_back(first + int(index));
     }
 }
 
-void VisStaticCollisionMesh::AddPoint(const float point[3])
+void VisCollisionTriangles::AddPoint(const float point[3])
 {
     float world[3];
     m_rotation.Transform(point, world);
