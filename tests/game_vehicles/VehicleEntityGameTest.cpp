@@ -1,14 +1,12 @@
 // The player's city bus in a running game, on a ground box: the engine's frames run its set-up on
 // the first think (components, inner box, seats, rain windows on its glass) and then step it, and
 // it comes to rest on the ground.
+#include "VehicleSpawn.h"
 #include "support/GameFixture.h"
 
 #include "engine/core/VisEntityManager.h"
 #include "engine/physics/vPhysXActor.h"
 #include "engine/physics/vPhysXModule.h"
-#include "engine/physics/vPhysXObject.h"
-#include "game/core/EntityLoader.h"
-#include "game/core/prefab/PrefabLoader.h"
 #include "game/vehicles/VehicleEntity.h"
 #include "game/vehicles/VehicleManager.h"
 #include "game/vehicles/VehicleReference.h"
@@ -24,29 +22,6 @@ protected:
         MainMenu::Close();
         g_pGameApp->CreateLogoMasks();
     }
-
-    // As a player's vehicle spawn makes it, at the place.
-    static VehicleEntity* SpawnCityBus(const float position[3])
-    {
-        VehicleReference* pType =
-            VehicleManager::Instance().FindPlayerVehicleType(VehicleManager::PLAYER_CARS, "CityBus");
-        if (!pType)
-            return nullptr;
-        PrefabLoader loader;
-        EntityLoader::m_pCurrentVehicleData = pType->data.get();
-        loader.Load(pType->prefabPath.c_str());
-        EntityLoader::m_pCurrentVehicleData = nullptr;
-        auto* pBus = loader.GetShapeCount() > 1
-                         ? dynamic_cast<VehicleEntity*>(loader.GetShapes()[1].m_pObject)
-                         : nullptr;
-        if (!pBus)
-            return nullptr;
-        pBus->m_pReference = pType;
-        pBus->m_pData = pType->data.get();
-        pBus->m_bPlayerOwned = true;
-        pBus->GetPhysicsObject()->SetPosition(position);
-        return pBus;
-    }
 };
 
 TEST_F(VehicleEntityGameTest, ThePlayersCityBusIsSetUpOnItsFirstFrameAndComesToRestOnTheGround)
@@ -56,8 +31,12 @@ TEST_F(VehicleEntityGameTest, ThePlayersCityBusIsSetUpOnItsFirstFrameAndComesToR
     const float ground[3] = {0, 0, -50}, half[3] = {20000, 20000, 50};
     const int iGround = vPhysXModule::Instance().AddStaticBox(ground, half);
     const float start[3] = {1000, 500, 30};
-    VehicleEntity* pBus = SpawnCityBus(start);
+    VehicleReference* pType =
+        VehicleManager::Instance().FindPlayerVehicleType(VehicleManager::PLAYER_CARS, "CityBus");
+    ASSERT_NE(pType, nullptr);
+    VehicleEntity* pBus = SpawnFromPrefab(*pType->data, pType->prefabPath.c_str(), start);
     ASSERT_NE(pBus, nullptr);
+    ASSERT_NE(pBus->GetActor(), nullptr);
     EXPECT_FALSE(pBus->m_bInitialised);
 
     Run();
