@@ -25,6 +25,11 @@ void StepApplicationWorld(float fTimeDifference)
     vPhysXModule::Instance().Step(fTimeDifference);
 }
 
+void EmptyApplicationWorld(float)
+{
+    vPhysXModule::Instance().RemoveAllBodies();
+}
+
 // The library's actors are its own; anything else (or null) names none.
 const engine::detail::PhysicsActor* Own(const vPhysXActor* pActor)
 {
@@ -50,9 +55,10 @@ bool IsMeshValid(const std::vector<float>& vertices, const std::vector<int>& ind
 vPhysXModule& vPhysXModule::Instance()
 {
     static vPhysXModule module;
-    static const bool s_bStepping =
-        (VisFrameHooks::Add(VisFrameHooks::Stage::AfterThinkFunctions, &StepApplicationWorld), true);
-    (void)s_bStepping;
+    static const bool s_bHooked =
+        (VisFrameHooks::Add(VisFrameHooks::Stage::AfterThinkFunctions, &StepApplicationWorld),
+         VisFrameHooks::Add(VisFrameHooks::Stage::WorldDeInit, &EmptyApplicationWorld), true);
+    (void)s_bHooked;
     return module;
 }
 
