@@ -9,6 +9,8 @@
 #include "engine/physics/vPhysXEntity.h"
 #include "game/core/GameApp.h"
 #include "game/core/GameManager.h"
+#include "game/core/GameManagerState.h"
+#include "game/core/camera/VehicleCamera.h"
 #include "game/environment/VProceduralWindow.h"
 #include "game/population/Player.h"
 #include "game/vehicles/VehicleControlEntity.h"
@@ -111,6 +113,7 @@ void VehicleBase::InitNodes()
     if (m_pDriver)
         m_pDriver->SetVisibleBitmask(0);
     StoreCameraNodes();
+    RefreshDriversCamera();
     m_pFloorNode =
         dynamic_cast<VisBaseEntity_cl*>(FindNode(m_iTypeTag == TAG_TRAILER ? "floorTrailer" : "floor"));
 }
@@ -136,6 +139,17 @@ void VehicleBase::StoreCameraNodes()
     }
     m_pOwner->SetPosition(position);
     m_pOwner->SetOrientation(orientation);
+}
+
+// A player who entered before the first think got the vehicle camera while its views still
+// lacked their nodes' positions: he would look out from the vehicle's origin.
+void VehicleBase::RefreshDriversCamera()
+{
+    Player* pPlayer = GameManager::Instance().m_pPlayer;
+    if (!pPlayer || pPlayer->m_pVehicle != this || pPlayer->m_iCameraMode != Player::CAMERA_VEHICLE)
+        return;
+    const auto* pCamera = dynamic_cast<const VehicleCamera*>(GameManager::Instance().m_pActiveCamera);
+    pPlayer->SetCameraMode(Player::CAMERA_VEHICLE, pCamera ? pCamera->GetView() : VehicleCamera::VIEW_DRIVER, true);
 }
 
 int VehicleBase::GetDoorCount() const

@@ -201,6 +201,7 @@ private:
     // Depth first in child order: a child, its subtree, then the next child.
     static VisObject3D_cl* FindBelow(const VisObject3D_cl& parent, const char* szName);
     void StoreCameraNodes();
+    void RefreshDriversCamera();
     void SleepByCameraDistance(vPhysXActor& actor);
     void PointAlong(float fSign, float out[3]) const;
     void AppendSeats(const VisObject3D_cl* pBelow);
