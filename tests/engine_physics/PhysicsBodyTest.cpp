@@ -3,8 +3,8 @@
 #include "PhysicsTestWorld.h"
 
 #include "engine/base/VArchive.h"
-#include "engine/core/VisFrameHooks.h"
 #include "engine/core/VisEntityManager.h"
+#include "engine/core/VisFrameHooks.h"
 #include "engine/core/VisMath_cl.h"
 #include "engine/physics/vPhysXEntity.h"
 
