@@ -26,10 +26,7 @@ public:
     {
         VBackendChoice::Install("headless");
         SetUp();
-        ProvideWorldScene();
-        GameManager::Instance().m_iFlags |= GameManager::FLAG_LOAD_REQUESTED;
-        Run(2);
-        g_pMessageManager->DeleteAllMessages();
+        StartGameWithoutSpawns();
     }
     void Stop() { TearDown(); }
     void TestBody() override {}

@@ -68,12 +68,7 @@ protected:
     void SetUp() override
     {
         GameFixture::SetUp();
-        ProvideWorldScene();
-        GameManager::Instance().m_iFlags |= GameManager::FLAG_LOAD_REQUESTED;
-        Run(2);
-        ASSERT_TRUE(GameManager::Instance().m_bGameRunning);
-        // Only what a test posts: not the new game's own character and pickup.
-        g_pMessageManager->DeleteAllMessages();
+        StartGameWithoutSpawns();
         CurrentDataProbe::s_seen.clear();
         m_start.m_vPosition[0] = 1000.0f;
         m_start.m_vPosition[1] = 2000.0f;
