@@ -5,6 +5,7 @@
 #include "engine/base/VFourCC.h"
 #include "engine/core/VisBaseEntity_cl.h"
 #include "engine/core/VisEntityManager.h"
+#include "engine/physics/vPhysXActor.h"
 #include "game/core/Message.h"
 #include "game/core/MessageManager.h"
 #include "game/core/SpawnRequest.h"
@@ -264,8 +265,13 @@ TEST_F(EntityLoaderTest, APlayersBusComesFromItsPrefabPlacedAndInBothLists)
     EXPECT_EQ(Vehicles().m_LiveVehicles, std::vector<VehicleBase*>{pBus});
     ASSERT_EQ(Vehicles().m_PlayerVehicles.size(), 1u);
     EXPECT_EQ(Vehicles().m_PlayerVehicles[0]->vehicle, pBus);
-    for (int i = 0; i < 3; ++i)
+    ASSERT_NE(pBus->GetActor(), nullptr);
+    float actor[3];
+    pBus->GetActor()->GetGlobalPosition(actor);
+    for (int i = 0; i < 3; ++i) {
         EXPECT_NEAR(pBus->GetPosition()[i], position[i], 1e-3f) << i;
+        EXPECT_NEAR(actor[i], position[i], 1e-3f) << i;
+    }
     float forward[3];
     pBus->GetDirection(forward);
     for (int i = 0; i < 3; ++i)
@@ -315,6 +321,10 @@ TEST_F(EntityLoaderTest, AnAICarStartsAboveItsPointFacingTheNextHiddenForTwoSeco
     EXPECT_FLOAT_EQ(pCar->GetPosition()[0], 1000.0f);
     EXPECT_FLOAT_EQ(pCar->GetPosition()[1], 2000.0f);
     EXPECT_FLOAT_EQ(pCar->GetPosition()[2], 130.0f);
+    ASSERT_NE(pCar->GetActor(), nullptr);
+    float actor[3];
+    pCar->GetActor()->GetGlobalPosition(actor);
+    EXPECT_NEAR(actor[2], 130.0f, 1e-3f) << "the body was left behind";
     float forward[3];
     pCar->GetDirection(forward);
     EXPECT_NEAR(forward[1], 1.0f, 1e-4f) << "not facing the next point";
