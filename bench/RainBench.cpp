@@ -1,5 +1,6 @@
 // The cost of one frame of rain against the number of drops, with the camera walking and one
-// vehicle's rain-free volume in the box, as a city street in the rain would have; and of the
+// vehicle's rain-free volume in the box, as a city street in the rain would have, without ground
+// or with the drops splashing on it (the splashes' own frame included); and of the
 // whole weather frame (clock, weather, sky, lights, rain, rain sounds) in full rain.
 #include "engine/base/VMessageLog.h"
 #include "engine/base/VRandom.h"
@@ -10,6 +11,7 @@
 #include "engine/core/VisRenderContext_cl.h"
 #include "game/environment/RainExclusion.h"
 #include "game/environment/RainPGroup_cl.h"
+#include "game/environment/SplatPGroup_cl.h"
 #include "game/environment/WeatherManager.h"
 
 #include <benchmark/benchmark.h>
@@ -20,6 +22,7 @@ namespace {
 
 constexpr float FRAME = 1.0f / 60.0f;
 constexpr float BOX_SIZE = 1024.0f;
+constexpr float GROUND = -200.0f; // the street under the camera, for the splashing case
 
 void BM_RainUpdate(benchmark::State& state)
 {
@@ -37,14 +40,20 @@ void BM_RainUpdate(benchmark::State& state)
     const float wind[3] = {30, 10, 0};
     RainPGroup_cl rain(static_cast<int>(state.range(0)), BOX_SIZE, wind);
     rain.SetIntensity(1.0f);
+    const bool bSplashing = state.range(1) != 0;
+    if (bSplashing)
+        rain.SetGroundHeight(GROUND);
     float x = 0.0f;
     for (auto _ : state) {
         x += 2.0f;
         camera.SetCameraPosition(x, 0, 0);
         pBus->SetPosition(x, 0, -200);
         rain.Update(FRAME, volumes);
+        if (bSplashing)
+            rain.GetSplashes().Update(FRAME);
         benchmark::DoNotOptimize(rain.GetParticles().data());
     }
+    state.counters["splashes"] = rain.GetSplashes().CountDrawn();
     state.SetItemsProcessed(state.iterations() * state.range(0));
     volumes.clear();
     VisEntityManager::Instance().RemoveEntity(pBus);
@@ -77,5 +86,8 @@ void BM_WeatherFrame(benchmark::State& state)
 
 } // namespace
 
-BENCHMARK(BM_RainUpdate)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_RainUpdate)
+    ->ArgsProduct({{1000, 10000, 100000}, {0, 1}})
+    ->ArgNames({"drops", "splashing"})
+    ->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_WeatherFrame)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMicrosecond);

@@ -21,6 +21,10 @@ public:
     };
     // Set on every texture a render context draws into.
     static constexpr unsigned FLAG_RENDER_TARGET = 0x200;
+    // A target that is the window itself: drawing into it draws on screen.
+    static constexpr unsigned FLAG_SCREEN = 0x400;
+    // Read by a pass, it holds the finished scene as drawn so far.
+    static constexpr unsigned FLAG_SCENE_COLOR = 0x800;
 
     VTextureObject(const char* szName, Kind kind, int iWidth, int iHeight);
 

@@ -15,8 +15,13 @@ public:
     int GetIndex() const { return m_iIndex; }
     // The mesh's surface for this submesh; null when the mesh has none there.
     VisSurface_cl* GetSurface() const;
+    // The scene leaves such a submesh out: a pass of its own (window glass) draws it. Per
+    // instance, since the mesh's surfaces are shared by all its instances.
+    void SetDrawnByOwnPass(bool bOwnPass) { m_bDrawnByOwnPass = bOwnPass; }
+    bool IsDrawnByOwnPass() const { return m_bDrawnByOwnPass; }
 
 private:
     VisStaticMeshInstance_cl* m_pInstance;
     int m_iIndex;
+    bool m_bDrawnByOwnPass = false;
 };

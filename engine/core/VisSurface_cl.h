@@ -24,6 +24,9 @@ public:
     // How the renderer blends the surface; 0 (opaque) until set.
     void SetRenderMode(int iMode) { m_iRenderMode = iMode; }
     int GetRenderMode() const { return m_iRenderMode; }
+    // The scene leaves such a surface out: a pass of its own (window glass) draws it.
+    void SetDrawnByOwnPass(bool bOwnPass) { m_bDrawnByOwnPass = bOwnPass; }
+    bool IsDrawnByOwnPass() const { return m_bDrawnByOwnPass; }
 
 protected:
     ~VisSurface_cl() override;
@@ -33,4 +36,5 @@ private:
     VSmartPtr<VCompiledTechnique> m_spTechnique;
     VSmartPtr<VTextureObject> m_spBaseTexture;
     int m_iRenderMode = 0;
+    bool m_bDrawnByOwnPass = false;
 };

@@ -60,27 +60,33 @@ VisRenderContextManager& VDeferredRenderer::GetContextContainer() const
     return VisRenderContextManager::PostProcessing();
 }
 
-VTextureObject* VDeferredRenderer::GetOrCreateTarget(VSmartPtr<VTextureObject>& spTarget, const char* szName)
+VTextureObject* VDeferredRenderer::GetOrCreateTarget(VSmartPtr<VTextureObject>& spTarget, const char* szName,
+                                                     unsigned iFlags)
 {
     const VVideoConfig& video = VVideo::GetConfig();
-    if (!spTarget || spTarget->GetWidth() != video.m_iXRes || spTarget->GetHeight() != video.m_iYRes)
+    if (!spTarget || spTarget->GetWidth() != video.m_iXRes || spTarget->GetHeight() != video.m_iYRes) {
         spTarget = VTextureManager::Instance().CreateRenderableTexture(szName, video.m_iXRes, video.m_iYRes);
+        if (spTarget)
+            spTarget->AddFlags(iFlags);
+    }
     return spTarget.GetPtr();
 }
 
 VTextureObject* VDeferredRenderer::GetGBuffer(int iIndex)
 {
-    return iIndex == 0 ? GetOrCreateTarget(m_spSceneColor, "<SceneColor>") : nullptr;
+    return iIndex == 0 ? GetOrCreateTarget(m_spSceneColor, "<SceneColor>", VTextureObject::FLAG_SCENE_COLOR)
+                       : nullptr;
 }
 
+// The scene is drawn on screen, so what is drawn into the final target lands there too.
 VTextureObject* VDeferredRenderer::GetFinalTargetTexture()
 {
-    return GetOrCreateTarget(m_spFinalTarget, "<FinalTarget>");
+    return GetOrCreateTarget(m_spFinalTarget, "<FinalTarget>", VTextureObject::FLAG_SCREEN);
 }
 
 VTextureObject* VDeferredRenderer::GetDepthStencilTarget()
 {
-    return GetOrCreateTarget(m_spDepthStencil, "<DepthStencil>");
+    return GetOrCreateTarget(m_spDepthStencil, "<DepthStencil>", 0);
 }
 
 void VDeferredRenderer::SetTimeOfDay(VTimeOfDay* pTimeOfDay)

@@ -4,6 +4,11 @@
 #include "engine/core/VisSceneElementManager.h"
 #include "engine/effects/VisParticleEffect_cl.h"
 
+#include "engine/base/VMessageLog.h"
+#include "engine/base/VStringUtil.h"
+
+#include <algorithm>
+#include <cmath>
 #include <cstring>
 #include <tinyxml.h>
 
@@ -11,12 +16,30 @@ namespace {
 
 constexpr const char* kRootName = "particleeffect";
 
-VisParticleLayerDesc ReadLayer(TiXmlElement* pLayer)
+VisParticleLayerDesc ReadLayer(TiXmlElement* pLayer, const char* szFile)
 {
     VisParticleLayerDesc layer;
     XMLHelper::Exchange_VString(pLayer, "name", layer.m_sName, false);
     XMLHelper::Exchange_VString(pLayer, "texture", layer.m_sTexture, false);
     XMLHelper::Exchange_Int(pLayer, "count", layer.m_iParticleCount, false);
+    if (layer.m_iParticleCount > VisParticleEffectFile_cl::MAX_LAYER_PARTICLES) {
+        VMessageLog::Warning("Particle effect '%s': layer '%s' asks for %d particles, %d are made", szFile,
+                             layer.m_sName.c_str(), layer.m_iParticleCount,
+                             VisParticleEffectFile_cl::MAX_LAYER_PARTICLES);
+        layer.m_iParticleCount = VisParticleEffectFile_cl::MAX_LAYER_PARTICLES;
+    }
+    layer.m_iParticleCount = std::max(layer.m_iParticleCount, 0);
+    float lifetime = layer.m_fLifetime, size = layer.m_fSize, speed = layer.m_fSpeed;
+    // Values that cannot be drawn with keep the defaults.
+    if (XMLHelper::Exchange_Float(pLayer, "lifetime", lifetime, false) && std::isfinite(lifetime) && lifetime > 0.0f)
+        layer.m_fLifetime = lifetime;
+    if (XMLHelper::Exchange_Float(pLayer, "size", size, false) && std::isfinite(size) && size >= 0.0f)
+        layer.m_fSize = size;
+    if (XMLHelper::Exchange_Float(pLayer, "speed", speed, false) && std::isfinite(speed))
+        layer.m_fSpeed = speed;
+    std::string blend;
+    XMLHelper::Exchange_VString(pLayer, "blend", blend, false);
+    layer.m_bAdditive = VStringUtil::EqualsNoCase(blend, "additive");
     return layer;
 }
 
@@ -31,7 +54,7 @@ VisParticleEffectFile_cl* VisParticleEffectFile_cl::ReadFile(const char* szFile)
     auto* pFile = new VisParticleEffectFile_cl(szFile);
     for (TiXmlElement* pLayer = doc.RootElement()->FirstChildElement("layer"); pLayer;
          pLayer = pLayer->NextSiblingElement("layer"))
-        pFile->m_layers.push_back(ReadLayer(pLayer));
+        pFile->m_layers.push_back(ReadLayer(pLayer, szFile));
     return pFile;
 }
 

@@ -1,5 +1,6 @@
 // A particle effect file as loaded once by the particle group manager: its layers (name,
-// texture, particle count). Effect instances in the scene are made from it.
+// texture, particle count and how the particles look and move). Effect instances in the scene
+// are made from it.
 #pragma once
 
 #include "engine/base/VRefCounter.h"
@@ -14,11 +15,18 @@ struct VisParticleLayerDesc
     std::string m_sName;
     std::string m_sTexture;
     int m_iParticleCount = 0;
+    float m_fLifetime = 2.0f; // seconds, above 0
+    float m_fSize = 20.0f;    // at birth, world units
+    float m_fSpeed = 50.0f;   // along the effect's up axis, units per second
+    bool m_bAdditive = false; // added onto the scene instead of blended by alpha
 };
 
 class VisParticleEffectFile_cl : public VRefCounter
 {
 public:
+    // A layer that asks for more particles gets these, with a warning.
+    static constexpr int MAX_LAYER_PARTICLES = 10000;
+
     // Null when the file is missing, is not well-formed or its root is not "particleeffect".
     static VisParticleEffectFile_cl* ReadFile(const char* szFile);
 

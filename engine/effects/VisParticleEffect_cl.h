@@ -1,13 +1,21 @@
 // A particle effect placed in the scene (smoke, sparks, exhaust): made from an effect file,
 // scaled, paused or halted, tinted by an ambient colour, shaped by the constraints linked to it.
+// Each of its file's layers is an engine particle group that moves with every frame and is drawn
+// while the effect is in the scene and visible.
 #pragma once
 
+#include "engine/base/VCallback.h"
 #include "engine/core/VColorRef.h"
 #include "engine/core/VisSceneElement_cl.h"
 #include "engine/effects/VisParticleConstraintList.h"
-class VisParticleEffectFile_cl;
 
-class VisParticleEffect_cl : public VisSceneElement_cl
+#include <memory>
+#include <vector>
+
+class VisParticleEffectFile_cl;
+class VisParticleEffectLayer_cl;
+
+class VisParticleEffect_cl : public VisSceneElement_cl, public IVisCallbackHandler_cl
 {
     V_DECLARE_TYPE(VisParticleEffect_cl)
 
@@ -33,6 +41,12 @@ public:
     int GetConstraintCount() const { return m_constraints.Count(); }
     VisParticleConstraint_cl* GetConstraint(int iIndex) const { return m_constraints.Get(iIndex); }
 
+    // The per-frame update moves the layers by the frame's time.
+    void OnHandleCallback(IVisCallbackDataObject_cl* pData) override;
+    // dt seconds: paused, nothing moves; halted, no new particles.
+    void Update(float dt);
+    const VisParticleEffectLayer_cl* GetLayer(int iIndex) const;
+
 protected:
     ~VisParticleEffect_cl() override;
 
@@ -43,4 +57,5 @@ private:
     bool m_bPaused = false;
     bool m_bHalted = false;
     VisParticleConstraintList m_constraints;
+    std::vector<std::unique_ptr<VisParticleEffectLayer_cl>> m_layers;
 };

@@ -107,8 +107,7 @@ void PhysicsActor::ClearPendingForces()
 
 int PhysicsActor::AddBoxShape(const float center[3], const float halfExtents[3], const VisMatrix3x3& rotation)
 {
-    if (!center || !halfExtents || !IsFinite(center) || !IsFinite(halfExtents) || !HasSize(halfExtents) ||
-        !IsFinite(rotation)) {
+    if (!IsBox(center, halfExtents) || !IsFinite(rotation)) {
         VMessageLog::Warning("vPhysXActor - box shape without size or with a value that is not finite");
         return -1;
     }

@@ -41,6 +41,7 @@ public:
     PhysicsActor& operator=(const PhysicsActor&) = delete;
 
     int GetId() const { return m_iId; }
+    PhysicsScene& GetScene() const { return m_scene; }
     btRigidBody& Body() const { return *m_pBody; }
     // The child a contact or ray hit names: Bullet gives a triangle child's triangle (part 0 or
     // more) instead of the child's index. -1 when it names none.

@@ -75,4 +75,10 @@ inline bool HasSize(const float halfExtents[3])
     return halfExtents[0] > 0.0f && halfExtents[1] > 0.0f && halfExtents[2] > 0.0f;
 }
 
+// A box Bullet can make: given, finite, with a size along every axis.
+inline bool IsBox(const float center[3], const float halfExtents[3])
+{
+    return center && halfExtents && IsFinite(center) && IsFinite(halfExtents) && HasSize(halfExtents);
+}
+
 } // namespace engine::detail

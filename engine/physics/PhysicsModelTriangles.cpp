@@ -51,7 +51,9 @@ ModelTriangles CollectTriangles(const VisModel_cl& model, const btVector3& scali
     const int iCollision = model.GetCollisionNode();
     if (iCollision >= 0 && iCollision < int(nodes.size())) {
         AddNode(model, nodes[size_t(iCollision)], scaling, triangles);
-        return triangles;
+        if (!triangles.IsEmpty())
+            return triangles;
+        triangles = ModelTriangles(); // an empty collision node: as the collision box, the drawn model
     }
     for (const auto& node : nodes)
         if (node.drawn)

@@ -1,4 +1,4 @@
-// The triangles a model gives the physics world: those of its collision node when it has one,
+// The triangles a model gives the physics world: those of its collision node when it has any,
 // else every drawn triangle, each through its node's transform and the scaling, in Bullet's
 // metres in the model's own frame.
 #pragma once

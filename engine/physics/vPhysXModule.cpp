@@ -12,7 +12,7 @@
 
 #include <cmath>
 
-using engine::detail::HasSize;
+using engine::detail::IsBox;
 using engine::detail::IsFinite;
 
 namespace {
@@ -23,6 +23,11 @@ constexpr float kMinRayLength = 1e-3f;
 void StepApplicationWorld(float fTimeDifference)
 {
     vPhysXModule::Instance().Step(fTimeDifference);
+}
+
+void EmptyApplicationWorld(float)
+{
+    vPhysXModule::Instance().RemoveAllBodies();
 }
 
 // The library's actors are its own; anything else (or null) names none.
@@ -50,9 +55,10 @@ bool IsMeshValid(const std::vector<float>& vertices, const std::vector<int>& ind
 vPhysXModule& vPhysXModule::Instance()
 {
     static vPhysXModule module;
-    static const bool s_bStepping =
-        (VisFrameHooks::Add(VisFrameHooks::Stage::AfterThinkFunctions, &StepApplicationWorld), true);
-    (void)s_bStepping;
+    static const bool s_bHooked =
+        (VisFrameHooks::Add(VisFrameHooks::Stage::AfterThinkFunctions, &StepApplicationWorld),
+         VisFrameHooks::Add(VisFrameHooks::Stage::WorldDeInit, &EmptyApplicationWorld), true);
+    (void)s_bHooked;
     return module;
 }
 
@@ -63,8 +69,7 @@ vPhysXModule::~vPhysXModule() = default;
 int vPhysXModule::AddStaticBox(const float center[3], const float halfExtents[3],
                                const VisMatrix3x3& rotation, void* pUserData)
 {
-    if (!center || !halfExtents || !IsFinite(center) || !IsFinite(halfExtents) || !HasSize(halfExtents) ||
-        !IsFinite(rotation)) {
+    if (!IsBox(center, halfExtents) || !IsFinite(rotation)) {
         VMessageLog::Warning("vPhysXModule - static box without size or with a value that is not finite");
         return 0;
     }

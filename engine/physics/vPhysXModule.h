@@ -48,7 +48,8 @@ public:
     // The entity message that carries a vPhysXContactReport (first parameter).
     static constexpr int MESSAGE_CONTACT = 10000;
 
-    // The application's world, which the game's queries go through; it steps with every frame.
+    // The application's world, which the game's queries go through; it steps with every frame
+    // and loses every body when the world unloads (VisFrameHooks::Stage::WorldDeInit).
     static vPhysXModule& Instance();
 
     vPhysXModule();
@@ -71,7 +72,9 @@ public:
     int AddStaticMesh(const std::vector<float>& vertices, const std::vector<int>& indices,
                       uint32_t iCollisionBitmask = 0xFFFFFFFFu, void* pUserData = nullptr);
     bool RemoveStaticMesh(int iBodyId);
+    // Static bodies and actors alike; each actor's object stays, without an actor.
     void RemoveAllBodies();
+    // Static bodies and actors.
     int GetBodyCount() const;
 
     // The closest hit on the segment from 'from' to 'to', skipping bodies whose user pointer is

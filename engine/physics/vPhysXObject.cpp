@@ -30,6 +30,15 @@ float MassOf(float fMass, float fDensity, float fCubicMetres)
     return 0.0f;
 }
 
+bool HasTriangles(const engine::detail::ModelTriangles& triangles, const VisModel_cl& model)
+{
+    if (!triangles.IsEmpty())
+        return true;
+    VMessageLog::Warning("vPhysXObject - model '%s' has no collision node or triangles: no body",
+                         model.GetFileName().c_str());
+    return false;
+}
+
 float BoxVolume(const btVector3& halfExtents)
 {
     return float(8 * halfExtents.x() * halfExtents.y() * halfExtents.z());
@@ -65,7 +74,7 @@ btTransform OwnerPose(const VisBaseEntity_cl* pOwner)
 bool vPhysXObject::CreateDynamicBox(const float center[3], const float halfExtents[3], float fMass, float fDensity)
 {
     using namespace engine::detail;
-    if (!center || !halfExtents || !IsFinite(center) || !IsFinite(halfExtents) || !HasSize(halfExtents)) {
+    if (!IsBox(center, halfExtents)) {
         VMessageLog::Warning("vPhysXObject - box without size or with a value that is not finite: no body");
         return false;
     }
@@ -88,11 +97,8 @@ bool vPhysXObject::CreateDynamicConvex(const VisModel_cl& model, float fMass, fl
 {
     using namespace engine::detail;
     const ModelTriangles triangles = CollectTriangles(model, btVector3(1, 1, 1));
-    if (triangles.IsEmpty()) {
-        VMessageLog::Warning("vPhysXObject - model '%s' has no collision node or triangles: no body",
-                             model.GetFileName().c_str());
+    if (!HasTriangles(triangles, model))
         return false;
-    }
     auto pHull = std::make_unique<btConvexHullShape>();
     for (const int i : triangles.indices)
         pHull->addPoint(triangles.vertices[size_t(i)], false);
@@ -125,11 +131,8 @@ bool vPhysXObject::CreateKinematicMesh(const VisModel_cl& model, const float sca
         return false;
     }
     const ModelTriangles triangles = CollectTriangles(model, scale);
-    if (triangles.IsEmpty()) {
-        VMessageLog::Warning("vPhysXObject - model '%s' has no collision node or triangles: no body",
-                             model.GetFileName().c_str());
+    if (!HasTriangles(triangles, model))
         return false;
-    }
     auto pMesh = std::make_unique<btTriangleMesh>();
     for (size_t i = 0; i + 2 < triangles.indices.size(); i += 3)
         pMesh->addTriangle(triangles.vertices[size_t(triangles.indices[i])],

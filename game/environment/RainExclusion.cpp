@@ -4,6 +4,7 @@
 #include "engine/core/VisModel_cl.h"
 #include "engine/effects/TriggerBoxEntity_cl.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -21,14 +22,24 @@ TriggerBoxEntity_cl* AsTriggerBox(VisBaseEntity_cl* pEntity)
     return dynamic_cast<TriggerBoxEntity_cl*>(pEntity);
 }
 
-// A vehicle keeps the rain out of its whole body; an owner without a model, only its origin.
+// A vehicle keeps the rain out of its whole body, as large as its scaling makes it; an owner
+// without a model, only its origin.
 VisBoundingBox ModelBox(const VisBaseEntity_cl* pOwner)
 {
-    if (const VisModel_cl* pModel = pOwner ? pOwner->GetMesh() : nullptr)
-        if (pModel->GetCollisionBoundingBox().IsValid())
-            return pModel->GetCollisionBoundingBox();
-    const float origin[3] = {0, 0, 0};
-    return VisBoundingBox(origin, origin);
+    const VisModel_cl* pModel = pOwner ? pOwner->GetMesh() : nullptr;
+    if (!pModel || !pModel->GetCollisionBoundingBox().IsValid()) {
+        const float origin[3] = {0, 0, 0};
+        return VisBoundingBox(origin, origin);
+    }
+    const VisBoundingBox& model = pModel->GetCollisionBoundingBox();
+    const float* scaling = pOwner->GetScaling();
+    VisBoundingBox box;
+    for (int i = 0; i < 3; ++i) {
+        const float a = model.min[i] * scaling[i], b = model.max[i] * scaling[i];
+        box.min[i] = std::min(a, b);
+        box.max[i] = std::max(a, b);
+    }
+    return box;
 }
 
 } // namespace

@@ -3,9 +3,13 @@
 #include "engine/base/VRandom.h"
 #include "engine/base/VTimer.h"
 #include "engine/core/VTextureManager.h"
+#include "engine/core/VisBaseEntity_cl.h"
+#include "engine/core/VisCollisionToolkit_cl.h"
+#include "engine/core/VisEntityManager.h"
 #include "engine/core/VisEngineEvents.h"
 #include "engine/core/VisRenderContext_cl.h"
 #include "game/environment/RainExclusion.h"
+#include "game/environment/SplatPGroup_cl.h"
 #include "game/environment/WeatherManager.h"
 
 #include <algorithm>
@@ -46,7 +50,8 @@ float SafeSize(float fValue)
 } // namespace
 
 RainPGroup_cl::RainPGroup_cl(int iCapacity, float fBoxSize, const float wind[3])
-    : VisParticleGroup_cl(iCapacity), m_fHalfSize(PARTICLE_SCALE * SafeSize(fBoxSize))
+    : VisParticleGroup_cl(iCapacity), m_fHalfSize(PARTICLE_SCALE * SafeSize(fBoxSize)),
+      m_pSplashes(std::make_unique<SplatPGroup_cl>(iCapacity))
 {
     SetTexture(VTextureManager::Instance().Load2DTextureFromFile(TEXTURE));
     SetBlendMode(BlendMode::Alpha);
@@ -82,8 +87,37 @@ void RainPGroup_cl::SetUpTemplate(const float wind[3])
 
 void RainPGroup_cl::OnHandleCallback(IVisCallbackDataObject_cl* pData)
 {
-    if (pData && pData->m_pSender == &VisEngineEvents::OnUpdateSceneFinished)
-        Update(VTimer::Instance().GetTimeDifference(), WeatherManager::Instance().m_RainExclusions);
+    if (!pData || pData->m_pSender != &VisEngineEvents::OnUpdateSceneFinished)
+        return;
+    const ExclusionList& exclusions = WeatherManager::Instance().m_RainExclusions;
+    if (m_iHighestIndex >= 0)
+        SetGroundHeight(FindGroundUnderCamera(exclusions));
+    Update(VTimer::Instance().GetTimeDifference(), exclusions);
+}
+
+float RainPGroup_cl::FindGroundUnderCamera(const ExclusionList& exclusions) const
+{
+    const float* camera = VisRenderContext_cl::GetMainRenderContext().GetCameraPosition();
+    const float reach = 2.0f * m_fHalfSize;
+    const float below[3] = {camera[0], camera[1], camera[2] - reach};
+    const auto ownsVolume = [&exclusions](const VisBaseEntity_cl* pEntity) {
+        return std::any_of(exclusions.begin(), exclusions.end(), [pEntity](const std::unique_ptr<RainExclusion>& p) {
+            return p && p->IsOwnedBy(pEntity);
+        });
+    };
+    float nearest = reach;
+    bool bFound = false;
+    for (const VisBaseEntity_cl* pEntity : VisEntityManager::Instance().GetEntities()) {
+        float distance = 0.0f;
+        // A model around the camera is no ground under it.
+        if (pEntity->HasModel() && !ownsVolume(pEntity) &&
+            VisCollisionToolkit_cl::TraceLineEntity(camera, below, *pEntity, distance) && distance > 0.0f &&
+            distance <= nearest) {
+            nearest = distance;
+            bFound = true;
+        }
+    }
+    return bFound ? camera[2] - nearest : NO_GROUND;
 }
 
 void RainPGroup_cl::SetWind(const float wind[3])
@@ -210,6 +244,16 @@ void RainPGroup_cl::Recycle(int i, const std::vector<RainExclusion*>& volumes)
         Spawn(i, true);
 }
 
+void RainPGroup_cl::Land(const RainParticle& p, float fHeightBefore, const std::vector<RainExclusion*>& volumes)
+{
+    if (fHeightBefore < m_fGroundHeight || p.m_vPosition[2] >= m_fGroundHeight)
+        return;
+    RainParticle landing = p;
+    landing.m_vPosition[2] = m_fGroundHeight;
+    if (!IsInsideAny(landing, volumes))
+        m_pSplashes->Land(landing.m_vPosition, landing.m_Colour);
+}
+
 void RainPGroup_cl::Update(float dt, const ExclusionList& exclusions)
 {
     if (m_iHighestIndex < 0) {
@@ -231,9 +275,11 @@ void RainPGroup_cl::Update(float dt, const ExclusionList& exclusions)
         RainParticle& p = m_particles[i];
         if (!p.m_bValid)
             continue;
+        const float heightBefore = p.m_vPosition[2];
         for (int k = 0; k < 3; ++k)
             p.m_vPosition[k] += p.m_vVelocity[k] * dt;
         WrapHorizontally(p);
+        Land(p, heightBefore, volumes);
         Recycle(i, volumes);
         if (p.m_bValid)
             m_iHighestIndex = i;

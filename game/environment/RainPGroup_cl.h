@@ -1,6 +1,7 @@
 // The rain: a fixed number of falling streaks spread through a cube that travels with the main
 // camera. Drops wrap around sideways and start again above the box when they fall out of it or
-// into a rain-free volume. Created by the weather manager at each scene load.
+// into a rain-free volume; where they pass the ground under the camera, outside every rain-free
+// volume, they leave splashes. Created by the weather manager at each scene load.
 #pragma once
 
 #include "engine/base/VCallback.h"
@@ -8,10 +9,12 @@
 #include "engine/core/VisParticleGroup_cl.h"
 
 #include <cstdint>
+#include <limits>
 #include <memory>
 #include <vector>
 
 class RainExclusion;
+class SplatPGroup_cl;
 
 using RainParticle = VisParticle_t;
 
@@ -34,6 +37,15 @@ public:
     // One frame of dt seconds against the given rain-free volumes.
     void Update(float dt, const ExclusionList& exclusions);
 
+    // The height where drops land and splash; NO_GROUND (the default) lets them fall unseen.
+    static constexpr float NO_GROUND = -std::numeric_limits<float>::infinity();
+    void SetGroundHeight(float fHeight) { m_fGroundHeight = fHeight; }
+    float GetGroundHeight() const { return m_fGroundHeight; }
+    // The top of the first model straight below the camera, or NO_GROUND; the owners of the
+    // rain-free volumes (vehicles, roofs) are not ground.
+    float FindGroundUnderCamera(const ExclusionList& exclusions) const;
+    SplatPGroup_cl& GetSplashes() const { return *m_pSplashes; }
+
     // Clamped to [0, 1]; the first capacity x intensity drops may live.
     void SetIntensity(float fIntensity);
     float GetIntensity() const { return m_fIntensity; }
@@ -53,6 +65,7 @@ private:
     void WrapHorizontally(RainParticle& p) const;
     bool IsInsideAny(const RainParticle& p, const std::vector<RainExclusion*>& volumes) const;
     void Recycle(int i, const std::vector<RainExclusion*>& volumes);
+    void Land(const RainParticle& p, float fHeightBefore, const std::vector<RainExclusion*>& volumes);
 
     RainParticle m_Template;
     float m_vWind[3] = {0, 0, 0};
@@ -69,4 +82,6 @@ private:
     float m_fAlphaVariation = 0.0f;
     float m_fDrift = 0.0f;
     float m_fVerticalVariation = 0.0f;
+    float m_fGroundHeight = NO_GROUND;
+    std::unique_ptr<SplatPGroup_cl> m_pSplashes;
 };

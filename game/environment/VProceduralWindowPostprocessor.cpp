@@ -10,6 +10,8 @@
 #include "engine/core/VisRenderContext_cl.h"
 #include "engine/core/VisRenderLoopHelper.h"
 #include "engine/core/VisStaticMeshInstance_cl.h"
+#include "engine/core/VisStaticSubmeshInstance_cl.h"
+#include "engine/core/VisSurface_cl.h"
 #include "engine/effects/VDeferredRenderer.h"
 #include "engine/effects/VPostProcessRenderLoop_cl.h"
 #include "game/core/GameManager.h"
@@ -48,6 +50,19 @@ bool TakesPart(const VProceduralWindow& window, int iPass)
     const bool under = (droplets && window.m_bCameraInside) || (film && !window.m_bCameraInside);
     const bool over = (droplets && !window.m_bCameraInside) || (film && window.m_bCameraInside);
     return iPass == 0 ? under : over;
+}
+
+// Glass drawn here is left out of the scene, so that it is drawn once.
+void MarkOwnPass(VisStaticMeshInstance_cl& mesh, bool bOwnPass)
+{
+    for (int i = 0; i < mesh.GetSubmeshInstanceCount(); ++i)
+        mesh.GetSubmeshInstance(i)->SetDrawnByOwnPass(bOwnPass);
+}
+
+void MarkOwnPass(VProceduralWindow& window, bool bOwnPass)
+{
+    if (window.m_pGlassSurface)
+        window.m_pGlassSurface->SetDrawnByOwnPass(bOwnPass);
 }
 
 void FeedDroplets(VProceduralWindow& window, float fRain)
@@ -118,12 +133,18 @@ void VProceduralWindowPostprocessor::AddWindow(VProceduralWindow* pWindow)
 
 void VProceduralWindowPostprocessor::RemoveWindow(VProceduralWindow* pWindow)
 {
-    std::erase_if(m_Windows,
-                  [pWindow](const VSmartPtr<VProceduralWindow>& p) { return p.GetPtr() == pWindow; });
+    std::erase_if(m_Windows, [pWindow](const VSmartPtr<VProceduralWindow>& p) {
+        if (p.GetPtr() != pWindow)
+            return false;
+        MarkOwnPass(*p, false);
+        return true;
+    });
 }
 
 void VProceduralWindowPostprocessor::ClearStaticGlass()
 {
+    for (const VSmartPtr<VisStaticMeshInstance_cl>& pMesh : m_StaticGlassMeshes)
+        MarkOwnPass(*pMesh, false);
     m_StaticGlass.Clear();
     m_StaticGlassMeshes.clear();
 }
@@ -135,6 +156,8 @@ void VProceduralWindowPostprocessor::AddStaticGlass(VisStaticMeshInstance_cl* pM
     m_StaticGlassMeshes.emplace_back(pMesh);
     for (int i = 0; i < pMesh->GetSubmeshInstanceCount(); ++i)
         m_StaticGlass.AppendEntry(pMesh->GetSubmeshInstance(i));
+    // Without the window shaders nothing draws it here, and the scene keeps it.
+    MarkOwnPass(*pMesh, HasTechniques());
 }
 
 void VProceduralWindowPostprocessor::DropStaticGlassOutsideScene()
@@ -165,6 +188,8 @@ void VProceduralWindowPostprocessor::Execute()
     const float fWindowRain = WeatherManager::Instance().IsCameraInRainFreeTriggerBox() ? 0.0f : fRain;
     // A window a drawing call removes stays alive until the walk is over.
     const std::vector<VSmartPtr<VProceduralWindow>> windows = m_Windows;
+    for (const VSmartPtr<VProceduralWindow>& pWindow : windows)
+        MarkOwnPass(*pWindow, pWindow->m_bEnabled);
     for (int iPass = 0; iPass < 2; ++iPass)
         for (const VSmartPtr<VProceduralWindow>& pWindow : windows)
             if (TakesPart(*pWindow, iPass))

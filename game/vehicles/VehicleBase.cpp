@@ -45,10 +45,8 @@ constexpr float CONTAINS_RANGE = 2000.0f;
 constexpr float CONTAINS_BELOW = 150.0f;
 constexpr uint32_t VISIBLE_VEHICLE_BITS = 0x13;
 
-// Bodies of the player's vehicles this far from the camera sleep; nearer they are woken for this
-// many seconds at least.
+// Bodies of the player's vehicles this far from the camera sleep.
 constexpr float SLEEP_DISTANCE = 20000.0f;
-constexpr float WAKE_COUNTER = 0.4f;
 // The player's flag word: his character was created since the loader's last early update.
 constexpr int PLAYER_CHARACTER_CREATED = 0x1;
 

@@ -103,6 +103,9 @@ public:
     static constexpr uint32_t LIGHT_PASSENGERS = 0x20;
     static constexpr uint32_t LIGHT_PARKING = 0x40;
 
+    // Seconds a woken physics body stays awake at least.
+    static constexpr float WAKE_COUNTER = 0.4f;
+
     // The cockpit cursor (0xAARRGGBB): half-transparent white, red over a control.
     static constexpr uint32_t CURSOR_COLOR_IDLE = 0x80FFFFFF;
     static constexpr uint32_t CURSOR_COLOR_ON_CONTROL = 0x80FF0000;

@@ -30,7 +30,6 @@ namespace {
 constexpr float STANDING_VELOCITY = 0.5f;
 constexpr float METRES_PER_UNIT = 0.01f;
 constexpr float KMH_TO_MS = 0.2777778f;
-constexpr float WAKE_COUNTER = 0.4f;
 constexpr const char* CATEGORY_CAR = "CAR";
 constexpr const char* TROLLEY_LINE = "TrolleyBus";
 // The AI's doors: open while it halts at a bus stop slower than this (the speed it was last
@@ -108,13 +107,24 @@ void VehicleEntity::DeInitFunction()
     m_pOwnedAIController.reset();
     m_pAIController = nullptr;
     m_pWipers = {nullptr, nullptr};
-    for (VSmartPtr<VSoundObject>& pSound : m_pSounds)
-        pSound = nullptr;
-    m_pAccelSound = nullptr;
-    m_pFadingAccelSound = nullptr;
+    ReleaseSounds();
     PhysXDynamicEntity::DeInitFunction();
     WeatherManager::Instance().RemoveRainExclusion(this);
     SetThinkFunctionStatus(false);
+}
+
+// The sound manager keeps a sound playing until it is disposed: dropping it is not enough.
+void VehicleEntity::ReleaseSounds()
+{
+    auto release = [](VSmartPtr<VSoundObject>& pSound) {
+        if (pSound)
+            pSound->Dispose();
+        pSound = nullptr;
+    };
+    for (VSmartPtr<VSoundObject>& pSound : m_pSounds)
+        release(pSound);
+    release(m_pAccelSound);
+    release(m_pFadingAccelSound);
 }
 
 void VehicleEntity::Init()
@@ -204,10 +214,12 @@ void VehicleEntity::ThinkFunction()
 
 void VehicleEntity::StepMotion()
 {
-    if (m_pOwnedAIController && !m_pOwnedAIController->m_bAttached)
-        TryAttachAI();
-    if (!m_bPlayerInside && !m_bPlayerOwned)
-        DriveByAI();
+    if (m_pOwnedAIController) {
+        if (!m_pOwnedAIController->m_bAttached)
+            TryAttachAI();
+        if (!m_bPlayerInside && !m_bPlayerOwned)
+            DriveByAI();
+    }
     m_iWheelCount = 0;
     UpdateWheels();
     UpdateSteeringWheel();

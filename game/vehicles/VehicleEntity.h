@@ -129,6 +129,7 @@ private:
     void SetUpActor(const VehicleData& data);
     void AddInnerBox();
     void SetWireRouteOfData(const VehicleData& data);
+    void ReleaseSounds();
 
     // The per-frame step.
     void StepMotion();

@@ -7,10 +7,13 @@
 #include "engine/effects/VisParticleConstraintAABox_cl.h"
 #include "engine/effects/VisParticleConstraintPoint_cl.h"
 #include "engine/effects/VisParticleEffectFile_cl.h"
+#include "engine/effects/VisParticleEffectLayer_cl.h"
 #include "engine/effects/VisParticleEffect_cl.h"
 #include "engine/effects/VisParticleGroupManager_cl.h"
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
 
 namespace {
 
@@ -74,6 +77,99 @@ TEST_F(ParticleEffectTest, AnInstanceIsPlacedInTheSceneAndHoldsItsFile)
     // In use, the file survives a purge.
     Particles().PurgeUnusedFiles();
     EXPECT_EQ(Particles().GetLoadedFileCount(), 1);
+}
+
+TEST_F(ParticleEffectTest, ALayersLooksAndMovesAreReadAndValuesThatCannotBeDrawnKeepTheDefaults)
+{
+    const VisParticleLayerDesc defaults;
+    const VisParticleLayerDesc& sparks = Particles().LoadFromFile("Particles\\Sparks.xml")->GetLayers().at(0);
+    EXPECT_FLOAT_EQ(sparks.m_fLifetime, 0.5f);
+    EXPECT_FLOAT_EQ(sparks.m_fSize, 4.0f);
+    EXPECT_FLOAT_EQ(sparks.m_fSpeed, 300.0f);
+    EXPECT_TRUE(sparks.m_bAdditive);
+
+    const std::vector<VisParticleLayerDesc>& bad = Particles().LoadFromFile("Particles\\BadLayers.xml")->GetLayers();
+    ASSERT_EQ(bad.size(), 2u);
+    EXPECT_EQ(bad[0].m_iParticleCount, VisParticleEffectFile_cl::MAX_LAYER_PARTICLES);
+    EXPECT_EQ(m_log.Count(VMessageLevel::Warning), 1);
+    EXPECT_EQ(bad[1].m_iParticleCount, 0);
+    for (const VisParticleLayerDesc& layer : bad) {
+        EXPECT_FLOAT_EQ(layer.m_fLifetime, defaults.m_fLifetime) << layer.m_sName;
+        EXPECT_FLOAT_EQ(layer.m_fSize, defaults.m_fSize) << layer.m_sName;
+        EXPECT_FLOAT_EQ(layer.m_fSpeed, defaults.m_fSpeed) << layer.m_sName;
+        EXPECT_FALSE(layer.m_bAdditive) << layer.m_sName;
+    }
+}
+
+TEST_F(ParticleEffectTest, EachLayerIsADrawnParticleGroupRisingFromTheEffectAndFading)
+{
+    const size_t before = VisParticleGroup_cl::GetLiveGroups().size();
+    const float position[3] = {100, 200, 300};
+    VisParticleEffect_cl* pEffect =
+        Particles().LoadFromFile("Particles\\Sparks.xml")->CreateParticleEffectInstance(position, kOrigin);
+    ASSERT_EQ(VisParticleGroup_cl::GetLiveGroups().size(), before + 1);
+    const VisParticleEffectLayer_cl* pSparks = pEffect->GetLayer(0);
+    ASSERT_NE(pSparks, nullptr);
+    EXPECT_EQ(pEffect->GetLayer(1), nullptr);
+    EXPECT_EQ(pSparks->GetCapacity(), 40);
+    EXPECT_EQ(pSparks->GetBlendMode(), VisParticleGroup_cl::BlendMode::Additive);
+    EXPECT_EQ(pSparks->GetTexture()->GetName(), "Textures\\Particles\\Spark.png");
+
+    for (int frame = 0; frame < 60; ++frame)
+        pEffect->Update(1.0f / 60.0f);
+    // Forty over half a second: the layer stays full, the oldest on their way out.
+    EXPECT_GE(pSparks->CountDrawn(), 38);
+    for (const VisParticle_t& p : pSparks->GetParticles()) {
+        if (!p.m_bValid)
+            continue;
+        ASSERT_GE(p.m_vPosition[2], 300.0f) << "rises along the effect's up axis";
+        ASSERT_LT(p.m_vPosition[2], 300.0f + 0.5f * 300.0f * 1.3f);
+        ASSERT_GE(p.m_fSize, 4.0f);
+    }
+    const auto faded = std::min_element(pSparks->GetParticles().begin(), pSparks->GetParticles().end(),
+                                        [](const VisParticle_t& a, const VisParticle_t& b) {
+                                            return a.m_Colour[3] < b.m_Colour[3];
+                                        });
+    EXPECT_LT(faded->m_Colour[3], 64);
+
+    pEffect->Dispose();
+    EXPECT_EQ(VisParticleGroup_cl::GetLiveGroups().size(), before);
+}
+
+TEST_F(ParticleEffectTest, PausedNothingMovesHaltedTheParticlesPlayOutAndHiddenNoneIsDrawn)
+{
+    VSmartPtr<VisParticleEffect_cl> spEffect =
+        Particles().LoadFromFile("Particles\\Sparks.xml")->CreateParticleEffectInstance(kOrigin, kOrigin);
+    const VisParticleEffectLayer_cl& sparks = *spEffect->GetLayer(0);
+    for (int frame = 0; frame < 15; ++frame)
+        spEffect->Update(1.0f / 60.0f);
+    const int alive = sparks.CountAlive();
+    ASSERT_GT(alive, 0);
+    const float height = sparks.GetParticles()[0].m_vPosition[2];
+
+    spEffect->SetPause(true);
+    spEffect->Update(0.1f);
+    EXPECT_EQ(sparks.CountAlive(), alive);
+    EXPECT_FLOAT_EQ(sparks.GetParticles()[0].m_vPosition[2], height);
+
+    spEffect->SetPause(false);
+    spEffect->SetHalted(true);
+    spEffect->Update(0.1f);
+    EXPECT_GT(sparks.CountAlive(), 0);
+    EXPECT_LE(sparks.CountAlive(), alive);
+    spEffect->Update(0.5f);
+    EXPECT_EQ(sparks.CountAlive(), 0);
+
+    spEffect->SetHalted(false);
+    spEffect->Update(0.1f);
+    ASSERT_GT(sparks.CountDrawn(), 0);
+    spEffect->SetVisibleBitmask(0);
+    spEffect->Update(0.0f);
+    EXPECT_EQ(sparks.CountDrawn(), 0);
+    spEffect->SetVisibleBitmask(VisSceneElement_cl::VISIBLE_ALL);
+    spEffect->Dispose(); // held here, out of the scene
+    spEffect->Update(0.1f);
+    EXPECT_EQ(sparks.CountDrawn(), 0);
 }
 
 TEST_F(ParticleEffectTest, AConstraintAffectsAnEffectOnlyThroughItsLayers)

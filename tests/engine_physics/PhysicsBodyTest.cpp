@@ -3,6 +3,7 @@
 #include "PhysicsTestWorld.h"
 
 #include "engine/base/VArchive.h"
+#include "engine/core/VisFrameHooks.h"
 #include "engine/core/VisEntityManager.h"
 #include "engine/core/VisMath_cl.h"
 #include "engine/physics/vPhysXEntity.h"
@@ -168,6 +169,18 @@ TEST_F(PhysicsEntityTest, TheBodyGoesWithTheEntity)
     const int iBodies = vPhysXModule::Instance().GetBodyCount();
     VisEntityManager::Instance().RemoveEntity(pEntity);
     EXPECT_EQ(vPhysXModule::Instance().GetBodyCount(), iBodies - 1);
+}
+
+TEST_F(PhysicsEntityTest, TheWorldUnloadTakesEveryBodyAndLeavesTheEntitiesTheirObjects)
+{
+    vPhysXEntity* pEntity = Create("m_fMass=10");
+    const float centre[3] = {0, 0, -50}, half[3] = {1000, 1000, 50};
+    vPhysXModule::Instance().AddStaticBox(centre, half);
+    VisFrameHooks::Run(VisFrameHooks::Stage::WorldDeInit, 0.0f);
+    EXPECT_EQ(vPhysXModule::Instance().GetBodyCount(), 0);
+    ASSERT_NE(pEntity->GetPhysicsObject(), nullptr);
+    EXPECT_EQ(pEntity->GetActor(), nullptr);
+    vPhysXModule::Instance().Step(1.0f / 60.0f);
 }
 
 TEST_F(PhysicsEntityTest, PropertiesThatGiveNoBodyLeaveAWarningAndNoPhysicsObject)

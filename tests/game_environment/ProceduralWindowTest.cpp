@@ -2,6 +2,8 @@
 // post-processor feeding and drawing the windows in the order the camera sees them.
 #include "engine/core/VCompiledShaderPass.h"
 #include "engine/core/VShaderLibraryManager.h"
+#include "engine/core/VisStaticSubmeshInstance_cl.h"
+#include "engine/core/VisSurface_cl.h"
 #include "engine/core/VTextureObject.h"
 #include "engine/core/VisBaseEntity_cl.h"
 #include "engine/core/VisEngineEvents.h"
@@ -312,6 +314,43 @@ TEST_F(WindowPostprocessor, StaticGlassIsDrawnWithItsOwnWindowUntilItLeavesTheSc
     Frame();
     EXPECT_EQ(CountDrawRecords(Kind::StaticGeometry), 0);
     EXPECT_EQ(m_spPost->GetStaticGlass().GetNumEntries(), 0);
+    VisSceneElementManager::Instance().RemoveAll();
+}
+
+// The glass it draws is left out of the scene, so that it is drawn once, and given back to the
+// scene when the post-processor no longer draws it.
+TEST_F(WindowPostprocessor, TheGlassItDrawsIsLeftOutOfTheSceneUntilItNoLongerDrawsIt)
+{
+    ScopedDataDirectories scoped;
+    VFileManager::Instance().AddDataDirectory(SOLVARA_DATA_DIR);
+    const float origin[3] = {0, 0, 0};
+    VisStaticMeshInstance_cl* pGlass =
+        VisStaticMesh_cl::LoadStaticMeshFile("Models\\Box.model")->CreateInstance(VisMatrix3x3(), origin);
+    const VisStaticSubmeshInstance_cl& pane = *pGlass->GetSubmeshInstance(0);
+    m_spPost->AddStaticGlass(pGlass);
+    EXPECT_TRUE(pane.IsDrawnByOwnPass());
+    m_spPost->ClearStaticGlass();
+    EXPECT_FALSE(pane.IsDrawnByOwnPass());
+
+    VSmartPtr<VisSurface_cl> spSurface = new VisSurface_cl("glass");
+    m_spOuter->m_pGlassSurface = spSurface.GetPtr();
+    Frame();
+    EXPECT_TRUE(spSurface->IsDrawnByOwnPass());
+    m_spOuter->m_bEnabled = false;
+    Frame();
+    EXPECT_FALSE(spSurface->IsDrawnByOwnPass()) << "a disabled window leaves its glass to the scene";
+    m_spOuter->m_bEnabled = true;
+    Frame();
+    m_spPost->RemoveWindow(m_spOuter.GetPtr());
+    EXPECT_FALSE(spSurface->IsDrawnByOwnPass());
+
+    // Without the window shaders nothing would draw the glass: the scene keeps it.
+    VFileManager::Instance().RemoveAllDataDirectories();
+    VShaderLibraryManager::Instance().UnloadAllLibraries();
+    VSmartPtr<VProceduralWindowPostprocessor> spBare = new VProceduralWindowPostprocessor(m_node);
+    spBare->AddStaticGlass(pGlass);
+    EXPECT_FALSE(pane.IsDrawnByOwnPass());
+    spBare->DeInitializePostProcessor();
     VisSceneElementManager::Instance().RemoveAll();
 }
 

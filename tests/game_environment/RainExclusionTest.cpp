@@ -104,6 +104,25 @@ TEST_F(RainExclusions, AVehicleGivenNoBoxIsDryThroughoutItsModelsCollisionBox)
         EXPECT_EQ(Contains(pVolume, c.point[0], c.point[1], c.point[2]), c.inside) << c.what;
 }
 
+// The covered stop's roof is the box model scaled: its dry ground is as large as the roof.
+TEST_F(RainExclusions, AScaledModelKeepsItsScaledBoxDry)
+{
+    ScopedDataDirectories scoped;
+    VFileManager::Instance().AddDataDirectory(SOLVARA_DATA_DIR);
+    VisBaseEntity_cl* pRoof = MakeBus(0, 0, 300);
+    pRoof->SetModelFile("Models\\Box.model");
+    const float scaling[3] = {6, 3, 0.2f};
+    pRoof->SetScaling(scaling);
+    RainExclusion* pVolume = Weather().AddRainExclusion(pRoof);
+    const ReachCase cases[] = {
+        {"under the roof's far side", {0, 140, 0}, true},  {"past the roof's side", {0, 160, 0}, false},
+        {"under its end, reaching on", {480, 0, 0}, true}, {"beyond the reach", {510, 0, 0}, false},
+        {"just over the thin roof", {0, 0, 345}, true},     {"higher", {0, 0, 360}, false},
+    };
+    for (const ReachCase& c : cases)
+        EXPECT_EQ(Contains(pVolume, c.point[0], c.point[1], c.point[2]), c.inside) << c.what;
+}
+
 TEST_F(RainExclusions, AMarginWidensTheVolume)
 {
     RainExclusion* pVolume = AddBusVolume(MakeBus(0, 0, 0));

@@ -7,6 +7,8 @@
 #include "game/population/VehicleAIController.h"
 #include "game/vehicles/components/VehicleDoorComponent.h"
 #include "game/vehicles/data/VehicleDoorData.h"
+#include "game/vehicles/route/RouteLine.h"
+#include "game/vehicles/route/RouteSystem.h"
 
 #include <glm/gtc/constants.hpp>
 
@@ -141,6 +143,30 @@ TEST_F(VehicleEntitySetUpTest, TheSetUpParksTheVehicleAndSetsTheRearAxleSteering
         EXPECT_FALSE(pVehicle->m_bStopRequest);
         wheel.DetachFromParent();
     }
+}
+
+TEST_F(VehicleEntitySetUpTest, ATrolleyBusFollowsTheTrolleyBusLineOfItsWireNetwork)
+{
+    const struct
+    {
+        const char* file;
+        bool bSystem, bLine;
+    } cases[] = {
+        {"", false, false},
+        {"Routes\\TrolleyBus\\TrolleyBus.xml", true, true},
+        {"Routes\\Missing\\Missing.xml", true, false},
+    };
+    for (const auto& c : cases) {
+        m_data.trolleyRoute = c.file;
+        VehicleEntity* pVehicle = Spawn();
+        pVehicle->ThinkFunction();
+        EXPECT_EQ(pVehicle->m_pWireRouteSystem != nullptr, c.bSystem) << c.file;
+        ASSERT_EQ(pVehicle->m_pWireRouteLine != nullptr, c.bLine) << c.file;
+        if (c.bLine)
+            EXPECT_EQ(pVehicle->m_pWireRouteLine->GetName(), "TrolleyBus");
+        EXPECT_EQ(pVehicle->m_iWireRouteIndex, 0) << c.file;
+    }
+    RouteSystem::DeleteAll();
 }
 
 TEST_F(VehicleEntitySetUpTest, AResetParksItSwitchesTheLightsOffAndGivesACarPower)

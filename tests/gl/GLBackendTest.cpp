@@ -185,6 +185,20 @@ TEST_F(GLBackendTest, DrawingIntoARenderTargetShowsTheRightWayUpOnTheScreen)
     EXPECT_TRUE(Near(shot.At(160, 220), kGreen)) << shot.At(160, 220);
 }
 
+// The renderer node's final target stands for the screen: post-processing draws over the scene.
+TEST_F(GLBackendTest, DrawingIntoATargetThatStandsForTheScreenDrawsOnTheScreen)
+{
+    VSmartPtr<VTextureObject> target = VTextureManager::Instance().CreateRenderableTexture("Final", 64, 64);
+    target->AddFlags(VTextureObject::FLAG_SCREEN);
+    VSmartPtr<VisRenderContext_cl> context = new VisRenderContext_cl;
+    context->SetRenderTarget(0, target.GetPtr());
+    m_gl.ClearTarget(VisRenderContext_cl::GetMainRenderContext(), VColorRef(0, 0, 0), 1.0f, 0);
+    m_gl.ClearTarget(*context, VColorRef(0, 0, 255), 1.0f, 0);
+    m_gl.Present();
+    const ScreenPicture shot = Screenshot();
+    EXPECT_TRUE(Near(shot.At(160, 120), kBlue)) << shot.At(160, 120);
+}
+
 TEST_F(GLBackendTest, ATextureIsUploadedAgainWhenItsPixelsChangeAndFreedWhenItGoes)
 {
     VSmartPtr<VTextureObject> texture = VTextureManager::Instance().Create2DTexture("Changing", 1, 1);

@@ -181,9 +181,8 @@ TEST_F(GameWindowTest, ReturnInTheMenuShowsTheCityUnderADaySky)
     EXPECT_EQ(game.Stop(10s), 0) << game.Log();
 }
 
-// How to play, as the README tells it: the player stands at home seen from behind, the mouse
-// tilts the view, Escape opens the menu (which keeps the mouse from the game) and Return goes
-// back to the game.
+// How to play, as the README tells it: the mouse tilts the player's view, Escape opens the menu
+// (which keeps the mouse from the game) and Return goes back to the game.
 TEST_F(GameWindowTest, TheMouseTiltsTheViewAndTheMenuComesAndGoes)
 {
     TempDir home;

@@ -18,6 +18,7 @@
 #include "engine/core/VisStaticGeometryInstanceCollection_cl.h"
 #include "engine/core/VisStaticMeshInstance_cl.h"
 #include "engine/core/VisStaticMesh_cl.h"
+#include "engine/core/VisStaticSubmeshInstance_cl.h"
 #include "engine/core/VisSurface_cl.h"
 #include "engine/core/VisVisibilityCollector_cl.h"
 #include "engine/effects/VDeferredRenderer.h"
@@ -478,6 +479,85 @@ TEST_F(SceneRenderer, StaticGeometryIsDrawnHalfSeeThroughOverTheScene)
     VSmartPtr<VCompiledShaderPass> spPass = new VCompiledShaderPass(nullptr);
     m_renderer.DrawStaticGeometry(*m_spContext, geometry, *spPass);
     EXPECT_TRUE(IsColor(m_gl.ReadPixel(kCentreX, kCentreY), glm::mix(Sky(), Lit(kRed), 0.5f)));
+}
+
+// A window pass as the window post-processor binds it: the finished scene in sampler 0 (for
+// droplets) and the window's own picture, uniform in one colour, in sampler 1.
+VSmartPtr<VCompiledShaderPass> WindowPass(bool bDroplets, const Pixel& layer)
+{
+    VSmartPtr<VCompiledShaderPass> spPass = new VCompiledShaderPass(nullptr);
+    VTextureObject* pLayer = VTextureManager::Instance().Create2DTexture("<layer>", 2, 2);
+    std::vector<uint8_t> pixels;
+    for (int i = 0; i < 4; ++i)
+        pixels.insert(pixels.end(), layer.begin(), layer.end());
+    pLayer->UpdatePixels(pixels.data(), pixels.size());
+    spPass->SetSamplerTexture(1, pLayer);
+    if (bDroplets) {
+        VTextureObject* pScene = VTextureManager::Instance().CreateRenderableTexture("<scene>", kWidth, kHeight);
+        pScene->AddFlags(VTextureObject::FLAG_SCENE_COLOR);
+        spPass->SetSamplerTexture(0, pScene);
+    }
+    return spPass;
+}
+
+constexpr float kGlassTint = 0.15f;
+constexpr float kMist = 0.78f;
+
+// The pixel expected: the sky mixed with a colour by a share, plus a glint.
+struct GlassCase
+{
+    const char* name;
+    bool droplets;
+    Pixel layer;
+    glm::vec3 over;
+    float share;
+    float glint;
+};
+
+class SceneRendererGlass : public SceneRenderer, public ::testing::WithParamInterface<GlassCase>
+{
+};
+
+// Over the sky: flat droplet glass shows the scene behind it lightly tinted, a droplet bends it
+// and catches light, a misted film shows grey as opaque as its alpha, a clear film nothing.
+TEST_P(SceneRendererGlass, AWindowPassDrawsTheSurfaceAsGlassFromItsSamplers)
+{
+    VisBaseEntity_cl* pBox = AddBox(0);
+    pBox->SetVisibleBitmask(0);
+    Render();
+    VSmartPtr<VisSurface_cl> spSurface = new VisSurface_cl("Face");
+    VSmartPtr<VCompiledShaderPass> spPass = WindowPass(GetParam().droplets, GetParam().layer);
+    VisSurface_cl* surfaces[] = {spSurface.GetPtr()};
+    VCompiledShaderPass* passes[] = {spPass.GetPtr()};
+    m_renderer.DrawEntitySurfaces(*m_spContext, *pBox, 1, surfaces, passes);
+    const GlassCase& c = GetParam();
+    EXPECT_TRUE(IsColor(m_gl.ReadPixel(kCentreX, kCentreY), glm::mix(Sky(), c.over, c.share) + c.glint));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Glass, SceneRendererGlass,
+    ::testing::Values(GlassCase{"flatDroplets", true, {128, 128, 255, 255}, kRed, kGlassTint, 0.0f},
+                      GlassCase{"droplet", true, {255, 128, 128, 255}, kRed, kGlassTint, 0.25f},
+                      GlassCase{"mistedFilm", false, {200, 200, 200, 255}, glm::vec3(kMist), 1.0f, 0.0f},
+                      GlassCase{"halfMisted", false, {128, 128, 128, 128}, glm::vec3(kMist), 128.0f / 255.0f, 0.0f},
+                      GlassCase{"clearFilm", false, {0, 0, 0, 0}, glm::vec3(kMist), 0.0f, 0.0f}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// Glass that a pass of its own draws is left out of the scene, so it is drawn once.
+TEST_F(SceneRenderer, SurfacesAndSubmeshesDrawnByAPassOfTheirOwnAreLeftOutOfTheScene)
+{
+    VisBaseEntity_cl* pBox = AddBox(0);
+    ASSERT_TRUE(IsColor(Render(), Lit(kRed)));
+    pBox->GetSurfaces().at(0)->SetDrawnByOwnPass(true);
+    EXPECT_TRUE(IsColor(Render(), Sky()));
+    VisEntityManager::Instance().RemoveEntity(pBox);
+
+    const float position[3] = {0, 0, 0};
+    VisStaticMeshInstance_cl* pInstance =
+        VisStaticMesh_cl::LoadStaticMeshFile("Red.model")->CreateInstance(VisMatrix3x3::Identity(), position);
+    ASSERT_TRUE(IsColor(Render(), Lit(kRed)));
+    pInstance->GetSubmeshInstance(0)->SetDrawnByOwnPass(true);
+    EXPECT_TRUE(IsColor(Render(), Sky()));
 }
 
 // Upright streaks across the view at depth x, as the rain is drawn: untextured, in one colour.

@@ -76,6 +76,11 @@ bool IsSeen(const VisRenderContext_cl& context, const VisBaseEntity_cl& entity, 
     return bSeen && IsWithinOwnFarClip(entity, camera);
 }
 
+bool AllSurfaces(int)
+{
+    return true;
+}
+
 void SetOpaqueState()
 {
     glEnable(GL_DEPTH_TEST);
@@ -136,7 +141,7 @@ bool VGLSceneRenderer::Init()
         return true;
     if (!HasGL33())
         return false;
-    if (!m_shader.Init() || !m_lines.Init() || !m_sky.Init() || !m_particles.Init()) {
+    if (!m_shader.Init() || !m_lines.Init() || !m_sky.Init() || !m_particles.Init() || !m_glass.Init()) {
         DeInit();
         return false;
     }
@@ -148,6 +153,7 @@ void VGLSceneRenderer::DeInit()
 {
     m_meshes.Clear();
     m_particles.DeInit();
+    m_glass.DeInit();
     m_lines.DeInit();
     m_sky.DeInit();
     m_shader.DeInit();
@@ -170,6 +176,7 @@ void VGLSceneRenderer::Render(const VisRenderContext_cl& context, int iWidth, in
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     SetOpaqueState();
     m_meshes.Sweep();
+    m_glass.NewFrame();
     m_sky.Draw(VSceneCamera::FromContext(context, iWidth, iHeight), VisSky_cl::GetActiveSky());
     SetOpaqueState();
     const VSceneCamera camera = BeginDraw(context, iWidth, iHeight, environment);
@@ -184,34 +191,46 @@ void VGLSceneRenderer::Render(const VisRenderContext_cl& context, int iWidth, in
 
 void VGLSceneRenderer::DrawEntitySurfaces(const VisRenderContext_cl& context, VisBaseEntity_cl& entity,
                                           int iCount, VisSurface_cl* const* pSurfaces,
-                                          VCompiledShaderPass* const*)
+                                          VCompiledShaderPass* const* pPasses)
 {
     VisModel_cl* pModel = m_bInitialized ? entity.GetMesh() : nullptr;
     if (!pModel)
         return;
-    BeginTranslucent(context);
     for (int i = 0; i < iCount; ++i) {
         const int surface = pSurfaces[i] ? pModel->FindSurface(pSurfaces[i]->GetName().c_str()) : -1;
         if (surface >= 0)
-            DrawModel(*pModel, Placement(entity), surface, kTranslucentAlpha);
+            DrawPassSurface(context, *pModel, Placement(entity), surface, pPasses ? pPasses[i] : nullptr);
     }
     RestoreState();
 }
 
+void VGLSceneRenderer::DrawPassSurface(const VisRenderContext_cl& context, VisModel_cl& model,
+                                       const glm::mat4& placement, int iSurface, const VCompiledShaderPass* pPass)
+{
+    const SurfaceFilter only = [iSurface](int i) { return i == iSurface; };
+    if (!VGLWindowGlassPass::IsWindowPass(pPass)) {
+        BeginTranslucent(context);
+        DrawModel(model, placement, only, kTranslucentAlpha);
+        return;
+    }
+    const glm::ivec2 size = ViewportSize();
+    m_glass.Begin(VSceneCamera::FromContext(context, size.x, size.y), *pPass, size.x, size.y);
+    DrawModel(model, placement, only, 1.0f, &m_glass);
+}
+
 void VGLSceneRenderer::DrawStaticGeometry(const VisRenderContext_cl& context,
                                           const VisStaticGeometryInstanceCollection_cl& geometry,
-                                          VCompiledShaderPass&)
+                                          VCompiledShaderPass& pass)
 {
     if (!m_bInitialized)
         return;
-    BeginTranslucent(context);
     for (int i = 0; i < geometry.GetNumEntries(); ++i) {
         const VisStaticSubmeshInstance_cl* pSubmesh = geometry.GetEntry(i);
         VisStaticMeshInstance_cl* pInstance = pSubmesh ? pSubmesh->GetMeshInstance() : nullptr;
         VisModel_cl* pModel = pInstance && pInstance->GetMesh() ? pInstance->GetMesh()->GetModel() : nullptr;
         // The model's surfaces are the mesh's first submeshes, in order.
         if (pModel && pSubmesh->GetIndex() < int(pModel->GetSurfaces().size()))
-            DrawModel(*pModel, Placement(*pInstance), pSubmesh->GetIndex(), kTranslucentAlpha);
+            DrawPassSurface(context, *pModel, Placement(*pInstance), pSubmesh->GetIndex(), &pass);
     }
     RestoreState();
 }
@@ -242,8 +261,13 @@ void VGLSceneRenderer::DrawEntities(const VisRenderContext_cl& context, const gl
 {
     for (VisBaseEntity_cl* pEntity : VisEntityManager::Instance().GetEntities())
         if (pEntity->IsAlwaysInForeGround() == bForeground)
-            if (VisModel_cl* pModel = IsSeen(context, *pEntity, camera) ? pEntity->GetMesh() : nullptr)
-                DrawModel(*pModel, Placement(*pEntity), ALL_SURFACES, 1.0f);
+            if (VisModel_cl* pModel = IsSeen(context, *pEntity, camera) ? pEntity->GetMesh() : nullptr) {
+                const auto& surfaces = pEntity->GetSurfaces();
+                const SurfaceFilter drawn = [&surfaces](int i) {
+                    return i >= int(surfaces.size()) || !surfaces[size_t(i)]->IsDrawnByOwnPass();
+                };
+                DrawModel(*pModel, Placement(*pEntity), drawn, 1.0f);
+            }
 }
 
 void VGLSceneRenderer::DrawForeground(const VisRenderContext_cl& context, int iWidth, int iHeight,
@@ -262,26 +286,38 @@ void VGLSceneRenderer::DrawForeground(const VisRenderContext_cl& context, int iW
 void VGLSceneRenderer::DrawStaticMeshes(uint32_t iFilterMask)
 {
     const auto instances = VisSceneElementManager::Instance().GetElementsOfType<VisStaticMeshInstance_cl>();
-    for (const VisStaticMeshInstance_cl* pInstance : instances) {
+    for (VisStaticMeshInstance_cl* pInstance : instances) {
         VisModel_cl* pModel = pInstance->GetMesh() ? pInstance->GetMesh()->GetModel() : nullptr;
-        if (pModel && (pInstance->GetVisibleBitmask() & iFilterMask) != 0)
-            DrawModel(*pModel, Placement(*pInstance), ALL_SURFACES, 1.0f);
+        if (!pModel || (pInstance->GetVisibleBitmask() & iFilterMask) == 0)
+            continue;
+        const SurfaceFilter drawn = [pInstance](int i) {
+            const VisStaticSubmeshInstance_cl* pSubmesh =
+                i < pInstance->GetSubmeshInstanceCount() ? pInstance->GetSubmeshInstance(i) : nullptr;
+            return !pSubmesh || !pSubmesh->IsDrawnByOwnPass();
+        };
+        DrawModel(*pModel, Placement(*pInstance), drawn, 1.0f);
     }
 }
 
-void VGLSceneRenderer::DrawModel(VisModel_cl& model, const glm::mat4& placement, int iSurface, float fAlpha)
+void VGLSceneRenderer::DrawModel(VisModel_cl& model, const glm::mat4& placement, const SurfaceFilter& drawn,
+                                 float fAlpha, VGLWindowGlassPass* pGlass)
 {
     const VGLMeshCache::Entry& entry = m_meshes.Get(model);
     for (const VisModel_cl::Node& node : model.GetNodes()) {
         if (!node.drawn || node.mesh < 0)
             continue;
-        m_shader.SetModelMatrix(placement * node.world);
+        if (!pGlass)
+            m_shader.SetModelMatrix(placement * node.world);
         for (const VGLMeshCache::Primitive& primitive : entry.meshes[size_t(node.mesh)]) {
-            if (iSurface != ALL_SURFACES && primitive.surface != iSurface)
+            if (!drawn(primitive.surface))
                 continue;
             const VGLMeshCache::Surface& surface = entry.surfaces[size_t(primitive.surface)];
-            const unsigned texture = VGLTextureCache::Instance().GetTexture(surface.spTexture.GetPtr());
-            m_shader.SetSurface(surface.color * glm::vec4(1, 1, 1, fAlpha), texture);
+            if (pGlass) {
+                pGlass->SetModel(placement * node.world, surface.color);
+            } else {
+                const unsigned texture = VGLTextureCache::Instance().GetTexture(surface.spTexture.GetPtr());
+                m_shader.SetSurface(surface.color * glm::vec4(1, 1, 1, fAlpha), texture);
+            }
             glBindVertexArray(primitive.vertexArray);
             glDrawElements(GL_TRIANGLES, primitive.indexCount, GL_UNSIGNED_INT, nullptr);
         }

@@ -10,12 +10,14 @@
 #include "engine/backend/gl/VGLParticles.h"
 #include "engine/backend/gl/VGLSceneShader.h"
 #include "engine/backend/gl/VGLSkyPass.h"
+#include "engine/backend/gl/VGLWindowGlassPass.h"
 #include "engine/core/VColorRef.h"
 
 #include <glm/mat4x4.hpp>
 #include <glm/vec3.hpp>
 
 #include <cstdint>
+#include <functional>
 
 class VCompiledShaderPass;
 class VisBaseEntity_cl;
@@ -39,8 +41,8 @@ public:
     // The colour Render clears to, from the time of day as it is now.
     VColorRef GetSkyColor() const;
 
-    // Only the listed surfaces of the entity's model, half see-through, over what is drawn
-    // already (rain on the windows); the passes' effects are not known here and are ignored.
+    // Only the listed surfaces of the entity's model over what is drawn already: as window glass
+    // where the surface's pass is a window pass (VGLWindowGlassPass), else half see-through.
     void DrawEntitySurfaces(const VisRenderContext_cl& context, VisBaseEntity_cl& entity, int iCount,
                             VisSurface_cl* const* pSurfaces, VCompiledShaderPass* const* pPasses);
     // The listed static submeshes, drawn the same way.
@@ -51,7 +53,7 @@ public:
     int GetCachedModelCount() const { return m_meshes.GetEntryCount(); }
 
 private:
-    static constexpr int ALL_SURFACES = -1;
+    using SurfaceFilter = std::function<bool(int iSurface)>;
 
     // Sets the frame's camera, light and fog on the shader.
     VSceneCamera BeginDraw(const VisRenderContext_cl& context, int iWidth, int iHeight,
@@ -62,13 +64,17 @@ private:
     void DrawForeground(const VisRenderContext_cl& context, int iWidth, int iHeight,
                         const VSceneEnvironment& environment);
     void DrawStaticMeshes(uint32_t iFilterMask);
-    // iSurface: one surface of the model, or ALL_SURFACES.
-    void DrawModel(VisModel_cl& model, const glm::mat4& placement, int iSurface, float fAlpha);
+    void DrawPassSurface(const VisRenderContext_cl& context, VisModel_cl& model, const glm::mat4& placement,
+                         int iSurface, const VCompiledShaderPass* pPass);
+    // The model's surfaces that pass the filter; with pGlass, as that pass's glass.
+    void DrawModel(VisModel_cl& model, const glm::mat4& placement, const SurfaceFilter& drawn, float fAlpha,
+                   VGLWindowGlassPass* pGlass = nullptr);
 
     VGLSceneShader m_shader;
     VGLDebugLines m_lines;
     VGLSkyPass m_sky;
     VGLParticles m_particles;
+    VGLWindowGlassPass m_glass;
     VGLMeshCache m_meshes;
     bool m_bInitialized = false;
     bool m_bWarnedLens = false;
