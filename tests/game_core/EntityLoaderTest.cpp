@@ -442,6 +442,22 @@ TEST_F(EntityLoaderTest, WhatCannotBeMadeIsSaidAndLeavesNoVehicle)
     }
 }
 
+TEST_F(EntityLoaderTest, AMessageOfAnUnknownTagOrKindMakesNothing)
+{
+    const size_t entities = VisEntityManager::Instance().GetEntities().size();
+    const float position[3] = {0, 0, 0};
+    PostCharacter("XXXX", position, &m_start);
+    VehicleSpawnRequest vehicle = PlayerBus();
+    vehicle.type = Tag("PLAY");
+    PostCreateVehicleMessage(vehicle);
+    g_pMessageManager->Post(new Message(7));
+    Drain();
+    EXPECT_EQ(VisEntityManager::Instance().GetEntities().size(), entities);
+    EXPECT_TRUE(Vehicles().m_LiveVehicles.empty());
+    EXPECT_TRUE(AI().m_Agents.empty());
+    EXPECT_EQ(g_pMessageManager->GetMessageCount(), 0);
+}
+
 TEST_F(EntityLoaderTest, StreetcarsAndCableCarsFindNoEntityClassOfTheirOwnYet)
 {
     const struct
