@@ -23,7 +23,7 @@ class EntityLoader : public Manager<EntityLoader>
 public:
     static const VEventSet& GetEvents();
 
-    void Init();
+    // Also forgets the current vehicle data.
     void DeInit();
     void OnHandleCallback(IVisCallbackDataObject_cl* pData) override;
     static void HandleMessage(Message* pMessage, EntityLoader* pLoader);
