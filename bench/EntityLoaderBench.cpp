@@ -7,7 +7,6 @@
 #include "game/core/EntityLoader.h"
 #include "game/core/MessageManager.h"
 #include "game/core/SpawnRequest.h"
-#include "game/vehicles/PlayerVehicle.h"
 #include "game/vehicles/VehicleEntity.h"
 #include "game/vehicles/VehicleManager.h"
 #include "support/GameFixture.h"
@@ -49,7 +48,6 @@ void RemoveBuses()
     for (VisBaseEntity_cl* pEntity : VisEntityManager::Instance().GetEntities())
         if (pEntity->IsOfType(&VehicleEntity::s_Type))
             VisEntityManager::Instance().RemoveEntity(pEntity);
-    VehicleManager::Instance().m_PlayerVehicles.clear();
 }
 
 void BM_DrainPlayerBuses(benchmark::State& state)
