@@ -17,7 +17,8 @@ constexpr float FRAME = 1.0f / 60.0f;
 void BM_PhysicsStep(benchmark::State& state)
 {
     vPhysXModule world;
-    const std::vector<float> ground = {-100000, -100000, 0, 100000, -100000, 0, 100000, 100000, 0, -100000, 100000, 0};
+    const std::vector<float> ground = {-100000, -100000, 0, 100000,  -100000, 0,
+                                       100000,  100000,  0, -100000, 100000,  0};
     world.AddStaticMesh(ground, {0, 1, 2, 0, 2, 3});
 
     const int iBodies = int(state.range(0));

@@ -5,15 +5,10 @@
 #include "engine/core/VisEntityManager.h"
 #include "engine/core/VisRenderContext_cl.h"
 #include "engine/physics/vPhysXModule.h"
-#include "engine/physics/vPhysXObject.h"
-#include "game/core/EntityLoader.h"
-#include "game/core/prefab/PrefabLoader.h"
-#include "game/vehicles/VehicleEntity.h"
 #include "game/vehicles/data/VehicleData.h"
+#include "game_vehicles/VehicleSpawn.h"
 
 #include <benchmark/benchmark.h>
-
-#include <vector>
 
 namespace {
 
@@ -29,23 +24,6 @@ void RunFrame()
     vPhysXModule::Instance().Step(STEP);
 }
 
-VehicleEntity* SpawnBus(VehicleData& data, float x, float y)
-{
-    PrefabLoader loader;
-    EntityLoader::m_pCurrentVehicleData = &data;
-    loader.Load("Prefabs\\Vehicles\\Cars\\CityBus.prefab");
-    EntityLoader::m_pCurrentVehicleData = nullptr;
-    auto* pBus =
-        loader.GetShapeCount() > 1 ? dynamic_cast<VehicleEntity*>(loader.GetShapes()[1].m_pObject) : nullptr;
-    if (!pBus || !pBus->GetPhysicsObject())
-        return nullptr;
-    pBus->m_pData = &data;
-    pBus->m_bPlayerOwned = true;
-    const float position[3] = {x, y, 0.0f};
-    pBus->GetPhysicsObject()->SetPosition(position);
-    return pBus;
-}
-
 void BM_RestingBusesFrame(benchmark::State& state)
 {
     VFileManager::Instance().AddDataDirectory(SOLVARA_DATA_DIR);
@@ -55,11 +33,14 @@ void BM_RestingBusesFrame(benchmark::State& state)
     const int iGround = vPhysXModule::Instance().AddStaticBox(ground, half);
     VisRenderContext_cl::GetMainRenderContext().SetCameraPosition(0.0f, 0.0f, 500.0f);
     const int buses = int(state.range(0));
-    for (int i = 0; i < buses; ++i)
-        if (!SpawnBus(data, ROW_SPACING * float(i / PER_ROW), LANE_SPACING * float(i % PER_ROW))) {
+    for (int i = 0; i < buses; ++i) {
+        const float at[3] = {ROW_SPACING * float(i / PER_ROW), LANE_SPACING * float(i % PER_ROW), 0.0f};
+        const VehicleEntity* pBus = SpawnFromPrefab(data, "Prefabs\\Vehicles\\Cars\\CityBus.prefab", at);
+        if (!pBus || !pBus->GetActor()) {
             state.SkipWithError("the city bus prefab made no vehicle body");
             break;
         }
+    }
     for (int i = 0; i < SETTLE_FRAMES; ++i)
         RunFrame();
     for (auto _ : state)

@@ -73,6 +73,7 @@ btTransform PhysicsActor::GetOwnerPose() const
 
 void PhysicsActor::SetOwnerPose(const btTransform& pose)
 {
+    m_bHasTarget = false; // placed: a move asked for before is over
     m_pBody->setCenterOfMassTransform(pose * CentreOfMassFrame());
     m_pBody->activate(true);
     RefreshBroadphase();
@@ -147,7 +148,8 @@ void PhysicsActor::PlaceChildren()
 {
     const btTransform toCentre = CentreOfMassFrame().inverse();
     for (int i = 0; i < GetShapeCount(); ++i)
-        m_pCompound->updateChildTransform(i, toCentre * m_children[size_t(i)].local, i + 1 == GetShapeCount());
+        m_pCompound->updateChildTransform(i, toCentre * m_children[size_t(i)].local,
+                                          i + 1 == GetShapeCount());
 }
 
 void PhysicsActor::UpdateInertia()
@@ -281,9 +283,24 @@ void PhysicsActor::MoveGlobalPose(const float position[3], const VisMatrix3x3& r
 {
     if (!m_bKinematic || !position || !IsFinite(position) || !IsFinite(rotation))
         return;
+    if (!m_bHasTarget)
+        m_targetFrom = m_pBody->getWorldTransform();
+    m_target = ToPhysics(rotation, position) * CentreOfMassFrame();
+    m_bHasTarget = true;
+}
+
+void PhysicsActor::ApproachTarget(int iStep, int iSteps)
+{
+    if (!m_bHasTarget)
+        return;
     // Only the pose moves: Bullet takes the velocity from the last pose when it steps.
-    m_pBody->setWorldTransform(ToPhysics(rotation, position) * CentreOfMassFrame());
-    RefreshBroadphase();
+    const btScalar t = btScalar(iStep + 1) / btScalar(iSteps);
+    const btQuaternion rotation = m_targetFrom.getRotation().slerp(m_target.getRotation(), t);
+    m_pBody->setWorldTransform(btTransform(rotation, m_targetFrom.getOrigin().lerp(m_target.getOrigin(), t)));
+    if (iStep + 1 == iSteps) {
+        m_bHasTarget = false;
+        m_pBody->setWorldTransform(m_target);
+    }
 }
 
 } // namespace engine::detail

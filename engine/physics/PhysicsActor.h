@@ -55,6 +55,8 @@ public:
     // The forces added since the last frame that stepped, applied for the coming fixed step.
     void ApplyPendingForces();
     void ClearPendingForces();
+    // A kinematic target is reached in even parts over the frame's steps: part iStep of iSteps.
+    void ApproachTarget(int iStep, int iSteps);
 
     vPhysXObject* GetObject() const override { return &m_object; }
     bool IsDynamic() const override { return !m_bKinematic; }
@@ -109,6 +111,9 @@ private:
     btVector3 m_vPendingTorque{0, 0, 0};
     int m_iDominanceGroup = 0;
     int m_iId = 0;
+    bool m_bHasTarget = false;
+    btTransform m_targetFrom = btTransform::getIdentity(); // the body's frame, where the move began
+    btTransform m_target = btTransform::getIdentity();
 };
 
 } // namespace engine::detail

@@ -58,7 +58,8 @@ bool PhysicsContactFilter::IsActorPairIgnored(int iActorA, int iActorB) const
     return m_actorPairs.count(ActorKey(iActorA, iActorB)) != 0;
 }
 
-void PhysicsContactFilter::SetShapePairIgnored(int iActorA, int iShapeA, int iActorB, int iShapeB, bool bIgnore)
+void PhysicsContactFilter::SetShapePairIgnored(int iActorA, int iShapeA, int iActorB, int iShapeB,
+                                               bool bIgnore)
 {
     if (bIgnore)
         m_shapePairs.insert(ShapeKey(iActorA, iShapeA, iActorB, iShapeB));
@@ -68,7 +69,8 @@ void PhysicsContactFilter::SetShapePairIgnored(int iActorA, int iShapeA, int iAc
 
 void PhysicsContactFilter::ForgetActor(int iActor)
 {
-    std::erase_if(m_actorPairs, [iActor](const auto& key) { return key.first == iActor || key.second == iActor; });
+    std::erase_if(m_actorPairs,
+                  [iActor](const auto& key) { return key.first == iActor || key.second == iActor; });
     std::erase_if(m_shapePairs, [iActor](const auto& key) { return key[0] == iActor || key[2] == iActor; });
 }
 
@@ -90,7 +92,8 @@ PhysicsContactFilter::Verdict PhysicsContactFilter::Judge(const PhysicsScene& sc
     return Verdict::Solve;
 }
 
-void PhysicsContactFilter::Prune(btDispatcher& dispatcher, const PhysicsScene& scene, const Touch& reportOnly) const
+void PhysicsContactFilter::Prune(btDispatcher& dispatcher, const PhysicsScene& scene,
+                                 const Touch& reportOnly) const
 {
     for (int m = 0; m < dispatcher.getNumManifolds(); ++m) {
         btPersistentManifold& manifold = *dispatcher.getManifoldByIndexInternal(m);

@@ -41,8 +41,8 @@ private:
     Verdict Judge(const PhysicsScene& scene, const btPersistentManifold& manifold,
                   const btManifoldPoint& point) const;
 
-    std::set<std::pair<int, int>> m_actorPairs;   // smaller id first
-    std::set<std::array<int, 4>> m_shapePairs;    // actor, child, actor, child; smaller actor first
+    std::set<std::pair<int, int>> m_actorPairs; // smaller id first
+    std::set<std::array<int, 4>> m_shapePairs;  // actor, child, actor, child; smaller actor first
 };
 
 } // namespace engine::detail

@@ -41,7 +41,8 @@ bool ResolveSide(const PhysicsScene& scene, int iIndex, vPhysXObject*& pObject)
 
 } // namespace
 
-void PhysicsContactReports::Add(const btPersistentManifold& manifold, const btManifoldPoint& point, float fForce)
+void PhysicsContactReports::Add(const btPersistentManifold& manifold, const btManifoldPoint& point,
+                                float fForce)
 {
     const int a = manifold.getBody0()->getUserIndex(), b = manifold.getBody1()->getUserIndex();
     if (!IsActorId(a) && !IsActorId(b))
@@ -106,7 +107,8 @@ void PhysicsContactReports::Deliver(const PhysicsScene& scene)
             const PhysicsActor* pReceiver = scene.FindActor(iReceiver);
             VisBaseEntity_cl* pOwner = pReceiver ? pReceiver->GetObject()->GetOwner() : nullptr;
             if (pOwner && !pOwner->IsBeingRemoved())
-                pOwner->MessageFunction(vPhysXModule::MESSAGE_CONTACT, reinterpret_cast<intptr_t>(&report), 0);
+                pOwner->MessageFunction(vPhysXModule::MESSAGE_CONTACT, reinterpret_cast<intptr_t>(&report),
+                                        0);
         }
     }
 }

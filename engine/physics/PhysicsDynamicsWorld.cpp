@@ -3,7 +3,8 @@
 namespace engine::detail {
 
 PhysicsDynamicsWorld::PhysicsDynamicsWorld(btDispatcher* pDispatcher, btBroadphaseInterface* pBroadphase,
-                                           btConstraintSolver* pSolver, btCollisionConfiguration* pConfiguration)
+                                           btConstraintSolver* pSolver,
+                                           btCollisionConfiguration* pConfiguration)
     : btDiscreteDynamicsWorld(pDispatcher, pBroadphase, pSolver, pConfiguration)
 {
 }

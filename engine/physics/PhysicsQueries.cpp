@@ -12,13 +12,15 @@ namespace engine::detail {
 
 namespace {
 
-constexpr uint32_t kHiddenFromRays = vPhysXActor::SHAPE_DISABLE_RAYCAST | vPhysXActor::SHAPE_DISABLE_SCENE_QUERIES;
+constexpr uint32_t kHiddenFromRays =
+    vPhysXActor::SHAPE_DISABLE_RAYCAST | vPhysXActor::SHAPE_DISABLE_SCENE_QUERIES;
 
 // Bullet's closest-hit search, skipping one user pointer's bodies and the children kept from rays.
 class ClosestVisibleHit : public btCollisionWorld::ClosestRayResultCallback
 {
 public:
-    ClosestVisibleHit(const PhysicsScene& scene, const btVector3& from, const btVector3& to, const void* pIgnore)
+    ClosestVisibleHit(const PhysicsScene& scene, const btVector3& from, const btVector3& to,
+                      const void* pIgnore)
         : ClosestRayResultCallback(from, to), m_scene(scene), m_pIgnore(pIgnore)
     {
         // A ray sees every collision mask.
@@ -37,8 +39,8 @@ public:
     {
         const PhysicsActor* pActor = m_scene.FindActor(*result.m_collisionObject);
         if (pActor && result.m_localShapeInfo) {
-            const int iChild =
-                pActor->ChildOfHit(result.m_localShapeInfo->m_shapePart, result.m_localShapeInfo->m_triangleIndex);
+            const int iChild = pActor->ChildOfHit(result.m_localShapeInfo->m_shapePart,
+                                                  result.m_localShapeInfo->m_triangleIndex);
             if ((pActor->GetShapeFlags(iChild) & kHiddenFromRays) != 0)
                 return m_closestHitFraction; // passes through, the closest hit so far stays
         }

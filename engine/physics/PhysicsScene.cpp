@@ -16,9 +16,10 @@ PhysicsScene::PhysicsScene()
 {
     m_world.Dynamics().SetHooks(
         [this](btDispatcher& dispatcher, float) {
-            m_filter.Prune(dispatcher, *this, [this](const btPersistentManifold& manifold, const btManifoldPoint& point) {
-                m_reports.AddUnsolved(manifold, point);
-            });
+            m_filter.Prune(dispatcher, *this,
+                           [this](const btPersistentManifold& manifold, const btManifoldPoint& point) {
+                               m_reports.AddUnsolved(manifold, point);
+                           });
         },
         [this](btDispatcher& dispatcher, float fStep) { m_reports.AddSolved(dispatcher, fStep); });
 }
@@ -64,15 +65,17 @@ void PhysicsScene::ReleaseAllActors()
         pObject->ReleaseActor();
 }
 
-void PhysicsScene::ApplyPendingForces()
+void PhysicsScene::BeforeStep(int iStep, int iSteps)
 {
-    for (const auto& [id, pActor] : m_actors)
+    for (const auto& [id, pActor] : m_actors) {
         pActor->ApplyPendingForces();
+        pActor->ApproachTarget(iStep, iSteps);
+    }
 }
 
 int PhysicsScene::Step(float fSeconds)
 {
-    const int iSteps = m_world.Step(fSeconds, [this] { ApplyPendingForces(); });
+    const int iSteps = m_world.Step(fSeconds, [this](int iStep, int iSteps) { BeforeStep(iStep, iSteps); });
     if (iSteps > 0)
         EndFrame();
     return iSteps;

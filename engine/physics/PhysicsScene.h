@@ -50,7 +50,7 @@ public:
     int Step(float fSeconds);
 
 private:
-    void ApplyPendingForces();
+    void BeforeStep(int iStep, int iSteps);
     void EndFrame();
 
     PhysicsWorld m_world;

@@ -36,7 +36,7 @@ bool PhysicsWorld::SetFixedStep(float fStep, int iMaxSteps)
     return true;
 }
 
-int PhysicsWorld::Step(float fSeconds, const std::function<void()>& beforeEachStep)
+int PhysicsWorld::Step(float fSeconds, const std::function<void(int, int)>& beforeEachStep)
 {
     if (!std::isfinite(fSeconds) || fSeconds <= 0.0f)
         return 0;
@@ -50,7 +50,7 @@ int PhysicsWorld::Step(float fSeconds, const std::function<void()>& beforeEachSt
         m_fUnstepped -= float(iSteps) * m_fFixedStep;
     }
     for (int i = 0; i < iSteps; ++i) {
-        beforeEachStep();
+        beforeEachStep(i, iSteps);
         m_pDynamics->stepSimulation(m_fFixedStep, 0);
     }
     return iSteps;

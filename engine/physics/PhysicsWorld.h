@@ -35,9 +35,9 @@ public:
     int GetMaxSteps() const { return m_iMaxSteps; }
 
     // Adds the frame's seconds to the time not yet stepped and runs the fixed steps it holds,
-    // each after beforeEachStep. The number of steps run; a time that is not finite or not
-    // positive steps nothing.
-    int Step(float fSeconds, const std::function<void()>& beforeEachStep);
+    // each after beforeEachStep(step, steps this frame). The number of steps run; a time that is
+    // not finite or not positive steps nothing.
+    int Step(float fSeconds, const std::function<void(int, int)>& beforeEachStep);
     PhysicsDynamicsWorld& Dynamics() const { return *m_pDynamics; }
     // The same world, as the queries see it.
     const btCollisionWorld& Collision() const;

@@ -1,6 +1,7 @@
 // What a closest-hit ray of the physics module found: where along the ray, the point and the
 // surface normal in world units, and the user pointer of the body it hit (for a scene body,
-// the object that owns it), so that callers can tell their own bodies from obstacles.
+// the object that owns it; for an actor, its owner entity), so that callers can tell their own
+// bodies from obstacles.
 #pragma once
 
 struct VRayHit

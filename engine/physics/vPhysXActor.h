@@ -70,7 +70,8 @@ public:
     // Teleports: the body is put there at once, its velocities kept.
     virtual void SetGlobalPosition(const float position[3]) = 0;
     virtual void SetGlobalOrientation(const VisMatrix3x3& rotation) = 0;
-    // A kinematic body's target for the next step, which it reaches with the matching velocity
-    // and so pushes what is in its way. Ignored for a dynamic body.
+    // A kinematic body's target, reached by the end of the next frame that steps, in even parts
+    // over that frame's fixed steps, with the matching velocity, so it pushes what is in its way.
+    // Its pose reads as before until then. Ignored for a dynamic body.
     virtual void MoveGlobalPose(const float position[3], const VisMatrix3x3& rotation) = 0;
 };

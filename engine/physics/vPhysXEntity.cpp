@@ -9,7 +9,7 @@
 
 namespace {
 
-// The record's layout; a newer one is read as far as this reader knows it.
+// The layout of the physics part of the record, written first so that a later one can be told apart.
 constexpr uint8_t kRecordVersion = 1;
 
 } // namespace
@@ -48,7 +48,7 @@ bool vPhysXEntity::MakeBody(vPhysXObject& object) const
     }
     if (m_iShapeType == SHAPE_CONVEX) {
         if (const VisModel_cl* pModel = GetMesh())
-            return object.CreateDynamicConvex(*pModel, m_fMass, m_fDensity);
+            return object.CreateDynamicConvex(*pModel, m_fMass, m_fDensity, GetScaling());
         VMessageLog::Warning("vPhysXEntity - convex shape without a model: no body");
         return false;
     }
@@ -56,7 +56,10 @@ bool vPhysXEntity::MakeBody(vPhysXObject& object) const
     return false;
 }
 
-void vPhysXEntity::DeInitFunction() { DeletePhysicsObject(); }
+void vPhysXEntity::DeInitFunction()
+{
+    DeletePhysicsObject();
+}
 
 void vPhysXEntity::Serialize(VArchive& ar)
 {
@@ -65,7 +68,12 @@ void vPhysXEntity::Serialize(VArchive& ar)
     int32_t iShapeType = m_iShapeType;
     VisVector_cl vCenter = ToVec3(m_vBoxCenter), vSize = ToVec3(m_vBoxSize);
     float fDensity = m_fDensity, fMass = m_fMass;
-    ar.Exchange(iVersion).Exchange(iShapeType).Exchange(vCenter).Exchange(vSize).Exchange(fDensity).Exchange(fMass);
+    ar.Exchange(iVersion)
+        .Exchange(iShapeType)
+        .Exchange(vCenter)
+        .Exchange(vSize)
+        .Exchange(fDensity)
+        .Exchange(fMass);
     if (ar.IsSaving() || ar.IsFailed())
         return;
     m_iShapeType = iShapeType;
@@ -80,6 +88,12 @@ vPhysXActor* vPhysXEntity::GetActor() const
     return m_pPhysicsObject ? m_pPhysicsObject->GetActor() : nullptr;
 }
 
-void vPhysXEntity::SetPhysicsObject(std::unique_ptr<vPhysXObject> pObject) { m_pPhysicsObject = std::move(pObject); }
+void vPhysXEntity::SetPhysicsObject(std::unique_ptr<vPhysXObject> pObject)
+{
+    m_pPhysicsObject = std::move(pObject);
+}
 
-void vPhysXEntity::DeletePhysicsObject() { m_pPhysicsObject.reset(); }
+void vPhysXEntity::DeletePhysicsObject()
+{
+    m_pPhysicsObject.reset();
+}

@@ -147,7 +147,8 @@ bool vPhysXModule::IsActorPairIgnored(const vPhysXActor* pActorA, const vPhysXAc
 void vPhysXModule::SetFixedTimeStep(float fStep, int iMaxSteps)
 {
     if (!m_pScene->World().SetFixedStep(fStep, iMaxSteps))
-        VMessageLog::Warning("vPhysXModule - fixed step %g with at most %d steps ignored", double(fStep), iMaxSteps);
+        VMessageLog::Warning("vPhysXModule - fixed step %g with at most %d steps ignored", double(fStep),
+                             iMaxSteps);
 }
 
 float vPhysXModule::GetFixedTimeStep() const

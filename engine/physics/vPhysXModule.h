@@ -85,7 +85,8 @@ public:
 
     // Contacts between these two children, or between any children of these two actors, are
     // neither solved nor reported while ignored. Forgotten when either actor goes.
-    void SetShapePairIgnored(vPhysXActor* pActorA, int iShapeA, vPhysXActor* pActorB, int iShapeB, bool bIgnore);
+    void SetShapePairIgnored(vPhysXActor* pActorA, int iShapeA, vPhysXActor* pActorB, int iShapeB,
+                             bool bIgnore);
     void SetActorPairIgnored(vPhysXActor* pActorA, vPhysXActor* pActorB, bool bIgnore);
     bool IsActorPairIgnored(const vPhysXActor* pActorA, const vPhysXActor* pActorB) const;
 

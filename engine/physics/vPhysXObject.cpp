@@ -30,6 +30,19 @@ float MassOf(float fMass, float fDensity, float fCubicMetres)
     return 0.0f;
 }
 
+// False, with a warning, for a scaling that is zero along an axis or not finite.
+bool ScaleOf(const float scaling[3], btVector3& scale)
+{
+    const float one[3] = {1, 1, 1};
+    const float* s = scaling ? scaling : one;
+    if (!engine::detail::IsFinite(s) || s[0] * s[1] * s[2] == 0.0f) {
+        VMessageLog::Warning("vPhysXObject - model scaling that is zero or not finite: no body");
+        return false;
+    }
+    scale = btVector3(s[0], s[1], s[2]);
+    return true;
+}
+
 bool HasTriangles(const engine::detail::ModelTriangles& triangles, const VisModel_cl& model)
 {
     if (!triangles.IsEmpty())
@@ -53,8 +66,8 @@ struct vPhysXObject::Body
 };
 
 vPhysXObject::vPhysXObject(VisBaseEntity_cl* pOwner, vPhysXModule* pModule)
-    : m_pOwner(pOwner),
-      m_pBody(std::make_unique<Body>(Body{(pModule ? *pModule : vPhysXModule::Instance()).GetScene(), nullptr}))
+    : m_pOwner(pOwner), m_pBody(std::make_unique<Body>(
+                            Body{(pModule ? *pModule : vPhysXModule::Instance()).GetScene(), nullptr}))
 {
 }
 
@@ -71,7 +84,8 @@ btTransform OwnerPose(const VisBaseEntity_cl* pOwner)
 
 } // namespace
 
-bool vPhysXObject::CreateDynamicBox(const float center[3], const float halfExtents[3], float fMass, float fDensity)
+bool vPhysXObject::CreateDynamicBox(const float center[3], const float halfExtents[3], float fMass,
+                                    float fDensity)
 {
     using namespace engine::detail;
     if (!IsBox(center, halfExtents)) {
@@ -88,15 +102,19 @@ bool vPhysXObject::CreateDynamicBox(const float center[3], const float halfExten
     child.pShape = std::make_unique<btBoxShape>(half);
     child.local.setOrigin(ToPhysics(center));
     ReleaseActor();
-    m_pBody->pActor = std::make_unique<PhysicsActor>(m_pBody->scene, *this, false, fBodyMass, OwnerPose(m_pOwner),
-                                                     std::move(child));
+    m_pBody->pActor = std::make_unique<PhysicsActor>(m_pBody->scene, *this, false, fBodyMass,
+                                                     OwnerPose(m_pOwner), std::move(child));
     return true;
 }
 
-bool vPhysXObject::CreateDynamicConvex(const VisModel_cl& model, float fMass, float fDensity)
+bool vPhysXObject::CreateDynamicConvex(const VisModel_cl& model, float fMass, float fDensity,
+                                       const float scaling[3])
 {
     using namespace engine::detail;
-    const ModelTriangles triangles = CollectTriangles(model, btVector3(1, 1, 1));
+    btVector3 scale;
+    if (!ScaleOf(scaling, scale))
+        return false;
+    const ModelTriangles triangles = CollectTriangles(model, scale);
     if (!HasTriangles(triangles, model))
         return false;
     auto pHull = std::make_unique<btConvexHullShape>();
@@ -106,7 +124,9 @@ bool vPhysXObject::CreateDynamicConvex(const VisModel_cl& model, float fMass, fl
     pHull->setMargin(kHullMargin);
     btVector3 min, max;
     pHull->getAabb(btTransform::getIdentity(), min, max);
-    const float fVolume = triangles.Volume() > 0.0f ? triangles.Volume() : BoxVolume((max - min) * 0.5f);
+    // A mirrored model bounds its volume all the same, wound the other way.
+    const float fBounded = std::abs(triangles.Volume());
+    const float fVolume = fBounded > 0.0f ? fBounded : BoxVolume((max - min) * 0.5f);
     const float fBodyMass = MassOf(fMass, fDensity, fVolume);
     if (fBodyMass <= 0.0f || !std::isfinite(fVolume)) {
         VMessageLog::Warning("vPhysXObject - hull of '%s' without mass or density: no body",
@@ -116,20 +136,17 @@ bool vPhysXObject::CreateDynamicConvex(const VisModel_cl& model, float fMass, fl
     PhysicsActor::Child child;
     child.pShape = std::move(pHull);
     ReleaseActor();
-    m_pBody->pActor = std::make_unique<PhysicsActor>(m_pBody->scene, *this, false, fBodyMass, OwnerPose(m_pOwner),
-                                                     std::move(child));
+    m_pBody->pActor = std::make_unique<PhysicsActor>(m_pBody->scene, *this, false, fBodyMass,
+                                                     OwnerPose(m_pOwner), std::move(child));
     return true;
 }
 
 bool vPhysXObject::CreateKinematicMesh(const VisModel_cl& model, const float scaling[3])
 {
     using namespace engine::detail;
-    const btVector3 scale = scaling ? btVector3(scaling[0], scaling[1], scaling[2]) : btVector3(1, 1, 1);
-    const float fScales[3] = {float(scale.x()), float(scale.y()), float(scale.z())};
-    if (!IsFinite(fScales) || fScales[0] * fScales[1] * fScales[2] == 0.0f) {
-        VMessageLog::Warning("vPhysXObject - mesh scaling that is zero or not finite: no body");
+    btVector3 scale;
+    if (!ScaleOf(scaling, scale))
         return false;
-    }
     const ModelTriangles triangles = CollectTriangles(model, scale);
     if (!HasTriangles(triangles, model))
         return false;
@@ -142,8 +159,8 @@ bool vPhysXObject::CreateKinematicMesh(const VisModel_cl& model, const float sca
     child.pShape = std::make_unique<btBvhTriangleMeshShape>(pMesh.get(), true);
     child.pMesh = std::move(pMesh);
     ReleaseActor();
-    m_pBody->pActor =
-        std::make_unique<PhysicsActor>(m_pBody->scene, *this, true, 0.0f, OwnerPose(m_pOwner), std::move(child));
+    m_pBody->pActor = std::make_unique<PhysicsActor>(m_pBody->scene, *this, true, 0.0f, OwnerPose(m_pOwner),
+                                                     std::move(child));
     return true;
 }
 

@@ -1,7 +1,7 @@
 // An entity's physics object: its actor in the application's physics world and what ties the two
-// together. Placing the object places the actor and the owner entity; after each step a dynamic
-// actor's pose is copied to the owner. Deleting the object takes its actor out of the world, and
-// with it every joint and ignored pair that named it.
+// together. Placing the object places the actor and the owner entity; after each step the
+// actor's pose is copied to the owner. Rays that hit the actor name the owner as user data. Deleting the
+// object takes its actor out of the world, and with it every joint and ignored pair that named it.
 #pragma once
 
 #include "engine/core/VisMatrix3x3.h"
@@ -28,7 +28,9 @@ public:
     // none). A mass above 0 is taken as it is, else the density (kg per cubic metre) times the
     // volume. False, with a warning, when no body can be made; the object then has no actor.
     bool CreateDynamicBox(const float center[3], const float halfExtents[3], float fMass, float fDensity);
-    bool CreateDynamicConvex(const VisModel_cl& model, float fMass, float fDensity);
+    // The hull is scaled as the drawn model is (null: not scaled).
+    bool CreateDynamicConvex(const VisModel_cl& model, float fMass, float fDensity,
+                             const float scaling[3] = nullptr);
     // A kinematic body of the model's triangles (collision node, else every drawn triangle),
     // scaled (null: not scaled). It moves only when the game moves it (vPhysXActor).
     // Each Create replaces the body the object had.

@@ -21,12 +21,14 @@ bool IsValid(const vPhysXSphericalJointDesc& d)
 {
     using engine::detail::IsFinite;
     const float limits[3] = {d.m_fTwistLow, d.m_fTwistHigh, d.m_fSwingLimit};
-    if (!IsFinite(d.m_vGlobalAnchor) || !IsFinite(d.m_vGlobalAxis) || !IsFinite(d.m_vSwingAxis) || !IsFinite(limits))
+    if (!IsFinite(d.m_vGlobalAnchor) || !IsFinite(d.m_vGlobalAxis) || !IsFinite(d.m_vSwingAxis) ||
+        !IsFinite(limits))
         return false;
     const btVector3 axis(d.m_vGlobalAxis[0], d.m_vGlobalAxis[1], d.m_vGlobalAxis[2]);
     if (axis.length2() < SIMD_EPSILON)
         return false;
-    if (d.m_bTwistLimit && (d.m_fTwistLow > d.m_fTwistHigh || d.m_fTwistLow < -SIMD_PI || d.m_fTwistHigh > SIMD_PI))
+    if (d.m_bTwistLimit &&
+        (d.m_fTwistLow > d.m_fTwistHigh || d.m_fTwistLow < -SIMD_PI || d.m_fTwistHigh > SIMD_PI))
         return false;
     return !d.m_bSwingLimit || (d.m_fSwingLimit >= 0.0f && d.m_fSwingLimit <= SIMD_PI);
 }
@@ -61,22 +63,25 @@ vPhysXSphericalJoint::~vPhysXSphericalJoint()
     Detach();
 }
 
-bool vPhysXSphericalJoint::Create(vPhysXObject& first, vPhysXObject& second, const vPhysXSphericalJointDesc& desc)
+bool vPhysXSphericalJoint::Create(vPhysXObject& first, vPhysXObject& second,
+                                  const vPhysXSphericalJointDesc& desc)
 {
     Detach();
     auto* pA = dynamic_cast<PhysicsActor*>(first.GetActor());
     auto* pB = dynamic_cast<PhysicsActor*>(second.GetActor());
     if (!pA || !pB || pA == pB || !IsValid(desc)) {
-        VMessageLog::Warning("vPhysXSphericalJoint - two actors and finite limits in range are needed: no joint");
+        VMessageLog::Warning(
+            "vPhysXSphericalJoint - two actors and finite limits in range are needed: no joint");
         return false;
     }
     const btMatrix3x3 basis = JointBasis(desc);
     const btTransform world(basis, engine::detail::ToPhysics(desc.m_vGlobalAnchor));
     const float fMiddle = desc.m_bTwistLimit ? 0.5f * (desc.m_fTwistLow + desc.m_fTwistHigh) : 0.0f;
-    const btTransform turned(basis * btMatrix3x3(btQuaternion(btVector3(1, 0, 0), -fMiddle)), world.getOrigin());
-    auto pConstraint = std::make_unique<btConeTwistConstraint>(pA->Body(), pB->Body(),
-                                                               pA->Body().getWorldTransform().inverse() * world,
-                                                               pB->Body().getWorldTransform().inverse() * turned);
+    const btTransform turned(basis * btMatrix3x3(btQuaternion(btVector3(1, 0, 0), -fMiddle)),
+                             world.getOrigin());
+    auto pConstraint = std::make_unique<btConeTwistConstraint>(
+        pA->Body(), pB->Body(), pA->Body().getWorldTransform().inverse() * world,
+        pB->Body().getWorldTransform().inverse() * turned);
     const float fSwing = desc.m_bSwingLimit ? desc.m_fSwingLimit : kFree;
     const float fTwist = desc.m_bTwistLimit ? 0.5f * (desc.m_fTwistHigh - desc.m_fTwistLow) : kFree;
     pConstraint->setLimit(fSwing, fSwing, fTwist);

@@ -131,6 +131,8 @@ void VehicleEntity::Init()
 {
     if (auto* pData = dynamic_cast<VehicleData*>(m_pData))
         m_pVehicleData = pData;
+    if (!m_pVehicleData)
+        return;
     const VehicleData& data = *m_pVehicleData;
     VehicleBase::Init();
     if (data.hasTrailer)

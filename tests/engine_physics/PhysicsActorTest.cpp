@@ -163,6 +163,20 @@ TEST_F(PhysicsActorTest, VelocitiesAndForcesAreInWorldUnits)
     EXPECT_NEAR(read[2], -981.0f * kStep, 0.5f);
 }
 
+TEST_F(PhysicsActorTest, AForceAddedInAFrameThatStepsNothingActsInTheNextThatDoes)
+{
+    vPhysXActor& actor = *MakeBox(0, 0, 5000).GetActor();
+    const float push[3] = {100.0f * 6000.0f, 0, 0}; // 60 m/s^2 on 100 kg
+    actor.AddForce(push);
+    m_world.Step(kStep * 0.5f);
+    float velocity[3];
+    actor.GetLinearVelocity(velocity);
+    EXPECT_FLOAT_EQ(velocity[0], 0.0f);
+    m_world.Step(kStep * 0.5f);
+    actor.GetLinearVelocity(velocity);
+    EXPECT_NEAR(velocity[0], 6000.0f * kStep, 1.0f);
+}
+
 TEST_F(PhysicsActorTest, ATeleportPutsTheBodyThereAtOnceAndKeepsItsVelocity)
 {
     vPhysXActor& actor = *MakeBox(0, 0, 5000).GetActor();

@@ -39,7 +39,8 @@ TEST_F(PhysicsBodyTest, PlacingTheObjectMovesBodyAndOwnerAndTheOwnerKeepsItsRota
     vPhysXObject& box = MakeBox(0, 0, 500);
     const float there[3] = {1000, -400, 800};
     box.SetPosition(there);
-    const VisMatrix3x3 turned = VisMath_cl::EulerToMatrix(90, 0, 0), tilt = VisMath_cl::EulerToMatrix(0, 5, 0);
+    const VisMatrix3x3 turned = VisMath_cl::EulerToMatrix(90, 0, 0),
+                       tilt = VisMath_cl::EulerToMatrix(0, 5, 0);
     box.SetOwnerRotationOffset(tilt);
     box.SetRotation(turned);
     float position[3];

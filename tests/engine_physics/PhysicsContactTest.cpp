@@ -73,8 +73,8 @@ protected:
     PhysicsContactProbe* Drop(float x, float z)
     {
         const float position[3] = {x, 0, z};
-        return static_cast<PhysicsContactProbe*>(
-            VisEntityManager::Instance().CreateEntity("PhysicsContactProbe", position, nullptr, "m_fMass=100"));
+        return static_cast<PhysicsContactProbe*>(VisEntityManager::Instance().CreateEntity(
+            "PhysicsContactProbe", position, nullptr, "m_fMass=100"));
     }
     static void StepSeconds(float fSeconds)
     {
@@ -125,27 +125,50 @@ TEST_F(PhysicsContactTest, IgnoredPairsNeitherPushNorReport)
 {
     PhysicsContactProbe* pLower = Drop(0, 50);
     StepSeconds(1.0f);
+    enum Ignore
+    {
+        NOTHING,
+        ACTORS,
+        FIRST_CHILDREN,
+        UPPER_SECOND_CHILD
+    };
+    // The upper box may hang a second child 80 below its first; the lower box's top is at 100.
     const struct
     {
         const char* name;
-        bool bActors;
-        int iUpperShape;
-    } cases[] = {{"the two actors", true, 0}, {"their first children", false, 0}};
+        Ignore eIgnore;
+        bool bSecondChild;
+        float fRestZ;
+        bool bReported;
+    } cases[] = {
+        {"nothing ignored", NOTHING, true, 230.0f, true},
+        {"the two actors", ACTORS, false, 50.0f, false},
+        {"their first children", FIRST_CHILDREN, false, 50.0f, false},
+        {"the upper's second child and the lower box", UPPER_SECOND_CHILD, true, 150.0f, true},
+    };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        PhysicsContactProbe* pUpper = Drop(0, 300);
-        if (c.bActors)
-            World().SetActorPairIgnored(pLower->GetActor(), pUpper->GetActor(), true);
-        else
-            World().SetShapePairIgnored(pUpper->GetActor(), c.iUpperShape, pLower->GetActor(), 0, true);
-        EXPECT_EQ(World().IsActorPairIgnored(pUpper->GetActor(), pLower->GetActor()), c.bActors);
+        PhysicsContactProbe* pUpper = Drop(0, 400);
+        vPhysXActor& upper = *pUpper->GetActor();
+        if (c.bSecondChild) {
+            const float centre[3] = {0, 0, -80}, half[3] = {50, 50, 50};
+            upper.AddBoxShape(centre, half);
+        }
+        if (c.eIgnore == ACTORS)
+            World().SetActorPairIgnored(pLower->GetActor(), &upper, true);
+        else if (c.eIgnore == FIRST_CHILDREN)
+            World().SetShapePairIgnored(&upper, 0, pLower->GetActor(), 0, true);
+        else if (c.eIgnore == UPPER_SECOND_CHILD)
+            World().SetShapePairIgnored(pLower->GetActor(), 0, &upper, 1, true);
+        EXPECT_EQ(World().IsActorPairIgnored(&upper, pLower->GetActor()), c.eIgnore == ACTORS);
         pLower->m_received.clear();
         StepSeconds(2.0f);
         float position[3];
-        pUpper->GetActor()->GetGlobalPosition(position);
-        EXPECT_NEAR(position[2], 50.0f, 2.0f); // through the lower box onto the ground
-        EXPECT_TRUE(pLower->m_received.empty());
+        upper.GetGlobalPosition(position);
+        EXPECT_NEAR(position[2], c.fRestZ, 2.0f);
+        EXPECT_EQ(!pLower->m_received.empty(), c.bReported);
         VisEntityManager::Instance().RemoveEntity(pUpper);
+        StepSeconds(0.5f);
     }
 }
 

@@ -23,8 +23,8 @@ protected:
     // The second body's turn against the first about x, and the angle between their x axes.
     float Twist() const
     {
-        const VisMatrix3x3 relative =
-            m_first.GetActor()->GetGlobalOrientation().Transposed() * m_second.GetActor()->GetGlobalOrientation();
+        const VisMatrix3x3 relative = m_first.GetActor()->GetGlobalOrientation().Transposed() *
+                                      m_second.GetActor()->GetGlobalOrientation();
         return std::atan2(relative.m[2][1], relative.m[1][1]);
     }
     float Swing() const
@@ -41,7 +41,8 @@ protected:
         for (int i = 0; i < 60; ++i) {
             float position[3];
             m_second.GetActor()->GetGlobalPosition(position);
-            float at[3] = {position[0], position[1], position[2]}, opposite[3] = {position[0], position[1], position[2]};
+            float at[3] = {position[0], position[1], position[2]},
+                  opposite[3] = {position[0], position[1], position[2]};
             float push[3] = {0, 0, 0}, pull[3] = {0, 0, 0};
             const int iLever = (iAxis + 1) % 3, iPush = (iAxis + 2) % 3;
             at[iLever] += fArm;

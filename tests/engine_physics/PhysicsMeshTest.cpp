@@ -3,7 +3,9 @@
 #include "PhysicsTestModels.h"
 #include "PhysicsTestWorld.h"
 
+#include "engine/core/VisEntityManager.h"
 #include "engine/core/VisModel_cl.h"
+#include "engine/physics/vPhysXEntity.h"
 
 #include <limits>
 
@@ -43,11 +45,36 @@ TEST_F(PhysicsMeshTest, AConvexBodyIsTheHullOfTheCollisionNodeWithItsVolumesMass
     EXPECT_NEAR(m_hit.m_vPoint[0], -100.0f, 1.5f);
 }
 
+TEST_F(PhysicsMeshTest, AScaledOrMirroredHullKeepsItsVolumesMass)
+{
+    VisModel_cl& model = Model("scaled.model", {BoxMesh("collision", {-100, -50, 0}, {100, 50, 80})});
+    const float doubled[3] = {2, 1, 1}, mirrored[3] = {-1, 1, 1};
+    vPhysXObject wide(&MakeOwner(0, 0, 500), &m_world), turned(&MakeOwner(2000, 0, 500), &m_world);
+    ASSERT_TRUE(wide.CreateDynamicConvex(model, 0.0f, 1000.0f, doubled));
+    ASSERT_TRUE(turned.CreateDynamicConvex(model, 0.0f, 1000.0f, mirrored));
+    EXPECT_NEAR(wide.GetActor()->GetMass(), 3200.0f, 1.0f);
+    EXPECT_NEAR(turned.GetActor()->GetMass(), 1600.0f, 1.0f);
+    ASSERT_TRUE(Cast(-1000, 0, 540, 0, 0, 540));
+    EXPECT_NEAR(m_hit.m_vPoint[0], -200.0f, 1.5f);
+}
+
+TEST_F(PhysicsMeshTest, AConvexEntityTakesItsHullFromItsModel)
+{
+    const std::string path =
+        WriteModel(m_dir, "entity.model", {BoxMesh("collision", {-100, -50, 0}, {100, 50, 80})});
+    const float position[3] = {0, 0, 300};
+    auto* pEntity = static_cast<vPhysXEntity*>(VisEntityManager::Instance().CreateEntity(
+        "vPhysXEntity", position, path.c_str(), "m_iShapeType=4;m_fDensity=500"));
+    ASSERT_NE(pEntity->GetActor(), nullptr);
+    EXPECT_NEAR(pEntity->GetActor()->GetMass(), 800.0f, 1.0f);
+    VisEntityManager::Instance().RemoveEntity(pEntity);
+}
+
 TEST_F(PhysicsMeshTest, WithoutACollisionNodeOrWithAnEmptyOneTheHullIsOfTheDrawnTriangles)
 {
     VisModel_cl& bare = Model("crate.model", {BoxMesh("crate", {-50, -50, 0}, {50, 50, 100})});
-    VisModel_cl& hollow =
-        Model("hollow.model", {BoxMesh("crate", {-50, -50, 0}, {50, 50, 100}), TestMesh{"collision", {}, {}}});
+    VisModel_cl& hollow = Model(
+        "hollow.model", {BoxMesh("crate", {-50, -50, 0}, {50, 50, 100}), TestMesh{"collision", {}, {}}});
     float x = 0;
     for (VisModel_cl* pModel : {&bare, &hollow}) {
         SCOPED_TRACE(pModel->GetFileName());
@@ -62,7 +89,8 @@ TEST_F(PhysicsMeshTest, WithoutACollisionNodeOrWithAnEmptyOneTheHullIsOfTheDrawn
 TEST_F(PhysicsMeshTest, AModelWithoutTrianglesGivesAWarningAndNoBody)
 {
     // Its one primitive has corners but no triangle between them.
-    VisModel_cl& model = Model("empty.model", {TestMesh{"nothing", {{0, 0, 0}, {100, 0, 0}, {0, 100, 0}}, {}}});
+    VisModel_cl& model =
+        Model("empty.model", {TestMesh{"nothing", {{0, 0, 0}, {100, 0, 0}, {0, 100, 0}}, {}}});
     vPhysXObject object(&MakeOwner(0, 0, 500), &m_world);
     EXPECT_FALSE(object.CreateDynamicConvex(model, 100.0f, -1.0f));
     EXPECT_FALSE(object.CreateKinematicMesh(model, nullptr));
@@ -108,6 +136,32 @@ TEST_F(PhysicsMeshTest, AKinematicMeshMovedByTargetPushesABoxAndByPoseJumpsWitho
     box.GetActor()->GetGlobalPosition(after);
     EXPECT_NEAR(after[0], boxAt[0], 5.0f);
     EXPECT_NEAR(pusher.GetOwner()->GetPosition()[0], 1000.0f, 1e-3f);
+}
+
+TEST_F(PhysicsMeshTest, AKinematicTargetIsReachedEvenlyOverTheFramesSteps)
+{
+    VisModel_cl& wall = Model("wall3.model", {BoxMesh("wall", {-10, -200, 0}, {10, 200, 200})});
+    vPhysXObject pusher(&MakeOwner(-200, 0, 0), &m_world);
+    ASSERT_TRUE(pusher.CreateKinematicMesh(wall, nullptr));
+    vPhysXActor& actor = *pusher.GetActor();
+    vPhysXObject& box = MakeBox(0, 0, 50);
+    StepSeconds(0.5f);
+
+    // Frames of three steps, 9 cm a frame: 180 cm/s, as the box should go once pushed.
+    float position[3] = {-200, 0, 0}, read[3];
+    for (int i = 0; i < 30; ++i) {
+        position[0] += 9.0f;
+        actor.MoveGlobalPose(position, VisMatrix3x3());
+        actor.GetGlobalPosition(read);
+        EXPECT_FLOAT_EQ(read[0], position[0] - 9.0f); // not there before the step
+        m_world.Step(3 * kStep);
+        actor.GetGlobalPosition(read);
+        EXPECT_NEAR(read[0], position[0], 1e-3f);
+    }
+    float velocity[3];
+    box.GetActor()->GetLinearVelocity(velocity);
+    EXPECT_GT(velocity[0], 100.0f);
+    EXPECT_LT(velocity[0], 250.0f);
 }
 
 TEST_F(PhysicsMeshTest, AStaticMeshCarriesTheBodiesWhoseMaskSharesABitWithIts)

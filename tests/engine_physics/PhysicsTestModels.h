@@ -49,7 +49,8 @@ inline std::string Base64(const std::string& bytes)
 }
 
 // The model file's path; a mesh without positions gives a node without a mesh.
-inline std::string WriteModel(const TempDir& dir, const std::string& file, const std::vector<TestMesh>& meshes)
+inline std::string WriteModel(const TempDir& dir, const std::string& file,
+                              const std::vector<TestMesh>& meshes)
 {
     std::string buffer, nodes, gltfMeshes, views, accessors;
     int iMesh = 0, iAccessor = 0;
@@ -66,14 +67,17 @@ inline std::string WriteModel(const TempDir& dir, const std::string& file, const
             buffer.append(reinterpret_cast<const char*>(m.indices.data()), m.indices.size() * 4);
             const std::string sep = iMesh ? "," : "";
             views += sep + "{\"buffer\":0,\"byteOffset\":" + std::to_string(positionsAt) +
-                     ",\"byteLength\":" + std::to_string(indicesAt - positionsAt) + "},{\"buffer\":0,\"byteOffset\":" +
-                     std::to_string(indicesAt) + ",\"byteLength\":" + std::to_string(m.indices.size() * 4) + "}";
-            accessors += sep + "{\"bufferView\":" + std::to_string(iAccessor) +
-                         ",\"componentType\":5126,\"type\":\"VEC3\",\"count\":" + std::to_string(m.positions.size()) +
-                         "},{\"bufferView\":" + std::to_string(iAccessor + 1) +
-                         ",\"componentType\":5125,\"type\":\"SCALAR\",\"count\":" + std::to_string(m.indices.size()) +
-                         "}";
-            gltfMeshes += sep + "{\"primitives\":[{\"attributes\":{\"POSITION\":" + std::to_string(iAccessor) +
+                     ",\"byteLength\":" + std::to_string(indicesAt - positionsAt) +
+                     "},{\"buffer\":0,\"byteOffset\":" + std::to_string(indicesAt) +
+                     ",\"byteLength\":" + std::to_string(m.indices.size() * 4) + "}";
+            accessors +=
+                sep + "{\"bufferView\":" + std::to_string(iAccessor) +
+                ",\"componentType\":5126,\"type\":\"VEC3\",\"count\":" + std::to_string(m.positions.size()) +
+                "},{\"bufferView\":" + std::to_string(iAccessor + 1) +
+                ",\"componentType\":5125,\"type\":\"SCALAR\",\"count\":" + std::to_string(m.indices.size()) +
+                "}";
+            gltfMeshes += sep +
+                          "{\"primitives\":[{\"attributes\":{\"POSITION\":" + std::to_string(iAccessor) +
                           "},\"indices\":" + std::to_string(iAccessor + 1) + "}]}";
             nodes += ",\"mesh\":" + std::to_string(iMesh);
             ++iMesh;
@@ -87,8 +91,8 @@ inline std::string WriteModel(const TempDir& dir, const std::string& file, const
     std::string json = "{\"asset\":{\"version\":\"2.0\"},\"scene\":0,\"scenes\":[{\"nodes\":[" + roots +
                        "]}],\"nodes\":[" + nodes + "]";
     if (iMesh) {
-        json += ",\"meshes\":[" + gltfMeshes + "],\"accessors\":[" + accessors + "],\"bufferViews\":[" + views +
-                "],\"buffers\":[{\"byteLength\":" + std::to_string(buffer.size()) +
+        json += ",\"meshes\":[" + gltfMeshes + "],\"accessors\":[" + accessors + "],\"bufferViews\":[" +
+                views + "],\"buffers\":[{\"byteLength\":" + std::to_string(buffer.size()) +
                 ",\"uri\":\"data:application/octet-stream;base64," + Base64(buffer) + "\"}]";
     }
     json += "}";

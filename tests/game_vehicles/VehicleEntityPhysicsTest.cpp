@@ -2,6 +2,7 @@
 // plane z = 0: its shapes by category, its speed along its own x axis, the sleep rule of the
 // player's vehicles, and the sample city bus settling on the ground.
 #include "VehicleEntityTestSupport.h"
+#include "VehicleSpawn.h"
 
 #include "engine/core/VisRenderContext_cl.h"
 #include "engine/physics/vPhysXActor.h"
@@ -9,7 +10,6 @@
 #include "engine/physics/vPhysXObject.h"
 #include "engine/sound/VSoundManager.h"
 #include "engine/sound/VSoundObject.h"
-#include "game/core/prefab/PrefabLoader.h"
 #include "game/environment/RainExclusion.h"
 #include "game/environment/WeatherManager.h"
 #include "game/population/VehicleAIController.h"
@@ -187,16 +187,10 @@ TEST_F(VehicleEntityPhysicsTest, TheSampleCityBusSettlesOnTheGroundAndStays)
 {
     VehicleData bus("Prefabs\\Vehicles\\Cars\\CityBus.xml");
     bus.Load();
-    PrefabLoader loader;
-    EntityLoader::m_pCurrentVehicleData = &bus;
-    ASSERT_TRUE(loader.Load("Prefabs\\Vehicles\\Cars\\CityBus.prefab"));
-    EntityLoader::m_pCurrentVehicleData = nullptr;
-    auto* pBus = dynamic_cast<VehicleEntity*>(loader.GetShapes()[1].m_pObject);
+    const float above[3] = {0.0f, 0.0f, 20.0f};
+    VehicleEntity* pBus = SpawnFromPrefab(bus, "Prefabs\\Vehicles\\Cars\\CityBus.prefab", above);
     ASSERT_NE(pBus, nullptr);
-    pBus->m_pData = &bus;
-    pBus->m_bPlayerOwned = true;
     ASSERT_NE(pBus->GetActor(), nullptr);
-    pBus->GetPhysicsObject()->SetPosition(std::array<float, 3>{0.0f, 0.0f, 20.0f}.data());
 
     RunFrames(120);
     const float fSettled = pBus->GetPosition()[2];

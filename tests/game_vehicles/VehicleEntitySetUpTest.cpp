@@ -34,6 +34,7 @@ TEST_F(VehicleEntitySetUpTest, OnePlacedOutsideASpawnWarnsAndItsThinkSetsNothing
     pVehicle->SetVisibleBitmask(0);
     pVehicle->ThinkFunction();
     pVehicle->ThinkFunction();
+    pVehicle->Init();
     EXPECT_FALSE(pVehicle->m_bInitialised);
     EXPECT_EQ(pVehicle->m_pCursorMask, nullptr);
     EXPECT_EQ(pVehicle->m_iControlFlags, 0u);
