@@ -36,11 +36,6 @@ const VEventSet& EntityLoader::GetEvents()
     return events;
 }
 
-void EntityLoader::Init()
-{
-    RegisterEvents();
-}
-
 void EntityLoader::DeInit()
 {
     DeregisterEvents();

@@ -14,6 +14,7 @@ class Message;
 class VEventSet;
 class VehicleBase;
 class VehicleBaseData;
+class VehicleManager;
 class VisBaseEntity_cl;
 struct VehicleReference;
 
@@ -22,7 +23,7 @@ class EntityLoader : public Manager<EntityLoader>
 public:
     static const VEventSet& GetEvents();
 
-    void Init();
+    // Also forgets the current vehicle data.
     void DeInit();
     void OnHandleCallback(IVisCallbackDataObject_cl* pData) override;
     static void HandleMessage(Message* pMessage, EntityLoader* pLoader);
@@ -53,6 +54,9 @@ private:
     static VisBaseEntity_cl* SpawnVehicle(const CreateVehicleMessage& message, VehicleReference* pType,
                                           const char* szEntityClass);
     static VehicleReference* FindAIRoadVehicleType(const CreateVehicleMessage& message);
+    using FindAIType = VehicleReference* (VehicleManager::*)(const char*) const;
+    static VisBaseEntity_cl* CreateRailVehicle(const CreateVehicleMessage& message, int iPlayerKind,
+                                               FindAIType findAIType, const char* szEntityClass);
     static void RegisterVehicle(const CreateVehicleMessage& message, VehicleBase& vehicle);
     static void EnterNow(const CreateVehicleMessage& message, VehicleBase& vehicle);
     static bool HasStartPoint(const CreateVehicleMessage& message);

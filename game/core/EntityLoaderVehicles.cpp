@@ -105,28 +105,27 @@ VisBaseEntity_cl* EntityLoader::CreateRoadVehicle(const CreateVehicleMessage& me
     return pEntity;
 }
 
-// Their routes, schedules and the cable car's start push come with the rail vehicles' own code.
 VisBaseEntity_cl* EntityLoader::CreateStreetCar(const CreateVehicleMessage& message)
 {
-    VehicleManager& vehicles = VehicleManager::Instance();
-    VehicleReference* pType =
-        message.playerOwned
-            ? vehicles.FindPlayerVehicleType(VehicleManager::PLAYER_STREETCARS, message.name.c_str())
-            : vehicles.FindAIStreetCarType(message.name.c_str());
-    VisBaseEntity_cl* pEntity = SpawnVehicle(message, pType, STREETCAR_CLASS);
-    if (pEntity)
-        RegisterVehicle(message, dynamic_cast<VehicleBase&>(*pEntity));
-    return pEntity;
+    return CreateRailVehicle(message, VehicleManager::PLAYER_STREETCARS, &VehicleManager::FindAIStreetCarType,
+                             STREETCAR_CLASS);
 }
 
 VisBaseEntity_cl* EntityLoader::CreateCableCar(const CreateVehicleMessage& message)
 {
-    VehicleManager& vehicles = VehicleManager::Instance();
-    VehicleReference* pType =
-        message.playerOwned
-            ? vehicles.FindPlayerVehicleType(VehicleManager::PLAYER_CABLECARS, message.name.c_str())
-            : vehicles.FindAICableCarType(message.name.c_str());
-    VisBaseEntity_cl* pEntity = SpawnVehicle(message, pType, CABLECAR_CLASS);
+    return CreateRailVehicle(message, VehicleManager::PLAYER_CABLECARS, &VehicleManager::FindAICableCarType,
+                             CABLECAR_CLASS);
+}
+
+// Their routes, schedules and the cable car's start push come with the rail vehicles' own code.
+VisBaseEntity_cl* EntityLoader::CreateRailVehicle(const CreateVehicleMessage& message, int iPlayerKind,
+                                                  FindAIType findAIType, const char* szEntityClass)
+{
+    const VehicleManager& vehicles = VehicleManager::Instance();
+    VehicleReference* pType = message.playerOwned
+                                  ? vehicles.FindPlayerVehicleType(iPlayerKind, message.name.c_str())
+                                  : (vehicles.*findAIType)(message.name.c_str());
+    VisBaseEntity_cl* pEntity = SpawnVehicle(message, pType, szEntityClass);
     if (pEntity)
         RegisterVehicle(message, dynamic_cast<VehicleBase&>(*pEntity));
     return pEntity;

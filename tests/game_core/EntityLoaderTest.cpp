@@ -5,6 +5,7 @@
 #include "engine/base/VFourCC.h"
 #include "engine/core/VisBaseEntity_cl.h"
 #include "engine/core/VisEntityManager.h"
+#include "engine/physics/vPhysXActor.h"
 #include "game/core/Message.h"
 #include "game/core/MessageManager.h"
 #include "game/core/SpawnRequest.h"
@@ -68,12 +69,7 @@ protected:
     void SetUp() override
     {
         GameFixture::SetUp();
-        ProvideWorldScene();
-        GameManager::Instance().m_iFlags |= GameManager::FLAG_LOAD_REQUESTED;
-        Run(2);
-        ASSERT_TRUE(GameManager::Instance().m_bGameRunning);
-        // Only what a test posts: not the new game's own character and pickup.
-        g_pMessageManager->DeleteAllMessages();
+        StartGameWithoutSpawns();
         CurrentDataProbe::s_seen.clear();
         m_start.m_vPosition[0] = 1000.0f;
         m_start.m_vPosition[1] = 2000.0f;
@@ -269,8 +265,13 @@ TEST_F(EntityLoaderTest, APlayersBusComesFromItsPrefabPlacedAndInBothLists)
     EXPECT_EQ(Vehicles().m_LiveVehicles, std::vector<VehicleBase*>{pBus});
     ASSERT_EQ(Vehicles().m_PlayerVehicles.size(), 1u);
     EXPECT_EQ(Vehicles().m_PlayerVehicles[0]->vehicle, pBus);
-    for (int i = 0; i < 3; ++i)
+    ASSERT_NE(pBus->GetActor(), nullptr);
+    float actor[3];
+    pBus->GetActor()->GetGlobalPosition(actor);
+    for (int i = 0; i < 3; ++i) {
         EXPECT_NEAR(pBus->GetPosition()[i], position[i], 1e-3f) << i;
+        EXPECT_NEAR(actor[i], position[i], 1e-3f) << i;
+    }
     float forward[3];
     pBus->GetDirection(forward);
     for (int i = 0; i < 3; ++i)
@@ -320,6 +321,10 @@ TEST_F(EntityLoaderTest, AnAICarStartsAboveItsPointFacingTheNextHiddenForTwoSeco
     EXPECT_FLOAT_EQ(pCar->GetPosition()[0], 1000.0f);
     EXPECT_FLOAT_EQ(pCar->GetPosition()[1], 2000.0f);
     EXPECT_FLOAT_EQ(pCar->GetPosition()[2], 130.0f);
+    ASSERT_NE(pCar->GetActor(), nullptr);
+    float actor[3];
+    pCar->GetActor()->GetGlobalPosition(actor);
+    EXPECT_NEAR(actor[2], 130.0f, 1e-3f) << "the body was left behind";
     float forward[3];
     pCar->GetDirection(forward);
     EXPECT_NEAR(forward[1], 1.0f, 1e-4f) << "not facing the next point";
@@ -435,6 +440,22 @@ TEST_F(EntityLoaderTest, WhatCannotBeMadeIsSaidAndLeavesNoVehicle)
         EXPECT_EQ(ThePlayer()->m_pVehicle, nullptr) << c.what;
         EXPECT_EQ(EntityLoader::m_pCurrentVehicleData, nullptr) << c.what;
     }
+}
+
+TEST_F(EntityLoaderTest, AMessageOfAnUnknownTagOrKindMakesNothing)
+{
+    const size_t entities = VisEntityManager::Instance().GetEntities().size();
+    const float position[3] = {0, 0, 0};
+    PostCharacter("XXXX", position, &m_start);
+    VehicleSpawnRequest vehicle = PlayerBus();
+    vehicle.type = Tag("PLAY");
+    PostCreateVehicleMessage(vehicle);
+    g_pMessageManager->Post(new Message(7));
+    Drain();
+    EXPECT_EQ(VisEntityManager::Instance().GetEntities().size(), entities);
+    EXPECT_TRUE(Vehicles().m_LiveVehicles.empty());
+    EXPECT_TRUE(AI().m_Agents.empty());
+    EXPECT_EQ(g_pMessageManager->GetMessageCount(), 0);
 }
 
 TEST_F(EntityLoaderTest, StreetcarsAndCableCarsFindNoEntityClassOfTheirOwnYet)

@@ -16,11 +16,7 @@ protected:
     void SetUp() override
     {
         GameFixture::SetUp();
-        ProvideWorldScene();
-        GameManager::Instance().m_iFlags |= GameManager::FLAG_LOAD_REQUESTED;
-        Run(2);
-        ASSERT_TRUE(GameManager::Instance().m_bGameRunning);
-        g_pMessageManager->DeleteAllMessages();
+        StartGameWithoutSpawns();
         const float at[3] = {400.0f, 500.0f, 0.0f};
         m_pCharacter = VisEntityManager::Instance().CreateEntity("VisBaseEntity_cl", at);
         ThePlayer().m_pCharacter = m_pCharacter;

@@ -12,6 +12,7 @@
 #include "game/core/GameManager.h"
 #include "game/core/GameModule.h"
 #include "game/core/GamePlugin_cl.h"
+#include "game/core/MessageManager.h"
 #include "game/core/StringTable.h"
 #include "game/ui/MainMenu.h"
 #include "support/MessageCapture.h"
@@ -66,6 +67,16 @@ protected:
     {
         std::filesystem::create_directories(std::filesystem::path(m_home / ("world/" + path)).parent_path());
         std::ofstream(m_home / ("world/" + path)) << text;
+    }
+
+    // A game running in an empty world without the spawns of its start: only what a test posts.
+    void StartGameWithoutSpawns() const
+    {
+        ProvideWorldScene();
+        GameManager::Instance().m_iFlags |= GameManager::FLAG_LOAD_REQUESTED;
+        Run(2);
+        ASSERT_TRUE(GameManager::Instance().m_bGameRunning);
+        g_pMessageManager->DeleteAllMessages();
     }
 
     // As the launcher calls the module.
