@@ -5,6 +5,7 @@
 #include "engine/backend/gl/VGLSceneRenderer.h"
 #include "engine/backend/gl/VGLTextureCache.h"
 #include "engine/core/VCompiledShaderPass.h"
+#include "engine/core/VCompiledTechnique.h"
 #include "engine/core/VTextureManager.h"
 #include "engine/core/VisBaseEntity_cl.h"
 #include "engine/core/VisDebugDraw.h"
@@ -558,6 +559,43 @@ TEST_F(SceneRenderer, SurfacesAndSubmeshesDrawnByAPassOfTheirOwnAreLeftOutOfTheS
     ASSERT_TRUE(IsColor(Render(), Lit(kRed)));
     pInstance->GetSubmeshInstance(0)->SetDrawnByOwnPass(true);
     EXPECT_TRUE(IsColor(Render(), Sky()));
+}
+
+// A static red box whose surface's technique carries a parameter as the weather sets it.
+class SceneRendererMaterials : public SceneRenderer
+{
+protected:
+    glm::vec3 RenderWith(const char* szParameter, const float value[4])
+    {
+        const float position[3] = {0, 0, 0};
+        VisStaticMeshInstance_cl* pInstance =
+            VisStaticMesh_cl::LoadStaticMeshFile("Red.model")->CreateInstance(VisMatrix3x3::Identity(), position);
+        VisSurface_cl* pSurface = pInstance->GetSubmeshInstance(0)->GetSurface();
+        VSmartPtr<VCompiledTechnique> spTechnique = new VCompiledTechnique(nullptr, 1);
+        if (szParameter)
+            spTechnique->GetPass(0)->SetParameter(szParameter, value);
+        pSurface->SetTechnique(spTechnique.GetPtr());
+        const glm::vec3 color = ToColor(Render());
+        pSurface->SetTechnique(nullptr);
+        pInstance->Dispose();
+        return color;
+    }
+};
+
+TEST_F(SceneRendererMaterials, WetStreetsDarkenAndShineAndNightLightsGlow)
+{
+    const float none[4] = {}, dry[4] = {0, 0, 0, 0}, shine[4] = {1, 1, 0, 0}, glow[4] = {1, 0, 0, 0};
+    const glm::vec3 plain = RenderWith(nullptr, none);
+    EXPECT_TRUE(IsColor(Render(), Sky())) << "the mesh is gone";
+    const glm::vec3 noAmbient = RenderWith("GlobalAmbientMultiplier", dry);
+    EXPECT_LT(noAmbient.r, plain.r - 0.02f) << "the wet street's ambient light is taken away";
+    EXPECT_GT(RenderWith("MaterialParams", shine).g, plain.g + 0.02f) << "the wet street catches the sun";
+    const float full[4] = {1, 0, 0, 0};
+    EXPECT_NEAR(RenderWith("GlobalAmbientMultiplier", full).r, plain.r, 0.02f);
+    RenderWith("glowstrength", glow);
+    EXPECT_TRUE(IsColor(m_gl.ReadPixel(kCentreX, kCentreY), kRed)) << "a glowing light shows its own colour";
+    RenderWith("glowstrength", dry);
+    EXPECT_TRUE(IsColor(m_gl.ReadPixel(kCentreX, kCentreY), plain)) << "switched off, it is lit as before";
 }
 
 // Upright streaks across the view at depth x, as the rain is drawn: untextured, in one colour.

@@ -53,7 +53,13 @@ public:
     int GetCachedModelCount() const { return m_meshes.GetEntryCount(); }
 
 private:
-    using SurfaceFilter = std::function<bool(int iSurface)>;
+    // Whether the model's surface is drawn, and the scene surface whose passes give its material.
+    struct SurfaceChoice
+    {
+        bool drawn = true;
+        const VisSurface_cl* pSurface = nullptr;
+    };
+    using SurfaceFilter = std::function<SurfaceChoice(int iSurface)>;
 
     // Sets the frame's camera, light and fog on the shader.
     VSceneCamera BeginDraw(const VisRenderContext_cl& context, int iWidth, int iHeight,
