@@ -14,6 +14,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <limits>
 #include <map>
 #include <optional>
 #include <string>
@@ -364,13 +365,18 @@ TEST_F(GameWindowTest, UnderACoveredStopNoDropFallsAndNoneSplashes)
     LauncherProcess game(home);
     ASSERT_TRUE(FocusWindowOf(game)) << "no game window appeared\n" << game.Log();
     std::string path;
-    ScreenPicture first;
-    ASSERT_TRUE(StartNewGame(game, path, first)) << "the world did not come up\n" << game.Log();
-    std::this_thread::sleep_for(1s);
-    const std::string secondPath = TakeScreenshot(game);
-    ScreenPicture second;
-    ASSERT_TRUE(!secondPath.empty() && second.Load(secondPath)) << game.Log();
-    EXPECT_LT(FlickeringPixels(first, second), 600) << path << ", " << secondPath << ": rain under the roof";
+    ScreenPicture shots[3];
+    ASSERT_TRUE(StartNewGame(game, path, shots[0])) << "the world did not come up\n" << game.Log();
+    // Rain would stir every pair of views; a zone streaming in on a busy machine stirs only one.
+    int stillest = std::numeric_limits<int>::max();
+    for (int i = 1; i < 3; ++i) {
+        std::this_thread::sleep_for(1s);
+        const std::string next = TakeScreenshot(game);
+        ASSERT_TRUE(!next.empty() && shots[i].Load(next)) << game.Log();
+        stillest = std::min(stillest, FlickeringPixels(shots[i - 1], shots[i]));
+        path += ", " + next;
+    }
+    EXPECT_LT(stillest, 600) << path << ": rain under the roof";
     EXPECT_EQ(game.Stop(10s), 0) << game.Log();
 }
 

@@ -24,10 +24,12 @@
 #include "engine/core/VisVisibilityCollector_cl.h"
 #include "engine/effects/VDeferredRenderer.h"
 #include "engine/effects/VFogSettings.h"
+#include "engine/effects/VPostProcessGlow.h"
 #include "engine/effects/VSceneEnvironment.h"
 #include "engine/effects/VTimeOfDay.h"
 #include "engine_base/ScopedDataDirectories.h"
 #include "gl/HiddenGLContext.h"
+#include "gl/ScopedGlowOff.h"
 #include "support/MessageCapture.h"
 #include "support/TempDir.h"
 
@@ -222,6 +224,7 @@ protected:
     TempDir m_dir;
     HiddenGLContext m_gl{kWidth, kHeight};
     SceneEnvironmentState m_savedEnvironment;
+    ScopedGlowOff m_noGlow;
     VGLSceneRenderer m_renderer;
     VSmartPtr<VisRenderContext_cl> m_spContext;
     std::unique_ptr<VisVisibilityCollector_cl> m_pCollector;
@@ -559,6 +562,35 @@ TEST_F(SceneRenderer, SurfacesAndSubmeshesDrawnByAPassOfTheirOwnAreLeftOutOfTheS
     ASSERT_TRUE(IsColor(Render(), Lit(kRed)));
     pInstance->GetSubmeshInstance(0)->SetDrawnByOwnPass(true);
     EXPECT_TRUE(IsColor(Render(), Sky()));
+}
+
+// The glow lights up the surroundings of what is brighter than its threshold, as strong as its
+// strength; at 0, as the overcast sky leaves it, or switched off, the scene stays as it was.
+TEST_F(SceneRenderer, TheGlowBrightensAroundWhatIsBrighterThanItsThreshold)
+{
+    VPostProcessGlow& glow = *VDeferredRenderer::GetRendererNode().GetGlow();
+    float saved[VPostProcessGlow::PARAMETER_COUNT];
+    glow.GetGlowParameters(saved);
+    const glm::vec3 plain = ToColor(Render(0, 0));
+    const struct
+    {
+        const char* name;
+        bool active;
+        float strength;
+        bool brighter;
+    } cases[] = {{"on", true, 1.0f, true}, {"overcast", true, 0.0f, false}, {"off", false, 1.0f, false}};
+    for (const auto& c : cases) {
+        const float parameters[3] = {0.3f, 1.0f, c.strength}; // the sky is brighter than 0.3
+        glow.SetGlowParameters(parameters);
+        glow.SetActive(c.active);
+        const glm::vec3 seen = ToColor(Render(0, 0));
+        if (c.brighter)
+            EXPECT_GT(seen.b, plain.b + 0.05f) << c.name;
+        else
+            EXPECT_TRUE(IsColor(m_gl.ReadPixel(0, 0), plain)) << c.name;
+    }
+    glow.SetGlowParameters(saved);
+    glow.SetActive(false);
 }
 
 // A static red box whose surface's technique carries a parameter as the weather sets it.

@@ -16,6 +16,7 @@
 #include "engine/core/VisStaticSubmeshInstance_cl.h"
 #include "engine/core/VisSurface_cl.h"
 #include "engine/core/VisVisibilityCollector_cl.h"
+#include "engine/effects/VDeferredRenderer.h"
 #include "engine/effects/VSceneEnvironment.h"
 
 #include <SDL2/SDL.h>
@@ -136,7 +137,8 @@ bool VGLSceneRenderer::Init()
         return true;
     if (!HasGL33())
         return false;
-    if (!m_shader.Init() || !m_lines.Init() || !m_sky.Init() || !m_particles.Init() || !m_glass.Init()) {
+    if (!m_shader.Init() || !m_lines.Init() || !m_sky.Init() || !m_particles.Init() || !m_glass.Init() ||
+        !m_glow.Init()) {
         DeInit();
         return false;
     }
@@ -149,6 +151,7 @@ void VGLSceneRenderer::DeInit()
     m_meshes.Clear();
     m_particles.DeInit();
     m_glass.DeInit();
+    m_glow.DeInit();
     m_lines.DeInit();
     m_sky.DeInit();
     m_shader.DeInit();
@@ -179,6 +182,8 @@ void VGLSceneRenderer::Render(const VisRenderContext_cl& context, int iWidth, in
     DrawStaticMeshes(FilterMask(context));
     m_particles.Draw(camera);
     DrawForeground(context, iWidth, iHeight, environment);
+    const VDeferredRenderer* pNode = VDeferredRenderer::GetActiveRendererNode();
+    m_glow.Draw(pNode ? pNode->GetGlow() : nullptr, iWidth, iHeight);
     SetBlendedState();
     m_lines.Draw(camera.viewProjection, VisDebugDraw::Instance().GetAllLines());
     RestoreState();
