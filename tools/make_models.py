@@ -13,7 +13,7 @@ import struct
 import sys
 
 from generated_files import write_or_check
-from sample_vehicles import BODIES, WHEELS, body_model, wheel_model
+from sample_vehicles import BODIES, ROAD_VEHICLES, WHEELS, body_model, wheel_model
 
 UNITS_PER_METRE = 100.0
 FLOAT, UNSIGNED_SHORT = 5126, 5123
@@ -41,6 +41,8 @@ TYRE_COLOUR = (0.1, 0.1, 0.1, 1.0)
 # The vehicle base makes its rain and film windows from surfaces of these names.
 GLASS_SURFACES = ["glass", "wiperglass", "glass_inside", "glass_inside_front"]
 GLASS_THICKNESS = 2
+# Not drawn: the shape of the vehicle's physics body.
+COLLISION_NODE = "collision"
 
 # A face of a box: outward normal and two edges u, v with u x v = normal, so that the corners
 # in (u, v) order run counter-clockwise seen from outside.
@@ -180,21 +182,25 @@ for _name, _colour in LAMP_COLOURS.items():
         lambda colour=_colour: model([("lamp", colour)], [("lamp", box((BOX_SIZE,) * 3), 0, (0, 0, 0), [])]))
 
 
-def vehicle_body(length, width, height, clearance):
+def vehicle_body(length, width, height, clearance, collision):
     """The body, its side windows (outside "glass", inside "glass_inside") and its windscreen
-    ("wiperglass" outside, "glass_inside_front" inside), each a box of its own."""
+    ("wiperglass" outside, "glass_inside_front" inside), each a box of its own; a road vehicle's
+    also its "collision" node, the body's box above the wheels, that its physics body is made of."""
     band = height * 0.3
     sill = clearance + height * 0.45
     front = length / 2
     t = GLASS_THICKNESS
     surfaces = [("paint", PAINT_COLOUR)] + [(name, GLASS_COLOUR) for name in GLASS_SURFACES]
-    return model(surfaces, [
+    nodes = [
         ("body", box((length, width, height)), 0, (0, 0, clearance), []),
         ("windows", box((length * 0.8, width + 2 * t, band)), 1, (-length * 0.05, 0, sill), []),
         ("windscreen", box((t, width * 0.9, band * 1.3)), 2, (front + t / 2, 0, sill), []),
         ("windows_inside", box((length * 0.8, width - 2 * t, band)), 3, (-length * 0.05, 0, sill), []),
         ("windscreen_inside", box((t, width * 0.86, band * 1.3)), 4, (front - 3 * t / 2, 0, sill), []),
-    ])
+    ]
+    if collision:
+        nodes.append((COLLISION_NODE, box((length, width, height)), 0, (0, 0, clearance), []))
+    return model(surfaces, nodes)
 
 
 def wheel(radius, width):
@@ -203,7 +209,8 @@ def wheel(radius, width):
 
 
 for _name, (_length, _width, _height, _clearance, _wheel, _axle) in BODIES.items():
-    MODELS[body_model(_name)] = lambda size=(_length, _width, _height, _clearance): vehicle_body(*size)
+    MODELS[body_model(_name)] = lambda size=(_length, _width, _height, _clearance), road=_name in ROAD_VEHICLES: (
+        vehicle_body(*size, road))
 for _name, _size in WHEELS.items():
     MODELS[wheel_model(_name)] = lambda size=_size: wheel(*size)
 

@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """Writes the sample city of the data set: data/Solvara.vscene with a 3 x 3 grid of streaming
 zones, 10000 units a side, and one data/Zones/Zone_<row>_<col>.vzone per zone holding a ground
-square over the whole zone and a few box entities, all with object keys. The format is described
+square over the whole zone and a few blocks, static meshes all with object keys. The format is described
 in docs/formats.md; the models come from tools/make_models.py."""
 import os
 import sys
@@ -87,19 +87,38 @@ def shelter_text():
     return text
 
 
+# The ground and the blocks are static meshes: drawn like entities, and the physics' ground and
+# walls (docs/formats.md). Positions and scalings as an entity of the same model would have them.
+STATIC_MESH_CLASS = "StaticMeshShape"
+
+
+def static_mesh(key, position, mesh, scaling=None, indent="    "):
+    text = f"{indent}<shape class={quoteattr(STATIC_MESH_CLASS)}>\n"
+    text += prop("ObjectKey", key, indent + "    ")
+    text += prop("MeshFileName", mesh, indent + "    ")
+    text += prop("Position", numbers(*position), indent + "    ")
+    if scaling:
+        text += prop("Scaling", numbers(*scaling), indent + "    ")
+    return text + f"{indent}</shape>\n"
+
+
+def ground_and_blocks_text(row, column):
+    x0, y0 = column * ZONE_SIZE, row * ZONE_SIZE
+    centre = (x0 + ZONE_SIZE // 2, y0 + ZONE_SIZE // 2, 0)
+    text = static_mesh(f"Ground_{row}_{column}", centre, GROUND_MODEL)
+    for number, (fx, fy, scaling) in enumerate(BLOCKS, start=1):
+        position = (int(x0 + fx * ZONE_SIZE), int(y0 + fy * ZONE_SIZE), 0)
+        text += static_mesh(f"Block_{row}_{column}_{number}", position, BOX_MODEL, scaling)
+    return text
+
+
 def zone_file(row, column):
     return f"Zones\\Zone_{row}_{column}.vzone"
 
 
 def zone_text(row, column):
-    x0, y0 = column * ZONE_SIZE, row * ZONE_SIZE
     text = "<?xml version=\"1.0\" ?>\n<zone>\n"
-    centre = (x0 + ZONE_SIZE // 2, y0 + ZONE_SIZE // 2, 0)
-    text += shape(f"Ground_{row}_{column}", centre, [("ModelFile", GROUND_MODEL)])
-    for number, (fx, fy, scaling) in enumerate(BLOCKS, start=1):
-        position = (int(x0 + fx * ZONE_SIZE), int(y0 + fy * ZONE_SIZE), 0)
-        extra = [("ModelFile", BOX_MODEL), ("Scaling", numbers(*scaling))]
-        text += shape(f"Block_{row}_{column}_{number}", position, extra)
+    text += ground_and_blocks_text(row, column)
     text += traffic_lights_text(row, column)
     return text + "</zone>\n"
 

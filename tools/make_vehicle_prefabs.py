@@ -3,9 +3,10 @@
 the body entity with the model of tools/make_models.py and, below it, the nodes the vehicle code
 finds by object key (wheels, cameras, doors, driver entry, driver, floor, passenger waypoints,
 seats, sound positions) and the cockpit controls. Positions are prefab coordinates in the game's
-frame (x forward, y left, z up), from the sizes in sample_vehicles.py. The vehicle entity classes
-are not there yet, so every body and node is a plain VisBaseEntity_cl. Every run writes the same
-bytes; with --check nothing is written and the exit code is 1 when a file on disk differs."""
+frame (x forward, y left, z up), from the sizes in sample_vehicles.py. A road vehicle's body is a
+VehicleEntity; the rail vehicles, the trailer and every node are plain VisBaseEntity_cl until their
+classes exist. Every run writes the same bytes; with --check nothing is written and the exit code
+is 1 when a file on disk differs."""
 import os
 import sys
 from xml.sax.saxutils import quoteattr
@@ -14,6 +15,7 @@ from generated_files import write_or_check
 from sample_vehicles import BODIES, TRAILER_GAP, WHEELS, body_model, wheel_model
 
 PLAIN = "VisBaseEntity_cl"
+ROAD_VEHICLE = "VehicleEntity"
 CONTROL = "VehicleControlEntity"
 BOX = "Models\\Box.model"  # 100 units a side, standing on z = 0
 DRIVER_FIGURE = "Models\\Characters\\Player\\Player.model"
@@ -189,7 +191,7 @@ def road_bus(name, controls, extra=()):
     front, half = body(name)[:2]
     back_door = -front * 0.15
     children = bus_front(name, back_door, exits(back_door, half), controls) + list(extra)
-    return Node(name, (0, 0, 0), data_path(body_model(name)), children=children)
+    return Node(name, (0, 0, 0), data_path(body_model(name)), cls=ROAD_VEHICLE, children=children)
 
 
 def trolley_bus():
@@ -212,16 +214,33 @@ def articulated_bus():
                 Node("seats", (tx, 0, z), children=seats(tx + t_half - 60, tx - t_half + 60, half, z,
                                                          [back_door]).children)]
     children.append(Node("trailer", (tx, 0, 0), data_path(body_model(trailer_name)), children=trailer))
-    return Node(name, (0, 0, 0), data_path(body_model(name)), children=children)
+    return Node(name, (0, 0, 0), data_path(body_model(name)), cls=ROAD_VEHICLE, children=children)
+
+
+def car_nodes(name):
+    """A car's wheels, steering wheel, seated driver and engine."""
+    front, half, height, z, wheel, axle = body(name)
+    return four_wheels(axle, half, wheel) + [
+        box_node("steeringWheel", (40, half - 50, z + 60), (3, 35, 35)),
+        Node("driver", (0, half - 50, 0), DRIVER_FIGURE, scaling=(0.7, 0.7, 0.7)),
+        Node("engine", (front - 60, 0, z + 40))]
 
 
 def sedan():
-    front, half, height, z, wheel, axle = body("Sedan")
-    children = four_wheels(axle, half, wheel)
-    children += [box_node("steeringWheel", (40, half - 50, z + 60), (3, 35, 35)),
-                 Node("driver", (0, half - 50, 0), DRIVER_FIGURE, scaling=(0.7, 0.7, 0.7)),
-                 Node("engine", (front - 60, 0, z + 40))]
-    return Node("Sedan", (0, 0, 0), data_path(body_model("Sedan")), children=children)
+    return Node("Sedan", (0, 0, 0), data_path(body_model("Sedan")), cls=ROAD_VEHICLE, children=car_nodes("Sedan"))
+
+
+def pickup():
+    """The player's own car at his home: a car with the driver's entry and cameras."""
+    name = "Pickup"
+    front, half, height, z = body(name)[:4]
+    children = car_nodes(name) + [
+        Node("camDriver", (0, half - 50, z + 90)),
+        Node("camMirrorLeft", (60, half + 15, z + 70), orientation=(180, 0, 0)),
+        Node("camMirrorRight", (60, -half - 15, z + 70), orientation=(180, 0, 0)),
+        Node("driverEntry", (0, half + 80, 0)),
+    ]
+    return Node(name, (0, 0, 0), data_path(body_model(name)), cls=ROAD_VEHICLE, children=children)
 
 
 def bogie(key, x, axles, wheel):
@@ -274,6 +293,7 @@ PREFABS = {
     "Prefabs/Vehicles/Cars/CityBus.prefab": lambda: road_bus("CityBus", BUS_CONTROLS),
     "Prefabs/Vehicles/Cars/ArticulatedBus.prefab": articulated_bus,
     "Prefabs/Vehicles/Cars/TrolleyBus.prefab": trolley_bus,
+    "Prefabs/Vehicles/Cars/Pickup.prefab": pickup,
     "Prefabs/AI_Vehicles/Cars/Sedan.prefab": sedan,
     "Prefabs/Vehicles/StreetCars/StreetCar.prefab": streetcar,
     "Prefabs/Vehicles/CableCars/CableCar_California.prefab": cable_car,

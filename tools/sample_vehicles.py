@@ -9,6 +9,7 @@ BODIES = {
     "ArticulatedBus_Trailer": (700, 255, 300, 35, "BusWheel", 150),
     "TrolleyBus": (1200, 255, 300, 35, "BusWheel", 330),
     "Sedan": (450, 180, 110, 25, "CarWheel", 135),
+    "Pickup": (520, 195, 150, 30, "CarWheel", 165),
     "StreetCar": (1500, 240, 320, 45, "StreetCarAxle", 550),
     "CableCar_California": (850, 240, 280, 40, "CableCarAxle", 250),
 }
@@ -20,6 +21,9 @@ WHEELS = {
     "StreetCarAxle": (34, 150),
     "CableCarAxle": (25, 150),
 }
+
+# The road vehicles: their bodies are physics bodies, each with a collision node.
+ROAD_VEHICLES = ["CityBus", "ArticulatedBus", "ArticulatedBus_Trailer", "TrolleyBus", "Sedan", "Pickup"]
 
 # The gap between the articulated bus's front section and its trailer, where the collar sits.
 TRAILER_GAP = 60

@@ -6,7 +6,7 @@
 
 namespace {
 
-constexpr size_t kStageCount = size_t(VisFrameHooks::Stage::AfterFrameRendered) + 1;
+constexpr size_t kStageCount = size_t(VisFrameHooks::Stage::WorldDeInit) + 1;
 
 std::vector<VisFrameHooks::Step>& Steps(VisFrameHooks::Stage eStage)
 {

@@ -1,7 +1,7 @@
 // Engine parts built above the core (physics, sound) that step once per frame without the core
 // knowing them: each adds its step to a named stage of the frame, and every engine frame runs
 // the stages in the order below, each stage's steps in the order added, with the frame's time
-// difference.
+// difference. The world's unload runs its own stage, outside the frame, with no time.
 #pragma once
 
 class VisFrameHooks
@@ -13,7 +13,9 @@ public:
     {
         AfterThinkFunctions, // the physics step: after the entities thought, before the update event
         AfterPhysicsStep,    // what reads where the frame left things, before the update event
+        AfterUpdateEvent,    // the GUI's tick: after the update event's handlers, before rendering
         AfterFrameRendered,  // after the frame-rendered event: sound, clearing what the frame drew
+        WorldDeInit,         // the world unloads, after the world-deinit event's handlers
     };
 
     // A step added twice to a stage stays once; null is ignored.

@@ -55,3 +55,30 @@ void VisMath_cl::MatrixToEuler(const VisMatrix3x3& matrix, float euler[3])
         euler[2] = 0.0f;
     }
 }
+
+bool VisMath_cl::LookAlong(const float direction[3], const float up[3], VisMatrix3x3& matrix)
+{
+    auto cross = [](const float a[3], const float b[3], float out[3]) {
+        out[0] = a[1] * b[2] - a[2] * b[1];
+        out[1] = a[2] * b[0] - a[0] * b[2];
+        out[2] = a[0] * b[1] - a[1] * b[0];
+    };
+    auto normalise = [](float v[3]) {
+        const float length = std::sqrt(v[0] * v[0] + v[1] * v[1] + v[2] * v[2]);
+        if (length < 1e-6f)
+            return false;
+        for (int i = 0; i < 3; ++i)
+            v[i] /= length;
+        return true;
+    };
+    float forward[3] = {direction[0], direction[1], direction[2]};
+    float side[3], newUp[3];
+    cross(up, forward, side);
+    if (!normalise(forward) || !normalise(side))
+        return false;
+    cross(forward, side, newUp);
+    matrix.SetColumn(0, forward);
+    matrix.SetColumn(1, side);
+    matrix.SetColumn(2, newUp);
+    return true;
+}

@@ -15,4 +15,8 @@ public:
     }
     // The columns are normalised first, so a scaled matrix gives its rotation's angles.
     static void MatrixToEuler(const VisMatrix3x3& matrix, float euler[3]);
+    // The rotation whose forward axis points along the direction and whose up axis lies in the
+    // plane of the direction and the given up, tilted as little as it can be. False, leaving the
+    // matrix alone, for a direction of length 0 or one parallel to up.
+    static bool LookAlong(const float direction[3], const float up[3], VisMatrix3x3& matrix);
 };

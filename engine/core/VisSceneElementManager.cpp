@@ -28,6 +28,7 @@ bool VisSceneElementManager::Remove(VisSceneElement_cl* pElement)
     VSmartPtr<VisSceneElement_cl> keep = std::move(*it);
     m_elements.erase(it);
     pElement->m_bInScene = false;
+    pElement->OnLeftScene();
     return true;
 }
 

@@ -28,6 +28,9 @@ protected:
     ~VisSceneElement_cl() override = default;
     // Deletes through this class, whose virtual destructor reaches the element's own.
     void DeleteThis() override { delete this; }
+    // Once the element has left the scene's list, while it still lives: what only a listed element
+    // takes part in (the static collision) goes here, whoever else still holds a reference.
+    virtual void OnLeftScene() {}
 
 private:
     friend class VisSceneElementManager;

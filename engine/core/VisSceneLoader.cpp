@@ -5,6 +5,7 @@
 #include "engine/base/VStringUtil.h"
 #include "engine/base/XMLHelper.h"
 #include "engine/core/VisShapeLoader.h"
+#include "engine/core/VisStaticMeshShape.h"
 #include "engine/core/VisZoneResourceManager.h"
 #include "engine/core/VisZoneResource_cl.h"
 
@@ -97,11 +98,16 @@ std::vector<VisBaseEntity_cl*> VisSceneLoader::CreateShapes(const std::function<
     std::vector<VisBaseEntity_cl*> entities;
     for (size_t i = 0; i < m_shapes.size(); ++i) {
         const VisShapeDesc& shape = m_shapes[i];
-        VisBaseEntity_cl* pParent =
-            shape.m_iParentIndex >= 0 ? created[static_cast<size_t>(shape.m_iParentIndex)] : nullptr;
-        created[i] = VisShapeLoader::CreateShape(shape, pParent, m_sFile);
-        if (created[i])
-            entities.push_back(created[i]);
+        // The scene's element list keeps the static meshes until the world unloads.
+        if (VisStaticMeshShape::Describes(shape)) {
+            VisStaticMeshShape::Create(shape, m_sFile);
+        } else {
+            VisBaseEntity_cl* pParent =
+                shape.m_iParentIndex >= 0 ? created[static_cast<size_t>(shape.m_iParentIndex)] : nullptr;
+            created[i] = VisShapeLoader::CreateShape(shape, pParent, m_sFile);
+            if (created[i])
+                entities.push_back(created[i]);
+        }
         onStep();
     }
     VisShapeLoader::MakeLinks(m_links, created);

@@ -1,5 +1,8 @@
 #include "engine/core/VisStaticMeshInstance_cl.h"
 
+#include "engine/core/IVisStaticCollisionWorld.h"
+#include "engine/core/VisModel_cl.h"
+#include "engine/core/VisStaticCollisionMesh.h"
 #include "engine/core/VisStaticMesh_cl.h"
 #include "engine/core/VisStaticSubmeshInstance_cl.h"
 
@@ -52,4 +55,30 @@ void VisStaticMeshInstance_cl::ReComputeBoundingBoxes()
             world[i] += position[i];
         m_WorldBox.Expand(world);
     }
+}
+
+bool VisStaticMeshInstance_cl::EnterStaticCollision()
+{
+    if (m_iStaticCollisionId != 0)
+        return true;
+    const VisModel_cl* pModel = m_spMesh ? m_spMesh->GetModel() : nullptr;
+    if (!pModel)
+        return false;
+    const VisStaticCollisionMesh triangles(*pModel, GetRotationMatrix(), GetPosition());
+    if (triangles.IsEmpty())
+        return false;
+    m_pCollisionWorld = IVisStaticCollisionWorld::GetInstalled();
+    if (!m_pCollisionWorld)
+        return true;
+    m_iStaticCollisionId = m_pCollisionWorld->AddStaticMesh(triangles.GetVertices(), triangles.GetIndices(),
+                                                            m_iCollisionBitmask, this);
+    return m_iStaticCollisionId != 0;
+}
+
+void VisStaticMeshInstance_cl::OnLeftScene()
+{
+    // A world uninstalled since then has taken its bodies with it.
+    if (m_iStaticCollisionId != 0 && m_pCollisionWorld == IVisStaticCollisionWorld::GetInstalled())
+        m_pCollisionWorld->RemoveStaticMesh(m_iStaticCollisionId);
+    m_iStaticCollisionId = 0;
 }

@@ -10,6 +10,7 @@
 #include <memory>
 #include <vector>
 
+class IVisStaticCollisionWorld;
 class VisStaticMesh_cl;
 class VisStaticSubmeshInstance_cl;
 
@@ -42,8 +43,18 @@ public:
     void AssignToVisibilityZones() { m_bInVisibilityZones = true; }
     bool IsAssignedToVisibilityZones() const { return m_bInVisibilityZones; }
 
+    // Hands the model's collision triangles (VisStaticCollisionMesh), placed by the instance, with
+    // its collision bitmask and the instance as user data, to the installed static collision
+    // world; they leave it when the instance leaves the scene. False when the mesh has no model or
+    // the model no triangles, or the world refuses them; true, handing nothing, without an
+    // installed world. Triangles already in stay as they are.
+    bool EnterStaticCollision();
+    // The collision world's id for the instance's triangles; 0 while they are not in it.
+    int GetStaticCollisionId() const { return m_iStaticCollisionId; }
+
 protected:
     ~VisStaticMeshInstance_cl() override;
+    void OnLeftScene() override;
 
 private:
     VSmartPtr<VisStaticMesh_cl> m_spMesh;
@@ -52,5 +63,7 @@ private:
     uint16_t m_iCollisionBitmask = 0xFFFF;
     VisBoundingBox m_WorldBox;
     bool m_bInVisibilityZones = false;
+    int m_iStaticCollisionId = 0;
+    IVisStaticCollisionWorld* m_pCollisionWorld = nullptr; // the one the triangles went into
     std::vector<std::unique_ptr<VisStaticSubmeshInstance_cl>> m_submeshInstances;
 };

@@ -1,5 +1,7 @@
 #include "engine/core/VisWorld.h"
 
+#include "engine/core/VisFrameHooks.h"
+
 #include "engine/base/VMessageLog.h"
 #include "engine/core/VTextureManager.h"
 #include "engine/core/VisBaseEntity_cl.h"
@@ -46,6 +48,7 @@ bool VisWorld::LoadWorld(const char* szSceneFile)
 {
     WorldState& s = State();
     VisEngineEvents::OnWorldDeInit.TriggerCallbacks();
+    VisFrameHooks::Run(VisFrameHooks::Stage::WorldDeInit, 0.0f);
     UnloadScene();
     s.lastError.clear();
     if (!szSceneFile || !*szSceneFile)

@@ -7,6 +7,8 @@
 #include "engine/core/VisEngineEvents.h"
 #include "engine/core/VisEntityManager.h"
 #include "engine/core/VisShapeLoader.h"
+#include "engine/core/VisStaticMeshInstance_cl.h"
+#include "engine/core/VisStaticMeshShape.h"
 #include "engine/core/VisZoneEventData.h"
 
 #include <algorithm>
@@ -61,6 +63,9 @@ void VisZoneResource_cl::EnsureUnloaded()
         manager.RemoveEntity(pEntity);
     }
     manager.EndFrame();
+    for (const VSmartPtr<VisStaticMeshInstance_cl>& pInstance : m_staticMeshes)
+        pInstance->Dispose();
+    m_staticMeshes.clear();
     m_bLoaded = false;
     m_iLoadingState = LOADING_IDLE;
     m_iNextShape = 0;
@@ -135,6 +140,12 @@ bool VisZoneResource_cl::ReadShapes()
 void VisZoneResource_cl::CreateNextShape()
 {
     const VisShapeDesc& shape = m_shapes[m_iNextShape];
+    if (VisStaticMeshShape::Describes(shape)) {
+        if (VisStaticMeshInstance_cl* pInstance = VisStaticMeshShape::Create(shape, m_sFileName))
+            m_staticMeshes.emplace_back(pInstance);
+        ++m_iNextShape;
+        return;
+    }
     VisBaseEntity_cl* pParent =
         shape.m_iParentIndex >= 0 ? m_createdByShape[static_cast<size_t>(shape.m_iParentIndex)] : nullptr;
     VisBaseEntity_cl* pEntity = VisShapeLoader::CreateShape(shape, pParent, m_sFileName);

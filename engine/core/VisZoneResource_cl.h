@@ -1,5 +1,6 @@
 // A streaming zone: one ".vzone" file of shapes in a box of the city. Loading creates the
-// zone's shapes as entities, unloading removes exactly those; an asynchronous load (pre-cache)
+// zone's shapes as entities and static mesh instances, unloading removes exactly those (and so
+// the instances' collision); an asynchronous load (pre-cache)
 // creates them a few per ContinueLoading call. The scene manager decides when; the game's
 // streaming writes its own per-frame scratch values into the two public fields below.
 #pragma once
@@ -12,6 +13,7 @@
 #include <vector>
 
 class VisBaseEntity_cl;
+class VisStaticMeshInstance_cl;
 
 class VisZoneResource_cl : public VRefCounter
 {
@@ -73,6 +75,8 @@ public:
 
     // The entities this zone's load created that still exist, in creation order.
     const std::vector<VisBaseEntity_cl*>& GetEntities() const { return m_entities; }
+    // The static mesh instances this zone's load created, in creation order.
+    const std::vector<VSmartPtr<VisStaticMeshInstance_cl>>& GetStaticMeshes() const { return m_staticMeshes; }
 
     // The zone file's shapes stay read after an unload, so reloading is cheap; purging drops
     // them again. Only for a zone that is neither loaded nor loading.
@@ -107,4 +111,5 @@ private:
     std::vector<VisBaseEntity_cl*> m_createdByShape; // per shape of this load: its entity or null
     size_t m_iNextShape = 0;
     std::vector<VisBaseEntity_cl*> m_entities;
+    std::vector<VSmartPtr<VisStaticMeshInstance_cl>> m_staticMeshes;
 };

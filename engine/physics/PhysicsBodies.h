@@ -1,15 +1,19 @@
-// The bodies and shapes in the physics world, each under an id that is never reused, so that a
-// stale id cannot remove someone else's body. Static boxes for now.
+// The static bodies in the physics world (boxes and triangle meshes), each under an id that is
+// never reused, so that a stale id cannot remove someone else's body. Bullet sees each under the
+// negated id, so contacts and rays tell them from actors.
 #pragma once
 
 #include <glm/vec3.hpp>
 
+#include <cstdint>
 #include <map>
 #include <memory>
+#include <vector>
 
-class btBoxShape;
+class btCollisionShape;
 class btDiscreteDynamicsWorld;
 class btRigidBody;
+class btTriangleMesh;
 class VisMatrix3x3;
 
 namespace engine::detail {
@@ -25,6 +29,9 @@ public:
     // Centre and half extents in centimetres; the caller has checked them. The new body's id.
     int AddStaticBox(const glm::vec3& center, const glm::vec3& halfExtents, const VisMatrix3x3& rotation,
                      void* pUserData);
+    // World-placed vertices in centimetres and whole, checked triangles. The new body's id.
+    int AddStaticMesh(const std::vector<float>& vertices, const std::vector<int>& indices, uint32_t iMask,
+                      void* pUserData);
     bool Remove(int iBodyId);
     void RemoveAll();
     int GetCount() const { return static_cast<int>(m_bodies.size()); }
@@ -32,9 +39,12 @@ public:
 private:
     struct Body
     {
-        std::unique_ptr<btBoxShape> pShape;
+        std::unique_ptr<btTriangleMesh> pMesh;
+        std::unique_ptr<btCollisionShape> pShape;
         std::unique_ptr<btRigidBody> pBody;
     };
+
+    int Add(Body entry, uint32_t iMask, void* pUserData);
 
     btDiscreteDynamicsWorld& m_world;
     std::map<int, Body> m_bodies;

@@ -1,5 +1,7 @@
 #include "engine/physics/PhysicsWorld.h"
 
+#include "engine/physics/PhysicsDynamicsWorld.h"
+
 #include <btBulletDynamicsCommon.h>
 
 #include <cmath>
@@ -11,8 +13,8 @@ PhysicsWorld::PhysicsWorld()
       m_pDispatcher(std::make_unique<btCollisionDispatcher>(m_pConfiguration.get())),
       m_pBroadphase(std::make_unique<btDbvtBroadphase>()),
       m_pSolver(std::make_unique<btSequentialImpulseConstraintSolver>()),
-      m_pDynamics(std::make_unique<btDiscreteDynamicsWorld>(m_pDispatcher.get(), m_pBroadphase.get(),
-                                                            m_pSolver.get(), m_pConfiguration.get()))
+      m_pDynamics(std::make_unique<PhysicsDynamicsWorld>(m_pDispatcher.get(), m_pBroadphase.get(),
+                                                         m_pSolver.get(), m_pConfiguration.get()))
 {
     m_pDynamics->setGravity(btVector3(0, 0, -GRAVITY)); // z is up in our world
 }
@@ -24,10 +26,34 @@ const btCollisionWorld& PhysicsWorld::Collision() const
     return *m_pDynamics;
 }
 
-void PhysicsWorld::Step(float fSeconds)
+bool PhysicsWorld::SetFixedStep(float fStep, int iMaxSteps)
 {
-    if (std::isfinite(fSeconds) && fSeconds > 0.0f)
-        m_pDynamics->stepSimulation(fSeconds, MAX_SUB_STEPS, FIXED_STEP);
+    if (!std::isfinite(fStep) || fStep <= 0.0f || iMaxSteps < 1)
+        return false;
+    m_fFixedStep = fStep;
+    m_iMaxSteps = iMaxSteps;
+    m_fUnstepped = 0.0f;
+    return true;
+}
+
+int PhysicsWorld::Step(float fSeconds, const std::function<void()>& beforeEachStep)
+{
+    if (!std::isfinite(fSeconds) || fSeconds <= 0.0f)
+        return 0;
+    m_fUnstepped += fSeconds;
+    // A frame exactly one step long must not lose its step to rounding.
+    int iSteps = int(m_fUnstepped / m_fFixedStep + 1e-3f);
+    if (iSteps > m_iMaxSteps) {
+        iSteps = m_iMaxSteps;
+        m_fUnstepped = 0.0f;
+    } else {
+        m_fUnstepped -= float(iSteps) * m_fFixedStep;
+    }
+    for (int i = 0; i < iSteps; ++i) {
+        beforeEachStep();
+        m_pDynamics->stepSimulation(m_fFixedStep, 0);
+    }
+    return iSteps;
 }
 
 } // namespace engine::detail

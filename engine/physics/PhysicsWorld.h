@@ -1,7 +1,8 @@
 // The Bullet world behind vPhysXModule and its step: the collision set-up, the solver, gravity
-// along -z, and the fixed sub-steps a frame's time is cut into.
+// along -z, and the fixed steps a frame's time is cut into.
 #pragma once
 
+#include <functional>
 #include <memory>
 
 class btCollisionWorld;
@@ -9,17 +10,18 @@ class btDefaultCollisionConfiguration;
 class btCollisionDispatcher;
 class btDbvtBroadphase;
 class btSequentialImpulseConstraintSolver;
-class btDiscreteDynamicsWorld;
 
 namespace engine::detail {
+
+class PhysicsDynamicsWorld;
 
 class PhysicsWorld
 {
 public:
     // Bullet's solver stays stable at this step whatever the frame rate (seconds).
-    static constexpr float FIXED_STEP = 1.0f / 60.0f;
+    static constexpr float DEFAULT_FIXED_STEP = 1.0f / 60.0f;
     // A frame longer than this many fixed steps loses the rest rather than stalling the game.
-    static constexpr int MAX_SUB_STEPS = 10;
+    static constexpr int DEFAULT_MAX_STEPS = 10;
     static constexpr float GRAVITY = 9.81f; // m/s^2, downwards
 
     PhysicsWorld();
@@ -27,9 +29,16 @@ public:
     PhysicsWorld(const PhysicsWorld&) = delete;
     PhysicsWorld& operator=(const PhysicsWorld&) = delete;
 
-    // Seconds; a time that is not finite or not positive steps nothing.
-    void Step(float fSeconds);
-    btDiscreteDynamicsWorld& Dynamics() const { return *m_pDynamics; }
+    // False, changing nothing, for a step that is not finite and positive or no step allowed.
+    bool SetFixedStep(float fStep, int iMaxSteps);
+    float GetFixedStep() const { return m_fFixedStep; }
+    int GetMaxSteps() const { return m_iMaxSteps; }
+
+    // Adds the frame's seconds to the time not yet stepped and runs the fixed steps it holds,
+    // each after beforeEachStep. The number of steps run; a time that is not finite or not
+    // positive steps nothing.
+    int Step(float fSeconds, const std::function<void()>& beforeEachStep);
+    PhysicsDynamicsWorld& Dynamics() const { return *m_pDynamics; }
     // The same world, as the queries see it.
     const btCollisionWorld& Collision() const;
 
@@ -39,7 +48,10 @@ private:
     std::unique_ptr<btCollisionDispatcher> m_pDispatcher;
     std::unique_ptr<btDbvtBroadphase> m_pBroadphase;
     std::unique_ptr<btSequentialImpulseConstraintSolver> m_pSolver;
-    std::unique_ptr<btDiscreteDynamicsWorld> m_pDynamics;
+    std::unique_ptr<PhysicsDynamicsWorld> m_pDynamics;
+    float m_fFixedStep = DEFAULT_FIXED_STEP;
+    int m_iMaxSteps = DEFAULT_MAX_STEPS;
+    float m_fUnstepped = 0.0f;
 };
 
 } // namespace engine::detail

@@ -23,6 +23,7 @@ public:
     virtual ~vPhysXActor() = default;
 
     virtual vPhysXObject* GetObject() const = 0;
+    // Exactly one of the two is true.
     virtual bool IsDynamic() const = 0;
     virtual bool IsKinematic() const = 0;
 
@@ -32,6 +33,7 @@ public:
     // Its index, or -1 (with a warning) for a box without size or with a value that is not finite.
     virtual int AddBoxShape(const float center[3], const float halfExtents[3],
                             const VisMatrix3x3& rotation = VisMatrix3x3()) = 0;
+    // An index that names no child is ignored (and reads as no flags, group 0).
     virtual void SetShapeFlags(int iShape, uint32_t iFlags) = 0;
     virtual uint32_t GetShapeFlags(int iShape) const = 0;
     // The collision group of a child (the group the vehicle's door boxes copy from child 0).
@@ -42,14 +44,18 @@ public:
     // The centre of mass in the body's frame; the owner entity's origin stays where it is.
     virtual void SetCMassOffsetLocalPosition(const float offset[3]) = 0;
     virtual void GetCMassLocalPosition(float offset[3]) const = 0;
+    // Kept for the callers only: the solver treats every pair alike whatever their groups.
     virtual void SetDominanceGroup(int iGroup) = 0;
     virtual int GetDominanceGroup() const = 0;
 
-    // Sleep: with automatic sleep off the body sleeps only when told to.
+    // Sleep: with automatic sleep off the body sleeps only when told to; with it on (the default)
+    // it falls asleep after resting for two seconds. A sleeping body does not move until woken,
+    // by WakeUp, a force, a velocity, a teleport or an awake body that touches it. Kinematic
+    // bodies never sleep.
     virtual void SetAutoSleep(bool bAutoSleep) = 0;
     virtual bool IsSleeping() const = 0;
     virtual void PutToSleep() = 0;
-    // Awake for at least this many seconds before it may sleep on its own again.
+    // With automatic sleep, it may fall asleep again after resting this many seconds.
     virtual void WakeUp(float fWakeCounter) = 0;
 
     virtual void GetLinearVelocity(float velocity[3]) const = 0;

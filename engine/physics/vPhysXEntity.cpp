@@ -1,7 +1,18 @@
 #include "engine/physics/vPhysXEntity.h"
 
+#include "engine/base/VArchive.h"
+#include "engine/base/VMessageLog.h"
 #include "engine/base/VTypeVariables.h"
+#include "engine/core/VisModel_cl.h"
+#include "engine/physics/vPhysXModule.h"
 #include "engine/physics/vPhysXObject.h"
+
+namespace {
+
+// The record's layout; a newer one is read as far as this reader knows it.
+constexpr uint8_t kRecordVersion = 1;
+
+} // namespace
 
 V_IMPLEMENT_TYPE(vPhysXEntity, VisBaseEntity_cl)
 
@@ -17,11 +28,52 @@ vPhysXEntity::vPhysXEntity() = default;
 
 vPhysXEntity::~vPhysXEntity() = default;
 
-void vPhysXEntity::InitFunction() {}
+void vPhysXEntity::InitFunction()
+{
+    float position[3];
+    GetPosition(position);
+    position[2] += vPhysXModule::Instance().GetInitialHeightOffset();
+    SetPosition(position);
+
+    auto pObject = std::make_unique<vPhysXObject>(this);
+    if (MakeBody(*pObject))
+        m_pPhysicsObject = std::move(pObject);
+}
+
+bool vPhysXEntity::MakeBody(vPhysXObject& object) const
+{
+    if (m_iShapeType == SHAPE_BOX) {
+        const float half[3] = {m_vBoxSize[0] * 0.5f, m_vBoxSize[1] * 0.5f, m_vBoxSize[2] * 0.5f};
+        return object.CreateDynamicBox(m_vBoxCenter, half, m_fMass, m_fDensity);
+    }
+    if (m_iShapeType == SHAPE_CONVEX) {
+        if (const VisModel_cl* pModel = GetMesh())
+            return object.CreateDynamicConvex(*pModel, m_fMass, m_fDensity);
+        VMessageLog::Warning("vPhysXEntity - convex shape without a model: no body");
+        return false;
+    }
+    VMessageLog::Warning("vPhysXEntity - unknown shape kind %d: no body", m_iShapeType);
+    return false;
+}
 
 void vPhysXEntity::DeInitFunction() { DeletePhysicsObject(); }
 
-void vPhysXEntity::Serialize(VArchive& ar) { VisBaseEntity_cl::Serialize(ar); }
+void vPhysXEntity::Serialize(VArchive& ar)
+{
+    VisBaseEntity_cl::Serialize(ar);
+    uint8_t iVersion = kRecordVersion;
+    int32_t iShapeType = m_iShapeType;
+    VisVector_cl vCenter = ToVec3(m_vBoxCenter), vSize = ToVec3(m_vBoxSize);
+    float fDensity = m_fDensity, fMass = m_fMass;
+    ar.Exchange(iVersion).Exchange(iShapeType).Exchange(vCenter).Exchange(vSize).Exchange(fDensity).Exchange(fMass);
+    if (ar.IsSaving() || ar.IsFailed())
+        return;
+    m_iShapeType = iShapeType;
+    FromVec3(vCenter, m_vBoxCenter);
+    FromVec3(vSize, m_vBoxSize);
+    m_fDensity = fDensity;
+    m_fMass = fMass;
+}
 
 vPhysXActor* vPhysXEntity::GetActor() const
 {

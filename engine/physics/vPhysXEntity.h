@@ -1,6 +1,9 @@
 // The physics-driven entity: an entity whose physics object is made from its editor properties
 // when it initialises (shape kind 0 a box with centre and size in the entity's frame, kind 4 a
 // convex hull of its model's collision node; density and mass) and removed when it de-initialises.
+// The body is made at the entity's pose raised by the world's initial height offset, and the
+// entity follows it after every step. Properties that give no body (no size, no mass or density,
+// an unknown kind, a model without triangles) leave a warning and no physics object.
 #pragma once
 
 #include "engine/core/VisBaseEntity_cl.h"
@@ -24,6 +27,7 @@ public:
 
     void InitFunction() override;
     void DeInitFunction() override;
+    // The entity's record, then a version byte, the shape kind, box centre, box size, density and mass.
     void Serialize(VArchive& ar) override;
 
     vPhysXObject* GetPhysicsObject() const { return m_pPhysicsObject.get(); }
@@ -44,6 +48,8 @@ public:
     float m_fMass = 0.0f;     // kg; 0: from the density
 
 private:
+    bool MakeBody(vPhysXObject& object) const;
+
     std::unique_ptr<vPhysXObject> m_pPhysicsObject;
     bool m_bUseEulerAngles = false;
 };

@@ -3,87 +3,109 @@
 #include "engine/base/VMessageLog.h"
 #include "engine/base/VVector.h"
 #include "engine/core/VisFrameHooks.h"
-#include "engine/physics/PhysicsBodies.h"
+#include "engine/physics/PhysicsActor.h"
+#include "engine/physics/PhysicsConversions.h"
 #include "engine/physics/PhysicsQueries.h"
-#include "engine/physics/PhysicsWorld.h"
+#include "engine/physics/PhysicsScene.h"
 
 #include <glm/geometric.hpp>
 
 #include <cmath>
+
+using engine::detail::IsBox;
+using engine::detail::IsFinite;
 
 namespace {
 
 // Shorter rays than this (world units) have no direction for Bullet to cast along.
 constexpr float kMinRayLength = 1e-3f;
 
-bool IsFinite(const float v[3])
-{
-    return std::isfinite(v[0]) && std::isfinite(v[1]) && std::isfinite(v[2]);
-}
-
-bool IsFinite(const VisMatrix3x3& m)
-{
-    for (const auto& row : m.m)
-        if (!IsFinite(row))
-            return false;
-    return true;
-}
-
-bool HasSize(const float halfExtents[3])
-{
-    return halfExtents[0] > 0.0f && halfExtents[1] > 0.0f && halfExtents[2] > 0.0f;
-}
-
 void StepApplicationWorld(float fTimeDifference)
 {
     vPhysXModule::Instance().Step(fTimeDifference);
 }
 
-} // namespace
-
-struct vPhysXModule::Parts
+void EmptyApplicationWorld(float)
 {
-    engine::detail::PhysicsWorld world;
-    engine::detail::PhysicsBodies bodies{world.Dynamics()};
-};
+    vPhysXModule::Instance().RemoveAllBodies();
+}
+
+// The library's actors are its own; anything else (or null) names none.
+const engine::detail::PhysicsActor* Own(const vPhysXActor* pActor)
+{
+    return dynamic_cast<const engine::detail::PhysicsActor*>(pActor);
+}
+
+bool IsMeshValid(const std::vector<float>& vertices, const std::vector<int>& indices)
+{
+    if (indices.empty() || indices.size() % 3 != 0 || vertices.size() % 3 != 0)
+        return false;
+    for (const float v : vertices)
+        if (!std::isfinite(v))
+            return false;
+    const int iVertices = int(vertices.size() / 3);
+    for (const int i : indices)
+        if (i < 0 || i >= iVertices)
+            return false;
+    return true;
+}
+
+} // namespace
 
 vPhysXModule& vPhysXModule::Instance()
 {
     static vPhysXModule module;
-    static const bool s_bStepping =
-        (VisFrameHooks::Add(VisFrameHooks::Stage::AfterThinkFunctions, &StepApplicationWorld), true);
-    (void)s_bStepping;
+    static const bool s_bHooked =
+        (VisFrameHooks::Add(VisFrameHooks::Stage::AfterThinkFunctions, &StepApplicationWorld),
+         VisFrameHooks::Add(VisFrameHooks::Stage::WorldDeInit, &EmptyApplicationWorld), true);
+    (void)s_bHooked;
     return module;
 }
 
-vPhysXModule::vPhysXModule() : m_pParts(std::make_unique<Parts>()) {}
+vPhysXModule::vPhysXModule() : m_pScene(std::make_unique<engine::detail::PhysicsScene>()) {}
 
 vPhysXModule::~vPhysXModule() = default;
 
 int vPhysXModule::AddStaticBox(const float center[3], const float halfExtents[3],
                                const VisMatrix3x3& rotation, void* pUserData)
 {
-    if (!center || !halfExtents || !IsFinite(center) || !IsFinite(halfExtents) || !HasSize(halfExtents) ||
-        !IsFinite(rotation)) {
+    if (!IsBox(center, halfExtents) || !IsFinite(rotation)) {
         VMessageLog::Warning("vPhysXModule - static box without size or with a value that is not finite");
         return 0;
     }
-    return m_pParts->bodies.AddStaticBox(ToVec3(center), ToVec3(halfExtents), rotation, pUserData);
+    return m_pScene->Statics().AddStaticBox(ToVec3(center), ToVec3(halfExtents), rotation, pUserData);
 }
 
 bool vPhysXModule::RemoveStaticBox(int iBodyId)
 {
-    return m_pParts->bodies.Remove(iBodyId);
+    return m_pScene->Statics().Remove(iBodyId);
+}
+
+int vPhysXModule::AddStaticMesh(const std::vector<float>& vertices, const std::vector<int>& indices,
+                                uint32_t iCollisionBitmask, void* pUserData)
+{
+    if (!IsMeshValid(vertices, indices)) {
+        VMessageLog::Warning("vPhysXModule - static mesh without whole triangles, with an index outside its "
+                             "vertices or with a value that is not finite");
+        return 0;
+    }
+    return m_pScene->Statics().AddStaticMesh(vertices, indices, iCollisionBitmask, pUserData);
+}
+
+bool vPhysXModule::RemoveStaticMesh(int iBodyId)
+{
+    return m_pScene->Statics().Remove(iBodyId);
 }
 
 void vPhysXModule::RemoveAllBodies()
 {
-    m_pParts->bodies.RemoveAll();
+    m_pScene->ReleaseAllActors();
+    m_pScene->Statics().RemoveAll();
 }
 
 int vPhysXModule::GetBodyCount() const
 {
-    return m_pParts->bodies.GetCount();
+    return m_pScene->Statics().GetCount() + m_pScene->GetActorCount();
 }
 
 bool vPhysXModule::Raycast(const float from[3], const float to[3], VRayHit& hit, const void* pIgnore) const
@@ -93,24 +115,52 @@ bool vPhysXModule::Raycast(const float from[3], const float to[3], VRayHit& hit,
     const glm::vec3 start = ToVec3(from), end = ToVec3(to);
     if (glm::length(end - start) < kMinRayLength)
         return false;
-    return engine::detail::ClosestHit(m_pParts->world.Collision(), start, end, hit, pIgnore);
+    return engine::detail::ClosestHit(*m_pScene, start, end, hit, pIgnore);
 }
 
 void vPhysXModule::Step(float fTimeDifference)
 {
-    m_pParts->world.Step(fTimeDifference);
+    m_pScene->Step(fTimeDifference);
 }
 
-void vPhysXModule::SetShapePairIgnored(vPhysXActor*, int, vPhysXActor*, int, bool) {}
+void vPhysXModule::SetShapePairIgnored(vPhysXActor* pActorA, int iShapeA, vPhysXActor* pActorB, int iShapeB,
+                                       bool bIgnore)
+{
+    const auto *pA = Own(pActorA), *pB = Own(pActorB);
+    if (pA && pB)
+        m_pScene->Filter().SetShapePairIgnored(pA->GetId(), iShapeA, pB->GetId(), iShapeB, bIgnore);
+}
 
-void vPhysXModule::SetActorPairIgnored(vPhysXActor*, vPhysXActor*, bool) {}
+void vPhysXModule::SetActorPairIgnored(vPhysXActor* pActorA, vPhysXActor* pActorB, bool bIgnore)
+{
+    const auto *pA = Own(pActorA), *pB = Own(pActorB);
+    if (pA && pB)
+        m_pScene->Filter().SetActorPairIgnored(pA->GetId(), pB->GetId(), bIgnore);
+}
 
-bool vPhysXModule::IsActorPairIgnored(const vPhysXActor*, const vPhysXActor*) const { return false; }
+bool vPhysXModule::IsActorPairIgnored(const vPhysXActor* pActorA, const vPhysXActor* pActorB) const
+{
+    const auto *pA = Own(pActorA), *pB = Own(pActorB);
+    return pA && pB && m_pScene->Filter().IsActorPairIgnored(pA->GetId(), pB->GetId());
+}
 
-void vPhysXModule::SetFixedTimeStep(float, int) {}
+void vPhysXModule::SetFixedTimeStep(float fStep, int iMaxSteps)
+{
+    if (!m_pScene->World().SetFixedStep(fStep, iMaxSteps))
+        VMessageLog::Warning("vPhysXModule - fixed step %g with at most %d steps ignored", double(fStep), iMaxSteps);
+}
 
-float vPhysXModule::GetFixedTimeStep() const { return engine::detail::PhysicsWorld::FIXED_STEP; }
+float vPhysXModule::GetFixedTimeStep() const
+{
+    return m_pScene->World().GetFixedStep();
+}
 
-int vPhysXModule::AddStaticMesh(const std::vector<float>&, const std::vector<int>&, uint32_t, void*) { return 0; }
+int vPhysXModule::GetMaxSteps() const
+{
+    return m_pScene->World().GetMaxSteps();
+}
 
-bool vPhysXModule::RemoveStaticMesh(int) { return false; }
+engine::detail::PhysicsScene& vPhysXModule::GetScene() const
+{
+    return *m_pScene;
+}

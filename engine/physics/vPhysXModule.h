@@ -1,6 +1,7 @@
 // The application's physics world, the PhysX binding's module as the game calls it, run on
-// Bullet: static boxes and closest-hit rays for now; moving bodies, joints and the character
-// capsule later. No Bullet type or header leaks out of this library.
+// Bullet: static boxes and triangle meshes, the entities' dynamic and kinematic bodies
+// (vPhysXObject, vPhysXActor), spherical joints, contact reports and closest-hit rays. No Bullet
+// type or header leaks out of this library.
 //
 // The physics contract, for everything that puts a body in this world:
 // - Units: positions, extents and distances go in and come out in world units (centimetres,
@@ -8,12 +9,24 @@
 //   library converts to Bullet's metres at its edge (PhysicsConversions.h) and nowhere else.
 //   z is up; gravity pulls along -z.
 // - Who moves an entity: a static body never moves, and its entity is not moved by it. A body
-//   the game drives (kinematic) follows its entity, whose pose is handed to the body before the
-//   step. A dynamic body moves its entity, and nobody else sets that entity's pose.
+//   the game drives (kinematic) is moved through its actor, by a target it reaches in the next
+//   step (pushing what is in its way) or by a direct pose. A dynamic body is moved by the solver.
+//   Both kinds hand their pose to their entity after the step; placing a body through its
+//   vPhysXObject places the entity with it.
 // - When: the world steps once per engine frame in the frame stage after the think functions
 //   (VisFrameHooks::Stage::AfterThinkFunctions), with the frame's time cut into fixed steps;
-//   dynamic bodies' poses are copied to their entities right after the step, so the update
-//   event, the cameras and the rendering see the stepped world.
+//   after a frame that ran at least one step the bodies' poses are copied to their entities,
+//   then the contacts are reported, so the update event, the cameras and the rendering see the
+//   stepped world. A frame shorter than a step steps nothing, and keeps its forces for the next.
+// - Contact reports: each pair of bodies (at least one of them an entity's) that touched during
+//   the frame's steps is reported as MESSAGE_CONTACT to each side's entity, with the point of
+//   the strongest contact, its normal and the largest force of a step (0 for a touch the solver
+//   did not push: a child without response). A pair is reported in the frame its touching
+//   starts and then not again until it has been apart for a frame, so a resting contact is
+//   reported once. A handler may remove entities: a body removed in a handler gets no further
+//   report and appears in none.
+// - Dominance groups are kept on the actors for the callers; Bullet's solver treats every pair
+//   alike. A child's collision group is kept too; the collision bitmask decides what collides.
 #pragma once
 
 #include "engine/core/VisMatrix3x3.h"
@@ -25,13 +38,18 @@
 
 class vPhysXActor;
 
+namespace engine::detail {
+class PhysicsScene;
+}
+
 class vPhysXModule
 {
 public:
     // The entity message that carries a vPhysXContactReport (first parameter).
     static constexpr int MESSAGE_CONTACT = 10000;
 
-    // The application's world, which the game's queries go through; it steps with every frame.
+    // The application's world, which the game's queries go through; it steps with every frame
+    // and loses every body when the world unloads (VisFrameHooks::Stage::WorldDeInit).
     static vPhysXModule& Instance();
 
     vPhysXModule();
@@ -54,7 +72,9 @@ public:
     int AddStaticMesh(const std::vector<float>& vertices, const std::vector<int>& indices,
                       uint32_t iCollisionBitmask = 0xFFFFFFFFu, void* pUserData = nullptr);
     bool RemoveStaticMesh(int iBodyId);
+    // Static bodies and actors alike; each actor's object stays, without an actor.
     void RemoveAllBodies();
+    // Static bodies and actors.
     int GetBodyCount() const;
 
     // The closest hit on the segment from 'from' to 'to', skipping bodies whose user pointer is
@@ -69,9 +89,13 @@ public:
     void SetActorPairIgnored(vPhysXActor* pActorA, vPhysXActor* pActorB, bool bIgnore);
     bool IsActorPairIgnored(const vPhysXActor* pActorA, const vPhysXActor* pActorB) const;
 
-    // The step: fixed steps of fStep seconds, at most iMaxSteps of them per frame.
+    // The step: fixed steps of fStep seconds, at most iMaxSteps of them per frame (the time
+    // beyond is dropped); 1/60 s and 10 until set. A step that is not finite and positive, or
+    // fewer than one step, is ignored with a warning. The time a frame leaves over is stepped
+    // with the next frame's.
     void SetFixedTimeStep(float fStep, int iMaxSteps);
     float GetFixedTimeStep() const;
+    int GetMaxSteps() const;
     // Added to z where a physics entity's body is first made (World.xml).
     void SetInitialHeightOffset(float fOffset) { m_fInitialHeightOffset = fOffset; }
     float GetInitialHeightOffset() const { return m_fInitialHeightOffset; }
@@ -80,8 +104,10 @@ public:
     // their entities, then sends the step's new contacts.
     void Step(float fTimeDifference);
 
+    // This library's own: what its objects, actors and joints live in.
+    engine::detail::PhysicsScene& GetScene() const;
+
 private:
-    struct Parts;
-    std::unique_ptr<Parts> m_pParts;
+    std::unique_ptr<engine::detail::PhysicsScene> m_pScene;
     float m_fInitialHeightOffset = 0.0f;
 };

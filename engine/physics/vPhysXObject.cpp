@@ -1,23 +1,206 @@
 #include "engine/physics/vPhysXObject.h"
 
-#include "engine/physics/vPhysXActor.h"
+#include "engine/base/VMessageLog.h"
+#include "engine/core/VisBaseEntity_cl.h"
+#include "engine/core/VisModel_cl.h"
+#include "engine/physics/PhysicsActor.h"
+#include "engine/physics/PhysicsConversions.h"
+#include "engine/physics/PhysicsModelTriangles.h"
+#include "engine/physics/PhysicsScene.h"
+#include "engine/physics/vPhysXModule.h"
 
-// Placeholder until the bodies are built: an object without an actor.
+#include <btBulletDynamicsCommon.h>
+
+#include <cmath>
+
+using engine::detail::PhysicsActor;
+
+namespace {
+
+// Bullet pads a hull by its margin; a centimetre keeps a bus's hull close to its model.
+constexpr float kHullMargin = 0.01f;
+
+// kg from the mass, else from the density (kg per cubic metre) and the volume; 0 when neither.
+float MassOf(float fMass, float fDensity, float fCubicMetres)
+{
+    if (std::isfinite(fMass) && fMass > 0.0f)
+        return fMass;
+    if (std::isfinite(fDensity) && fDensity > 0.0f && fCubicMetres > 0.0f)
+        return fDensity * fCubicMetres;
+    return 0.0f;
+}
+
+bool HasTriangles(const engine::detail::ModelTriangles& triangles, const VisModel_cl& model)
+{
+    if (!triangles.IsEmpty())
+        return true;
+    VMessageLog::Warning("vPhysXObject - model '%s' has no collision node or triangles: no body",
+                         model.GetFileName().c_str());
+    return false;
+}
+
+float BoxVolume(const btVector3& halfExtents)
+{
+    return float(8 * halfExtents.x() * halfExtents.y() * halfExtents.z());
+}
+
+} // namespace
+
 struct vPhysXObject::Body
 {
+    engine::detail::PhysicsScene& scene;
+    std::unique_ptr<PhysicsActor> pActor;
 };
 
-vPhysXObject::vPhysXObject(VisBaseEntity_cl* pOwner) : m_pOwner(pOwner) {}
+vPhysXObject::vPhysXObject(VisBaseEntity_cl* pOwner, vPhysXModule* pModule)
+    : m_pOwner(pOwner),
+      m_pBody(std::make_unique<Body>(Body{(pModule ? *pModule : vPhysXModule::Instance()).GetScene(), nullptr}))
+{
+}
 
 vPhysXObject::~vPhysXObject() = default;
 
-bool vPhysXObject::CreateDynamicBox(const float*, const float*, float, float) { return false; }
-bool vPhysXObject::CreateDynamicConvex(const VisModel_cl&, float, float) { return false; }
-bool vPhysXObject::CreateKinematicMesh(const VisModel_cl&, const float*) { return false; }
-vPhysXActor* vPhysXObject::GetActor() const { return nullptr; }
-void vPhysXObject::SetPosition(const float*) {}
-void vPhysXObject::SetRotation(const VisMatrix3x3&) {}
-void vPhysXObject::UpdateOwner() {}
-void vPhysXObject::SetOwnerRotationOffset(const VisMatrix3x3& offset) { m_mOwnerRotationOffset = offset; }
-void vPhysXObject::AddForce(const float*) {}
-void vPhysXObject::SetCollisionBitmask(uint32_t iMask) { m_iCollisionBitmask = iMask; }
+namespace {
+
+btTransform OwnerPose(const VisBaseEntity_cl* pOwner)
+{
+    if (!pOwner)
+        return btTransform::getIdentity();
+    return engine::detail::ToPhysics(pOwner->GetRotationMatrix(), pOwner->GetPosition());
+}
+
+} // namespace
+
+bool vPhysXObject::CreateDynamicBox(const float center[3], const float halfExtents[3], float fMass, float fDensity)
+{
+    using namespace engine::detail;
+    if (!IsBox(center, halfExtents)) {
+        VMessageLog::Warning("vPhysXObject - box without size or with a value that is not finite: no body");
+        return false;
+    }
+    const btVector3 half = ToPhysics(halfExtents);
+    const float fBodyMass = MassOf(fMass, fDensity, BoxVolume(half));
+    if (fBodyMass <= 0.0f) {
+        VMessageLog::Warning("vPhysXObject - box without mass or density: no body");
+        return false;
+    }
+    PhysicsActor::Child child;
+    child.pShape = std::make_unique<btBoxShape>(half);
+    child.local.setOrigin(ToPhysics(center));
+    ReleaseActor();
+    m_pBody->pActor = std::make_unique<PhysicsActor>(m_pBody->scene, *this, false, fBodyMass, OwnerPose(m_pOwner),
+                                                     std::move(child));
+    return true;
+}
+
+bool vPhysXObject::CreateDynamicConvex(const VisModel_cl& model, float fMass, float fDensity)
+{
+    using namespace engine::detail;
+    const ModelTriangles triangles = CollectTriangles(model, btVector3(1, 1, 1));
+    if (!HasTriangles(triangles, model))
+        return false;
+    auto pHull = std::make_unique<btConvexHullShape>();
+    for (const int i : triangles.indices)
+        pHull->addPoint(triangles.vertices[size_t(i)], false);
+    pHull->recalcLocalAabb();
+    pHull->setMargin(kHullMargin);
+    btVector3 min, max;
+    pHull->getAabb(btTransform::getIdentity(), min, max);
+    const float fVolume = triangles.Volume() > 0.0f ? triangles.Volume() : BoxVolume((max - min) * 0.5f);
+    const float fBodyMass = MassOf(fMass, fDensity, fVolume);
+    if (fBodyMass <= 0.0f || !std::isfinite(fVolume)) {
+        VMessageLog::Warning("vPhysXObject - hull of '%s' without mass or density: no body",
+                             model.GetFileName().c_str());
+        return false;
+    }
+    PhysicsActor::Child child;
+    child.pShape = std::move(pHull);
+    ReleaseActor();
+    m_pBody->pActor = std::make_unique<PhysicsActor>(m_pBody->scene, *this, false, fBodyMass, OwnerPose(m_pOwner),
+                                                     std::move(child));
+    return true;
+}
+
+bool vPhysXObject::CreateKinematicMesh(const VisModel_cl& model, const float scaling[3])
+{
+    using namespace engine::detail;
+    const btVector3 scale = scaling ? btVector3(scaling[0], scaling[1], scaling[2]) : btVector3(1, 1, 1);
+    const float fScales[3] = {float(scale.x()), float(scale.y()), float(scale.z())};
+    if (!IsFinite(fScales) || fScales[0] * fScales[1] * fScales[2] == 0.0f) {
+        VMessageLog::Warning("vPhysXObject - mesh scaling that is zero or not finite: no body");
+        return false;
+    }
+    const ModelTriangles triangles = CollectTriangles(model, scale);
+    if (!HasTriangles(triangles, model))
+        return false;
+    auto pMesh = std::make_unique<btTriangleMesh>();
+    for (size_t i = 0; i + 2 < triangles.indices.size(); i += 3)
+        pMesh->addTriangle(triangles.vertices[size_t(triangles.indices[i])],
+                           triangles.vertices[size_t(triangles.indices[i + 1])],
+                           triangles.vertices[size_t(triangles.indices[i + 2])]);
+    PhysicsActor::Child child;
+    child.pShape = std::make_unique<btBvhTriangleMeshShape>(pMesh.get(), true);
+    child.pMesh = std::move(pMesh);
+    ReleaseActor();
+    m_pBody->pActor =
+        std::make_unique<PhysicsActor>(m_pBody->scene, *this, true, 0.0f, OwnerPose(m_pOwner), std::move(child));
+    return true;
+}
+
+vPhysXActor* vPhysXObject::GetActor() const
+{
+    return m_pBody->pActor.get();
+}
+
+void vPhysXObject::ReleaseActor()
+{
+    m_pBody->pActor.reset();
+}
+
+void vPhysXObject::SetPosition(const float position[3])
+{
+    if (!position || !engine::detail::IsFinite(position))
+        return;
+    if (m_pBody->pActor)
+        m_pBody->pActor->SetGlobalPosition(position);
+    if (m_pOwner)
+        m_pOwner->SetPosition(position);
+}
+
+void vPhysXObject::SetRotation(const VisMatrix3x3& rotation)
+{
+    if (!engine::detail::IsFinite(rotation))
+        return;
+    if (m_pBody->pActor)
+        m_pBody->pActor->SetGlobalOrientation(rotation);
+    if (m_pOwner)
+        m_pOwner->SetRotationMatrix(rotation * m_mOwnerRotationOffset);
+}
+
+void vPhysXObject::UpdateOwner()
+{
+    if (!m_pBody->pActor || !m_pOwner)
+        return;
+    float position[3];
+    m_pBody->pActor->GetGlobalPosition(position);
+    m_pOwner->SetPosition(position);
+    m_pOwner->SetRotationMatrix(m_pBody->pActor->GetGlobalOrientation() * m_mOwnerRotationOffset);
+}
+
+void vPhysXObject::SetOwnerRotationOffset(const VisMatrix3x3& offset)
+{
+    m_mOwnerRotationOffset = offset;
+}
+
+void vPhysXObject::AddForce(const float force[3])
+{
+    if (m_pBody->pActor)
+        m_pBody->pActor->AddForce(force);
+}
+
+void vPhysXObject::SetCollisionBitmask(uint32_t iMask)
+{
+    m_iCollisionBitmask = iMask;
+    if (m_pBody->pActor)
+        m_pBody->pActor->ApplyCollisionBitmask(iMask);
+}

@@ -12,11 +12,13 @@
 class VisBaseEntity_cl;
 class VisModel_cl;
 class vPhysXActor;
+class vPhysXModule;
 
 class vPhysXObject
 {
 public:
-    explicit vPhysXObject(VisBaseEntity_cl* pOwner);
+    // Its bodies go into pModule's world (the application's when null). The owner may be null.
+    explicit vPhysXObject(VisBaseEntity_cl* pOwner, vPhysXModule* pModule = nullptr);
     ~vPhysXObject();
     vPhysXObject(const vPhysXObject&) = delete;
     vPhysXObject& operator=(const vPhysXObject&) = delete;
@@ -27,14 +29,19 @@ public:
     // volume. False, with a warning, when no body can be made; the object then has no actor.
     bool CreateDynamicBox(const float center[3], const float halfExtents[3], float fMass, float fDensity);
     bool CreateDynamicConvex(const VisModel_cl& model, float fMass, float fDensity);
-    // A kinematic body of the model's triangles (collision node, else every drawn triangle).
+    // A kinematic body of the model's triangles (collision node, else every drawn triangle),
+    // scaled (null: not scaled). It moves only when the game moves it (vPhysXActor).
+    // Each Create replaces the body the object had.
     bool CreateKinematicMesh(const VisModel_cl& model, const float scaling[3]);
 
     VisBaseEntity_cl* GetOwner() const { return m_pOwner; }
-    // Null until a body was made.
+    // Null until a body was made, and again once it was released.
     vPhysXActor* GetActor() const;
+    // Takes the actor out of the world (with its joints and ignored pairs); the object stays,
+    // without a body. The world does this to every object when it removes all bodies.
+    void ReleaseActor();
 
-    // Move the actor and the owner together.
+    // Move the actor and the owner together (the owner alone when there is no actor).
     void SetPosition(const float position[3]);
     void SetRotation(const VisMatrix3x3& rotation);
     // The owner takes the actor's pose (the owner rotation offset applied).
@@ -43,9 +50,11 @@ public:
     void SetOwnerRotationOffset(const VisMatrix3x3& offset);
     const VisMatrix3x3& GetOwnerRotationOffset() const { return m_mOwnerRotationOffset; }
 
+    // kg cm/s^2 at the centre of mass, for the next step (vPhysXActor::AddForce).
     void AddForce(const float force[3]);
 
-    // Which other objects' bits it collides with; every bit set by default.
+    // Which other objects' bits it collides with: two bodies collide when their masks share a
+    // bit. Every bit set by default; a new mask applies to the actor at once.
     void SetCollisionBitmask(uint32_t iMask);
     uint32_t GetCollisionBitmask() const { return m_iCollisionBitmask; }
 

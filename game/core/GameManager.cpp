@@ -13,6 +13,7 @@
 #include "engine/effects/VPostProcessDepthOfField.h"
 #include "engine/effects/VisParticleGroupManager_cl.h"
 #include "engine/gui/VGUIManager.h"
+#include "engine/physics/vPhysXModule.h"
 #include "engine/sound/VSoundManager.h"
 #include "game/core/GameApp.h"
 #include "game/core/MessageManager.h"
@@ -147,6 +148,7 @@ void GameManager::OnUpdate()
     }
     if (m_bGameRunning && !IsPaused()) {
         UpdateCubeMapEntity();
+        UpdatePhysicsStep();
         if (m_pActiveCamera && !(m_iFlags & FLAG_CAMERA_HOLD))
             m_pActiveCamera->Update();
         if (m_pPlayer)
@@ -158,6 +160,13 @@ void GameManager::OnUpdate()
     }
     if (m_iFadeState != FADE_NONE)
         UpdateFade();
+}
+
+void GameManager::UpdatePhysicsStep()
+{
+    const int n = g_pGameApp ? int(g_pGameApp->GetFramesPerSecond()) : 0;
+    if (n > 0)
+        vPhysXModule::Instance().SetFixedTimeStep(1.0f / float(n), n);
 }
 
 void GameManager::StartGame()
@@ -226,6 +235,9 @@ void GameManager::EndGame()
     m_pActiveCamera = nullptr;
     delete m_pPlayer;
     m_pPlayer = nullptr;
+    // Spawn messages not yet handled borrow the route networks and schedules that go now.
+    if (g_pMessageManager)
+        g_pMessageManager->DeleteAllMessages();
     RouteSystem::DeleteAll();
     GameStateManager& states = GameStateManager::Instance();
     delete states.m_pGameState;

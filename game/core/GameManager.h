@@ -83,6 +83,8 @@ public:
     void ApplyShowMinimap();
     void UpdateMotionBlur();
     void UpdateCubeMapEntity();
+    // The physics steps in fixed steps of one measured frame, at most a second of them per frame.
+    void UpdatePhysicsStep();
     // Every streaming zone's box and name, for this frame's debug drawing.
     void DrawZoneBoxes() const;
     void ChangeMiniMapTexture(const char* szName, float fScale);

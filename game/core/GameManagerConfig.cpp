@@ -24,6 +24,7 @@
 #include "engine/effects/VPostProcessToneMapping.h"
 #include "engine/effects/VTextureSettings.h"
 #include "engine/effects/VisMirror_cl.h"
+#include "engine/physics/vPhysXModule.h"
 #include "engine/sound/VSoundManager.h"
 #include "game/core/GameApp.h"
 #include "game/core/SceneManager.h"
@@ -275,6 +276,8 @@ void GameManager::ApplyWorldZones()
     m_fMinMotionBlur = StringTable::GetFloat(world, "MinMotionBlurFactor");
     m_fMaxMotionBlur = StringTable::GetFloat(world, "MaxMotionBlurFactor");
     m_fMotionBlur = m_fAppliedMotionBlur = m_fMinMotionBlur;
+    vPhysXModule::Instance().SetInitialHeightOffset(
+        StringTable::GetFloat(world, "PhysicsInitialHeightOffset"));
 }
 
 void GameManager::ApplyWorldGraphics()

@@ -9,6 +9,7 @@
 #include "game/core/GameManager.h"
 #include "game/core/GamePlugin_cl.h"
 #include "game/core/SceneManager.h"
+#include "game/core/StaticCollisionWorld.h"
 #include "game/population/PathManager.h"
 #include "game/ui/InterfaceManager.h"
 
@@ -25,6 +26,7 @@ void GameModule::LoadEnginePlugins()
     for (const char* name : ENGINE_PLUGINS)
         if (!VisPluginManager::Instance().LoadEnginePlugin(name))
             VMessageLog::FatalError("Could not load %s.vPlugin(D)", name);
+    IVisStaticCollisionWorld::Install(&StaticCollisionWorld::Instance());
 }
 
 void GameModule::Init()

@@ -12,6 +12,7 @@ public:
     static void DeInit();
     static IVisPlugin_cl* GetEnginePlugin();
 
+    // The engine plug-ins the game needs; the physics also becomes the static meshes' collision world.
     static void LoadEnginePlugins();
 
     static constexpr const char* WORLD_SCENE = "Solvara";

@@ -7,6 +7,7 @@
 #include "engine/core/VisEngineEvents.h"
 #include "engine/core/VisZoneResourceManager.h"
 #include "engine/core/VisZoneResource_cl.h"
+#include "game/population/AIController.h"
 
 #include <algorithm>
 #include <tinyxml.h>
@@ -29,6 +30,7 @@ void AIManager::Init()
 void AIManager::DeInit()
 {
     DeregisterEvents();
+    ClearAgents();
     m_AIZones.clear();
     m_ZoneNames.clear();
 }
@@ -65,4 +67,38 @@ bool AIManager::IsAIZone(const VisZoneResource_cl* pZone) const
     return std::find(m_ZoneNames.begin(), m_ZoneNames.end(), name) != m_ZoneNames.end();
 }
 
-void AIManager::OnHandleCallback(IVisCallbackDataObject_cl*) {}
+void AIManager::RegisterAgent(AIController* pController)
+{
+    m_Agents.push_back(pController);
+    if (pController->m_iTag == AIController::TAG_VEHICLE)
+        m_VehicleAgents.push_back(pController);
+    else if (pController->m_iTag == AIController::TAG_CHARACTER &&
+             pController->m_iKind == AIController::KIND_PASSENGER)
+        m_PassengerAgents.push_back(pController);
+    ++m_iSpawnedAgents;
+}
+
+void AIManager::ForgetAgent(AIController* pController)
+{
+    for (auto* list : {&m_Agents, &m_VehicleAgents, &m_PassengerAgents})
+        list->erase(std::remove(list->begin(), list->end(), pController), list->end());
+    for (VisBaseEntity_cl* pEntity : {pController->m_pEntity, pController->m_pCharacter})
+        m_AgentEntities.erase(std::remove(m_AgentEntities.begin(), m_AgentEntities.end(), pEntity),
+                              m_AgentEntities.end());
+}
+
+void AIManager::ClearAgents()
+{
+    m_AgentEntities.clear();
+    m_Agents.clear();
+    m_VehicleAgents.clear();
+    m_PassengerAgents.clear();
+    m_iSpawnedAgents = 0;
+}
+
+// The world's unload takes every agent with it; a new world counts its agents from 0.
+void AIManager::OnHandleCallback(IVisCallbackDataObject_cl* pData)
+{
+    if (pData->m_pSender == &VisEngineEvents::OnWorldDeInit)
+        ClearAgents();
+}

@@ -7,7 +7,9 @@
 #include <string>
 #include <vector>
 
+class AIController;
 class VEventSet;
+class VisBaseEntity_cl;
 class VisZoneResource_cl;
 
 class AIManager : public Manager<AIManager>
@@ -24,7 +26,21 @@ public:
     bool IsAIZone(const VisZoneResource_cl* pZone) const;
     const std::vector<VisZoneResource_cl*>& GetAIZones() const { return m_AIZones; }
 
+    // A new agent's controller joins the list of all agents and, by its tag and kind, the
+    // vehicle-agent or the passenger-agent list; the spawn count grows by one.
+    void RegisterAgent(AIController* pController);
+    // A controller that goes leaves every list, and its entity (or character) the agent entities.
+    void ForgetAgent(AIController* pController);
+
+    // Not owned: the entities belong to the scene, each controller to its entity.
+    std::vector<VisBaseEntity_cl*> m_AgentEntities;
+    std::vector<AIController*> m_Agents;
+    std::vector<AIController*> m_VehicleAgents;
+    std::vector<AIController*> m_PassengerAgents;
+    int m_iSpawnedAgents = 0;
+
 private:
+    void ClearAgents();
     void LoadZoneNames();
 
     std::vector<std::string> m_ZoneNames;

@@ -2,6 +2,7 @@
 // Exists from the start to the end of a game.
 #pragma once
 
+class Camera;
 class VisBaseEntity_cl;
 class HUDContext;
 class VehicleBase;
@@ -13,6 +14,10 @@ public:
     static constexpr int CAMERA_ON_FOOT = 1;
     static constexpr int CAMERA_VEHICLE = 2;
     static constexpr int CAMERA_SPECTATOR = 3;
+    // m_iFlags. Character created: set by the entity loader when it made a new character, cleared
+    // at the next early update; meanwhile the player's vehicles exclude collisions with it again.
+    static constexpr int FLAG_CHARACTER_CREATED = 1 << 0;
+    static constexpr int FLAG_INPUT_LOCKED = 1 << 1;
 
     Player() = default;
     ~Player();
@@ -20,6 +25,13 @@ public:
     Player& operator=(const Player&) = delete;
 
     void Update() {}
+
+    // With a vehicle he enters it; with none he leaves the one he drives (nothing when on foot).
+    void SetVehicle(VehicleBase* pVehicle);
+    // Makes the mode's camera the game's active camera with the view. Without force the same mode
+    // keeps its camera and only changes the view. Nothing while input is locked.
+    void SetCameraMode(int iMode, int iView, bool bForce);
+    bool IsCharacterCreated() const { return (m_iFlags & FLAG_CHARACTER_CREATED) != 0; }
 
     VisBaseEntity_cl* m_pCharacter = nullptr;
     VehicleBase* m_pVehicle = nullptr; // the vehicle he drives; none on foot
@@ -37,4 +49,10 @@ public:
     bool m_bWashing = false;
     HUDContext* m_pMapPanel = nullptr;
     HUDContext* m_pVehiclePanel = nullptr;
+
+private:
+    Camera* CreateCamera(int iMode, int iView) const;
+    Camera* CreatePlayerCamera(int iView) const;
+    Camera* CreateVehicleCamera(int iView) const;
+    Camera* CreateSpectatorCamera() const;
 };

@@ -20,5 +20,8 @@ public:
     void ThinkFunction() override;
     void Serialize(VArchive& ar) override;
 
-    std::string m_szMaterial;
+    std::string m_szMaterial; // the collision material, for the editor and the scene only
+
+protected:
+    void RefreshCastShadows();
 };

@@ -3,10 +3,14 @@
 #include "engine/core/VisBaseEntity_cl.h"
 #include "engine/core/VisMath_cl.h"
 #include "engine/core/VisModel_cl.h"
+#include "engine/core/VisRenderContext_cl.h"
 #include "engine/core/VisScreenMask_cl.h"
+#include "engine/physics/vPhysXActor.h"
+#include "engine/physics/vPhysXEntity.h"
 #include "game/core/GameApp.h"
 #include "game/core/GameManager.h"
 #include "game/environment/VProceduralWindow.h"
+#include "game/population/Player.h"
 #include "game/vehicles/VehicleControlEntity.h"
 #include "game/vehicles/VehicleManager.h"
 #include "game/vehicles/components/AdjustableMirror.h"
@@ -40,6 +44,11 @@ constexpr float CONTAINS_RANGE = 2000.0f;
 // Points up to this far below the box count as inside: passengers standing on the step.
 constexpr float CONTAINS_BELOW = 150.0f;
 constexpr uint32_t VISIBLE_VEHICLE_BITS = 0x13;
+
+// Bodies of the player's vehicles this far from the camera sleep.
+constexpr float SLEEP_DISTANCE = 20000.0f;
+// The player's flag word: his character was created since the loader's last early update.
+constexpr int PLAYER_CHARACTER_CREATED = 0x1;
 
 constexpr const char* CURSOR_TEXTURE = "GUI\\Textures\\mouseHigh.tga";
 constexpr float CURSOR_SIZE = 32.0f;
@@ -198,7 +207,7 @@ void VehicleBase::BuildComponents()
     if (m_pData)
         for (const VehicleComponentData* pData : m_pData->components) {
             std::unique_ptr<VehicleComponent> pComponent =
-                pData ? VehicleComponentFactory::CreateComponent(*this, *pData) : nullptr;
+                pData ? CreateVehicleComponent(*pData, *this) : nullptr;
             if (!pComponent)
                 continue;
             if (pComponent->tag == VehicleComponentData::TAG_DOOR)
@@ -335,6 +344,38 @@ void VehicleBase::UpdateVisibility()
     for (VisObject3D_cl* pChild : m_pOwner->GetChildren())
         if (auto* pEntity = dynamic_cast<VisBaseEntity_cl*>(pChild))
             apply(*pEntity);
+}
+
+void VehicleBase::UpdatePhysicsSleep()
+{
+    if (m_bPlayerOwned) {
+        const Player* pPlayer = GameManager::Instance().m_pPlayer;
+        if (pPlayer && (pPlayer->m_iFlags & PLAYER_CHARACTER_CREATED))
+            IgnorePlayerCollision();
+        const auto* pEntity = dynamic_cast<const vPhysXEntity*>(m_pOwner);
+        if (vPhysXActor* pActor = pEntity ? pEntity->GetActor() : nullptr; pActor && pActor->IsDynamic())
+            SleepByCameraDistance(*pActor);
+    }
+    if (m_pFloorNode)
+        m_pFloorNode->SetVisibleBitmask(0);
+}
+
+void VehicleBase::SleepByCameraDistance(vPhysXActor& actor)
+{
+    float position[3];
+    actor.GetGlobalPosition(position);
+    const float* camera = VisRenderContext_cl::GetMainRenderContext().GetCameraPosition();
+    const float fDistance =
+        glm::length(glm::vec3(position[0] - camera[0], position[1] - camera[1], position[2] - camera[2]));
+    if (fDistance < SLEEP_DISTANCE) {
+        if (actor.IsSleeping())
+            actor.WakeUp(WAKE_COUNTER);
+        m_bPhysicsAsleep = false;
+    } else {
+        if (!actor.IsSleeping())
+            actor.PutToSleep();
+        m_bPhysicsAsleep = true;
+    }
 }
 
 bool VehicleBase::IsDriverHidden() const

@@ -29,6 +29,7 @@ class VisObject3D_cl;
 class VisScreenMask_cl;
 class VisSurface_cl;
 class VProceduralWindow;
+class vPhysXActor;
 struct AdjustableMirror;
 
 // The fields with their construction values, so that a reset is one assignment.
@@ -102,6 +103,9 @@ public:
     static constexpr uint32_t LIGHT_PASSENGERS = 0x20;
     static constexpr uint32_t LIGHT_PARKING = 0x40;
 
+    // Seconds a woken physics body stays awake at least.
+    static constexpr float WAKE_COUNTER = 0.4f;
+
     // The cockpit cursor (0xAARRGGBB): half-transparent white, red over a control.
     static constexpr uint32_t CURSOR_COLOR_IDLE = 0x80FFFFFF;
     static constexpr uint32_t CURSOR_COLOR_ON_CONTROL = 0x80FF0000;
@@ -152,6 +156,9 @@ public:
     bool IsPointInBox(const float point[3], const float minOffset[3], const float maxOffset[3]) const;
     bool ContainsPoint(const float point[3]) const;
     void UpdateVisibility();
+    // Every frame: a player-owned vehicle's body sleeps far from the camera and wakes near it;
+    // the floor node stays hidden.
+    void UpdatePhysicsSleep();
     bool IsDriverHidden() const;
 
     // Passenger points: the named waypoints, then the seats.
@@ -194,6 +201,7 @@ private:
     // Depth first in child order: a child, its subtree, then the next child.
     static VisObject3D_cl* FindBelow(const VisObject3D_cl& parent, const char* szName);
     void StoreCameraNodes();
+    void SleepByCameraDistance(vPhysXActor& actor);
     void PointAlong(float fSign, float out[3]) const;
     void AppendSeats(const VisObject3D_cl* pBelow);
     bool Reserve(int iIndex, int* pIndex);

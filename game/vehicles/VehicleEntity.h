@@ -1,12 +1,82 @@
 // A vehicle on the roads, on physics wheels: the player's buses, trolley buses and cars and the AI
 // traffic. Its type's data comes from the entity loader while the prefab creates it; its first
-// think sets it up, every later one steps it.
+// think sets it up, every later one steps it. One placed outside a vehicle spawn has no data and
+// stays a plain physics entity.
 #pragma once
 
+#include "engine/base/VRefCounter.h"
 #include "game/vehicles/PhysXDynamicEntity.h"
 #include "game/vehicles/VehicleBase.h"
 
-class VehicleEntity : public PhysXDynamicEntity, public VehicleBase
+#include <array>
+#include <cstdint>
+#include <map>
+#include <memory>
+
+class Variable;
+class VehicleAIController;
+class VehicleComponent;
+class VehicleData;
+class VSoundObject;
+
+// The road vehicle's fields with their construction values.
+struct VehicleEntityState
+{
+    // Wheels and drive.
+    float m_fSteerAngle = 0.0f; // radians, negative turns left
+    float m_fRearSteerAngle = 0.0f;
+    float m_fMotorTorque = 0.0f;
+    float m_fBrakeForce = 0.0f; // times each braking wheel's maxBrakeForce
+    int m_iGear = 0;
+    bool m_bAutomatic = false;
+    int m_iSelector = 0; // -1 reverse, 0 neutral, 1 drive
+    float m_fWheelRpm = 0.0f;
+    float m_fEngineRpm = 0.0f;
+    float m_fEngineTorque = 0.0f;
+    float m_fClutch = 0.0f;
+    std::map<float, float> m_TorqueCurve; // engine rpm to torque factor
+    float m_fTorqueCurveMinRpm = 0.0f;
+    float m_fTorqueCurveMaxRpm = 0.0f;
+    int m_iWheelCount = 0;
+    VisObject3D_cl* m_pSteeringWheelNode = nullptr;
+
+    // Consumption and the game variables, the game state's.
+    float m_fFuel = 0.0f; // litres
+    float m_fBattery = 0.0f;
+    bool m_bCompressorOn = false;
+    float m_fBrakePressure = 0.0f;
+    Variable* m_pFuelVar = nullptr;
+    Variable* m_pFuelEmptyVar = nullptr;
+    Variable* m_pDirtVar = nullptr;
+    Variable* m_pDistVar = nullptr;
+    Variable* m_pPressureVar = nullptr;
+    Variable* m_pBatteryVar = nullptr;
+    Variable* m_pVBeltVar = nullptr;
+    Variable* m_pFuseVar = nullptr;
+    Variable* m_pTotalDistVar = nullptr;
+    Variable* m_pTotalDistStormVar = nullptr;
+    Variable* m_pTotalDistNightVar = nullptr;
+    Variable* m_pCrashVar = nullptr;
+    Variable* m_pCrashCountVar = nullptr;
+    float m_fDirtRatio = 0.0f; // per metre driven
+
+    // Dashboard and sounds.
+    float m_fRpmGauge = 0.0f;
+    float m_fFuelGauge = 0.0f;
+    float m_fBatteryGauge = 0.0f;
+    float m_fMainPressureGauge = 0.0f;
+    float m_fBrakePressureGauge = 0.0f;
+    int m_iSoundState = 0;
+
+    // AI and the stop request.
+    std::array<VehicleComponent*, 2> m_pWipers = {nullptr, nullptr}; // not owned
+    bool m_bWipersLookedUp = false;
+    float m_vTrailerOffset[4] = {0, 0, 0, 0};
+    // True, so that the set-up's switching off takes effect.
+    bool m_bStopRequest = true;
+};
+
+class VehicleEntity : public PhysXDynamicEntity, public VehicleBase, public VehicleEntityState
 {
     V_DECLARE_TYPE(VehicleEntity)
 
@@ -14,21 +84,78 @@ public:
     using VehicleBase::FindComponent;
     using VehicleBase::Init;
 
+    static constexpr int SOUND_COUNT = 36;
+    static constexpr int SOUND_ENTER = 29;
+    static constexpr int SOUND_LEAVE = 30;
+    // Of the model's collision box: the inner box of every vehicle but a "CAR", which the
+    // player's character does not hit, and the height of a non-transport vehicle's body.
+    static constexpr float INNER_BOX_HALF_EXTENTS[3] = {0.4f, 0.4f, 0.37f};
+    static constexpr float BODY_BOX_WIDTH_FACTOR = 0.8f;
+
     VehicleEntity();
     ~VehicleEntity() override;
 
+    // Thinking.
     void InitFunction() override;
     void DeInitFunction() override;
     void ThinkFunction() override;
 
+    // The vehicle base's operations.
     void Init() override;
     void IgnorePlayerCollision() override;
+    void SetPlayerInside(bool bInside) override;
     void Reset() override;
     void SwitchOffComponents() override;
     void ShowSoundDebug() override;
 
-    // Engine units per second along the entity's forward axis; 0 without an actor.
+    // Speed: engine units per second along the entity's x axis, 0 without an actor; and metres
+    // per second, negative in reverse, 0 below half an engine unit per second.
     float GetForwardVelocity() const;
-    // Metres per second, negative in reverse; 0 below half an engine unit per second.
     float GetSpeed() const;
+
+    // The AI controller's outputs of this frame into the drive, lights and doors.
+    void ApplyAIOutputs();
+    // Set up from a vehicle spawn, with data; false for one placed in a scene or prefab.
+    bool HasVehicleData() const { return m_pVehicleData != nullptr; }
+    VehicleAIController* GetAIController() const { return m_pOwnedAIController.get(); }
+
+    std::array<VSmartPtr<VSoundObject>, SOUND_COUNT> m_pSounds;
+    VSmartPtr<VSoundObject> m_pAccelSound;
+    VSmartPtr<VSoundObject> m_pFadingAccelSound;
+
+private:
+    // Creation.
+    void SetBodyShape(const VehicleData& data);
+    void SetUpActor(const VehicleData& data);
+    void AddInnerBox();
+    void SetWireRouteOfData(const VehicleData& data);
+    void ReleaseSounds();
+
+    // The per-frame step.
+    void StepMotion();
+    void TryAttachAI();
+    void DriveByAI();
+    void LookUpWipers();
+    void OperateDoorsByAI(const VehicleAIController& controller);
+
+    // Steps whose behaviour comes with the wheels, consumption, sounds, articulation and
+    // collision handling; they are called in their place and do nothing yet.
+    void CreateArticulation() {}
+    void CreateWheels() {}
+    void BuildTorqueCurve() {}
+    void InitSounds() {}
+    void InitGameVariables() {}
+    void SetInstrumentLighting(bool) {}
+    void SetStopRequest(bool bOn) { m_bStopRequest = bOn; }
+    void InstallDirtShaders() {}
+    void UpdateConsumption() {}
+    void UpdateWheels() {}
+    void UpdateSteeringWheel() {}
+    void UpdateEngine() {}
+    void UpdateNeedles() {}
+    void UpdateSounds() {}
+
+    // The definition data taken while the prefab created the entity; null outside a spawn.
+    VehicleData* m_pVehicleData = nullptr;
+    std::unique_ptr<VehicleAIController> m_pOwnedAIController;
 };

@@ -5,6 +5,8 @@
 #include "engine/core/VTextureObject.h"
 #include "engine/core/VisEntityManager.h"
 #include "engine/core/VisModel_cl.h"
+#include "engine/core/VisSceneElementManager.h"
+#include "engine/core/VisStaticMeshInstance_cl.h"
 #include "engine/core/VisWorld.h"
 #include "engine/core/VisZoneResourceManager.h"
 #include "engine/core/VisZoneResource_cl.h"
@@ -255,7 +257,7 @@ TEST_F(WorldLoadTest, TheApplicationHearsBeginProgressAndEnd)
     }
 }
 
-TEST_F(WorldLoadTest, TheSampleCityHasNineZonesOfBlocksWithUniqueKeys)
+TEST_F(WorldLoadTest, TheSampleCityHasNineZonesOfGroundAndBlocksWithUniqueKeys)
 {
     VFileManager::Instance().RemoveAllDataDirectories();
     ASSERT_TRUE(VFileManager::Instance().AddDataDirectory(SOLVARA_DATA_DIR));
@@ -269,21 +271,24 @@ TEST_F(WorldLoadTest, TheSampleCityHasNineZonesOfBlocksWithUniqueKeys)
         VisZoneResource_cl* pZone = VisZoneResourceManager::Instance().GetZone(i);
         SCOPED_TRACE(pZone->GetFileName());
         ASSERT_TRUE(pZone->EnsureLoaded());
-        EXPECT_GE(pZone->GetEntities().size(), 2u);
+        EXPECT_EQ(pZone->GetStaticMeshes().size(), 4u); // the ground and three blocks
         for (VisBaseEntity_cl* pEntity : pZone->GetEntities())
             EXPECT_TRUE(pZone->GetBoundingBox().Contains(pEntity->GetPosition())) << pEntity->GetObjectKey();
+        for (const VSmartPtr<VisStaticMeshInstance_cl>& pInstance : pZone->GetStaticMeshes())
+            EXPECT_TRUE(pZone->GetBoundingBox().Contains(pInstance->GetPosition()))
+                << pInstance->GetObjectKey();
     }
-    // Every light's lamps share their keys ("red", "walk"), so only the blocks and grounds count.
-    std::vector<std::string> keys = EntityKeys();
-    std::erase_if(keys,
-                  [](const std::string& key) { return key.rfind("Block_", 0) && key.rfind("Ground_", 0); });
+    std::set<std::string> keys;
+    for (const VisStaticMeshInstance_cl* pInstance :
+         VisSceneElementManager::Instance().GetElementsOfType<VisStaticMeshInstance_cl>())
+        keys.insert(pInstance->GetObjectKey());
     EXPECT_EQ(keys.size(), 9u * 4u);
-    EXPECT_EQ(std::set<std::string>(keys.begin(), keys.end()).size(), keys.size());
     // The game's own classes (traffic lights, gameplay components) are unknown to the engine alone.
     for (const VMessage& m : m_log.All()) {
         if (m.level == VMessageLevel::Warning) {
-            const bool gameClass = m.text.find("unknown entity class 'TrafficController'") != std::string::npos ||
-                                   m.text.find("is an unknown component class") != std::string::npos;
+            const bool gameClass =
+                m.text.find("unknown entity class 'TrafficController'") != std::string::npos ||
+                m.text.find("is an unknown component class") != std::string::npos;
             EXPECT_TRUE(gameClass) << m.text;
         }
     }

@@ -2,6 +2,7 @@
 #include "engine/base/VInputDeviceManager.h"
 #include "engine/core/VisEntityManager.h"
 #include "engine/core/VisRenderContext_cl.h"
+#include "game/core/MessageManager.h"
 #include "game/core/camera/SpectatorCamera.h"
 #include "support/GameFixture.h"
 
@@ -18,6 +19,8 @@ protected:
         ASSERT_TRUE(GameModule::Run());
         ASSERT_TRUE(GameModule::Run());
         ASSERT_TRUE(game().m_bGameRunning);
+        // No character takes the camera over.
+        g_pMessageManager->DeleteAllMessages();
         m_pCamera = new SpectatorCamera();
         m_pCamera->m_fSpeed = 600.0f;
         delete game().m_pActiveCamera; // the one the game started with

@@ -1,6 +1,7 @@
 #include "game/core/GameManager.h"
 
 #include "engine/base/VFourCC.h"
+#include "engine/base/VTimer.h"
 #include "engine/core/VVideo.h"
 #include "engine/core/VisBaseEntity_cl.h"
 #include "engine/core/VisDebugDraw.h"
@@ -13,6 +14,7 @@
 #include "engine/effects/VPostProcessDepthOfField.h"
 #include "engine/effects/VTimeOfDay.h"
 #include "engine/effects/VisParticleGroupManager_cl.h"
+#include "engine/physics/vPhysXModule.h"
 #include "game/core/Message.h"
 #include "game/core/MessageManager.h"
 #include "game/environment/WeatherManager.h"
@@ -220,6 +222,32 @@ TEST_F(GameManagerTest, ZoneBoxesAndNamesAreDrawnWhileTheGameRunsUnpaused)
     EXPECT_TRUE(drawing.m_texts.empty());
     game().Resume();
     VisZoneResourceManager::Instance().RemoveAllZones();
+}
+
+// Frames of 1/32 s, which a float adds up to a second exactly.
+TEST_F(GameManagerTest, ThePhysicsStepsInFixedStepsOfOneMeasuredFrameOnceARateIsMeasured)
+{
+    vPhysXModule& physics = vPhysXModule::Instance();
+    VTimer::Instance().SetFixedStep(1.0f / 32.0f);
+    StartWorld();
+    physics.SetFixedTimeStep(0.5f, 3);
+    RunFrames(10); // no second measured yet
+    EXPECT_EQ(physics.GetFixedTimeStep(), 0.5f);
+    EXPECT_EQ(physics.GetMaxSteps(), 3);
+
+    RunFrames(30);
+    // The first frame after the load counts without time of its own.
+    const int n = int(g_pGameApp->GetFramesPerSecond());
+    EXPECT_TRUE(n == 32 || n == 33) << n;
+    EXPECT_EQ(physics.GetFixedTimeStep(), 1.0f / float(n));
+    EXPECT_EQ(physics.GetMaxSteps(), n);
+
+    game().Pause(false);
+    physics.SetFixedTimeStep(0.5f, 3);
+    RunFrames(2);
+    EXPECT_EQ(physics.GetFixedTimeStep(), 0.5f);
+    game().Resume();
+    physics.SetFixedTimeStep(1.0f / 60.0f, 10);
 }
 
 TEST_F(GameManagerTest, StartingWithoutAGameStateStartsFromAFreshOne)

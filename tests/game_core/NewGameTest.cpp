@@ -9,6 +9,7 @@
 #include "engine/base/VMouse.h"
 #include "engine/core/VisBaseEntity_cl.h"
 #include "engine/core/VisRenderContext_cl.h"
+#include "game/core/MessageManager.h"
 #include "game/core/camera/Camera.h"
 #include "game/core/input/InputManager.h"
 #include "game/ui/InterfaceManager.h"
@@ -44,6 +45,13 @@ protected:
     void StartNewGame()
     {
         StartNewGameFromMenu();
+        Run();
+    }
+    // The same before the player's character is there to carry the view.
+    void StartNewGameWithoutCharacter()
+    {
+        StartNewGameFromMenu();
+        g_pMessageManager->DeleteAllMessages();
         Run();
     }
     // The walk-forward action while W is held for a frame.
@@ -120,7 +128,7 @@ TEST_F(NewGameTest, ASpectatorCameraLooksOutFromTheStartAtEyeHeight)
                       "</shape></scene>\n");
     const float start[4] = {1200.0f, -800.0f, 40.0f, 1.0f}, north[4] = {0.0f, 1.0f, 0.0f, 1.0f};
 
-    StartNewGame();
+    StartNewGameWithoutCharacter();
     Camera* pCamera = Game().m_pActiveCamera;
     ASSERT_NE(pCamera, nullptr);
     EXPECT_EQ(pCamera->GetType(), VFourCC("SPEC"));
@@ -137,7 +145,7 @@ TEST_F(NewGameTest, ASpectatorCameraLooksOutFromTheStartAtEyeHeight)
 
 TEST_F(NewGameTest, WFliesTheSpectatorCameraForwardAndTheMouseTurnsIt)
 {
-    StartNewGame();
+    StartNewGameWithoutCharacter();
     const float before[3] = {RenderCameraPosition()[0], RenderCameraPosition()[1], RenderCameraPosition()[2]};
     ForwardWithW();
     // A game with no start in its scene faces along +x.

@@ -7,6 +7,7 @@
 #include "engine/effects/VPostProcessToneMapping.h"
 #include "engine/effects/VTextureSettings.h"
 #include "engine/effects/VisMirror_cl.h"
+#include "engine/physics/vPhysXModule.h"
 #include "game/core/SceneManager.h"
 #include "game/population/AIManager.h"
 #include "game/population/Player.h"
@@ -118,6 +119,40 @@ TEST_P(AnisotropyTest, AnisotropyAboveOneSelectsAnisotropicFiltering)
 
 INSTANTIATE_TEST_SUITE_P(Settings, AnisotropyTest,
                          ::testing::Values(AnisotropyCase{8.0f, 8, -0.08f}, AnisotropyCase{1.0f, 7, 0.0f}));
+
+struct HeightOffsetCase
+{
+    const char* szWorldXml;
+    float offset;
+    bool bCannotOpen; // the file does not read: the string table says so
+};
+
+class HeightOffsetTest : public WorldConfigTest, public ::testing::WithParamInterface<HeightOffsetCase>
+{
+};
+
+// Every scene load sets the offset again, so one from an earlier World.xml never lingers.
+TEST_P(HeightOffsetTest, TheInitialHeightOffsetOfPhysicsEntitiesComesFromWorldXml)
+{
+    ProvideFile("Config/World.xml", GetParam().szWorldXml);
+    vPhysXModule::Instance().SetInitialHeightOffset(99.0f);
+    LoadWorld();
+    EXPECT_EQ(vPhysXModule::Instance().GetInitialHeightOffset(), GetParam().offset);
+    EXPECT_EQ(m_log.CountStartingWith(VMessageLevel::System, "StringTable - cannot open: Config\\World.xml") >
+                  0,
+              GetParam().bCannotOpen);
+    vPhysXModule::Instance().SetInitialHeightOffset(0.0f);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Values, HeightOffsetTest,
+    ::testing::Values(HeightOffsetCase{R"(<w><string PhysicsInitialHeightOffset="35" /></w>)", 35.0f, false},
+                      HeightOffsetCase{R"(<w><string PhysicsInitialHeightOffset="-12.5" /></w>)", -12.5f,
+                                       false},
+                      HeightOffsetCase{R"(<w><string PhysicsInitialHeightOffset="high" /></w>)", 0.0f, false},
+                      HeightOffsetCase{R"(<w><string PhysicsInitialHeightOffset="nan" /></w>)", 0.0f, false},
+                      HeightOffsetCase{R"(<w><string /></w>)", 0.0f, false},
+                      HeightOffsetCase{R"(<w><string PhysicsInitialHeightOffset="35")", 0.0f, true}));
 
 TEST_F(WorldConfigTest, WithMotionBlurOffTheToneMappingHasNoBlur)
 {

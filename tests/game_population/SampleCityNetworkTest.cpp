@@ -2,6 +2,7 @@
 // loads, the sectors round the camera active, gone with the world and read again, once, by the
 // next new game.
 #include "engine/core/VisRenderContext_cl.h"
+#include "game/core/MessageManager.h"
 #include "game/gameplay/ComponentManager.h"
 #include "game/population/PathManager.h"
 #include "game/population/PathPoint.h"
@@ -23,7 +24,11 @@ protected:
         GameManager::Instance().m_iFlags |= GameManager::FLAG_LOAD_REQUESTED;
         ASSERT_TRUE(GameModule::Run());
         ASSERT_TRUE(g_pGameApp->m_bSceneLoaded);
-        for (int i = 0; i < 5; ++i)
+        ASSERT_TRUE(GameModule::Run());
+        ASSERT_TRUE(GameManager::Instance().m_bGameRunning);
+        // The network alone, seen from the start: no character takes the camera away.
+        g_pMessageManager->DeleteAllMessages();
+        for (int i = 0; i < 4; ++i)
             ASSERT_TRUE(GameModule::Run());
     }
     static const std::vector<PathPoint*>& Points() { return PathManager::Instance().m_Points; }

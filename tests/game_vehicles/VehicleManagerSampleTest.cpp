@@ -28,6 +28,7 @@ TEST_F(VehicleManagerSampleTest, InitReadsEveryTypeAndTheCatalogueWithoutAMessag
         {VehicleManager::PLAYER_CARS, "CityBus", "BUS"},
         {VehicleManager::PLAYER_CARS, "ArticulatedBus", "ARTICULATED_BUS"},
         {VehicleManager::PLAYER_CARS, "TrolleyBus", "TROLLEY_BUS"},
+        {VehicleManager::PLAYER_CARS, "Pickup", "PICKUP"},
         {VehicleManager::PLAYER_STREETCARS, "StreetCar", "STREETCAR"},
         {VehicleManager::PLAYER_CABLECARS, "CableCar_California", "CABLE_CAR"},
     };

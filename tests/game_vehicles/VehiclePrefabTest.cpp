@@ -7,6 +7,7 @@
 #include "engine/core/VisBaseEntity_cl.h"
 #include "engine/core/VisEntityManager.h"
 #include "engine/core/VisSurface_cl.h"
+#include "game/core/EntityLoader.h"
 #include "game/core/prefab/PrefabLoader.h"
 #include "game/vehicles/VehicleBase.h"
 #include "game/vehicles/VehicleControlEntity.h"
@@ -120,12 +121,15 @@ protected:
         return types;
     }
 
-    // Loads the type's prefab; its body is the first shape's object. Every model below it is
-    // asked for, so a model that does not load says so now.
+    // Loads the type's prefab with its data current, as a vehicle spawn does; its body is the
+    // first shape's object. Every model below it is asked for, so a model that does not load
+    // says so now.
     VisBaseEntity_cl* LoadBody(const VehicleReference& type)
     {
         PrefabLoader loader;
+        EntityLoader::m_pCurrentVehicleData = type.data.get();
         EXPECT_TRUE(loader.Load(type.prefabPath.c_str())) << type.prefabPath;
+        EntityLoader::m_pCurrentVehicleData = nullptr;
         if (loader.GetShapeCount() < 2)
             return nullptr;
         auto* pBody = dynamic_cast<VisBaseEntity_cl*>(loader.GetShapes()[1].m_pObject);

@@ -55,12 +55,14 @@ TEST_F(VehicleSampleDataTest, RoadVehicles)
         const char* path;
         const char* category;
         bool bTransport;
+        bool bControllable; // the player's
         int bowCollectors;
     } samples[] = {
-        {"Prefabs\\Vehicles\\Cars\\CityBus.xml", "BUS", true, 0},
-        {"Prefabs\\Vehicles\\Cars\\ArticulatedBus.xml", "ARTICULATED_BUS", true, 0},
-        {"Prefabs\\Vehicles\\Cars\\TrolleyBus.xml", "TROLLEY_BUS", true, 1},
-        {"Prefabs\\AI_Vehicles\\Cars\\Sedan.xml", "CAR", false, 0},
+        {"Prefabs\\Vehicles\\Cars\\CityBus.xml", "BUS", true, true, 0},
+        {"Prefabs\\Vehicles\\Cars\\ArticulatedBus.xml", "ARTICULATED_BUS", true, true, 0},
+        {"Prefabs\\Vehicles\\Cars\\TrolleyBus.xml", "TROLLEY_BUS", true, true, 1},
+        {"Prefabs\\AI_Vehicles\\Cars\\Sedan.xml", "CAR", false, false, 0},
+        {"Prefabs\\Vehicles\\Cars\\Pickup.xml", "PICKUP", false, true, 0},
     };
     for (const auto& sample : samples) {
         VehicleData data(sample.path);
@@ -71,7 +73,7 @@ TEST_F(VehicleSampleDataTest, RoadVehicles)
         EXPECT_EQ(m_messages.All().size(), 0u) << sample.path;
         EXPECT_EQ(data.category, sample.category);
         EXPECT_EQ(data.transportVehicle, sample.bTransport);
-        EXPECT_EQ(data.controllable, sample.bTransport);
+        EXPECT_EQ(data.controllable, sample.bControllable) << sample.path;
         EXPECT_EQ(data.numTires, 4) << sample.path;
         EXPECT_GT(data.numForwardGears, 0) << sample.path;
         EXPECT_EQ(data.maxRpmToGearUp.size(), size_t(data.numForwardGears));

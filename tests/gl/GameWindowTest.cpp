@@ -184,9 +184,9 @@ TEST_F(GameWindowTest, ReturnInTheMenuShowsTheCityUnderADaySky)
     EXPECT_EQ(game.Stop(10s), 0) << game.Log();
 }
 
-// How to play, as the README tells it: W and the mouse move the camera, Escape opens the menu
+// How to play, as the README tells it: the mouse tilts the player's view, Escape opens the menu
 // (which keeps the mouse from the game) and Return goes back to the game.
-TEST_F(GameWindowTest, TheCameraFliesWithWAndTheMouseAndTheMenuComesAndGoes)
+TEST_F(GameWindowTest, TheMouseTiltsTheViewAndTheMenuComesAndGoes)
 {
     TempDir home;
     LauncherProcess game(home);
@@ -195,19 +195,17 @@ TEST_F(GameWindowTest, TheCameraFliesWithWAndTheMouseAndTheMenuComesAndGoes)
     ScreenPicture start;
     ASSERT_TRUE(StartNewGame(game, path, start)) << "the world did not come up\n" << game.Log();
 
-    ScreenPicture flown, turned, inMenu, back;
-    ASSERT_TRUE(ScreenshotAfter(game, "keydown w sleep 2 keyup w", flown)) << game.Log();
-    EXPECT_GT(ShareChanged(start, flown), 0.01) << "W did not move the camera";
-    ASSERT_TRUE(ScreenshotAfter(game, "mousemove_relative -- 100 0", turned)) << game.Log();
-    EXPECT_GT(ShareChanged(flown, turned), 0.02) << "the mouse did not turn the camera";
+    ScreenPicture tilted, inMenu, back;
+    ASSERT_TRUE(ScreenshotAfter(game, "mousemove_relative -- 0 100", tilted)) << game.Log();
+    EXPECT_GT(ShareChanged(start, tilted), 0.02) << "the mouse did not tilt the view";
 
     ASSERT_TRUE(Xdotool("key Escape"));
     std::this_thread::sleep_for(300ms);
-    ASSERT_TRUE(ScreenshotAfter(game, "mousemove_relative -- 100 0", inMenu)) << game.Log();
-    EXPECT_LT(ShareChanged(turned, inMenu), 0.01) << "the mouse turned the camera behind the menu";
+    ASSERT_TRUE(ScreenshotAfter(game, "mousemove_relative -- 0 -100", inMenu)) << game.Log();
+    EXPECT_LT(ShareChanged(tilted, inMenu), 0.01) << "the mouse tilted the view behind the menu";
     ASSERT_TRUE(Xdotool("key Return"));
     std::this_thread::sleep_for(300ms);
-    ASSERT_TRUE(ScreenshotAfter(game, "mousemove_relative -- 100 0", back)) << game.Log();
+    ASSERT_TRUE(ScreenshotAfter(game, "mousemove_relative -- 0 -100", back)) << game.Log();
     EXPECT_GT(ShareChanged(inMenu, back), 0.02) << "Return did not give the game the mouse back";
 
     EXPECT_EQ(game.Stop(10s), 0) << game.Log();

@@ -5,19 +5,58 @@
 #include "game/vehicles/components/VehicleIBISComponent.h"
 #include "game/vehicles/components/VehicleMatrixDisplayComponent.h"
 
-std::unique_ptr<VehicleComponent> VehicleComponentFactory::CreateComponent(VehicleBase& vehicle,
-                                                                           const VehicleComponentData& data)
+#include <algorithm>
+#include <cstdint>
+#include <iterator>
+
+namespace {
+
+using Make = std::unique_ptr<VehicleComponent> (*)(const VehicleComponentData& data, VehicleBase& owner);
+
+struct ComponentKind
 {
-    switch (data.tag) {
-    case VehicleComponentData::TAG_DOOR:
-        return std::make_unique<VehicleDoorComponent>(&vehicle, dynamic_cast<const VehicleDoorData*>(&data));
-    case VehicleComponentData::TAG_MATRIX_DISPLAY:
-        return std::make_unique<VehicleMatrixDisplayComponent>(&vehicle);
-    case VehicleComponentData::TAG_IBIS:
-        return std::make_unique<VehicleIBISComponent>(&vehicle);
-    case VehicleComponentData::TAG_FARE_BOX:
-        return std::make_unique<VehicleFareBoxComponent>(&vehicle);
-    default:
-        return nullptr;
-    }
+    uint32_t tag;
+    Make make; // null while the kind is not built
+};
+
+template <class T>
+std::unique_ptr<VehicleComponent> MakeWithOwner(const VehicleComponentData&, VehicleBase& owner)
+{
+    return std::make_unique<T>(&owner);
+}
+
+std::unique_ptr<VehicleComponent> MakeDoor(const VehicleComponentData& data, VehicleBase& owner)
+{
+    return std::make_unique<VehicleDoorComponent>(&owner, dynamic_cast<const VehicleDoorData*>(&data));
+}
+
+using Tags = VehicleComponentData;
+constexpr ComponentKind KINDS[] = {
+    {Tags::TAG_DOOR, &MakeDoor},
+    {Tags::TAG_KNEELING, nullptr},
+    {Tags::TAG_LIFTING, nullptr},
+    {Tags::TAG_LIGHT, nullptr},
+    {Tags::TAG_INDICATOR, nullptr},
+    {Tags::TAG_HAZARD_LIGHT, nullptr},
+    {Tags::TAG_SIGNAL_LIGHT, nullptr},
+    {Tags::TAG_WIPER, nullptr},
+    {Tags::TAG_MIRROR, nullptr},
+    {Tags::TAG_DRIVER_WINDOW, nullptr},
+    {Tags::TAG_ENGINE_COVER, nullptr},
+    {Tags::TAG_STOP_SIGN, nullptr},
+    {Tags::TAG_BOW_COLLECTOR, nullptr},
+    {Tags::TAG_MATRIX_DISPLAY, &MakeWithOwner<VehicleMatrixDisplayComponent>},
+    {Tags::TAG_DRIVER_DISPLAY, nullptr},
+    {Tags::TAG_IBIS, &MakeWithOwner<VehicleIBISComponent>},
+    {Tags::TAG_FARE_BOX, &MakeWithOwner<VehicleFareBoxComponent>},
+    {Tags::TAG_EXHAUST_GAS, nullptr},
+};
+
+} // namespace
+
+std::unique_ptr<VehicleComponent> CreateVehicleComponent(const VehicleComponentData& data, VehicleBase& owner)
+{
+    const auto* pKind = std::find_if(std::begin(KINDS), std::end(KINDS),
+                                     [&data](const ComponentKind& kind) { return kind.tag == data.tag; });
+    return pKind != std::end(KINDS) && pKind->make ? pKind->make(data, owner) : nullptr;
 }

@@ -1,5 +1,5 @@
 // Makes a vehicle's component from its type's record: the kind the record's tag names, or none
-// for a tag without a kind yet.
+// for a tag outside the kinds or of a kind not built yet.
 #pragma once
 
 #include <memory>
@@ -8,9 +8,5 @@ class VehicleBase;
 class VehicleComponent;
 class VehicleComponentData;
 
-class VehicleComponentFactory
-{
-public:
-    static std::unique_ptr<VehicleComponent> CreateComponent(VehicleBase& vehicle,
-                                                             const VehicleComponentData& data);
-};
+std::unique_ptr<VehicleComponent> CreateVehicleComponent(const VehicleComponentData& data,
+                                                         VehicleBase& owner);

@@ -17,6 +17,9 @@ public:
     {
     }
     void Reset() override {}
+    // The commands start the motion; until doors move, that is all they do.
+    void Open() { m_iState = STATE_OPENING; }
+    void Close() { m_iState = STATE_CLOSING; }
     int GetGroup() const { return m_pData ? m_pData->group : VehicleDoorData::GROUP_NONE; }
 
     const VehicleDoorData* m_pData; // not owned

@@ -1,0 +1,114 @@
+#include "engine/physics/PhysicsContactReports.h"
+
+#include "engine/core/VisBaseEntity_cl.h"
+#include "engine/physics/PhysicsActor.h"
+#include "engine/physics/PhysicsConversions.h"
+#include "engine/physics/PhysicsScene.h"
+#include "engine/physics/vPhysXContactReport.h"
+#include "engine/physics/vPhysXModule.h"
+#include "engine/physics/vPhysXObject.h"
+
+#include <btBulletDynamicsCommon.h>
+
+#include <vector>
+
+namespace engine::detail {
+
+namespace {
+
+// Newtons to the world's kilogram centimetres per second squared.
+constexpr float kForceToWorld = VUnits::CENTIMETRES_PER_METRE;
+// Bullet keeps contact points a little apart from the surfaces; closer than this (metres) touches.
+constexpr float kTouchDistance = 0.01f;
+
+bool IsActorId(int iIndex)
+{
+    return iIndex > 0;
+}
+
+// False when a side that was an actor is gone; else its object (null for static geometry).
+bool ResolveSide(const PhysicsScene& scene, int iIndex, vPhysXObject*& pObject)
+{
+    pObject = nullptr;
+    if (!IsActorId(iIndex))
+        return true;
+    const PhysicsActor* pActor = scene.FindActor(iIndex);
+    if (!pActor)
+        return false;
+    pObject = pActor->GetObject();
+    return true;
+}
+
+} // namespace
+
+void PhysicsContactReports::Add(const btPersistentManifold& manifold, const btManifoldPoint& point, float fForce)
+{
+    const int a = manifold.getBody0()->getUserIndex(), b = manifold.getBody1()->getUserIndex();
+    if (!IsActorId(a) && !IsActorId(b))
+        return;
+    auto [it, bNew] = m_touches.try_emplace(KeyOf(a, b));
+    Touch& touch = it->second;
+    if (bNew) {
+        touch.iFirst = a;
+        touch.iSecond = b;
+    }
+    if (fForce > touch.fForce)
+        touch.fForce = fForce;
+    const float fImpulse = float(point.getAppliedImpulse());
+    if (fImpulse <= touch.fImpulse)
+        return;
+    touch.fImpulse = fImpulse;
+    touch.vPoint = (point.getPositionWorldOnA() + point.getPositionWorldOnB()) * btScalar(0.5);
+    touch.vNormal = touch.iFirst == a ? point.m_normalWorldOnB : -point.m_normalWorldOnB;
+}
+
+void PhysicsContactReports::AddUnsolved(const btPersistentManifold& manifold, const btManifoldPoint& point)
+{
+    Add(manifold, point, 0.0f);
+}
+
+void PhysicsContactReports::AddSolved(btDispatcher& dispatcher, float fStep)
+{
+    for (int m = 0; m < dispatcher.getNumManifolds(); ++m) {
+        const btPersistentManifold& manifold = *dispatcher.getManifoldByIndexInternal(m);
+        float fImpulse = 0.0f;
+        for (int i = 0; i < manifold.getNumContacts(); ++i)
+            fImpulse += float(manifold.getContactPoint(i).getAppliedImpulse());
+        for (int i = 0; i < manifold.getNumContacts(); ++i)
+            if (manifold.getContactPoint(i).getDistance() <= kTouchDistance)
+                Add(manifold, manifold.getContactPoint(i), fImpulse / fStep);
+    }
+}
+
+void PhysicsContactReports::Deliver(const PhysicsScene& scene)
+{
+    std::vector<Touch> started;
+    std::set<Pair> touching;
+    for (const auto& [key, touch] : m_touches) {
+        touching.insert(key);
+        if (m_touchingBefore.count(key) == 0)
+            started.push_back(touch);
+    }
+    m_touches.clear();
+    m_touchingBefore = std::move(touching);
+
+    for (const Touch& touch : started) {
+        vPhysXContactReport report;
+        ToWorld(touch.vPoint, report.m_vPoint);
+        for (int i = 0; i < 3; ++i)
+            report.m_vNormal[i] = float(touch.vNormal[i]);
+        report.m_fForce = touch.fForce * kForceToWorld;
+        for (const int iReceiver : {touch.iFirst, touch.iSecond}) {
+            // A handler before this one may have removed either body.
+            if (!ResolveSide(scene, touch.iFirst, report.m_Colliders[0].m_pObject) ||
+                !ResolveSide(scene, touch.iSecond, report.m_Colliders[1].m_pObject))
+                break;
+            const PhysicsActor* pReceiver = scene.FindActor(iReceiver);
+            VisBaseEntity_cl* pOwner = pReceiver ? pReceiver->GetObject()->GetOwner() : nullptr;
+            if (pOwner && !pOwner->IsBeingRemoved())
+                pOwner->MessageFunction(vPhysXModule::MESSAGE_CONTACT, reinterpret_cast<intptr_t>(&report), 0);
+        }
+    }
+}
+
+} // namespace engine::detail

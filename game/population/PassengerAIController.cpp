@@ -1,0 +1,11 @@
+#include "game/population/PassengerAIController.h"
+
+void PassengerAIController::Start(VisBaseEntity_cl* pPassenger, const int* pKind, PathPoint* pStart)
+{
+    m_pCharacter = pPassenger;
+    AIController::Start(pStart, pKind, nullptr, pPassenger);
+    if (!m_bAttached)
+        return;
+    SetWalkerSensing();
+    m_fArrivalRadius = ARRIVAL_RADIUS;
+}

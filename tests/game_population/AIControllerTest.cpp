@@ -1,0 +1,200 @@
+// The AI controllers as the spawn code starts them: bound to their start point and entity with
+// their kind's distances, a road vehicle hidden for its first two seconds with neutral outputs,
+// a rail agent arriving over its whole length, a passenger as a walker; and the AI manager's
+// lists that each started agent joins and leaves.
+#include "engine/base/VTimer.h"
+#include "game/population/AIManager.h"
+#include "game/population/PassengerAIController.h"
+#include "game/population/PathPoint.h"
+#include "game/population/RailVehicleAIController.h"
+#include "game/population/VehicleAIController.h"
+#include "game_vehicles/VehicleBaseTestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <vector>
+
+namespace {
+
+class AIControllerTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        VTimer::Instance().Reset();
+        m_start.m_vPosition[0] = 100.0f;
+        m_next.m_vPosition[0] = 900.0f;
+        for (PathPoint* pPoint : {&m_start, &m_next}) {
+            pPoint->m_bCanBeUsedByCars = true;
+            pPoint->m_bCanBeUsedByPassengers = true;
+        }
+        m_start.m_pStraight = &m_next;
+    }
+    void TearDown() override { VTimer::Instance().Reset(); }
+
+    // A box of that length (x) and width (y) around the origin.
+    static void SetBox(AIController& controller, float fLength, float fWidth)
+    {
+        const float box[2][3] = {{-fLength / 2, -fWidth / 2, 0}, {fLength / 2, fWidth / 2, 300}};
+        std::copy_n(box[0], 3, controller.m_vBoxMin);
+        std::copy_n(box[1], 3, controller.m_vBoxMax);
+    }
+    static void Frames(VehicleAIController& controller, int iFrames)
+    {
+        const float position[3] = {0, 0, 0}, direction[3] = {1, 0, 0};
+        for (int i = 0; i < iFrames; ++i) {
+            VTimer::Instance().Update(); // a fixed 1/60 s
+            controller.Update(position, 3.0f, 10.0f, direction);
+        }
+    }
+
+    PathPoint m_start, m_next;
+    TestVehicle m_vehicle;
+};
+
+TEST_F(AIControllerTest, StartBindsThePointTheNextOneAndTheKindsDistances)
+{
+    const struct
+    {
+        float length;
+        float arrivalRadius; // half the length, at least 100
+    } cases[] = {{150.0f, 100.0f}, {200.0f, 100.0f}, {900.0f, 450.0f}};
+    for (const auto& c : cases) {
+        AIController controller(AIController::TAG_VEHICLE);
+        SetBox(controller, c.length, 250.0f);
+        const int kind = AIController::KIND_CAR;
+        controller.Start(&m_start, &kind, nullptr, &m_vehicle);
+        EXPECT_TRUE(controller.m_bAttached) << c.length;
+        EXPECT_EQ(controller.m_pEntity, &m_vehicle) << c.length;
+        EXPECT_EQ(controller.m_pCurrentPoint, &m_start) << c.length;
+        EXPECT_EQ(controller.m_pNextPoint, &m_next) << c.length;
+        EXPECT_EQ(controller.m_iKind, kind) << c.length;
+        EXPECT_FLOAT_EQ(controller.m_fHalfLength, c.length / 2) << c.length;
+        EXPECT_FLOAT_EQ(controller.m_fHalfWidth, 125.0f) << c.length;
+        EXPECT_FLOAT_EQ(controller.m_fNearDistance, 500.0f) << c.length;
+        EXPECT_FLOAT_EQ(controller.m_fFarDistance, 1500.0f) << c.length;
+        EXPECT_FLOAT_EQ(controller.m_fArrivalRadius, c.arrivalRadius) << c.length;
+    }
+}
+
+TEST_F(AIControllerTest, StartDoesNothingTwiceOrWithoutAPointOrKind)
+{
+    const int kind = AIController::KIND_CAR;
+    AIController unstarted(AIController::TAG_VEHICLE);
+    unstarted.Start(nullptr, &kind, nullptr, &m_vehicle);
+    unstarted.Start(&m_start, nullptr, nullptr, &m_vehicle);
+    EXPECT_FALSE(unstarted.m_bAttached);
+    EXPECT_EQ(unstarted.m_pEntity, nullptr);
+
+    AIController started(AIController::TAG_VEHICLE);
+    started.Start(&m_start, &kind, nullptr, &m_vehicle);
+    started.Start(&m_next, &kind, nullptr, nullptr);
+    EXPECT_EQ(started.m_pCurrentPoint, &m_start);
+    EXPECT_EQ(started.m_pEntity, &m_vehicle);
+}
+
+TEST_F(AIControllerTest, AnAttachedVehicleIsHiddenForTwoSecondsWithNeutralOutputs)
+{
+    VehicleAIController controller;
+    m_vehicle.SetVisibleBitmask(19);
+    controller.m_fThrottle = 1.0f;
+    controller.m_fSteering = 0.5f;
+    controller.m_iIndicator = 1;
+    const int kind = AIController::KIND_BUS;
+    const bool servesStops = true;
+    controller.Attach(&m_vehicle, &m_start, &kind, nullptr, &servesStops);
+    EXPECT_TRUE(controller.m_bAttached);
+    EXPECT_EQ(controller.m_pVehicle, &m_vehicle);
+    EXPECT_EQ(controller.m_pEntity, &m_vehicle);
+    EXPECT_TRUE(controller.m_bStopsAtBusStops);
+    EXPECT_FALSE(m_vehicle.m_bVisible);
+    EXPECT_EQ(m_vehicle.GetVisibleBitmask(), 0u);
+
+    Frames(controller, 110);
+    EXPECT_FALSE(m_vehicle.m_bVisible);
+    EXPECT_EQ(controller.m_fThrottle, 0.0f);
+    EXPECT_EQ(controller.m_fSteering, 0.0f);
+    EXPECT_EQ(controller.m_fBrake, 0.0f);
+    EXPECT_EQ(controller.m_iIndicator, 0);
+    EXPECT_FLOAT_EQ(controller.m_fLastSpeed, 3.0f);
+    Frames(controller, 20);
+    EXPECT_TRUE(m_vehicle.m_bVisible);
+    EXPECT_EQ(m_vehicle.GetVisibleBitmask(), 19u);
+    // Shown once, it is not hidden again by later frames.
+    m_vehicle.SetVisibleBitmask(19 | 8);
+    Frames(controller, 1);
+    EXPECT_EQ(m_vehicle.GetVisibleBitmask(), 19u | 8u);
+}
+
+TEST_F(AIControllerTest, AVehicleThatDoesNotAttachIsNotHidden)
+{
+    VehicleAIController controller;
+    const int kind = AIController::KIND_CAR;
+    const bool servesStops = false;
+    controller.Attach(&m_vehicle, nullptr, &kind, nullptr, &servesStops);
+    EXPECT_FALSE(controller.m_bAttached);
+    EXPECT_TRUE(m_vehicle.m_bVisible);
+}
+
+TEST_F(AIControllerTest, ARailAgentArrivesOverItsWholeLength)
+{
+    RailVehicleAIController controller;
+    SetBox(controller, 2400.0f, 250.0f);
+    controller.m_fRailWaitTimer = 5.0f;
+    const int kind = AIController::KIND_STREETCAR;
+    const bool servesStops = true;
+    controller.Attach(&m_vehicle, &m_start, &kind, nullptr, &servesStops);
+    EXPECT_TRUE(controller.m_bAttached);
+    EXPECT_FLOAT_EQ(controller.m_fArrivalRadius, 2400.0f);
+    EXPECT_EQ(controller.m_fRailWaitTimer, 0.0f);
+    EXPECT_EQ(controller.m_iSecondTag, AIController::TAG_RAIL);
+    EXPECT_EQ(controller.m_iTag, AIController::TAG_VEHICLE);
+}
+
+TEST_F(AIControllerTest, APassengerStartsAsAWalkerWithHisOwnArrivalRadius)
+{
+    PassengerAIController controller;
+    const int kind = AIController::KIND_PASSENGER;
+    controller.Start(&m_vehicle, &kind, &m_start);
+    EXPECT_TRUE(controller.m_bAttached);
+    EXPECT_EQ(controller.m_pCharacter, &m_vehicle);
+    EXPECT_EQ(controller.m_pEntity, &m_vehicle);
+    EXPECT_FLOAT_EQ(controller.m_fNearDistance, 150.0f);
+    EXPECT_FLOAT_EQ(controller.m_fFarDistance, 100.0f);
+    EXPECT_FLOAT_EQ(controller.m_fHiddenSpawnTime, 2.0f);
+    EXPECT_FLOAT_EQ(controller.m_fArrivalRadius, 75.0f);
+}
+
+TEST_F(AIControllerTest, EachAgentJoinsItsListsByTagAndKindAndLeavesThemWhenItGoes)
+{
+    const struct
+    {
+        uint32_t tag;
+        int kind;
+        size_t vehicleAgents;
+        size_t passengerAgents;
+    } cases[] = {{AIController::TAG_VEHICLE, AIController::KIND_CAR, 1, 0},
+                 {AIController::TAG_CHARACTER, AIController::KIND_PASSENGER, 0, 1},
+                 {AIController::TAG_CHARACTER, AIController::KIND_PEDESTRIAN, 0, 0}};
+    AIManager& ai = AIManager::Instance();
+    for (const auto& c : cases) {
+        auto pController = std::make_unique<AIController>(c.tag);
+        pController->m_iKind = c.kind;
+        pController->m_pEntity = &m_vehicle;
+        ai.m_AgentEntities.push_back(&m_vehicle);
+        ai.RegisterAgent(pController.get());
+        EXPECT_EQ(ai.m_Agents, std::vector<AIController*>{pController.get()}) << c.kind;
+        EXPECT_EQ(ai.m_VehicleAgents.size(), c.vehicleAgents) << c.kind;
+        EXPECT_EQ(ai.m_PassengerAgents.size(), c.passengerAgents) << c.kind;
+        EXPECT_EQ(ai.m_iSpawnedAgents, 1) << c.kind;
+        pController.reset();
+        EXPECT_TRUE(ai.m_Agents.empty()) << c.kind;
+        EXPECT_TRUE(ai.m_VehicleAgents.empty()) << c.kind;
+        EXPECT_TRUE(ai.m_PassengerAgents.empty()) << c.kind;
+        EXPECT_TRUE(ai.m_AgentEntities.empty()) << c.kind;
+        ai.m_iSpawnedAgents = 0;
+    }
+}
+
+} // namespace

@@ -1,0 +1,213 @@
+// The road vehicle on its body in the application's physics world, on a ground whose top is the
+// plane z = 0: its shapes by category, its speed along its own x axis, the sleep rule of the
+// player's vehicles, and the sample city bus settling on the ground.
+#include "VehicleEntityTestSupport.h"
+
+#include "engine/core/VisRenderContext_cl.h"
+#include "engine/physics/vPhysXActor.h"
+#include "engine/physics/vPhysXModule.h"
+#include "engine/physics/vPhysXObject.h"
+#include "engine/sound/VSoundManager.h"
+#include "engine/sound/VSoundObject.h"
+#include "game/core/prefab/PrefabLoader.h"
+#include "game/environment/RainExclusion.h"
+#include "game/environment/WeatherManager.h"
+#include "game/population/VehicleAIController.h"
+#include "support/TempDir.h"
+#include "support/WavWriter.h"
+
+#include <array>
+#include <cmath>
+
+namespace {
+
+class VehicleEntityPhysicsTest : public ::testing::Test, public VehicleEntityScene
+{
+protected:
+    static constexpr float STEP = 1.0f / 60.0f;
+
+    VehicleEntityPhysicsTest()
+    {
+        const float centre[3] = {0, 0, -50}, half[3] = {200000, 200000, 50};
+        m_iGround = vPhysXModule::Instance().AddStaticBox(centre, half);
+        VisRenderContext_cl::GetMainRenderContext().SetCameraPosition(0.0f, 0.0f, 500.0f);
+    }
+    ~VehicleEntityPhysicsTest() override
+    {
+        VisEntityManager::Instance().RemoveAll();
+        vPhysXModule::Instance().RemoveStaticBox(m_iGround);
+    }
+
+    // As the engine's frame runs them: the think functions, then the physics step.
+    static void RunFrames(int iFrames)
+    {
+        for (int i = 0; i < iFrames; ++i) {
+            VisEntityManager::Instance().RunThinkFunctions();
+            vPhysXModule::Instance().Step(STEP);
+        }
+    }
+    static void SetVelocity(VehicleEntity& vehicle, float x, float y)
+    {
+        const float velocity[3] = {x, y, 0.0f};
+        vehicle.GetActor()->SetLinearVelocity(velocity);
+    }
+
+    int m_iGround = 0;
+};
+
+TEST_F(VehicleEntityPhysicsTest, EveryCategoryButCarGetsAnInnerBoxAndNoneSleepsByItself)
+{
+    const struct
+    {
+        const char* category;
+        bool bTransport;
+        int shapes;
+    } cases[] = {{"CAR", false, 1}, {"PICKUP", false, 2}, {"BUS", true, 2}};
+    for (const auto& c : cases) {
+        m_data.category = c.category;
+        m_data.transportVehicle = c.bTransport;
+        m_data.massCenterOffset[2] = -60.0f;
+        const float at[3] = {0, 0, 20};
+        VehicleEntity* pVehicle = Spawn(&m_data, at);
+        ASSERT_NE(pVehicle->GetActor(), nullptr) << c.category;
+        EXPECT_EQ(pVehicle->GetActor()->GetShapeCount(), 1) << c.category;
+        EXPECT_FLOAT_EQ(pVehicle->GetActor()->GetMass(), 12000.0f) << c.category;
+        float centre[3];
+        pVehicle->GetActor()->GetCMassLocalPosition(centre);
+        EXPECT_FLOAT_EQ(centre[2], -60.0f) << c.category;
+
+        RunFrames(1);
+        EXPECT_EQ(pVehicle->GetActor()->GetShapeCount(), c.shapes) << c.category;
+        RunFrames(240);
+        EXPECT_FALSE(pVehicle->GetActor()->IsSleeping()) << c.category;
+        VisEntityManager::Instance().RemoveEntity(pVehicle);
+    }
+}
+
+TEST_F(VehicleEntityPhysicsTest, SpeedIsMetresPerSecondAlongItsOwnXAxisAndNothingBelowHalfAUnit)
+{
+    VehicleEntity* pVehicle = Spawn();
+    VisMatrix3x3 facingY;
+    const float forward[3] = {0, 1, 0}, side[3] = {-1, 0, 0}, up[3] = {0, 0, 1};
+    facingY.SetColumn(0, forward);
+    facingY.SetColumn(1, side);
+    facingY.SetColumn(2, up);
+    pVehicle->GetPhysicsObject()->SetRotation(facingY);
+    const struct
+    {
+        float vx, vy;
+        float forwardVelocity, speed;
+    } cases[] = {
+        {0.0f, 0.49f, 0.49f, 0.0f},      {0.0f, 0.5f, 0.5f, 0.005f},  {0.0f, -0.49f, -0.49f, 0.0f},
+        {0.0f, -300.0f, -300.0f, -3.0f}, {1000.0f, 0.0f, 0.0f, 0.0f}, {300.0f, 400.0f, 400.0f, 4.0f},
+    };
+    for (const auto& c : cases) {
+        SetVelocity(*pVehicle, c.vx, c.vy);
+        EXPECT_NEAR(pVehicle->GetForwardVelocity(), c.forwardVelocity, 1e-4f) << c.vx << ", " << c.vy;
+        EXPECT_NEAR(pVehicle->GetSpeed(), c.speed, 1e-6f) << c.vx << ", " << c.vy;
+    }
+}
+
+TEST_F(VehicleEntityPhysicsTest, APlayersVehicleSleepsFarFromTheCameraAndWakesWhenItComesBack)
+{
+    const float far[3] = {25000, 0, 0}, farAside[3] = {0, 25000, 0};
+    VehicleEntity* pMine = Spawn(&m_data, far, true);
+    VehicleEntity* pAI = Spawn(&m_data, farAside, false);
+    RunFrames(2);
+    EXPECT_TRUE(pMine->GetActor()->IsSleeping());
+    EXPECT_TRUE(pMine->m_bPhysicsAsleep);
+    EXPECT_FALSE(pAI->GetActor()->IsSleeping());
+
+    VisRenderContext_cl::GetMainRenderContext().SetCameraPosition(24000.0f, 0.0f, 500.0f);
+    RunFrames(1);
+    EXPECT_FALSE(pMine->GetActor()->IsSleeping());
+    EXPECT_FALSE(pMine->m_bPhysicsAsleep);
+
+    VisRenderContext_cl::GetMainRenderContext().SetCameraPosition(-25000.0f, 0.0f, 0.0f);
+    RunFrames(1);
+    EXPECT_TRUE(pMine->GetActor()->IsSleeping());
+}
+
+// Without a path network the controller stays unattached and is tried again every frame; the AI
+// drives only an attached controller, waking the body, and never the player's vehicle.
+TEST_F(VehicleEntityPhysicsTest, TheAIDrivesOnlyOnceAttachedAndNeverThePlayersVehicle)
+{
+    const float mine[3] = {0, 0, 0}, theirs[3] = {0, 2000, 0};
+    VehicleEntity* pMine = Spawn(&m_data, mine, true);
+    VehicleEntity* pAI = Spawn(&m_data, theirs, false);
+    RunFrames(3);
+    for (VehicleEntity* pVehicle : {pMine, pAI}) {
+        const VehicleAIController& controller = *pVehicle->GetAIController();
+        EXPECT_FALSE(controller.m_bAttached);
+        EXPECT_FLOAT_EQ(controller.m_vBoxMin[0], -2500.0f);
+        EXPECT_FLOAT_EQ(controller.m_vBoxMax[2], 300.0f);
+        EXPECT_EQ(pVehicle->m_iControlFlags, VehicleBase::CONTROL_PARKING_BRAKE);
+    }
+    EXPECT_FALSE(pMine->m_bAutomatic);
+    EXPECT_TRUE(pAI->m_bAutomatic);
+    EXPECT_EQ(pAI->m_iSelector, 1);
+
+    pMine->GetAIController()->m_bAttached = pAI->GetAIController()->m_bAttached = true;
+    pAI->GetActor()->PutToSleep();
+    RunFrames(1);
+    EXPECT_EQ(pMine->m_iControlFlags, VehicleBase::CONTROL_PARKING_BRAKE);
+    EXPECT_EQ(pAI->m_iControlFlags, VehicleBase::CONTROL_ENGINE_RUNNING);
+    EXPECT_FALSE(pAI->GetActor()->IsSleeping());
+}
+
+TEST_F(VehicleEntityPhysicsTest,
+       DeInitialisingReleasesTheControllerTheBodyAndTheRainFreeVolumeAndStopsThinking)
+{
+    VehicleEntity* pVehicle = Spawn();
+    RunFrames(2);
+    WeatherManager& weather = WeatherManager::Instance();
+    const size_t iVolumes = weather.m_RainExclusions.size();
+    ASSERT_GE(iVolumes, 1u);
+    TempDir folder;
+    WriteTestWav(folder / "Motor.wav", 0.5f);
+    VFileManager::Instance().AddDataDirectory(folder.Path());
+    VSmartPtr<VSoundObject> pMotor =
+        VSoundManager::Instance().CreateSoundInstance("Motor.wav", 0, VSoundObject::FLAG_LOOPED, 128);
+    ASSERT_NE(pMotor, nullptr);
+    pVehicle->m_pSounds[3] = pMotor;
+
+    pVehicle->DeInitFunction();
+    EXPECT_TRUE(pMotor->IsDisposed());
+    EXPECT_EQ(pVehicle->m_pSounds[3], nullptr);
+    EXPECT_EQ(pVehicle->GetAIController(), nullptr);
+    EXPECT_EQ(pVehicle->m_pAIController, nullptr);
+    EXPECT_EQ(pVehicle->GetActor(), nullptr);
+    EXPECT_FALSE(pVehicle->GetThinkFunctionStatus());
+    EXPECT_EQ(weather.m_RainExclusions.size(), iVolumes - 1);
+    pVehicle->ThinkFunction();
+}
+
+// The sample city bus from its prefab and definition, dropped from just above the ground.
+TEST_F(VehicleEntityPhysicsTest, TheSampleCityBusSettlesOnTheGroundAndStays)
+{
+    VehicleData bus("Prefabs\\Vehicles\\Cars\\CityBus.xml");
+    bus.Load();
+    PrefabLoader loader;
+    EntityLoader::m_pCurrentVehicleData = &bus;
+    ASSERT_TRUE(loader.Load("Prefabs\\Vehicles\\Cars\\CityBus.prefab"));
+    EntityLoader::m_pCurrentVehicleData = nullptr;
+    auto* pBus = dynamic_cast<VehicleEntity*>(loader.GetShapes()[1].m_pObject);
+    ASSERT_NE(pBus, nullptr);
+    pBus->m_pData = &bus;
+    pBus->m_bPlayerOwned = true;
+    ASSERT_NE(pBus->GetActor(), nullptr);
+    pBus->GetPhysicsObject()->SetPosition(std::array<float, 3>{0.0f, 0.0f, 20.0f}.data());
+
+    RunFrames(120);
+    const float fSettled = pBus->GetPosition()[2];
+    RunFrames(120);
+    EXPECT_NEAR(pBus->GetPosition()[2], fSettled, 0.5f);
+    EXPECT_GT(fSettled, -40.0f); // on its body above the wheels: down by the clearance at most
+    EXPECT_LT(fSettled, 5.0f);
+    EXPECT_FLOAT_EQ(pBus->m_fSpeed, 0.0f);
+    EXPECT_FLOAT_EQ(pBus->GetSpeed(), 0.0f);
+    EXPECT_EQ(pBus->GetActor()->GetShapeCount(), 2);
+    EXPECT_EQ(m_log.Count(VMessageLevel::Warning), 0) << m_log.All().front().text;
+}
+
+} // namespace

@@ -1,0 +1,64 @@
+// Road vehicles made as a vehicle spawn makes them: the type's data is the entity loader's current
+// data while the entity is created. The data is built here, not read; the fixture model
+// Models\Bus.model is a box 5000 long (x), 250 wide (y) and 300 high (z) standing on the ground.
+#pragma once
+
+#include "engine_base/ScopedDataDirectories.h"
+
+#include "engine/base/VFileManager.h"
+#include "engine/core/VisEntityManager.h"
+#include "game/core/EntityLoader.h"
+#include "game/vehicles/VehicleEntity.h"
+#include "game/vehicles/data/VehicleData.h"
+#include "support/MessageCapture.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+struct VehicleEntityScene
+{
+    static constexpr const char* BUS_MODEL = "Models\\Bus.model";
+
+    VehicleEntityScene()
+    {
+        VFileManager::Instance().AddDataDirectory(std::string(SOLVARA_FIXTURES) + "/vehicle_base");
+        VFileManager::Instance().AddDataDirectory(SOLVARA_DATA_DIR);
+        m_data.category = "BUS";
+        m_data.transportVehicle = true;
+        m_data.mass = 12000.0f;
+        m_data.maxHandBrake = 40000.0f;
+        m_data.maxSpeed = 80.0f;
+    }
+    ~VehicleEntityScene()
+    {
+        EntityLoader::m_pCurrentVehicleData = nullptr;
+        VisEntityManager::Instance().RemoveAll();
+    }
+    VehicleEntityScene(const VehicleEntityScene&) = delete;
+    VehicleEntityScene& operator=(const VehicleEntityScene&) = delete;
+
+    // As the loader creates a vehicle: the data current only around the creation (null: a
+    // vehicle placed outside a spawn), then the data and ownership given.
+    VehicleEntity* Spawn(VehicleData* pData, const float position[3], bool bPlayerOwned = true)
+    {
+        EntityLoader::m_pCurrentVehicleData = pData;
+        auto* pVehicle = static_cast<VehicleEntity*>(
+            VisEntityManager::Instance().CreateEntity("VehicleEntity", position, BUS_MODEL));
+        EntityLoader::m_pCurrentVehicleData = nullptr;
+        if (pVehicle && pData) {
+            pVehicle->m_pData = pData;
+            pVehicle->m_bPlayerOwned = bPlayerOwned;
+        }
+        return pVehicle;
+    }
+    VehicleEntity* Spawn(bool bPlayerOwned = true)
+    {
+        static constexpr float ORIGIN[3] = {0, 0, 0};
+        return Spawn(&m_data, ORIGIN, bPlayerOwned);
+    }
+
+    ScopedDataDirectories m_scope;
+    MessageCapture m_log;
+    VehicleData m_data{"Test.xml"};
+};
