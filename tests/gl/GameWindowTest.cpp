@@ -14,6 +14,8 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <limits>
+#include <map>
 #include <optional>
 #include <string>
 #include <thread>
@@ -211,20 +213,51 @@ TEST_F(GameWindowTest, TheMouseTiltsTheViewAndTheMenuComesAndGoes)
 
 } // namespace
 
-// The data set with one file of a fixture folder in place of its own, linked into the test's home
-// where the game looks for its data.
-void ProvideDataWith(const TempDir& home, const std::string& fixtureFolder, const std::string& file)
+// The data set linked into the test's home, where the game looks for its data, with the given
+// files (paths relative to the data folder) in place of its own or beside them.
+using DataFiles = std::map<std::filesystem::path, std::string>;
+
+void LinkDataFolder(const std::filesystem::path& from, const std::filesystem::path& to,
+                    const std::filesystem::path& relative, const DataFiles& files)
 {
     namespace fs = std::filesystem;
-    const fs::path data = home / "Data", replaced = fs::path(file).parent_path();
-    fs::create_directories(data / replaced);
-    for (const fs::directory_entry& entry : fs::directory_iterator(SOLVARA_DATA_DIR))
-        if (entry.path().filename() != replaced)
-            fs::create_directory_symlink(entry.path(), data / entry.path().filename());
-    for (const fs::directory_entry& entry : fs::directory_iterator(fs::path(SOLVARA_DATA_DIR) / replaced))
-        if (entry.path().filename() != fs::path(file).filename())
-            fs::create_symlink(entry.path(), data / replaced / entry.path().filename());
-    fs::copy_file(fs::path(fixtureFolder) / file, data / file);
+    fs::create_directories(to);
+    const auto holds = [&files](const fs::path& folder) {
+        return std::any_of(files.begin(), files.end(), [&folder](const auto& file) {
+            return std::mismatch(folder.begin(), folder.end(), file.first.begin()).first == folder.end();
+        });
+    };
+    for (const fs::directory_entry& entry : fs::directory_iterator(from)) {
+        const fs::path inside = relative / entry.path().filename();
+        if (files.count(inside))
+            continue;
+        if (entry.is_directory() && holds(inside))
+            LinkDataFolder(entry.path(), to / entry.path().filename(), inside, files);
+        else
+            fs::create_symlink(entry.path(), to / entry.path().filename());
+    }
+    for (const auto& [path, text] : files)
+        if (path.parent_path() == relative) {
+            fs::create_directories(to);
+            std::ofstream(to / path.filename(), std::ios::binary) << text;
+        }
+}
+
+void ProvideData(const TempDir& home, const DataFiles& files)
+{
+    LinkDataFolder(SOLVARA_DATA_DIR, home / "Data", {}, files);
+}
+
+std::string ReadText(const std::filesystem::path& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+// The data set with one file of a fixture folder in place of its own.
+void ProvideDataWith(const TempDir& home, const std::string& fixtureFolder, const std::string& file)
+{
+    ProvideData(home, {{file, ReadText(std::filesystem::path(fixtureFolder) / file)}});
 }
 
 // Pixels above the message line whose colour moved between two screenshots by more than a drop's
@@ -318,6 +351,83 @@ TEST_F(GameWindowTest, ANewGamesPickupStandsOnTheStreetAtItsPlace)
     ASSERT_TRUE(!laterPath.empty() && later.Load(laterPath)) << game.Log();
     EXPECT_NEAR(PaintPixels(later), paint, paint / 10 + 20) << path << ", " << laterPath;
 
+    EXPECT_EQ(game.Stop(10s), 0) << game.Log();
+}
+
+// The mean brightness of the top tenth of the picture, where the sky is.
+double SkyBrightness(const ScreenPicture& screen)
+{
+    const int rows = std::max(1, screen.Height() / 10);
+    double sum = 0.0;
+    for (int y = 0; y < rows; ++y)
+        for (int x = 0; x < screen.Width(); ++x) {
+            const Rgb c = screen.At(x, y);
+            sum += (c.r + c.g + c.b) / 3.0;
+        }
+    return sum / (rows * std::max(1, screen.Width()));
+}
+
+// In rain the overcast pictures cover the sky within a second (WeatherChangingTime 1): darker
+// than the clear sky of the same morning.
+TEST_F(GameWindowTest, TheOvercastSkyIsDarkerThanTheClearSkyOfTheSameHour)
+{
+    double brightness[2] = {};
+    const char* const fixtures[2] = {SOLVARA_FIXTURES "/weather/clear_morning", SOLVARA_FIXTURES "/weather/raining"};
+    for (int i = 0; i < 2; ++i) {
+        TempDir home;
+        ProvideDataWith(home, fixtures[i], "Config/Weather.xml");
+        LauncherProcess game(home);
+        ASSERT_TRUE(FocusWindowOf(game)) << "no game window appeared\n" << game.Log();
+        std::string path;
+        ScreenPicture screen;
+        ASSERT_TRUE(StartNewGame(game, path, screen)) << "the world did not come up\n" << game.Log();
+        std::this_thread::sleep_for(2s);
+        path = TakeScreenshot(game);
+        ASSERT_TRUE(!path.empty() && screen.Load(path)) << game.Log();
+        brightness[i] = SkyBrightness(screen);
+        EXPECT_EQ(game.Stop(10s), 0) << game.Log();
+    }
+    EXPECT_LT(brightness[1], brightness[0] - 15.0) << "clear " << brightness[0] << ", overcast " << brightness[1];
+}
+
+// The sample city's world scene with a wide roof keyed "rainbox" over the home, so that all the
+// view from there lies under it.
+std::string SceneUnderARoof()
+{
+    std::string scene = ReadText(std::filesystem::path(SOLVARA_DATA_DIR) / "Solvara.vscene");
+    const std::string roof = R"(    <shape class="VisBaseEntity_cl">
+        <property name="ObjectKey" value="rainbox" />
+        <property name="Position" value="15000,3600,400" />
+        <property name="ModelFile" value="Models\Box.model" />
+        <property name="Scaling" value="400,400,0.2" />
+    </shape>
+)";
+    const size_t end = scene.rfind("</scene>");
+    return end == std::string::npos ? scene : scene.insert(end, roof);
+}
+
+// In forced rain under a covered stop no drop and no splash is drawn: the view a second later is
+// as still as a dry one.
+TEST_F(GameWindowTest, UnderACoveredStopNoDropFallsAndNoneSplashes)
+{
+    TempDir home;
+    ProvideData(home, {{"Config/Weather.xml", ReadText(SOLVARA_FIXTURES "/weather/raining/Config/Weather.xml")},
+                       {"Solvara.vscene", SceneUnderARoof()}});
+    LauncherProcess game(home);
+    ASSERT_TRUE(FocusWindowOf(game)) << "no game window appeared\n" << game.Log();
+    std::string path;
+    ScreenPicture shots[3];
+    ASSERT_TRUE(StartNewGame(game, path, shots[0])) << "the world did not come up\n" << game.Log();
+    // Rain would stir every pair of views; a zone streaming in on a busy machine stirs only one.
+    int stillest = std::numeric_limits<int>::max();
+    for (int i = 1; i < 3; ++i) {
+        std::this_thread::sleep_for(1s);
+        const std::string next = TakeScreenshot(game);
+        ASSERT_TRUE(!next.empty() && shots[i].Load(next)) << game.Log();
+        stillest = std::min(stillest, FlickeringPixels(shots[i - 1], shots[i]));
+        path += ", " + next;
+    }
+    EXPECT_LT(stillest, 600) << path << ": rain under the roof";
     EXPECT_EQ(game.Stop(10s), 0) << game.Log();
 }
 

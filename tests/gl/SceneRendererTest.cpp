@@ -5,6 +5,7 @@
 #include "engine/backend/gl/VGLSceneRenderer.h"
 #include "engine/backend/gl/VGLTextureCache.h"
 #include "engine/core/VCompiledShaderPass.h"
+#include "engine/core/VCompiledTechnique.h"
 #include "engine/core/VTextureManager.h"
 #include "engine/core/VisBaseEntity_cl.h"
 #include "engine/core/VisDebugDraw.h"
@@ -23,10 +24,12 @@
 #include "engine/core/VisVisibilityCollector_cl.h"
 #include "engine/effects/VDeferredRenderer.h"
 #include "engine/effects/VFogSettings.h"
+#include "engine/effects/VPostProcessGlow.h"
 #include "engine/effects/VSceneEnvironment.h"
 #include "engine/effects/VTimeOfDay.h"
 #include "engine_base/ScopedDataDirectories.h"
 #include "gl/HiddenGLContext.h"
+#include "gl/ScopedGlowOff.h"
 #include "support/MessageCapture.h"
 #include "support/TempDir.h"
 
@@ -221,6 +224,7 @@ protected:
     TempDir m_dir;
     HiddenGLContext m_gl{kWidth, kHeight};
     SceneEnvironmentState m_savedEnvironment;
+    ScopedGlowOff m_noGlow;
     VGLSceneRenderer m_renderer;
     VSmartPtr<VisRenderContext_cl> m_spContext;
     std::unique_ptr<VisVisibilityCollector_cl> m_pCollector;
@@ -558,6 +562,72 @@ TEST_F(SceneRenderer, SurfacesAndSubmeshesDrawnByAPassOfTheirOwnAreLeftOutOfTheS
     ASSERT_TRUE(IsColor(Render(), Lit(kRed)));
     pInstance->GetSubmeshInstance(0)->SetDrawnByOwnPass(true);
     EXPECT_TRUE(IsColor(Render(), Sky()));
+}
+
+// The glow lights up the surroundings of what is brighter than its threshold, as strong as its
+// strength; at 0, as the overcast sky leaves it, or switched off, the scene stays as it was.
+TEST_F(SceneRenderer, TheGlowBrightensAroundWhatIsBrighterThanItsThreshold)
+{
+    VPostProcessGlow& glow = *VDeferredRenderer::GetRendererNode().GetGlow();
+    float saved[VPostProcessGlow::PARAMETER_COUNT];
+    glow.GetGlowParameters(saved);
+    const glm::vec3 plain = ToColor(Render(0, 0));
+    const struct
+    {
+        const char* name;
+        bool active;
+        float strength;
+        bool brighter;
+    } cases[] = {{"on", true, 1.0f, true}, {"overcast", true, 0.0f, false}, {"off", false, 1.0f, false}};
+    for (const auto& c : cases) {
+        const float parameters[3] = {0.3f, 1.0f, c.strength}; // the sky is brighter than 0.3
+        glow.SetGlowParameters(parameters);
+        glow.SetActive(c.active);
+        const glm::vec3 seen = ToColor(Render(0, 0));
+        if (c.brighter)
+            EXPECT_GT(seen.b, plain.b + 0.05f) << c.name;
+        else
+            EXPECT_TRUE(IsColor(m_gl.ReadPixel(0, 0), plain)) << c.name;
+    }
+    glow.SetGlowParameters(saved);
+    glow.SetActive(false);
+}
+
+// A static red box whose surface's technique carries a parameter as the weather sets it.
+class SceneRendererMaterials : public SceneRenderer
+{
+protected:
+    glm::vec3 RenderWith(const char* szParameter, const float value[4])
+    {
+        const float position[3] = {0, 0, 0};
+        VisStaticMeshInstance_cl* pInstance =
+            VisStaticMesh_cl::LoadStaticMeshFile("Red.model")->CreateInstance(VisMatrix3x3::Identity(), position);
+        VisSurface_cl* pSurface = pInstance->GetSubmeshInstance(0)->GetSurface();
+        VSmartPtr<VCompiledTechnique> spTechnique = new VCompiledTechnique(nullptr, 1);
+        if (szParameter)
+            spTechnique->GetPass(0)->SetParameter(szParameter, value);
+        pSurface->SetTechnique(spTechnique.GetPtr());
+        const glm::vec3 color = ToColor(Render());
+        pSurface->SetTechnique(nullptr);
+        pInstance->Dispose();
+        return color;
+    }
+};
+
+TEST_F(SceneRendererMaterials, WetStreetsDarkenAndShineAndNightLightsGlow)
+{
+    const float none[4] = {}, dry[4] = {0, 0, 0, 0}, shine[4] = {1, 1, 0, 0}, glow[4] = {1, 0, 0, 0};
+    const glm::vec3 plain = RenderWith(nullptr, none);
+    EXPECT_TRUE(IsColor(Render(), Sky())) << "the mesh is gone";
+    const glm::vec3 noAmbient = RenderWith("GlobalAmbientMultiplier", dry);
+    EXPECT_LT(noAmbient.r, plain.r - 0.02f) << "the wet street's ambient light is taken away";
+    EXPECT_GT(RenderWith("MaterialParams", shine).g, plain.g + 0.02f) << "the wet street catches the sun";
+    const float full[4] = {1, 0, 0, 0};
+    EXPECT_NEAR(RenderWith("GlobalAmbientMultiplier", full).r, plain.r, 0.02f);
+    RenderWith("glowstrength", glow);
+    EXPECT_TRUE(IsColor(m_gl.ReadPixel(kCentreX, kCentreY), kRed)) << "a glowing light shows its own colour";
+    RenderWith("glowstrength", dry);
+    EXPECT_TRUE(IsColor(m_gl.ReadPixel(kCentreX, kCentreY), plain)) << "switched off, it is lit as before";
 }
 
 // Upright streaks across the view at depth x, as the rain is drawn: untextured, in one colour.

@@ -8,6 +8,7 @@
 #include "engine/core/VisSky_cl.h"
 #include "engine_base/ScopedDataDirectories.h"
 #include "gl/HiddenGLContext.h"
+#include "gl/ScopedGlowOff.h"
 #include "support/MessageCapture.h"
 
 #include <gtest/gtest.h>
@@ -104,6 +105,7 @@ protected:
     MessageCapture m_log;
     ScopedDataDirectories m_directories;
     HiddenGLContext m_gl{kWidth, kHeight};
+    ScopedGlowOff m_noGlow;
     VGLSceneRenderer m_renderer;
     VSmartPtr<VisRenderContext_cl> m_spContext;
 };

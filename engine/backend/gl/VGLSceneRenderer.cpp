@@ -16,6 +16,7 @@
 #include "engine/core/VisStaticSubmeshInstance_cl.h"
 #include "engine/core/VisSurface_cl.h"
 #include "engine/core/VisVisibilityCollector_cl.h"
+#include "engine/effects/VDeferredRenderer.h"
 #include "engine/effects/VSceneEnvironment.h"
 
 #include <SDL2/SDL.h>
@@ -74,11 +75,6 @@ bool IsSeen(const VisRenderContext_cl& context, const VisBaseEntity_cl& entity, 
     const IVisVisibilityCollector_cl* pCollector = context.GetVisibilityCollector();
     const bool bSeen = pCollector ? pCollector->IsEntityVisible(entity) : entity.GetVisibleBitmask() != 0;
     return bSeen && IsWithinOwnFarClip(entity, camera);
-}
-
-bool AllSurfaces(int)
-{
-    return true;
 }
 
 void SetOpaqueState()
@@ -141,7 +137,8 @@ bool VGLSceneRenderer::Init()
         return true;
     if (!HasGL33())
         return false;
-    if (!m_shader.Init() || !m_lines.Init() || !m_sky.Init() || !m_particles.Init() || !m_glass.Init()) {
+    if (!m_shader.Init() || !m_lines.Init() || !m_sky.Init() || !m_particles.Init() || !m_glass.Init() ||
+        !m_glow.Init()) {
         DeInit();
         return false;
     }
@@ -154,6 +151,7 @@ void VGLSceneRenderer::DeInit()
     m_meshes.Clear();
     m_particles.DeInit();
     m_glass.DeInit();
+    m_glow.DeInit();
     m_lines.DeInit();
     m_sky.DeInit();
     m_shader.DeInit();
@@ -184,6 +182,8 @@ void VGLSceneRenderer::Render(const VisRenderContext_cl& context, int iWidth, in
     DrawStaticMeshes(FilterMask(context));
     m_particles.Draw(camera);
     DrawForeground(context, iWidth, iHeight, environment);
+    const VDeferredRenderer* pNode = VDeferredRenderer::GetActiveRendererNode();
+    m_glow.Draw(pNode ? pNode->GetGlow() : nullptr, iWidth, iHeight);
     SetBlendedState();
     m_lines.Draw(camera.viewProjection, VisDebugDraw::Instance().GetAllLines());
     RestoreState();
@@ -207,7 +207,7 @@ void VGLSceneRenderer::DrawEntitySurfaces(const VisRenderContext_cl& context, Vi
 void VGLSceneRenderer::DrawPassSurface(const VisRenderContext_cl& context, VisModel_cl& model,
                                        const glm::mat4& placement, int iSurface, const VCompiledShaderPass* pPass)
 {
-    const SurfaceFilter only = [iSurface](int i) { return i == iSurface; };
+    const SurfaceFilter only = [iSurface](int i) { return SurfaceChoice{i == iSurface}; };
     if (!VGLWindowGlassPass::IsWindowPass(pPass)) {
         BeginTranslucent(context);
         DrawModel(model, placement, only, kTranslucentAlpha);
@@ -264,7 +264,8 @@ void VGLSceneRenderer::DrawEntities(const VisRenderContext_cl& context, const gl
             if (VisModel_cl* pModel = IsSeen(context, *pEntity, camera) ? pEntity->GetMesh() : nullptr) {
                 const auto& surfaces = pEntity->GetSurfaces();
                 const SurfaceFilter drawn = [&surfaces](int i) {
-                    return i >= int(surfaces.size()) || !surfaces[size_t(i)]->IsDrawnByOwnPass();
+                    const VisSurface_cl* pSurface = i < int(surfaces.size()) ? surfaces[size_t(i)].GetPtr() : nullptr;
+                    return SurfaceChoice{!pSurface || !pSurface->IsDrawnByOwnPass(), pSurface};
                 };
                 DrawModel(*pModel, Placement(*pEntity), drawn, 1.0f);
             }
@@ -293,7 +294,7 @@ void VGLSceneRenderer::DrawStaticMeshes(uint32_t iFilterMask)
         const SurfaceFilter drawn = [pInstance](int i) {
             const VisStaticSubmeshInstance_cl* pSubmesh =
                 i < pInstance->GetSubmeshInstanceCount() ? pInstance->GetSubmeshInstance(i) : nullptr;
-            return !pSubmesh || !pSubmesh->IsDrawnByOwnPass();
+            return pSubmesh ? SurfaceChoice{!pSubmesh->IsDrawnByOwnPass(), pSubmesh->GetSurface()} : SurfaceChoice{};
         };
         DrawModel(*pModel, Placement(*pInstance), drawn, 1.0f);
     }
@@ -309,7 +310,8 @@ void VGLSceneRenderer::DrawModel(VisModel_cl& model, const glm::mat4& placement,
         if (!pGlass)
             m_shader.SetModelMatrix(placement * node.world);
         for (const VGLMeshCache::Primitive& primitive : entry.meshes[size_t(node.mesh)]) {
-            if (!drawn(primitive.surface))
+            const SurfaceChoice choice = drawn(primitive.surface);
+            if (!choice.drawn)
                 continue;
             const VGLMeshCache::Surface& surface = entry.surfaces[size_t(primitive.surface)];
             if (pGlass) {
@@ -317,6 +319,7 @@ void VGLSceneRenderer::DrawModel(VisModel_cl& model, const glm::mat4& placement,
             } else {
                 const unsigned texture = VGLTextureCache::Instance().GetTexture(surface.spTexture.GetPtr());
                 m_shader.SetSurface(surface.color * glm::vec4(1, 1, 1, fAlpha), texture);
+                m_shader.SetMaterial(VGLSceneShader::Material::Of(choice.pSurface));
             }
             glBindVertexArray(primitive.vertexArray);
             glDrawElements(GL_TRIANGLES, primitive.indexCount, GL_UNSIGNED_INT, nullptr);

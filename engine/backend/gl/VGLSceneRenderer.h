@@ -1,11 +1,12 @@
 // The 3-D scene as the window back-end draws it each frame: cleared to the sky, every visible
 // entity's model and every static mesh lit by the sun, the ambient light and the nearest point
-// lights, fogged, then the particle groups, the entities always in the foreground and the frame's
-// debug lines. It draws into whatever framebuffer is
+// lights, fogged, then the particle groups, the entities always in the foreground, the renderer
+// node's glow and the frame's debug lines. It draws into whatever framebuffer is
 // bound, so the back-end picks the screen or a context's target.
 #pragma once
 
 #include "engine/backend/gl/VGLDebugLines.h"
+#include "engine/backend/gl/VGLGlowPass.h"
 #include "engine/backend/gl/VGLMeshCache.h"
 #include "engine/backend/gl/VGLParticles.h"
 #include "engine/backend/gl/VGLSceneShader.h"
@@ -53,7 +54,13 @@ public:
     int GetCachedModelCount() const { return m_meshes.GetEntryCount(); }
 
 private:
-    using SurfaceFilter = std::function<bool(int iSurface)>;
+    // Whether the model's surface is drawn, and the scene surface whose passes give its material.
+    struct SurfaceChoice
+    {
+        bool drawn = true;
+        const VisSurface_cl* pSurface = nullptr;
+    };
+    using SurfaceFilter = std::function<SurfaceChoice(int iSurface)>;
 
     // Sets the frame's camera, light and fog on the shader.
     VSceneCamera BeginDraw(const VisRenderContext_cl& context, int iWidth, int iHeight,
@@ -75,6 +82,7 @@ private:
     VGLSkyPass m_sky;
     VGLParticles m_particles;
     VGLWindowGlassPass m_glass;
+    VGLGlowPass m_glow;
     VGLMeshCache m_meshes;
     bool m_bInitialized = false;
     bool m_bWarnedLens = false;

@@ -1,6 +1,9 @@
 #include "engine/backend/gl/VGLSceneShader.h"
 
+#include "engine/core/VCompiledShaderPass.h"
+#include "engine/core/VCompiledTechnique.h"
 #include "engine/core/VSceneCamera.h"
+#include "engine/core/VisSurface_cl.h"
 #include "engine/effects/VSceneEnvironment.h"
 
 #include <epoxy/gl.h>
@@ -19,6 +22,7 @@ constexpr const char* kUniformNames[] = {
     "uViewProjection", "uModel",    "uNormalMatrix", "uTexture",    "uBaseColor",     "uCamera",
     "uSunDirection",   "uSunColor", "uAmbient",      "uLightCount", "uLightPosition", "uLightColor",
     "uLightRadius",    "uFogMode",  "uFogColor",     "uFogStart",   "uFogEnd",        "uFogDensity",
+    "uAmbientScale",   "uSpecular", "uSpecularPower", "uGlow",
 };
 
 constexpr const char* kVertexSource = R"(#version 330 core
@@ -62,6 +66,10 @@ uniform vec3 uFogColor;
 uniform float uFogStart;
 uniform float uFogEnd;
 uniform float uFogDensity;
+uniform float uAmbientScale;
+uniform float uSpecular;
+uniform float uSpecularPower;
+uniform float uGlow;
 out vec4 fragColor;
 
 float FogAmount(float distance)
@@ -77,14 +85,16 @@ void main()
 {
     vec4 albedo = uBaseColor * texture(uTexture, vTexCoord);
     vec3 normal = normalize(vNormal);
-    vec3 light = uAmbient + uSunColor * max(dot(normal, uSunDirection), 0.0);
+    vec3 light = uAmbient * uAmbientScale + uSunColor * max(dot(normal, uSunDirection), 0.0);
     for (int i = 0; i < uLightCount; ++i) {
         vec3 toLight = uLightPosition[i] - vWorld;
         float distance = length(toLight);
         float falloff = clamp(1.0 - distance / uLightRadius[i], 0.0, 1.0);
         light += uLightColor[i] * falloff * falloff * max(dot(normal, toLight / max(distance, 0.001)), 0.0);
     }
-    vec3 lit = albedo.rgb * light;
+    vec3 toCamera = normalize(uCamera - vWorld);
+    float shine = pow(max(dot(reflect(-uSunDirection, normal), toCamera), 0.0), max(uSpecularPower, 1.0));
+    vec3 lit = mix(albedo.rgb * light + uSunColor * uSpecular * shine, albedo.rgb, clamp(uGlow, 0.0, 1.0));
     fragColor = vec4(mix(lit, uFogColor, FogAmount(length(vWorld - uCamera))), albedo.a);
 }
 )";
@@ -129,6 +139,35 @@ void VGLSceneShader::SetSurface(const glm::vec4& color, unsigned iTexture)
     glUniform4fv(m_uniforms[BASE_COLOR], 1, glm::value_ptr(color));
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, iTexture);
+}
+
+VGLSceneShader::Material VGLSceneShader::Material::Of(const VisSurface_cl* pSurface)
+{
+    Material material;
+    const VCompiledTechnique* pTechnique = pSurface ? pSurface->GetTechnique() : nullptr;
+    for (int i = 0; pTechnique && i < pTechnique->GetPassCount(); ++i) {
+        const VCompiledShaderPass* pPass = pTechnique->GetPass(i);
+        float value[4];
+        if (!pPass)
+            continue;
+        if (pPass->GetParameter("GlobalAmbientMultiplier", value))
+            material.ambientScale = value[0];
+        if (pPass->GetParameter("MaterialParams", value)) {
+            material.specular = value[0];
+            material.specularPower = value[1];
+        }
+        if (pPass->GetParameter("glowstrength", value))
+            material.glow = value[0];
+    }
+    return material;
+}
+
+void VGLSceneShader::SetMaterial(const Material& material)
+{
+    glUniform1f(m_uniforms[AMBIENT_SCALE], material.ambientScale);
+    glUniform1f(m_uniforms[SPECULAR], material.specular);
+    glUniform1f(m_uniforms[SPECULAR_POWER], material.specularPower);
+    glUniform1f(m_uniforms[GLOW], material.glow);
 }
 
 void VGLSceneShader::SetLights(const std::vector<VSceneLights::PointLight>& lights)

@@ -11,12 +11,27 @@
 
 #include <vector>
 
+class VisSurface_cl;
 struct VSceneCamera;
 struct VSceneEnvironment;
 
 class VGLSceneShader
 {
 public:
+    // What a surface's shader passes ask of the one material, from their parameters:
+    // "GlobalAmbientMultiplier" (x) scales the ambient light, "MaterialParams" adds a highlight of
+    // the sun of strength x and sharpness y (wet streets), "glowstrength" (x) lights the surface
+    // by itself (night lights). A surface without them is drawn plainly.
+    struct Material
+    {
+        float ambientScale = 1.0f;
+        float specular = 0.0f;
+        float specularPower = 20.0f;
+        float glow = 0.0f;
+
+        static Material Of(const VisSurface_cl* pSurface);
+    };
+
     // Needs the GL context current; false (logged by the program) when the shaders do not build.
     bool Init();
     void DeInit() { m_program.Destroy(); }
@@ -27,6 +42,7 @@ public:
     void SetModelMatrix(const glm::mat4& model);
     // Binds the texture to unit 0.
     void SetSurface(const glm::vec4& color, unsigned iTexture);
+    void SetMaterial(const Material& material);
 
 private:
     enum Uniform
@@ -49,6 +65,10 @@ private:
         FOG_START,
         FOG_END,
         FOG_DENSITY,
+        AMBIENT_SCALE,
+        SPECULAR,
+        SPECULAR_POWER,
+        GLOW,
         UNIFORM_COUNT
     };
 

@@ -70,22 +70,13 @@ bool VGLWindowGlassPass::Init()
     m_iRefract = m_program.GetUniform("uRefract");
     m_iViewport = m_program.GetUniform("uViewport");
     m_iGlassColor = m_program.GetUniform("uGlassColor");
-    glGenTextures(1, &m_iSceneCopy);
-    glBindTexture(GL_TEXTURE_2D, m_iSceneCopy);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-    glBindTexture(GL_TEXTURE_2D, 0);
+    m_scene.Create();
     return true;
 }
 
 void VGLWindowGlassPass::DeInit()
 {
-    if (m_iSceneCopy)
-        glDeleteTextures(1, &m_iSceneCopy);
-    m_iSceneCopy = 0;
-    m_iCopyWidth = m_iCopyHeight = 0;
+    m_scene.Destroy();
     m_program.Destroy();
 }
 
@@ -94,26 +85,13 @@ bool VGLWindowGlassPass::IsWindowPass(const VCompiledShaderPass* pPass)
     return pPass && Sampler(*pPass, LAYER_SAMPLER);
 }
 
-void VGLWindowGlassPass::CopyScene(int iWidth, int iHeight)
-{
-    glActiveTexture(GL_TEXTURE0);
-    glBindTexture(GL_TEXTURE_2D, m_iSceneCopy);
-    if (iWidth != m_iCopyWidth || iHeight != m_iCopyHeight) {
-        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, iWidth, iHeight, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
-        m_iCopyWidth = iWidth;
-        m_iCopyHeight = iHeight;
-    }
-    glCopyTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, 0, 0, iWidth, iHeight);
-    m_bSceneCopied = true;
-}
-
 void VGLWindowGlassPass::Begin(const VSceneCamera& camera, const VCompiledShaderPass& pass, int iWidth,
                                int iHeight)
 {
     const VTextureObject* pScene = Sampler(pass, SCENE_SAMPLER);
     const bool bRefract = pScene && (pScene->GetFlags() & VTextureObject::FLAG_SCENE_COLOR) != 0;
-    if (bRefract && (!m_bSceneCopied || iWidth != m_iCopyWidth || iHeight != m_iCopyHeight))
-        CopyScene(iWidth, iHeight);
+    if (bRefract)
+        m_scene.Update(iWidth, iHeight);
     m_program.Use();
     glUniformMatrix4fv(m_iViewProjection, 1, GL_FALSE, glm::value_ptr(camera.viewProjection));
     glUniform1i(m_iScene, 0);
@@ -123,7 +101,7 @@ void VGLWindowGlassPass::Begin(const VSceneCamera& camera, const VCompiledShader
     glActiveTexture(GL_TEXTURE1);
     glBindTexture(GL_TEXTURE_2D, VGLTextureCache::Instance().GetTexture(Sampler(pass, LAYER_SAMPLER)));
     glActiveTexture(GL_TEXTURE0);
-    glBindTexture(GL_TEXTURE_2D, bRefract ? m_iSceneCopy : 0);
+    glBindTexture(GL_TEXTURE_2D, bRefract ? m_scene.GetTexture() : 0);
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LEQUAL);
     glDepthMask(GL_FALSE);

@@ -5,6 +5,7 @@
 // framebuffer when a pass asks for it, so the glass shows what was drawn before it.
 #pragma once
 
+#include "engine/backend/gl/VGLSceneCopy.h"
 #include "engine/backend/gl/VGLShaderProgram.h"
 
 #include <glm/mat4x4.hpp>
@@ -21,7 +22,7 @@ public:
     void DeInit();
 
     // The finished scene is copied once a frame, when the first pass asks for it.
-    void NewFrame() { m_bSceneCopied = false; }
+    void NewFrame() { m_scene.NewFrame(); }
     // A pass without a picture in sampler 1 is no window pass.
     static bool IsWindowPass(const VCompiledShaderPass* pPass);
     // Uses the program for the pass over a viewport of that size, blending on, depth writes off.
@@ -29,8 +30,6 @@ public:
     void SetModel(const glm::mat4& model, const glm::vec4& glassColor);
 
 private:
-    void CopyScene(int iWidth, int iHeight);
-
     VGLShaderProgram m_program;
     int m_iViewProjection = -1;
     int m_iModel = -1;
@@ -39,8 +38,5 @@ private:
     int m_iRefract = -1;
     int m_iViewport = -1;
     int m_iGlassColor = -1;
-    unsigned m_iSceneCopy = 0;
-    int m_iCopyWidth = 0;
-    int m_iCopyHeight = 0;
-    bool m_bSceneCopied = false;
+    VGLSceneCopy m_scene;
 };
