@@ -260,13 +260,15 @@ void IVGUIContext::UpdateMouseOver()
 {
     VDialog* pDialog = nullptr;
     VDlgControlBase* pControl = ControlAt(m_user.m_fMouseX, m_user.m_fMouseY, &pDialog);
-    if (m_spMouseOver == pControl)
-        return;
-    if (m_spMouseOver)
-        m_spMouseOver->SetStatus(VWindowBase::STATUS_MOUSEOVER, false);
-    m_spMouseOver = pControl;
+    if (m_spMouseOver != pControl) {
+        if (m_spMouseOver)
+            m_spMouseOver->SetStatus(VWindowBase::STATUS_MOUSEOVER, false);
+        m_spMouseOver = pControl;
+        if (pControl)
+            pControl->SetStatus(VWindowBase::STATUS_MOUSEOVER, true);
+    }
     if (pControl)
-        pControl->SetStatus(VWindowBase::STATUS_MOUSEOVER, true);
+        pControl->OnMouseOver(m_user);
 }
 
 void IVGUIContext::HandleButtons(int iTick)
