@@ -2,9 +2,12 @@
 
 #include "engine/base/VInputDeviceManager.h"
 #include "engine/base/VMessageLog.h"
+#include "engine/base/VTimer.h"
 #include "engine/core/IVRender2DInterface.h"
 #include "engine/core/VTextureObject.h"
 #include "engine/core/VVideo.h"
+#include "engine/core/VisEngineEvents.h"
+#include "engine/core/VisRenderContext_cl.h"
 #include "engine/core/VisRenderLoopHelper.h"
 #include "engine/core/VisionApp_cl.h"
 #include "engine/gui/VDialog.h"
@@ -345,6 +348,18 @@ void IVGUIContext::HandleKeys(int iTick)
         if (m_iTick != iTick || !HasDialog(pDialog))
             return;
     }
+}
+
+void IVGUIContext::OnHandleCallback(IVisCallbackDataObject_cl* pData)
+{
+    if (!pData || pData->m_pSender != &VisEngineEvents::OnRenderHook)
+        return;
+    const unsigned int iEntry = static_cast<VisRenderHookData*>(pData)->m_iEntry;
+    const bool bMine = m_pRenderContext ? iEntry == VisEngineEvents::RENDER_STAGE_GUI_TARGET &&
+                                              &VisRenderContext_cl::GetCurrentContext() == m_pRenderContext
+                                        : iEntry == VisEngineEvents::RENDER_STAGE_GUI;
+    if (bMine)
+        OnPaint(VTimer::Instance().GetTimeDifference());
 }
 
 void IVGUIContext::OnPaint(float)
