@@ -16,6 +16,7 @@
 #include "engine/gui/VListControlItem.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace {
 
@@ -183,7 +184,9 @@ void IVGUIContext::SetCursorPos(float x, float y)
 {
     m_user.m_fMouseX = x;
     m_user.m_fMouseY = y;
-    VInputDeviceManager::Instance().GetMouse().SetPosition(x, y);
+    // A context on a texture has a cursor of its own; the screen's is the real pointer.
+    if (!m_pRenderContext)
+        VInputDeviceManager::Instance().GetMouse().WarpTo(x, y);
 }
 
 void IVGUIContext::SetRenderContext(VisRenderContext_cl* pContext)
@@ -214,10 +217,13 @@ void IVGUIContext::OnTickFunction(float fTimeDiff)
     m_user.m_iLastButtonMask = m_user.m_iButtonMask;
     m_user.m_iButtonMask = GetButtonMask(m_user);
     UpdateMouseOver();
-    HandleButtons(iTick);
+    const bool bSkipInput = std::exchange(m_bSkipInput, false);
+    if (!bSkipInput)
+        HandleButtons(iTick);
     if (m_iTick != iTick)
         return;
-    HandleKeys(iTick);
+    if (!bSkipInput)
+        HandleKeys(iTick);
     if (m_iTick != iTick)
         return;
     // A dialog's tick may close dialogs or open a modal one.

@@ -71,12 +71,16 @@ public:
     VTextureObject* GetCursor() const;
     VGUIUserInfo_t& GetUser() { return m_user; }
     const VGUIUserInfo_t& GetUser() const { return m_user; }
-    // Moves the cursor (and the real pointer where there is one).
+    // Moves the cursor; on the screen also the real pointer.
     virtual void SetCursorPos(float x, float y);
 
     // Null: the screen. Else the context paints into that render context's target.
     void SetRenderContext(VisRenderContext_cl* pContext);
     VisRenderContext_cl* GetRenderContext() const { return m_pRenderContext; }
+
+    // This frame's presses, keys and text are the game's (a binding being captured): the next
+    // tick hands none of them to the dialogs.
+    void SkipInputThisFrame() { m_bSkipInput = true; }
 
     // Once per frame while active: the cursor (UpdateCursorPos), the buttons (GetButtonMask),
     // mouse-over, clicks, drags, keys and text, then each dialog's OnTick.
@@ -125,4 +129,5 @@ private:
     // Counts the ticks, so that a tick whose handler ran a modal show (and with it newer
     // ticks) stops instead of handing on input that the newer ticks have already handled.
     int m_iTick = 0;
+    bool m_bSkipInput = false;
 };

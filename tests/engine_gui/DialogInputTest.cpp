@@ -237,6 +237,25 @@ TEST_F(DialogInput, KeysGoToTheFocusedDialogAndTextToItsFocusedEditControl)
     m_spContext->CloseDialog(spOther.GetPtr());
 }
 
+TEST_F(DialogInput, APressTheGameTookForItselfDoesNotReachTheDialog)
+{
+    VKeyboard& keyboard = VInputDeviceManager::Instance().GetKeyboard();
+    keyboard.SetKeyDown(VKEY_ESCAPE, true);
+    VMouse& mouse = VInputDeviceManager::Instance().GetMouse();
+    mouse.SetPosition(115, 65);
+    mouse.SetButtonDown(VMOUSE_BUTTON_LEFT, true);
+    m_spContext->SkipInputThisFrame();
+    Frame();
+    keyboard.SetKeyDown(VKEY_ESCAPE, false);
+    mouse.SetButtonDown(VMOUSE_BUTTON_LEFT, false);
+    Frame();
+    EXPECT_TRUE(m_spDialog->m_keys.empty());
+    EXPECT_TRUE(m_spDialog->m_clicks.empty());
+    EXPECT_TRUE(Control("A").IsMouseOver()) << "the cursor still moved";
+    Key(VKEY_ESCAPE);
+    EXPECT_EQ(m_spDialog->m_keys, std::vector<int>{VGUIKeys::ESCAPE}) << "only that one frame";
+}
+
 TEST_F(DialogInput, ControlsAddedAndRemovedAtRunTimeTakeClicksAndStopTakingThem)
 {
     VPushButton* pNew = new VPushButton();

@@ -1,6 +1,6 @@
 // The GUI as the window back-end draws it: a dialog's faces and texts on the screen after a
-// whole engine frame, and the pointer left free meanwhile. Skipped, saying why, without an X
-// server.
+// whole engine frame, and the pointer left free meanwhile and moved with the cursor. Skipped, saying why,
+// without an X server.
 #include "engine/backend/gl/VGLBackend.h"
 #include "engine/backend/headless/VHeadlessBackend.h"
 #include "engine/base/VFileManager.h"
@@ -70,6 +70,13 @@ TEST(GUIDrawing, ADialogsFacesAndTextsAreOnTheScreenAfterAFrame)
         EXPECT_TRUE(Near(shot.At(25, 25), kRed)) << shot.At(25, 25);
         EXPECT_GT(shot.ShareNear(kWhite, 20, 20, 220, 100), 0.002) << "the button's text";
         EXPECT_EQ(shot.ShareNear(kWhite, 0, 120, 320, 240), 0.0) << "no text below the button";
+        spContext->SetCursorPos(150, 60);
+        for (int i = 0; i < 3; ++i)
+            app.Run();
+        int x = 0, y = 0;
+        SDL_GetMouseState(&x, &y);
+        EXPECT_EQ(x, 150) << "the real pointer moved with the cursor";
+        EXPECT_EQ(y, 60);
         spContext->CloseDialog(spDialog.GetPtr());
         spContext->SetActivate(false);
         app.Run();
