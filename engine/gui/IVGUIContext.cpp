@@ -83,6 +83,8 @@ void IVGUIContext::CloseDialog(VDialog* pDialog)
         return;
     const VSmartPtr<VDialog> spKeep = pDialog;
     m_dialogs.erase(it);
+    if (m_spMouseOver && m_spMouseOver->GetDialog() == pDialog)
+        m_spMouseOver->SetStatus(VWindowBase::STATUS_MOUSEOVER, false);
     for (VSmartPtr<VDlgControlBase>* pHeld : {&m_spMouseOver, &m_spPressed, &m_spLastClicked})
         if (*pHeld && (*pHeld)->GetDialog() == pDialog)
             *pHeld = nullptr;

@@ -91,6 +91,10 @@ TEST_F(DialogInput, TheMouseOverStateFollowsTheCursorAndOnlyOneControlHasIt)
     EXPECT_TRUE(b.IsMouseOver());
     MouseAt(5, 5, false);
     EXPECT_FALSE(b.IsMouseOver());
+    MouseAt(115, 105, false);
+    m_spContext->CloseDialog(m_spDialog.GetPtr());
+    EXPECT_FALSE(b.IsMouseOver()) << "a dialog shown again later does not keep a stale mouse-over";
+    m_spContext->ShowDialog(m_spDialog.GetPtr());
     b.SetEnabled(false);
     EXPECT_EQ(b.GetCurrentState(), VWindowState::Disabled);
 }
