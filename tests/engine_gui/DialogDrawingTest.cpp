@@ -7,6 +7,7 @@
 #include "engine/core/VisSurface_cl.h"
 #include "engine/gui/VGUIRenderLoop.h"
 #include "engine/gui/VImageControl.h"
+#include "engine/gui/VListControl.h"
 #include "engine/gui/VPushButton.h"
 #include "engine_gui/GUITestSupport.h"
 
@@ -103,6 +104,38 @@ TEST_F(DialogDrawing, TheTextTakesTheColourOfTheControlsState)
     m_spDialog->FindControl("PLAY")->SetEnabled(false);
     Frame();
     EXPECT_EQ(Text("Play")->m_color, GREY);
+}
+
+TEST_F(DialogDrawing, ListItemsAreDrawnInTheirStatesColoursOneLineEach)
+{
+    VListControl* pList = new VListControl();
+    pList->SetLayoutRect(0, 100, 200, 80);
+    pList->SetItemHeight(20);
+    pList->GetLook().SetTextColor(WHITE);
+    pList->GetLook().Get(VWindowState::Disabled).m_textColor = GREY;
+    m_spDialog->AddControl(pList);
+    pList->AddItem("Plain");
+    pList->AddItem("Off")->SetEnabled(false);
+    VListControlItem* pOwn = pList->AddItem("Own");
+    pOwn->SetOwnColors(true);
+    pOwn->GetLook().SetTextColor(VColorRef(0, 255, 0, 255));
+    pOwn->GetLook().Get(VWindowState::MouseOver).m_textColor = RED;
+    pList->AddItem("Below");
+    for (int i = 0; i < 3; ++i)
+        pList->AddItem("Too far down");
+    m_spContext->ShowDialog(m_spDialog.GetPtr());
+    VInputDeviceManager::Instance().GetMouse().SetPosition(150, 195); // over "Own"
+    Frame();
+    ASSERT_NE(Text("Plain"), nullptr);
+    EXPECT_EQ(Text("Plain")->m_color, WHITE);
+    EXPECT_EQ(Text("Plain")->m_vPos[1], 150.0f);
+    EXPECT_EQ(Text("Off")->m_color, GREY);
+    EXPECT_EQ(Text("Own")->m_color, RED) << "the item's own colour under the mouse";
+    EXPECT_EQ(Text("Below")->m_vPos[1], 210.0f);
+    EXPECT_EQ(Text("Too far down"), nullptr) << "only the lines that fit in the list";
+    VInputDeviceManager::Instance().GetMouse().SetPosition(0, 0);
+    Frame();
+    EXPECT_EQ(Text("Own")->m_color, VColorRef(0, 255, 0, 255));
 }
 
 TEST_F(DialogDrawing, NothingIsDrawnForAHiddenDialogOrAnInactiveContext)

@@ -91,6 +91,10 @@ TEST_F(DialogInput, TheMouseOverStateFollowsTheCursorAndOnlyOneControlHasIt)
     EXPECT_TRUE(b.IsMouseOver());
     MouseAt(5, 5, false);
     EXPECT_FALSE(b.IsMouseOver());
+    MouseAt(115, 105, false);
+    m_spContext->CloseDialog(m_spDialog.GetPtr());
+    EXPECT_FALSE(b.IsMouseOver()) << "a dialog shown again later does not keep a stale mouse-over";
+    m_spContext->ShowDialog(m_spDialog.GetPtr());
     b.SetEnabled(false);
     EXPECT_EQ(b.GetCurrentState(), VWindowState::Disabled);
 }
@@ -235,6 +239,25 @@ TEST_F(DialogInput, KeysGoToTheFocusedDialogAndTextToItsFocusedEditControl)
     Key(VKEY_ESCAPE);
     EXPECT_EQ(m_spDialog->m_keys, std::vector<int>{VGUIKeys::ESCAPE}) << "Escape goes on to the dialog";
     m_spContext->CloseDialog(spOther.GetPtr());
+}
+
+TEST_F(DialogInput, APressTheGameTookForItselfDoesNotReachTheDialog)
+{
+    VKeyboard& keyboard = VInputDeviceManager::Instance().GetKeyboard();
+    keyboard.SetKeyDown(VKEY_ESCAPE, true);
+    VMouse& mouse = VInputDeviceManager::Instance().GetMouse();
+    mouse.SetPosition(115, 65);
+    mouse.SetButtonDown(VMOUSE_BUTTON_LEFT, true);
+    m_spContext->SkipInputThisFrame();
+    Frame();
+    keyboard.SetKeyDown(VKEY_ESCAPE, false);
+    mouse.SetButtonDown(VMOUSE_BUTTON_LEFT, false);
+    Frame();
+    EXPECT_TRUE(m_spDialog->m_keys.empty());
+    EXPECT_TRUE(m_spDialog->m_clicks.empty());
+    EXPECT_TRUE(Control("A").IsMouseOver()) << "the cursor still moved";
+    Key(VKEY_ESCAPE);
+    EXPECT_EQ(m_spDialog->m_keys, std::vector<int>{VGUIKeys::ESCAPE}) << "only that one frame";
 }
 
 TEST_F(DialogInput, ControlsAddedAndRemovedAtRunTimeTakeClicksAndStopTakingThem)
