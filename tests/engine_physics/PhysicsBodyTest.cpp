@@ -188,11 +188,13 @@ TEST_F(PhysicsEntityTest, PropertiesThatGiveNoBodyLeaveAWarningAndNoPhysicsObjec
 {
     const char* cases[] = {"m_fMass=10;m_vBoxSize=\"0,100,100\"", "m_fMass=0;m_fDensity=-1",
                            "m_fMass=10;m_iShapeType=2", "m_fMass=10;m_iShapeType=4"};
+    vPhysXModule::Instance().SetInitialHeightOffset(25.0f);
     for (const char* szProperties : cases) {
         SCOPED_TRACE(szProperties);
         m_log.Clear();
         vPhysXEntity* pEntity = Create(szProperties);
         ASSERT_NE(pEntity, nullptr);
+        EXPECT_FLOAT_EQ(pEntity->GetPosition()[2], 100.0f);
         EXPECT_EQ(pEntity->GetPhysicsObject(), nullptr);
         EXPECT_EQ(pEntity->GetActor(), nullptr);
         EXPECT_EQ(m_log.Count(VMessageLevel::Warning), 1);
