@@ -116,6 +116,18 @@ TEST_F(PhysicsBodyTest, BoxesThatCannotBeBodiesGiveAWarningAndNoActor)
     EXPECT_EQ(m_world.GetBodyCount(), 1); // the ground
 }
 
+TEST_F(PhysicsBodyTest, ANewBodyTakesThePlaceOfTheOldOneAndAFailedOneLeavesNone)
+{
+    vPhysXObject& box = MakeBox(0, 0, 500);
+    const float centre[3] = {0, 0, 0}, half[3] = {10, 10, 10}, flat[3] = {10, 10, 0};
+    ASSERT_TRUE(box.CreateDynamicBox(centre, half, 5.0f, -1.0f));
+    EXPECT_FLOAT_EQ(box.GetActor()->GetMass(), 5.0f);
+    EXPECT_EQ(m_world.GetBodyCount(), 2);
+    EXPECT_FALSE(box.CreateDynamicBox(centre, flat, 5.0f, -1.0f));
+    EXPECT_EQ(box.GetActor(), nullptr);
+    EXPECT_EQ(m_world.GetBodyCount(), 1);
+}
+
 TEST_F(PhysicsBodyTest, TheMassComesFromTheDensityWhenNoneIsGiven)
 {
     vPhysXObject object(&MakeOwner(0, 0, 100), &m_world);
