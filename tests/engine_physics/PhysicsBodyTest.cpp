@@ -74,6 +74,20 @@ TEST_F(PhysicsBodyTest, AFrameShorterThanTheFixedStepStepsNothingUntilTheTimeAdd
     EXPECT_NEAR(velocity[2], -981.0f * 3.0f / 30.0f, 1.0f);
 }
 
+TEST_F(PhysicsBodyTest, SettingTheStepEveryFrameLosesNoTime)
+{
+    // As the game does: the step set from the frame rate before each frame, the frames a little
+    // shorter and a little longer than the step by turns.
+    vPhysXObject& box = MakeBox(0, 0, 100000);
+    for (int i = 0; i < 60; ++i) {
+        m_world.SetFixedTimeStep(kStep, 60);
+        m_world.Step(i % 2 ? kStep * 1.04f : kStep * 0.96f);
+    }
+    float velocity[3];
+    box.GetActor()->GetLinearVelocity(velocity);
+    EXPECT_NEAR(velocity[2], -981.0f, 981.0f * kStep * 1.5f);
+}
+
 TEST_F(PhysicsBodyTest, AFixedStepThatIsNoStepIsIgnoredWithAWarning)
 {
     const struct
