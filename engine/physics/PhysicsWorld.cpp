@@ -30,9 +30,10 @@ bool PhysicsWorld::SetFixedStep(float fStep, int iMaxSteps)
 {
     if (!std::isfinite(fStep) || fStep <= 0.0f || iMaxSteps < 1)
         return false;
+    // The time not yet stepped stays: the game sets the step every frame, and a frame a little
+    // shorter than the step must not lose its time.
     m_fFixedStep = fStep;
     m_iMaxSteps = iMaxSteps;
-    m_fUnstepped = 0.0f;
     return true;
 }
 

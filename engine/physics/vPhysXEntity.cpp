@@ -30,14 +30,17 @@ vPhysXEntity::~vPhysXEntity() = default;
 
 void vPhysXEntity::InitFunction()
 {
-    float position[3];
-    GetPosition(position);
-    position[2] += vPhysXModule::Instance().GetInitialHeightOffset();
-    SetPosition(position);
+    float placed[3], raised[3];
+    GetPosition(placed);
+    GetPosition(raised);
+    raised[2] += vPhysXModule::Instance().GetInitialHeightOffset();
+    SetPosition(raised);
 
     auto pObject = std::make_unique<vPhysXObject>(this);
     if (MakeBody(*pObject))
         m_pPhysicsObject = std::move(pObject);
+    else
+        SetPosition(placed); // nothing will carry it: it stays where it was put
 }
 
 bool vPhysXEntity::MakeBody(vPhysXObject& object) const

@@ -93,7 +93,7 @@ public:
     // The step: fixed steps of fStep seconds, at most iMaxSteps of them per frame (the time
     // beyond is dropped); 1/60 s and 10 until set. A step that is not finite and positive, or
     // fewer than one step, is ignored with a warning. The time a frame leaves over is stepped
-    // with the next frame's.
+    // with the next frame's, also when the step is set again in between.
     void SetFixedTimeStep(float fStep, int iMaxSteps);
     float GetFixedTimeStep() const;
     int GetMaxSteps() const;

@@ -43,8 +43,13 @@ bool ScaleOf(const float scaling[3], btVector3& scale)
     return true;
 }
 
-bool HasTriangles(const engine::detail::ModelTriangles& triangles, const VisModel_cl& model)
+// The model's triangles, scaled; false, with a warning, for a bad scaling or none to take.
+bool TrianglesOf(const VisModel_cl& model, const float scaling[3], engine::detail::ModelTriangles& triangles)
 {
+    btVector3 scale;
+    if (!ScaleOf(scaling, scale))
+        return false;
+    triangles = engine::detail::CollectTriangles(model, scale);
     if (!triangles.IsEmpty())
         return true;
     VMessageLog::Warning("vPhysXObject - model '%s' has no collision node or triangles: no body",
@@ -57,12 +62,27 @@ float BoxVolume(const btVector3& halfExtents)
     return float(8 * halfExtents.x() * halfExtents.y() * halfExtents.z());
 }
 
+btTransform OwnerPose(const VisBaseEntity_cl* pOwner)
+{
+    if (!pOwner)
+        return btTransform::getIdentity();
+    return engine::detail::ToPhysics(pOwner->GetRotationMatrix(), pOwner->GetPosition());
+}
+
 } // namespace
 
 struct vPhysXObject::Body
 {
     engine::detail::PhysicsScene& scene;
     std::unique_ptr<PhysicsActor> pActor;
+
+    // The new actor at the owner's pose.
+    bool Make(vPhysXObject& object, bool bKinematic, float fMass, PhysicsActor::Child child)
+    {
+        pActor = std::make_unique<PhysicsActor>(scene, object, bKinematic, fMass,
+                                                OwnerPose(object.GetOwner()), std::move(child));
+        return true;
+    }
 };
 
 vPhysXObject::vPhysXObject(VisBaseEntity_cl* pOwner, vPhysXModule* pModule)
@@ -73,21 +93,11 @@ vPhysXObject::vPhysXObject(VisBaseEntity_cl* pOwner, vPhysXModule* pModule)
 
 vPhysXObject::~vPhysXObject() = default;
 
-namespace {
-
-btTransform OwnerPose(const VisBaseEntity_cl* pOwner)
-{
-    if (!pOwner)
-        return btTransform::getIdentity();
-    return engine::detail::ToPhysics(pOwner->GetRotationMatrix(), pOwner->GetPosition());
-}
-
-} // namespace
-
 bool vPhysXObject::CreateDynamicBox(const float center[3], const float halfExtents[3], float fMass,
                                     float fDensity)
 {
     using namespace engine::detail;
+    ReleaseActor();
     if (!IsBox(center, halfExtents)) {
         VMessageLog::Warning("vPhysXObject - box without size or with a value that is not finite: no body");
         return false;
@@ -101,21 +111,16 @@ bool vPhysXObject::CreateDynamicBox(const float center[3], const float halfExten
     PhysicsActor::Child child;
     child.pShape = std::make_unique<btBoxShape>(half);
     child.local.setOrigin(ToPhysics(center));
-    ReleaseActor();
-    m_pBody->pActor = std::make_unique<PhysicsActor>(m_pBody->scene, *this, false, fBodyMass,
-                                                     OwnerPose(m_pOwner), std::move(child));
-    return true;
+    return m_pBody->Make(*this, false, fBodyMass, std::move(child));
 }
 
 bool vPhysXObject::CreateDynamicConvex(const VisModel_cl& model, float fMass, float fDensity,
                                        const float scaling[3])
 {
     using namespace engine::detail;
-    btVector3 scale;
-    if (!ScaleOf(scaling, scale))
-        return false;
-    const ModelTriangles triangles = CollectTriangles(model, scale);
-    if (!HasTriangles(triangles, model))
+    ReleaseActor();
+    ModelTriangles triangles;
+    if (!TrianglesOf(model, scaling, triangles))
         return false;
     auto pHull = std::make_unique<btConvexHullShape>();
     for (const int i : triangles.indices)
@@ -135,20 +140,15 @@ bool vPhysXObject::CreateDynamicConvex(const VisModel_cl& model, float fMass, fl
     }
     PhysicsActor::Child child;
     child.pShape = std::move(pHull);
-    ReleaseActor();
-    m_pBody->pActor = std::make_unique<PhysicsActor>(m_pBody->scene, *this, false, fBodyMass,
-                                                     OwnerPose(m_pOwner), std::move(child));
-    return true;
+    return m_pBody->Make(*this, false, fBodyMass, std::move(child));
 }
 
 bool vPhysXObject::CreateKinematicMesh(const VisModel_cl& model, const float scaling[3])
 {
     using namespace engine::detail;
-    btVector3 scale;
-    if (!ScaleOf(scaling, scale))
-        return false;
-    const ModelTriangles triangles = CollectTriangles(model, scale);
-    if (!HasTriangles(triangles, model))
+    ReleaseActor();
+    ModelTriangles triangles;
+    if (!TrianglesOf(model, scaling, triangles))
         return false;
     auto pMesh = std::make_unique<btTriangleMesh>();
     for (size_t i = 0; i + 2 < triangles.indices.size(); i += 3)
@@ -158,10 +158,7 @@ bool vPhysXObject::CreateKinematicMesh(const VisModel_cl& model, const float sca
     PhysicsActor::Child child;
     child.pShape = std::make_unique<btBvhTriangleMeshShape>(pMesh.get(), true);
     child.pMesh = std::move(pMesh);
-    ReleaseActor();
-    m_pBody->pActor = std::make_unique<PhysicsActor>(m_pBody->scene, *this, true, 0.0f, OwnerPose(m_pOwner),
-                                                     std::move(child));
-    return true;
+    return m_pBody->Make(*this, true, 0.0f, std::move(child));
 }
 
 vPhysXActor* vPhysXObject::GetActor() const

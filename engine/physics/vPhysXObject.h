@@ -33,7 +33,7 @@ public:
                              const float scaling[3] = nullptr);
     // A kinematic body of the model's triangles (collision node, else every drawn triangle),
     // scaled (null: not scaled). It moves only when the game moves it (vPhysXActor).
-    // Each Create replaces the body the object had.
+    // Each Create first takes away the body the object had, whether it makes one or not.
     bool CreateKinematicMesh(const VisModel_cl& model, const float scaling[3]);
 
     VisBaseEntity_cl* GetOwner() const { return m_pOwner; }

@@ -74,6 +74,20 @@ TEST_F(PhysicsBodyTest, AFrameShorterThanTheFixedStepStepsNothingUntilTheTimeAdd
     EXPECT_NEAR(velocity[2], -981.0f * 3.0f / 30.0f, 1.0f);
 }
 
+TEST_F(PhysicsBodyTest, SettingTheStepEveryFrameLosesNoTime)
+{
+    // As the game does: the step set from the frame rate before each frame, the frames a little
+    // shorter and a little longer than the step by turns.
+    vPhysXObject& box = MakeBox(0, 0, 100000);
+    for (int i = 0; i < 60; ++i) {
+        m_world.SetFixedTimeStep(kStep, 60);
+        m_world.Step(i % 2 ? kStep * 1.04f : kStep * 0.96f);
+    }
+    float velocity[3];
+    box.GetActor()->GetLinearVelocity(velocity);
+    EXPECT_NEAR(velocity[2], -981.0f, 981.0f * kStep * 1.5f);
+}
+
 TEST_F(PhysicsBodyTest, AFixedStepThatIsNoStepIsIgnoredWithAWarning)
 {
     const struct
@@ -114,6 +128,18 @@ TEST_F(PhysicsBodyTest, BoxesThatCannotBeBodiesGiveAWarningAndNoActor)
         EXPECT_EQ(m_log.Count(VMessageLevel::Warning), 1);
     }
     EXPECT_EQ(m_world.GetBodyCount(), 1); // the ground
+}
+
+TEST_F(PhysicsBodyTest, ANewBodyTakesThePlaceOfTheOldOneAndAFailedOneLeavesNone)
+{
+    vPhysXObject& box = MakeBox(0, 0, 500);
+    const float centre[3] = {0, 0, 0}, half[3] = {10, 10, 10}, flat[3] = {10, 10, 0};
+    ASSERT_TRUE(box.CreateDynamicBox(centre, half, 5.0f, -1.0f));
+    EXPECT_FLOAT_EQ(box.GetActor()->GetMass(), 5.0f);
+    EXPECT_EQ(m_world.GetBodyCount(), 2);
+    EXPECT_FALSE(box.CreateDynamicBox(centre, flat, 5.0f, -1.0f));
+    EXPECT_EQ(box.GetActor(), nullptr);
+    EXPECT_EQ(m_world.GetBodyCount(), 1);
 }
 
 TEST_F(PhysicsBodyTest, TheMassComesFromTheDensityWhenNoneIsGiven)
@@ -188,11 +214,13 @@ TEST_F(PhysicsEntityTest, PropertiesThatGiveNoBodyLeaveAWarningAndNoPhysicsObjec
 {
     const char* cases[] = {"m_fMass=10;m_vBoxSize=\"0,100,100\"", "m_fMass=0;m_fDensity=-1",
                            "m_fMass=10;m_iShapeType=2", "m_fMass=10;m_iShapeType=4"};
+    vPhysXModule::Instance().SetInitialHeightOffset(25.0f);
     for (const char* szProperties : cases) {
         SCOPED_TRACE(szProperties);
         m_log.Clear();
         vPhysXEntity* pEntity = Create(szProperties);
         ASSERT_NE(pEntity, nullptr);
+        EXPECT_FLOAT_EQ(pEntity->GetPosition()[2], 100.0f);
         EXPECT_EQ(pEntity->GetPhysicsObject(), nullptr);
         EXPECT_EQ(pEntity->GetActor(), nullptr);
         EXPECT_EQ(m_log.Count(VMessageLevel::Warning), 1);

@@ -4,7 +4,6 @@
 #include "engine/core/VisEntityManager.h"
 #include "engine/core/VisZoneResourceManager.h"
 #include "engine/core/VisZoneResource_cl.h"
-#include "engine/physics/vPhysXModule.h"
 #include "game/ui/MainMenu.h"
 #include "support/GameFixture.h"
 
@@ -42,11 +41,8 @@ TEST_F(WorldLifecycleTest, FromTheLogosThroughAGameToACleanShutdown)
     g_pGameApp->m_bQuit = true;
     EXPECT_FALSE(GameModule::Run());
     GameModule::DeInit();
-    // The physics module, an engine part that lives as long as the program, keeps its own
-    // world-unload handler; nothing of the game's stays.
-    const IVisCallbackHandler_cl* pPhysics = &vPhysXModule::Instance();
     for (VCallback* event : VisEngineEvents::All())
-        EXPECT_EQ(event->GetCallbackCount() - int(event->IsRegistered(pPhysics)), 0) << event->GetName();
+        EXPECT_EQ(event->GetCallbackCount(), 0) << event->GetName();
     EXPECT_EQ(VisEntityManager::Instance().GetEntityCount(), 0);
 }
 

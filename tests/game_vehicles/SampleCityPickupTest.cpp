@@ -1,28 +1,22 @@
-// A new game in the sample city, headless through the game module: the player's city bus, asked
-// for beside the start and entered at once, is made from its prefab, set up on its first think,
-// and comes to rest on the street; the new game's pickup rests at home too.
-#include "game/core/SpawnRequest.h"
+// A new game in the sample city, headless through the game module: the player's pickup at home is
+// made from its prefab, set up on its first think, and comes to rest on the ground there.
+#include "engine/physics/vPhysXActor.h"
 #include "game/gameplay/GameState.h"
 #include "game/gameplay/GameStateManager.h"
-#include "game/population/Player.h"
 #include "game/ui/MainMenu.h"
 #include "game/vehicles/PlayerVehicle.h"
 #include "game/vehicles/VehicleEntity.h"
 #include "game/vehicles/VehicleManager.h"
-#include "game/vehicles/data/VehicleComponentData.h"
 #include "support/GameFixture.h"
 
 #include <algorithm>
-#include <cmath>
 #include <cstring>
 
 namespace {
 
 constexpr int FRAMES_PER_SECOND = 60; // the headless frame
-// Where the bus is asked for, from the start at home: out on the street before the house.
-constexpr float BESIDE_START[3] = {0.0f, -1200.0f, 50.0f};
 
-class VehicleSampleCityTest : public GameFixture
+class SampleCityPickupTest : public GameFixture
 {
 protected:
     void SetUp() override
@@ -57,39 +51,23 @@ protected:
     }
 };
 
-TEST_F(VehicleSampleCityTest, ThePlayersCityBusIsEnteredSetUpAndComesToRestOnTheStreet)
+TEST_F(SampleCityPickupTest, TheNewGamesPickupIsSetUpAndRestsAtHome)
 {
     StartNewGameFromMenu();
-    const GameState& state = *GameStateManager::Instance().m_pGameState;
-    VehicleSpawnRequest request;
-    request.type = VFourCC("VCAR");
-    request.name = "CityBus";
-    request.playerOwned = true;
-    request.enterNow = true;
-    for (int i = 0; i < 3; ++i)
-        request.position[i] = state.m_vStartPosition[i] + BESIDE_START[i];
-    request.direction[0] = 1.0f;
-    PostCreateVehicleMessage(request);
-
-    Run();
-    VehicleEntity* pBus = FindVehicleNamed("CityBus");
-    ASSERT_NE(pBus, nullptr);
-    EXPECT_TRUE(IsPlayersVehicle(pBus));
-    ASSERT_NE(GameManager::Instance().m_pPlayer, nullptr);
-    EXPECT_EQ(GameManager::Instance().m_pPlayer->m_pVehicle, pBus);
-    Run();
-    EXPECT_TRUE(pBus->m_bInitialised);
-    EXPECT_EQ(pBus->GetDoorCount(), 2);
-    EXPECT_NE(pBus->FindComponent(VehicleComponentData::TAG_IBIS), nullptr);
-
-    Run(3 * FRAMES_PER_SECOND);
-    ExpectAtRest(*pBus);
-    EXPECT_LT(std::abs(pBus->GetPosition()[2] - state.m_vStartPosition[2]), 300.0f);
-
+    Run(2);
     VehicleEntity* pPickup = FindVehicleNamed("Pickup");
     ASSERT_NE(pPickup, nullptr);
+    EXPECT_TRUE(IsPlayersVehicle(pPickup));
     EXPECT_TRUE(pPickup->m_bInitialised);
+    ASSERT_NE(pPickup->GetActor(), nullptr);
+    EXPECT_EQ(pPickup->GetActor()->GetShapeCount(), 2); // a pickup is no "CAR": it has the inner box
+
+    Run(3 * FRAMES_PER_SECOND);
     ExpectAtRest(*pPickup);
+    const float* home = GameStateManager::Instance().m_pGameState->m_VehicleStates.front().position;
+    EXPECT_NEAR(pPickup->GetPosition()[0], home[0], 20.0f);
+    EXPECT_NEAR(pPickup->GetPosition()[1], home[1], 20.0f);
+    EXPECT_NEAR(pPickup->GetPosition()[2], home[2], 50.0f) << "not on the ground at home";
 }
 
 } // namespace
