@@ -4,6 +4,8 @@
 
 #include "engine/base/VInputDevice.h"
 
+#include <string>
+
 class VKeyboard : public VInputDevice
 {
 public:
@@ -16,4 +18,16 @@ public:
     void SetKeyDown(int code, bool down);
     // In this frame's snapshot.
     bool IsKeyDown(int code) const { return GetControlValue(code) > 0.0f; }
+
+    // Text typed (UTF-8), as the platform composes it from the keys; collected until the next
+    // Update, then readable for that frame.
+    void AddText(const char* szText);
+    const std::string& GetFrameText() const { return m_sFrameText; }
+
+    void Update() override;
+    void Reset() override;
+
+private:
+    std::string m_sPendingText;
+    std::string m_sFrameText;
 };

@@ -58,6 +58,12 @@ void VMouse::AddWheel(float delta)
     SetPending(AXIS_WHEEL, m_pending[AXIS_WHEEL] + Finite(delta));
 }
 
+void VMouse::SetPosition(float x, float y)
+{
+    m_fPosX = Finite(x);
+    m_fPosY = Finite(y);
+}
+
 void VMouse::Update()
 {
     VInputDevice::Update();

@@ -20,6 +20,16 @@ public:
     void AddMotion(float dx, float dy);
     void AddWheel(float delta);
 
+    // Where the pointer is on the screen, in screen pixels from the top left: written by the
+    // back-end (or a test) whenever it moves, read live.
+    void SetPosition(float x, float y);
+    float GetPosX() const { return m_fPosX; }
+    float GetPosY() const { return m_fPosY; }
+    // Asked by the GUI while it shows a cursor: the back-end leaves the pointer free instead of
+    // holding it for the camera.
+    void SetPointerFree(bool bFree) { m_bPointerFree = bFree; }
+    bool IsPointerFree() const { return m_bPointerFree; }
+
     void Update() override;
     void Reset() override;
 
@@ -43,4 +53,7 @@ private:
     float SnapshotDelta(int axis) const;
 
     float m_pending[AXIS_COUNT] = {};
+    float m_fPosX = 0.0f;
+    float m_fPosY = 0.0f;
+    bool m_bPointerFree = false;
 };

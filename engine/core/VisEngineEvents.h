@@ -12,6 +12,9 @@ class VisEngineEvents
 public:
     // The render stage at which the GUI contexts paint over the scene.
     static constexpr unsigned int RENDER_STAGE_GUI = 0x00400000;
+    // The stage a render loop raises so that the GUI contexts painting into its render context
+    // draw into its target (a texture on a model surface).
+    static constexpr unsigned int RENDER_STAGE_GUI_TARGET = 0x00800000;
 
     static VCallback OnWorldDeInit;         // the world unloads (also when the empty world loads)
     static VCallback OnUpdateSceneBegin;    // early per-frame update

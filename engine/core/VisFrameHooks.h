@@ -13,6 +13,7 @@ public:
     {
         AfterThinkFunctions, // the physics step: after the entities thought, before the update event
         AfterPhysicsStep,    // what reads where the frame left things, before the update event
+        AfterUpdateEvent,    // the GUI's tick: after the update event's handlers, before rendering
         AfterFrameRendered,  // after the frame-rendered event: sound, clearing what the frame drew
     };
 

@@ -68,6 +68,7 @@ bool VisionApp_cl::Run()
         VisFrameHooks::Run(VisFrameHooks::Stage::AfterThinkFunctions, VTimer::Instance().GetTimeDifference());
         VisFrameHooks::Run(VisFrameHooks::Stage::AfterPhysicsStep, VTimer::Instance().GetTimeDifference());
         VisEngineEvents::OnUpdateSceneFinished.TriggerCallbacks();
+        VisFrameHooks::Run(VisFrameHooks::Stage::AfterUpdateEvent, VTimer::Instance().GetTimeDifference());
         OnRenderScene();
         VisEngineEvents::OnFrameRendered.TriggerCallbacks();
         VisFrameHooks::Run(VisFrameHooks::Stage::AfterFrameRendered, VTimer::Instance().GetTimeDifference());

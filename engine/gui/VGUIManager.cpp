@@ -2,12 +2,30 @@
 
 #include "engine/base/VFileManager.h"
 #include "engine/base/VMessageLog.h"
+#include "engine/base/VStringUtil.h"
 #include "engine/base/VTimer.h"
 #include "engine/core/VisEngineEvents.h"
+#include "engine/core/VisFrameHooks.h"
+#include "engine/core/VisRenderContext_cl.h"
 #include "engine/core/VisRenderLoopHelper.h"
 #include "engine/gui/IVGUIContext.h"
+#include "engine/gui/VDialog.h"
+#include "engine/gui/VDialogLayoutReader.h"
 
 #include <algorithm>
+#include <cctype>
+#include <map>
+
+namespace {
+
+// The contexts tick after the game's update handlers, so that what those handlers read of
+// input (a key being captured) comes before the dialogs see it.
+void TickGlobalContexts(float fTimeDiff)
+{
+    VGUIManager::GlobalManager().TickContexts(fTimeDiff);
+}
+
+} // namespace
 
 VGUIManager& VGUIManager::GlobalManager()
 {
@@ -19,12 +37,14 @@ void VGUIManager::OneTimeInit()
 {
     m_bInitialized = true;
     VisEngineEvents::OnRenderHook.RegisterCallback(this);
+    VisFrameHooks::Add(VisFrameHooks::Stage::AfterUpdateEvent, &TickGlobalContexts);
     m_screenLines.StartListening();
 }
 
 void VGUIManager::OneTimeDeInit()
 {
     VisEngineEvents::OnRenderHook.DeregisterCallback(this);
+    VisFrameHooks::Remove(VisFrameHooks::Stage::AfterUpdateEvent, &TickGlobalContexts);
     m_screenLines.StopListening();
     m_screenLines.Clear();
     CleanupResources();
@@ -51,12 +71,30 @@ bool VGUIManager::HasContext(const IVGUIContext* pContext) const
                        [pContext](const VSmartPtr<IVGUIContext>& c) { return c.GetPtr() == pContext; });
 }
 
+void VGUIManager::TickContexts(float fTimeDiff)
+{
+    // A context's tick may run a modal show, in which contexts come and go.
+    const std::vector<VSmartPtr<IVGUIContext>> contexts = m_contexts;
+    for (const VSmartPtr<IVGUIContext>& c : contexts)
+        if (c->IsActive())
+            c->OnTickFunction(fTimeDiff);
+}
+
 void VGUIManager::PaintContexts(float fTimeDiff)
 {
     // A context may remove itself while painting.
     const std::vector<VSmartPtr<IVGUIContext>> contexts = m_contexts;
     for (const VSmartPtr<IVGUIContext>& c : contexts)
-        c->OnPaint(fTimeDiff);
+        if (!c->GetRenderContext())
+            c->OnPaint(fTimeDiff);
+}
+
+void VGUIManager::PaintTargetContexts(const VisRenderContext_cl& target, float fTimeDiff)
+{
+    const std::vector<VSmartPtr<IVGUIContext>> contexts = m_contexts;
+    for (const VSmartPtr<IVGUIContext>& c : contexts)
+        if (c->GetRenderContext() == &target)
+            c->OnPaint(fTimeDiff);
 }
 
 void VGUIManager::PaintScreenLines(float fTimeDiff)
@@ -79,11 +117,14 @@ void VGUIManager::OnHandleCallback(IVisCallbackDataObject_cl* pData)
 {
     if (pData->m_pSender != &VisEngineEvents::OnRenderHook)
         return;
-    if (static_cast<VisRenderHookData*>(pData)->m_iEntry != VisEngineEvents::RENDER_STAGE_GUI)
-        return;
     const float fTimeDiff = VTimer::Instance().GetTimeDifference();
-    PaintContexts(fTimeDiff);
-    PaintScreenLines(fTimeDiff);
+    const unsigned int iEntry = static_cast<VisRenderHookData*>(pData)->m_iEntry;
+    if (iEntry == VisEngineEvents::RENDER_STAGE_GUI_TARGET) {
+        PaintTargetContexts(VisRenderContext_cl::GetCurrentContext(), fTimeDiff);
+    } else if (iEntry == VisEngineEvents::RENDER_STAGE_GUI) {
+        PaintContexts(fTimeDiff);
+        PaintScreenLines(fTimeDiff);
+    }
 }
 
 bool VGUIManager::LoadResourceFile(const char* szFile)
@@ -97,12 +138,45 @@ bool VGUIManager::LoadResourceFile(const char* szFile)
         VMessageLog::Warning("GUI resource file '%s' not found", szFile ? szFile : "");
         return false;
     }
-    m_resources.emplace_back(szFile);
+    const bool bLoaded =
+        std::any_of(m_resourceFiles.begin(), m_resourceFiles.end(),
+                    [szFile](const std::string& f) { return VStringUtil::EqualsNoCase(f, szFile); });
+    if (bLoaded)
+        return true;
+    if (!m_resources.Load(szFile))
+        return false;
+    m_resourceFiles.emplace_back(szFile);
     return true;
 }
 
 void VGUIManager::CleanupResources()
 {
-    m_resources.clear();
+    m_resourceFiles.clear();
+    m_resources.Clear();
     m_fonts.PurgeUnusedFonts();
+}
+
+VDialog* VGUIManager::CreateDialogInstance(const char* szFile, IVGUIContext* pContext, VDialog* pParent,
+                                           int iFlags)
+{
+    VDialog* pDialog = VDialogLayoutReader(m_resources).Read(szFile);
+    if (!pDialog)
+        return nullptr;
+    pDialog->SetContext(pContext);
+    pDialog->SetParentDialog(pParent);
+    pDialog->SetDialogFlags(pDialog->GetDialogFlags() | iFlags);
+    pDialog->OnInitDialog();
+    return pDialog;
+}
+
+int VGUIManager::GetID(const char* szName)
+{
+    if (!szName || !*szName)
+        return 0;
+    static std::map<std::string, int> ids;
+    std::string key(szName);
+    for (char& c : key)
+        c = char(std::toupper(static_cast<unsigned char>(c)));
+    const auto it = ids.try_emplace(key, int(ids.size()) + 1).first;
+    return it->second;
 }

@@ -3,6 +3,7 @@
 #include "engine/core/IVRender2DInterface.h"
 #include "engine/core/VTextureManager.h"
 #include "engine/core/VTextureObject.h"
+#include "engine/gui/VUtf8.h"
 
 #include <ft2build.h>
 #include FT_FREETYPE_H
@@ -176,38 +177,6 @@ std::vector<uint8_t> RenderAtlas(const TrueTypeFace& face, float fScale,
     return rgba;
 }
 
-int ContinuationBytes(unsigned char lead)
-{
-    if (lead >= 0xC2 && lead <= 0xDF)
-        return 1;
-    if (lead >= 0xE0 && lead <= 0xEF)
-        return 2;
-    if (lead >= 0xF0 && lead <= 0xF4)
-        return 3;
-    return 0;
-}
-
-// One character of UTF-8. A byte that starts no valid sequence stands for itself, so Latin-1
-// text still shows its umlauts.
-char32_t NextCharacter(const unsigned char*& p)
-{
-    static constexpr char32_t SMALLEST[] = {0, 0x80, 0x800, 0x10000};
-    const unsigned char lead = *p++;
-    const int extra = ContinuationBytes(lead);
-    if (extra == 0)
-        return lead;
-    char32_t c = lead & (0x3F >> extra);
-    for (int i = 0; i < extra; ++i) {
-        if ((p[i] & 0xC0) != 0x80)
-            return lead;
-        c = c << 6 | (p[i] & 0x3F);
-    }
-    if (c < SMALLEST[extra] || c > 0x10FFFF)
-        return lead;
-    p += extra;
-    return c;
-}
-
 } // namespace
 
 VisFont_cl::VisFont_cl(const char* szName, int iPixelSize)
@@ -273,7 +242,7 @@ std::vector<VisFont_cl::PlacedChar> VisFont_cl::Layout(const char* szText, float
     float pen = 0.0f;
     int line = 0;
     while (*p) {
-        const char32_t c = NextCharacter(p);
+        const char32_t c = VUtf8::NextCharacter(p);
         if (c == '\n') {
             chars.push_back({nullptr, pen, pen, line++});
             pen = 0.0f;

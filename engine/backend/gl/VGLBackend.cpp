@@ -100,6 +100,7 @@ bool VGLBackend::Open(const VVideoConfig& config)
     m_pScene = std::make_unique<VGLSceneRenderer>();
     m_bSceneReady = m_pScene->Init();
     m_window.SetRelativeMouse(true);
+    m_bFocused = m_bRelativeMouse = true;
     return true;
 }
 
@@ -149,13 +150,21 @@ void VGLBackend::Close()
 
 void VGLBackend::BeginFrame()
 {
+    int iWidth = 0, iHeight = 0;
+    m_window.GetDrawableSize(iWidth, iHeight);
+    if (iWidth > 0 && iHeight > 0 && m_iConfigWidth > 0 && m_iConfigHeight > 0)
+        m_events.SetPointerScale(float(m_iConfigWidth) / float(iWidth),
+                                 float(m_iConfigHeight) / float(iHeight));
     const VSDLEventPump::Result events = m_events.Pump();
     m_bQuitRequested = m_bQuitRequested || events.bQuit;
-    // The pointer stays with the game while it has the focus and is free as soon as it goes.
-    if (events.bFocusLost)
-        m_window.SetRelativeMouse(false);
-    else if (events.bFocusGained)
-        m_window.SetRelativeMouse(true);
+    // The pointer stays with the game while it has the focus and is free as soon as it goes,
+    // or while the GUI shows its cursor.
+    m_bFocused = events.bFocusLost ? false : (events.bFocusGained ? true : m_bFocused);
+    const bool bRelative = m_bFocused && !VInputDeviceManager::Instance().GetMouse().IsPointerFree();
+    if (bRelative != m_bRelativeMouse) {
+        m_window.SetRelativeMouse(bRelative);
+        m_bRelativeMouse = bRelative;
+    }
     VInputDeviceManager::Instance().UpdateDevices();
     VInputEvents::RaiseFrameEvents();
 }

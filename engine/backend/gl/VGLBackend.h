@@ -77,6 +77,8 @@ private:
     std::unique_ptr<VGLSceneRenderer> m_pScene;
     bool m_bSceneReady = false;
     const VisRenderContext_cl* m_pOverlayTarget = nullptr;
+    bool m_bFocused = false;
+    bool m_bRelativeMouse = false;
     int m_iConfigWidth = 0;
     int m_iConfigHeight = 0;
     bool m_bQuitRequested = false;

@@ -59,6 +59,11 @@ void VSDLEventPump::Handle(const SDL_Event& event, Result& result)
     case SDL_MOUSEMOTION:
         devices.GetMouse().AddMotion(float(event.motion.xrel) * MOUSE_UNITS_PER_PIXEL,
                                      float(event.motion.yrel) * MOUSE_UNITS_PER_PIXEL);
+        devices.GetMouse().SetPosition(float(event.motion.x) * m_fPointerScaleX,
+                                       float(event.motion.y) * m_fPointerScaleY);
+        break;
+    case SDL_TEXTINPUT:
+        devices.GetKeyboard().AddText(event.text.text);
         break;
     case SDL_MOUSEWHEEL:
         devices.GetMouse().AddWheel(WheelSteps(event.wheel));

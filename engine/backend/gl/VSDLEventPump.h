@@ -24,6 +24,13 @@ public:
 
     // Drains the queue; needs SDL's event subsystem.
     Result Pump();
+    // Screen pixels per window pixel, for the pointer's position: the screen is the configured
+    // size however large the window became.
+    void SetPointerScale(float fScaleX, float fScaleY)
+    {
+        m_fPointerScaleX = fScaleX;
+        m_fPointerScaleY = fScaleY;
+    }
     // Releases every held key and mouse button, as when the window loses the focus.
     void ReleaseHeldControls();
 
@@ -33,4 +40,6 @@ private:
 
     std::vector<int> m_pressedThisPump;
     std::vector<int> m_deferredReleases;
+    float m_fPointerScaleX = 1.0f;
+    float m_fPointerScaleY = 1.0f;
 };

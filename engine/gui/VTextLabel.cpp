@@ -1,0 +1,3 @@
+#include "engine/gui/VTextLabel.h"
+
+V_IMPLEMENT_TYPE(VTextLabel, VDlgControlBase)
