@@ -6,6 +6,7 @@
 #include "engine/base/VInputCodes.h"
 #include "engine/base/VInputDeviceManager.h"
 #include "engine/base/VKeyboard.h"
+#include "engine/base/VMouse.h"
 #include "engine/base/VSystemFolders.h"
 #include "engine/base/VTimer.h"
 #include "engine/gui/VGUIScriptedDriver.h"
@@ -91,6 +92,8 @@ protected:
         VGUIScriptedDriver player;
         player.Click("NEWGAME").Click("START_GAME");
         Press(VKEY_ESCAPE);
+        // The click's release was to come in the menu's next frame, which START_GAME ended.
+        VInputDeviceManager::Instance().GetMouse().SetButtonDown(VMOUSE_BUTTON_LEFT, false);
         ASSERT_FALSE(g_pGameApp->IsLogoSequenceActive());
         ASSERT_FALSE(player.HasFailed()) << player.GetFailure();
         for (int i = 0; i < 5 && !GameManager::Instance().m_bGameRunning; ++i)
