@@ -41,7 +41,7 @@ protected:
 TEST_F(MainMenuTest, TheLogosEndInTheModalMainMenuWithTheItemsForNoGame)
 {
     bool modal = false, startScreen = false;
-    Player()
+    Script()
         .Call([&](IVGUIContext&, VDialog& dialog) {
             modal = &dialog == MainMenu::s_pInstance && IVGUIContext::GetModalDepth() == 1;
             VisScreenMask_cl* screen = InterfaceManager::Instance().GetStartScreen();
@@ -78,7 +78,7 @@ TEST_F(MainMenuTest, TheMenuKeyOpensTheMenuOverTheGameAndTheNextEscapeResumesIt)
 {
     StartGame();
     bool paused = false;
-    Player()
+    Script()
         .Wait(5)
         .Call([&](IVGUIContext&, VDialog&) { paused = GameManager::Instance().IsPaused(); })
         .Call(ExpectItems({{"BACK_TO_GAME", true}, {"NEWGAME", false}, {"LOAD_GAME", false}}))
@@ -95,7 +95,7 @@ TEST_F(MainMenuTest, SettingsBackSettingsShowsTheOneKeptHubAgain)
     SettingsMenu* first = nullptr;
     SettingsMenu* second = nullptr;
     int depth = 0;
-    Player()
+    Script()
         .Click("SETTINGS")
         .Call([&](IVGUIContext&, VDialog&) { first = SettingsMenu::s_pInstance; })
         .Click("BACK")
@@ -125,7 +125,7 @@ TEST_F(MainMenuTest, BackToMenuUnloadsTheWorldAndAFreshMenuComesWithoutBackToGam
     MainMenu* during = nullptr;
     MainMenu* after = nullptr;
     bool running = true;
-    Player()
+    Script()
         .Call([&](IVGUIContext&, VDialog&) { during = MainMenu::s_pInstance; })
         .Click("BACK_TO_MENU")
         .Wait(1)
@@ -147,7 +147,7 @@ TEST_F(MainMenuTest, BackToMenuUnloadsTheWorldAndAFreshMenuComesWithoutBackToGam
 TEST_F(MainMenuTest, QuitEndsTheProgramAfterResumingTheGame)
 {
     StartGame();
-    Player().Click("QUIT");
+    Script().Click("QUIT");
     VInputDeviceManager::Instance().GetKeyboard().SetKeyDown(VKEY_ESCAPE, true);
     bool goesOn = GameModule::Run();
     for (int i = 0; i < 3 && goesOn; ++i)
@@ -173,7 +173,7 @@ TEST_P(NewGameMenuTest, GameExistShowsExactlyWhenThereIsAnAutosave)
     if (GetParam().present)
         std::ofstream(saves.substr(0, saves.size() - 1) + "/Autosave.sav") << "save";
     bool shown = !GetParam().present, loadGame = true;
-    Player()
+    Script()
         .Click("NEWGAME")
         .Call([&](IVGUIContext&, VDialog&) {
             ASSERT_NE(NewGameMenu::s_pInstance, nullptr);
@@ -209,7 +209,7 @@ protected:
 TEST_F(MaxFramesTest, TheFrameLimitEndsARunWithTheMenuOpen)
 {
     bool menu = false;
-    Player().Call([&](IVGUIContext&, VDialog& dialog) { menu = &dialog == MainMenu::s_pInstance; });
+    Script().Call([&](IVGUIContext&, VDialog& dialog) { menu = &dialog == MainMenu::s_pInstance; });
     VInputDeviceManager::Instance().GetKeyboard().SetKeyDown(VKEY_ESCAPE, true);
     int calls = 0;
     while (calls < 5 && GameModule::Run())

@@ -38,24 +38,24 @@ protected:
     // The player's steps are all done and none failed.
     void ExpectPlayed() const
     {
-        EXPECT_TRUE(m_player->IsDone()) << "steps left over";
-        EXPECT_FALSE(m_player->HasFailed()) << m_player->GetFailure();
+        EXPECT_TRUE(m_script->IsDone()) << "steps left over";
+        EXPECT_FALSE(m_script->HasFailed()) << m_script->GetFailure();
     }
     // Made on first use, after any game start (one player at a time); its first steps let go
     // of the key that opened the menu once the menu has seen it.
-    VGUIScriptedDriver& Player()
+    VGUIScriptedDriver& Script()
     {
-        if (!m_player) {
-            m_player = std::make_unique<VGUIScriptedDriver>();
-            m_player->Wait(2).Call([](IVGUIContext&, VDialog&) {
+        if (!m_script) {
+            m_script = std::make_unique<VGUIScriptedDriver>();
+            m_script->Wait(2).Call([](IVGUIContext&, VDialog&) {
                 VInputDeviceManager::Instance().GetKeyboard().SetKeyDown(VKEY_ESCAPE, false);
             });
         }
-        return *m_player;
+        return *m_script;
     }
     void TearDown() override
     {
-        m_player.reset();
+        m_script.reset();
         GameFixture::TearDown();
     }
     static Step Leave()
@@ -79,11 +79,11 @@ private:
     // Down for the frame that opens the menu, let go of in the menu's first frames (Player).
     void PressAndHold(int iKey)
     {
-        Player();
+        Script();
         VInputDeviceManager::Instance().GetKeyboard().SetKeyDown(iKey, true);
         Run();
         Run();
     }
 
-    std::unique_ptr<VGUIScriptedDriver> m_player;
+    std::unique_ptr<VGUIScriptedDriver> m_script;
 };
