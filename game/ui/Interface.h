@@ -18,6 +18,8 @@ public:
     Interface() = default;
 
     void OnInitDialog() override;
+    // A quick second click on a button is one more click, unless the window makes it more.
+    void OnItemDoubleClicked(VItemEvent* pEvent) override { OnItemClicked(pEvent); }
     // Hidden and disabled but alive, result 0: its modal show goes on underneath another menu.
     virtual void Close();
 

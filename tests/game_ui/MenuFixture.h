@@ -28,6 +28,13 @@ protected:
 
     // Escape ends the logos and opens the main menu, where the player's steps run.
     void OpenMainMenu() { PressAndHold(VKEY_ESCAPE); }
+    // Once the logos are over: the menus closed before are freed, and the menu opens again as
+    // the menu key opens it.
+    static void OpenMainMenuAgain()
+    {
+        Run();
+        InterfaceManager::Instance().OpenMainMenu();
+    }
     // The menu key during a game: held while the menu opens, let go of in the menu's first frames.
     void PressMenuKey() { PressAndHold(VKEY_ESCAPE); }
     void StartGame()
