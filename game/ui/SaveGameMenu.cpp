@@ -4,9 +4,11 @@
 #include "engine/gui/VEditControl.h"
 #include "engine/gui/VGUIKeys.h"
 #include "game/core/GameManager.h"
+#include "game/core/StringTable.h"
 #include "game/gameplay/GameStateManager.h"
 #include "game/population/Player.h"
 #include "game/ui/InterfaceManager.h"
+#include "game/ui/MessageWindow.h"
 
 V_IMPLEMENT_TYPE(SaveGameMenu, VDialog)
 
@@ -40,11 +42,7 @@ void SaveGameMenu::OnItemClicked(VItemEvent* pEvent)
         SetDialogResult(0);
         m_slots.Select(slot);
     } else if (IsControl(pEvent, "SAVE_GAME")) {
-        const SaveSlotList::SaveSlot* selected = m_slots.GetSelectedNamed();
-        if (selected && SaveSlot(selected->name))
-            CloseMenu();
-        else
-            SetDialogResult(0);
+        SaveSelected();
     } else if (IsControl(pEvent, "CLOSE")) {
         CloseMenu();
     }
@@ -56,14 +54,28 @@ void SaveGameMenu::OnItemDoubleClicked(VItemEvent* pEvent)
     if (slot < 0)
         return;
     if (m_slots[slot].used) {
-        if (SaveSlot(m_slots[slot].name))
-            CloseMenu();
-        else
-            SetDialogResult(0);
+        SaveSelected();
         return;
     }
     BeginNameEdit(slot);
     SetDialogResult(0);
+}
+
+void SaveGameMenu::SaveSelected()
+{
+    const SaveSlotList::SaveSlot* selected = m_slots.GetSelectedNamed();
+    if (!selected) {
+        SetDialogResult(0);
+        return;
+    }
+    if (SaveSlot(selected->name)) {
+        CloseMenu();
+        return;
+    }
+    SetDialogResult(0);
+    TiXmlDocument strings;
+    StringTable::Load("Strings\\GameStrings.xml", strings);
+    MessageWindow::Open(StringTable::GetString(strings, "SaveGameFailed").c_str());
 }
 
 void SaveGameMenu::OnKeyPressed(int iKey)

@@ -40,5 +40,7 @@ protected:
 
 private:
     void CloseMenu();
+    // The selected slot's name; a failure is said in a message box and the menu stays.
+    void SaveSelected();
     void SetSlotsEnabled(bool bEnabled);
 };
