@@ -64,6 +64,22 @@ void VMouse::SetPosition(float x, float y)
     m_fPosY = Finite(y);
 }
 
+void VMouse::WarpTo(float x, float y)
+{
+    SetPosition(x, y);
+    m_bWarpPending = true;
+}
+
+bool VMouse::TakeWarp(float& x, float& y)
+{
+    if (!m_bWarpPending)
+        return false;
+    m_bWarpPending = false;
+    x = m_fPosX;
+    y = m_fPosY;
+    return true;
+}
+
 void VMouse::Update()
 {
     VInputDevice::Update();

@@ -25,6 +25,10 @@ public:
     void SetPosition(float x, float y);
     float GetPosX() const { return m_fPosX; }
     float GetPosY() const { return m_fPosY; }
+    // Moves the pointer from the game's side: the position at once, the real pointer when the
+    // back-end next takes the request (TakeWarp: true once per request, with where to).
+    void WarpTo(float x, float y);
+    bool TakeWarp(float& x, float& y);
     // Asked by the GUI while it shows a cursor: the back-end leaves the pointer free instead of
     // holding it for the camera.
     void SetPointerFree(bool bFree) { m_bPointerFree = bFree; }
@@ -56,4 +60,5 @@ private:
     float m_fPosX = 0.0f;
     float m_fPosY = 0.0f;
     bool m_bPointerFree = false;
+    bool m_bWarpPending = false;
 };

@@ -2,9 +2,12 @@
 
 #include "engine/base/VInputDeviceManager.h"
 #include "engine/base/VMessageLog.h"
+#include "engine/base/VTimer.h"
 #include "engine/core/IVRender2DInterface.h"
 #include "engine/core/VTextureObject.h"
 #include "engine/core/VVideo.h"
+#include "engine/core/VisEngineEvents.h"
+#include "engine/core/VisRenderContext_cl.h"
 #include "engine/core/VisRenderLoopHelper.h"
 #include "engine/core/VisionApp_cl.h"
 #include "engine/gui/VDialog.h"
@@ -13,6 +16,7 @@
 #include "engine/gui/VListControlItem.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace {
 
@@ -79,6 +83,8 @@ void IVGUIContext::CloseDialog(VDialog* pDialog)
         return;
     const VSmartPtr<VDialog> spKeep = pDialog;
     m_dialogs.erase(it);
+    if (m_spMouseOver && m_spMouseOver->GetDialog() == pDialog)
+        m_spMouseOver->SetStatus(VWindowBase::STATUS_MOUSEOVER, false);
     for (VSmartPtr<VDlgControlBase>* pHeld : {&m_spMouseOver, &m_spPressed, &m_spLastClicked})
         if (*pHeld && (*pHeld)->GetDialog() == pDialog)
             *pHeld = nullptr;
@@ -100,7 +106,9 @@ int IVGUIContext::ShowDialogModal(VDialog* pDialog, VisionApp_cl* pApp)
         const ModalScope scope;
         while (pRunner && pDialog->GetDialogResult() == 0 && !g_bEndModalShows) {
             const ModalFrameHook& hook = FrameHook();
-            if ((hook && !hook(*this, *pDialog)) || !pRunner->Run())
+            if (hook && !hook(*this, *pDialog))
+                g_bEndModalShows = true;
+            else if (pDialog->GetDialogResult() == 0 && !pRunner->Run())
                 g_bEndModalShows = true;
         }
     }
@@ -178,7 +186,9 @@ void IVGUIContext::SetCursorPos(float x, float y)
 {
     m_user.m_fMouseX = x;
     m_user.m_fMouseY = y;
-    VInputDeviceManager::Instance().GetMouse().SetPosition(x, y);
+    // A context on a texture has a cursor of its own; the screen's is the real pointer.
+    if (!m_pRenderContext)
+        VInputDeviceManager::Instance().GetMouse().WarpTo(x, y);
 }
 
 void IVGUIContext::SetRenderContext(VisRenderContext_cl* pContext)
@@ -209,10 +219,13 @@ void IVGUIContext::OnTickFunction(float fTimeDiff)
     m_user.m_iLastButtonMask = m_user.m_iButtonMask;
     m_user.m_iButtonMask = GetButtonMask(m_user);
     UpdateMouseOver();
-    HandleButtons(iTick);
+    const bool bSkipInput = std::exchange(m_bSkipInput, false);
+    if (!bSkipInput)
+        HandleButtons(iTick);
     if (m_iTick != iTick)
         return;
-    HandleKeys(iTick);
+    if (!bSkipInput)
+        HandleKeys(iTick);
     if (m_iTick != iTick)
         return;
     // A dialog's tick may close dialogs or open a modal one.
@@ -258,13 +271,15 @@ void IVGUIContext::UpdateMouseOver()
 {
     VDialog* pDialog = nullptr;
     VDlgControlBase* pControl = ControlAt(m_user.m_fMouseX, m_user.m_fMouseY, &pDialog);
-    if (m_spMouseOver == pControl)
-        return;
-    if (m_spMouseOver)
-        m_spMouseOver->SetStatus(VWindowBase::STATUS_MOUSEOVER, false);
-    m_spMouseOver = pControl;
+    if (m_spMouseOver != pControl) {
+        if (m_spMouseOver)
+            m_spMouseOver->SetStatus(VWindowBase::STATUS_MOUSEOVER, false);
+        m_spMouseOver = pControl;
+        if (pControl)
+            pControl->SetStatus(VWindowBase::STATUS_MOUSEOVER, true);
+    }
     if (pControl)
-        pControl->SetStatus(VWindowBase::STATUS_MOUSEOVER, true);
+        pControl->OnMouseOver(m_user);
 }
 
 void IVGUIContext::HandleButtons(int iTick)
@@ -341,6 +356,18 @@ void IVGUIContext::HandleKeys(int iTick)
         if (m_iTick != iTick || !HasDialog(pDialog))
             return;
     }
+}
+
+void IVGUIContext::OnHandleCallback(IVisCallbackDataObject_cl* pData)
+{
+    if (!pData || pData->m_pSender != &VisEngineEvents::OnRenderHook)
+        return;
+    const unsigned int iEntry = static_cast<VisRenderHookData*>(pData)->m_iEntry;
+    const bool bMine = m_pRenderContext ? iEntry == VisEngineEvents::RENDER_STAGE_GUI_TARGET &&
+                                              &VisRenderContext_cl::GetCurrentContext() == m_pRenderContext
+                                        : iEntry == VisEngineEvents::RENDER_STAGE_GUI;
+    if (bMine)
+        OnPaint(VTimer::Instance().GetTimeDifference());
 }
 
 void IVGUIContext::OnPaint(float)

@@ -1,9 +1,11 @@
 // A GUI context: a set of dialogs that take the mouse and keyboard while the context is active.
 // Active contexts are listed with their GUI manager, which ticks them every frame (cursor,
-// mouse-over, clicks, keys) and paints them: on the screen, or into the render context given
-// with SetRenderContext when that context's render loop raises RENDER_STAGE_GUI_TARGET.
+// mouse-over, clicks, keys) and hands them the render stages: a context paints on the screen at
+// RENDER_STAGE_GUI, or, given a render context, into its target when that context's render
+// loop raises RENDER_STAGE_GUI_TARGET.
 #pragma once
 
+#include "engine/base/VCallback.h"
 #include "engine/base/VRefCounter.h"
 #include "engine/gui/VGUIUserInfo.h"
 
@@ -19,7 +21,7 @@ class VTextureObject;
 class VisRenderContext_cl;
 class VisionApp_cl;
 
-class IVGUIContext : public VRefCounter
+class IVGUIContext : public VRefCounter, public IVisCallbackHandler_cl
 {
 public:
     // Two presses on the same control within this time make a double click.
@@ -69,18 +71,25 @@ public:
     VTextureObject* GetCursor() const;
     VGUIUserInfo_t& GetUser() { return m_user; }
     const VGUIUserInfo_t& GetUser() const { return m_user; }
-    // Moves the cursor (and the real pointer where there is one).
+    // Moves the cursor; on the screen also the real pointer.
     virtual void SetCursorPos(float x, float y);
 
     // Null: the screen. Else the context paints into that render context's target.
     void SetRenderContext(VisRenderContext_cl* pContext);
     VisRenderContext_cl* GetRenderContext() const { return m_pRenderContext; }
 
+    // This frame's presses, keys and text are the game's (a binding being captured): the next
+    // tick hands none of them to the dialogs.
+    void SkipInputThisFrame() { m_bSkipInput = true; }
+
     // Once per frame while active: the cursor (UpdateCursorPos), the buttons (GetButtonMask),
     // mouse-over, clicks, drags, keys and text, then each dialog's OnTick.
     virtual void OnTickFunction(float fTimeDiff);
     // The visible dialogs, back to front, then the cursor.
     virtual void OnPaint(float fTimeDiff);
+    // The render stage this context paints at (its render context's, or the screen's) calls
+    // OnPaint; other events are ignored.
+    void OnHandleCallback(IVisCallbackDataObject_cl* pData) override;
     // The cursor follows the real mouse, kept inside the client area.
     virtual void UpdateCursorPos(VGUIUserInfo_t& user);
     // VGUIUserInfo_t bits from the real mouse's buttons.
@@ -120,4 +129,5 @@ private:
     // Counts the ticks, so that a tick whose handler ran a modal show (and with it newer
     // ticks) stops instead of handing on input that the newer ticks have already handled.
     int m_iTick = 0;
+    bool m_bSkipInput = false;
 };

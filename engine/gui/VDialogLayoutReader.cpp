@@ -12,8 +12,8 @@
 #include "engine/gui/VListControl.h"
 #include "engine/gui/VSliderControl.h"
 
-#include <memory>
 #include <tinyxml.h>
+#include <utility>
 
 namespace {
 
@@ -225,54 +225,78 @@ bool VDialogLayoutReader::ReadText(const TiXmlElement& element, VDlgControlBase&
 
 bool VDialogLayoutReader::ReadTypeSpecific(const TiXmlElement& element, VDlgControlBase& control)
 {
-    VGUIAttributeReader attributes(element);
-    if (control.IsOfType(&VSliderControl::s_Type)) {
-        VSliderControl& slider = static_cast<VSliderControl&>(control);
-        float fMin = slider.GetRangeMin(), fMax = slider.GetRangeMax(), fValue = slider.GetValue();
-        float fKnobX = slider.GetKnobSizeX(), fKnobY = slider.GetKnobSizeY();
-        int iSteps = 0;
-        std::string knob;
-        attributes.Pair("range", fMin, fMax)
-            .Int("steps", iSteps)
-            .Float("value", fValue)
-            .Pair("knobSize", fKnobX, fKnobY)
-            .Text("knob", knob);
-        if (attributes.IsGood() && (fMin > fMax || iSteps < 0))
-            return Fail("slider '" + control.GetName() + "' has a range or steps that cannot be");
-        slider.SetRange(fMin, fMax, iSteps);
-        slider.SetValue(fValue, false);
-        slider.SetKnobSize(fKnobX, fKnobY);
-        if (!knob.empty())
-            slider.SetKnobTexture(VTextureManager::Instance().Load2DTextureFromFile(knob.c_str()));
-    } else if (control.IsOfType(&VEditControl::s_Type)) {
-        VEditControl& edit = static_cast<VEditControl&>(control);
-        int iMaxLength = 0;
-        std::string allowed;
-        attributes.Int("maxLength", iMaxLength).Text("allowed", allowed);
-        if (attributes.IsGood() && iMaxLength < 0)
-            return Fail("edit control '" + control.GetName() + "' has a negative maximum length");
-        edit.SetMaxLength(iMaxLength);
-        edit.SetAllowedCharacters(allowed.c_str());
-        edit.SetEditText(control.GetText().c_str());
-    } else if (control.IsOfType(&VCheckBox::s_Type)) {
+    if (control.IsOfType(&VSliderControl::s_Type))
+        return ReadSlider(element, static_cast<VSliderControl&>(control));
+    if (control.IsOfType(&VEditControl::s_Type))
+        return ReadEditControl(element, static_cast<VEditControl&>(control));
+    if (control.IsOfType(&VListControl::s_Type))
+        return ReadList(element, static_cast<VListControl&>(control));
+    if (control.IsOfType(&VCheckBox::s_Type)) {
         bool bChecked = false;
+        VGUIAttributeReader attributes(element);
         attributes.Bool("checked", bChecked);
         static_cast<VCheckBox&>(control).SetChecked(bChecked);
-    } else if (control.IsOfType(&VListControl::s_Type)) {
-        float fItemHeight = 0.0f;
-        attributes.Float("itemHeight", fItemHeight);
-        VListControl& list = static_cast<VListControl&>(control);
-        list.SetItemHeight(fItemHeight);
-        for (const TiXmlElement* e = element.FirstChildElement("item"); e && attributes.IsGood();
-             e = e->NextSiblingElement("item")) {
-            bool bEnabled = true;
-            std::string text;
-            VGUIAttributeReader item(*e);
-            item.Text("text", text).Bool("enabled", bEnabled);
-            if (!item.IsGood())
-                return Fail(item.GetFault());
-            list.AddItem(text.c_str())->SetEnabled(bEnabled);
-        }
+        return attributes.IsGood() || Fail(attributes.GetFault());
     }
-    return attributes.IsGood() || Fail(attributes.GetFault());
+    return true;
+}
+
+bool VDialogLayoutReader::ReadSlider(const TiXmlElement& element, VSliderControl& slider)
+{
+    float fMin = slider.GetRangeMin(), fMax = slider.GetRangeMax(), fValue = slider.GetValue();
+    float fKnobX = slider.GetKnobSizeX(), fKnobY = slider.GetKnobSizeY();
+    int iSteps = 0;
+    std::string knob;
+    VGUIAttributeReader attributes(element);
+    attributes.Pair("range", fMin, fMax)
+        .Int("steps", iSteps)
+        .Float("value", fValue)
+        .Pair("knobSize", fKnobX, fKnobY)
+        .Text("knob", knob);
+    if (!attributes.IsGood())
+        return Fail(attributes.GetFault());
+    if (fMin > fMax || iSteps < 0)
+        return Fail("slider '" + slider.GetName() + "' has a range or steps that cannot be");
+    slider.SetRange(fMin, fMax, iSteps);
+    slider.SetValue(fValue, false);
+    slider.SetKnobSize(fKnobX, fKnobY);
+    if (!knob.empty())
+        slider.SetKnobTexture(VTextureManager::Instance().Load2DTextureFromFile(knob.c_str()));
+    return true;
+}
+
+bool VDialogLayoutReader::ReadEditControl(const TiXmlElement& element, VEditControl& edit)
+{
+    int iMaxLength = 0;
+    std::string allowed;
+    VGUIAttributeReader attributes(element);
+    attributes.Int("maxLength", iMaxLength).Text("allowed", allowed);
+    if (!attributes.IsGood())
+        return Fail(attributes.GetFault());
+    if (iMaxLength < 0)
+        return Fail("edit control '" + edit.GetName() + "' has a negative maximum length");
+    edit.SetMaxLength(iMaxLength);
+    edit.SetAllowedCharacters(allowed.c_str());
+    edit.SetEditText(edit.GetText().c_str());
+    return true;
+}
+
+bool VDialogLayoutReader::ReadList(const TiXmlElement& element, VListControl& list)
+{
+    float fItemHeight = 0.0f;
+    VGUIAttributeReader attributes(element);
+    attributes.Float("itemHeight", fItemHeight);
+    if (!attributes.IsGood())
+        return Fail(attributes.GetFault());
+    list.SetItemHeight(fItemHeight);
+    for (const TiXmlElement* e = element.FirstChildElement("item"); e; e = e->NextSiblingElement("item")) {
+        bool bEnabled = true;
+        std::string text;
+        VGUIAttributeReader item(*e);
+        item.Text("text", text).Bool("enabled", bEnabled);
+        if (!item.IsGood())
+            return Fail(item.GetFault());
+        list.AddItem(text.c_str())->SetEnabled(bEnabled);
+    }
+    return true;
 }

@@ -8,6 +8,9 @@
 class TiXmlElement;
 class VDialog;
 class VDlgControlBase;
+class VEditControl;
+class VListControl;
+class VSliderControl;
 class VGUIResources;
 class VWindowBase;
 
@@ -27,6 +30,9 @@ private:
     bool ReadWindow(const TiXmlElement& element, VWindowBase& window);
     bool ReadText(const TiXmlElement& element, VDlgControlBase& control);
     bool ReadTypeSpecific(const TiXmlElement& element, VDlgControlBase& control);
+    bool ReadSlider(const TiXmlElement& element, VSliderControl& slider);
+    bool ReadEditControl(const TiXmlElement& element, VEditControl& edit);
+    bool ReadList(const TiXmlElement& element, VListControl& list);
     bool Fail(const std::string& fault);
 
     const VGUIResources& m_resources;

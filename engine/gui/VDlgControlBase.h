@@ -47,6 +47,8 @@ public:
         (void)event;
         return true;
     }
+    // Every tick in which the cursor is over the control.
+    virtual void OnMouseOver(const VGUIUserInfo_t& user) { (void)user; }
     // The cursor while a button that went down on this control is held.
     virtual void OnMouseDrag(const VGUIUserInfo_t& user) { (void)user; }
     virtual void OnMouseUp(const VGUIUserInfo_t& user) { (void)user; }

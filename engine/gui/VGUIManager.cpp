@@ -6,7 +6,6 @@
 #include "engine/base/VTimer.h"
 #include "engine/core/VisEngineEvents.h"
 #include "engine/core/VisFrameHooks.h"
-#include "engine/core/VisRenderContext_cl.h"
 #include "engine/core/VisRenderLoopHelper.h"
 #include "engine/gui/IVGUIContext.h"
 #include "engine/gui/VDialog.h"
@@ -80,21 +79,12 @@ void VGUIManager::TickContexts(float fTimeDiff)
             c->OnTickFunction(fTimeDiff);
 }
 
-void VGUIManager::PaintContexts(float fTimeDiff)
+void VGUIManager::ForwardToContexts(IVisCallbackDataObject_cl* pData)
 {
     // A context may remove itself while painting.
     const std::vector<VSmartPtr<IVGUIContext>> contexts = m_contexts;
     for (const VSmartPtr<IVGUIContext>& c : contexts)
-        if (!c->GetRenderContext())
-            c->OnPaint(fTimeDiff);
-}
-
-void VGUIManager::PaintTargetContexts(const VisRenderContext_cl& target, float fTimeDiff)
-{
-    const std::vector<VSmartPtr<IVGUIContext>> contexts = m_contexts;
-    for (const VSmartPtr<IVGUIContext>& c : contexts)
-        if (c->GetRenderContext() == &target)
-            c->OnPaint(fTimeDiff);
+        c->OnHandleCallback(pData);
 }
 
 void VGUIManager::PaintScreenLines(float fTimeDiff)
@@ -118,13 +108,9 @@ void VGUIManager::OnHandleCallback(IVisCallbackDataObject_cl* pData)
     if (pData->m_pSender != &VisEngineEvents::OnRenderHook)
         return;
     const float fTimeDiff = VTimer::Instance().GetTimeDifference();
-    const unsigned int iEntry = static_cast<VisRenderHookData*>(pData)->m_iEntry;
-    if (iEntry == VisEngineEvents::RENDER_STAGE_GUI_TARGET) {
-        PaintTargetContexts(VisRenderContext_cl::GetCurrentContext(), fTimeDiff);
-    } else if (iEntry == VisEngineEvents::RENDER_STAGE_GUI) {
-        PaintContexts(fTimeDiff);
+    ForwardToContexts(pData);
+    if (static_cast<VisRenderHookData*>(pData)->m_iEntry == VisEngineEvents::RENDER_STAGE_GUI)
         PaintScreenLines(fTimeDiff);
-    }
 }
 
 bool VGUIManager::LoadResourceFile(const char* szFile)

@@ -14,7 +14,6 @@
 
 class IVGUIContext;
 class VDialog;
-class VisRenderContext_cl;
 
 class VGUIManager : public IVisCallbackHandler_cl
 {
@@ -59,10 +58,8 @@ public:
     void RemoveContext(IVGUIContext* pContext);
     bool HasContext(const IVGUIContext* pContext) const;
     void TickContexts(float fTimeDiff);
-    // The contexts that paint on the screen.
-    void PaintContexts(float fTimeDiff);
-    // The contexts that paint into that render context.
-    void PaintTargetContexts(const VisRenderContext_cl& target, float fTimeDiff);
+    // Hands an engine event (the render stages) on to every listed context's handler.
+    void ForwardToContexts(IVisCallbackDataObject_cl* pData);
     // The screen lines over everything else of the frame.
     void PaintScreenLines(float fTimeDiff);
     void OnHandleCallback(IVisCallbackDataObject_cl* pData) override;

@@ -14,10 +14,11 @@ namespace {
 constexpr const char* kStateNames[VControlLook::STATE_COUNT] = {"normal", "mouseover", "selected",
                                                                 "disabled"};
 
-template <class T> T* FindNamed(std::vector<T>& entries, const std::string& name)
+// Works for the const and the mutable lists alike.
+template <class List> auto FindNamed(List& entries, const char* szName) -> decltype(&entries.front())
 {
-    for (T& e : entries)
-        if (VStringUtil::EqualsNoCase(e.m_sName, name))
+    for (auto& e : entries)
+        if (VStringUtil::EqualsNoCase(e.m_sName, szName ? szName : ""))
             return &e;
     return nullptr;
 }
@@ -49,44 +50,65 @@ bool VGUIResources::ReadFile(const TiXmlElement& root, std::string& fault)
         return false;
     }
     for (const TiXmlElement* e = root.FirstChildElement(); e; e = e->NextSiblingElement()) {
-        std::string name, file;
-        VGUIAttributeReader attributes(*e);
-        attributes.Text("name", name).Text("file", file);
-        if (e->ValueStr() == "font") {
-            if (name.empty() || file.empty()) {
-                fault = "a <font> needs a name and a file";
-                return false;
-            }
-            VisFont_cl* pFont = VGUIManager::GlobalManager().LoadFont(file.c_str());
-            if (NamedFont* pOld = FindNamed(m_fonts, name))
-                pOld->m_spFont = pFont;
-            else
-                m_fonts.push_back({name, pFont});
-        } else if (e->ValueStr() == "cursor") {
-            std::string texture;
-            attributes.Text("texture", texture).Pair("size", m_fCursorX, m_fCursorY);
-            if (!attributes.IsGood() || texture.empty()) {
-                fault = attributes.IsGood() ? "the <cursor> needs a texture" : attributes.GetFault();
-                return false;
-            }
-            m_spCursor = VTextureManager::Instance().Load2DTextureFromFile(texture.c_str());
-        } else if (e->ValueStr() == "look") {
-            VControlLook look;
-            if (name.empty()) {
-                fault = "a <look> needs a name";
-                return false;
-            }
-            if (!ReadLook(*e, look, fault))
-                return false;
-            if (NamedLook* pOld = FindNamed(m_looks, name))
-                pOld->m_look = look;
-            else
-                m_looks.push_back({name, look});
-        } else {
-            fault = "unknown element <" + e->ValueStr() + ">";
+        const std::string& kind = e->ValueStr();
+        bool bRead = false;
+        if (kind == "font")
+            bRead = ReadFont(*e, fault);
+        else if (kind == "cursor")
+            bRead = ReadCursor(*e, fault);
+        else if (kind == "look")
+            bRead = ReadNamedLook(*e, fault);
+        else
+            fault = "unknown element <" + kind + ">";
+        if (!bRead)
             return false;
-        }
     }
+    return true;
+}
+
+bool VGUIResources::ReadFont(const TiXmlElement& element, std::string& fault)
+{
+    const char* szName = element.Attribute("name");
+    const char* szFile = element.Attribute("file");
+    if (!szName || !*szName || !szFile || !*szFile) {
+        fault = "a <font> needs a name and a file";
+        return false;
+    }
+    VisFont_cl* pFont = VGUIManager::GlobalManager().LoadFont(szFile);
+    if (NamedFont* pOld = FindNamed(m_fonts, szName))
+        pOld->m_spFont = pFont;
+    else
+        m_fonts.push_back({szName, pFont});
+    return true;
+}
+
+bool VGUIResources::ReadCursor(const TiXmlElement& element, std::string& fault)
+{
+    std::string texture;
+    VGUIAttributeReader attributes(element);
+    attributes.Text("texture", texture).Pair("size", m_fCursorX, m_fCursorY);
+    if (!attributes.IsGood() || texture.empty()) {
+        fault = attributes.IsGood() ? "the <cursor> needs a texture" : attributes.GetFault();
+        return false;
+    }
+    m_spCursor = VTextureManager::Instance().Load2DTextureFromFile(texture.c_str());
+    return true;
+}
+
+bool VGUIResources::ReadNamedLook(const TiXmlElement& element, std::string& fault)
+{
+    const char* szName = element.Attribute("name");
+    VControlLook look;
+    if (!szName || !*szName) {
+        fault = "a <look> needs a name";
+        return false;
+    }
+    if (!ReadLook(element, look, fault))
+        return false;
+    if (NamedLook* pOld = FindNamed(m_looks, szName))
+        pOld->m_look = look;
+    else
+        m_looks.push_back({szName, look});
     return true;
 }
 
@@ -155,18 +177,14 @@ void VGUIResources::Clear()
 
 VisFont_cl* VGUIResources::FindFont(const char* szName) const
 {
-    for (const NamedFont& f : m_fonts)
-        if (VStringUtil::EqualsNoCase(f.m_sName, szName ? szName : ""))
-            return f.m_spFont.GetPtr();
-    return nullptr;
+    const NamedFont* pFound = FindNamed(m_fonts, szName);
+    return pFound ? pFound->m_spFont.GetPtr() : nullptr;
 }
 
 const VControlLook* VGUIResources::FindLook(const char* szName) const
 {
-    for (const NamedLook& l : m_looks)
-        if (VStringUtil::EqualsNoCase(l.m_sName, szName ? szName : ""))
-            return &l.m_look;
-    return nullptr;
+    const NamedLook* pFound = FindNamed(m_looks, szName);
+    return pFound ? &pFound->m_look : nullptr;
 }
 
 VisFont_cl* VGUIResources::ResolveFont(const char* szNameOrFile) const

@@ -35,6 +35,9 @@ public:
 
 private:
     bool ReadFile(const TiXmlElement& root, std::string& fault);
+    bool ReadFont(const TiXmlElement& element, std::string& fault);
+    bool ReadCursor(const TiXmlElement& element, std::string& fault);
+    bool ReadNamedLook(const TiXmlElement& element, std::string& fault);
     bool ReadState(const TiXmlElement& state, VControlLook& look, std::string& fault) const;
 
     struct NamedFont

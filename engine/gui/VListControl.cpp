@@ -41,6 +41,8 @@ void VListControl::RemoveItem(VListControlItem* pItem)
 {
     if (m_spSelected == pItem)
         m_spSelected = nullptr;
+    if (m_pMouseOverItem == pItem)
+        m_pMouseOverItem = nullptr;
     std::erase_if(m_items, [pItem](const VSmartPtr<VListControlItem>& sp) { return sp == pItem; });
     SetScrollIndex(m_iScrollIndex);
 }
@@ -48,6 +50,7 @@ void VListControl::RemoveItem(VListControlItem* pItem)
 void VListControl::Reset()
 {
     m_spSelected = nullptr;
+    m_pMouseOverItem = nullptr;
     m_items.clear();
     m_iScrollIndex = 0;
 }
@@ -110,6 +113,20 @@ VListControlItem* VListControl::GetItemAtPoint(float fAbsX, float fAbsY) const
     return GetItemAt(m_iScrollIndex + iRow);
 }
 
+void VListControl::OnMouseOver(const VGUIUserInfo_t& user)
+{
+    m_pMouseOverItem = GetItemAtPoint(user.m_fMouseX, user.m_fMouseY);
+}
+
+VWindowState VListControl::ItemState(const VListControlItem& item) const
+{
+    if (!item.IsEnabled() || !IsEnabled())
+        return VWindowState::Disabled;
+    if (m_spSelected == &item)
+        return VWindowState::Selected;
+    return GetMouseOverItem() == &item ? VWindowState::MouseOver : VWindowState::Normal;
+}
+
 bool VListControl::OnMouseDown(VItemEvent& event)
 {
     VListControlItem* pItem = GetItemAtPoint(event.m_fMouseX, event.m_fMouseY);
@@ -129,9 +146,7 @@ void VListControl::OnPaint(IVRender2DInterface* pRI)
     for (int i = m_iScrollIndex; i < GetItemCount() && y + fHeight <= GetAbsPosY() + GetSizeY();
          ++i, y += fHeight) {
         const VListControlItem& item = *m_items[size_t(i)];
-        const VWindowState eState = !item.IsEnabled() || !IsEnabled() ? VWindowState::Disabled
-                                    : m_spSelected == &item           ? VWindowState::Selected
-                                                                      : VWindowState::Normal;
+        const VWindowState eState = ItemState(item);
         const VControlLook::State& own = item.GetLook().Get(eState);
         const VisFont_cl* pFont = own.m_spFont ? own.m_spFont.GetPtr() : GetFont(eState);
         const VColorRef color = item.HasOwnColors() ? own.m_textColor : GetLook().Get(eState).m_textColor;

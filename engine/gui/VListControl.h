@@ -42,6 +42,9 @@ public:
     // The item at a point in client pixels; null between or below the items.
     VListControlItem* GetItemAtPoint(float fAbsX, float fAbsY) const;
 
+    // The item under the cursor while the list has the mouse; null otherwise.
+    VListControlItem* GetMouseOverItem() const { return IsMouseOver() ? m_pMouseOverItem : nullptr; }
+    void OnMouseOver(const VGUIUserInfo_t& user) override;
     bool OnMouseDown(VItemEvent& event) override;
     void OnPaint(IVRender2DInterface* pRI) override;
 
@@ -49,8 +52,12 @@ protected:
     VListControl(const VListControl& other);
 
 private:
+    // The state an item is drawn in.
+    VWindowState ItemState(const VListControlItem& item) const;
+
     std::vector<VSmartPtr<VListControlItem>> m_items;
     VSmartPtr<VListControlItem> m_spSelected;
     float m_fItemHeight = 0.0f;
     int m_iScrollIndex = 0;
+    VListControlItem* m_pMouseOverItem = nullptr; // one of m_items, or null
 };

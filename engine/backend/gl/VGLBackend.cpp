@@ -148,13 +148,22 @@ void VGLBackend::Close()
     m_bOpen = false;
 }
 
-void VGLBackend::BeginFrame()
+void VGLBackend::PlacePointer()
 {
     int iWidth = 0, iHeight = 0;
     m_window.GetDrawableSize(iWidth, iHeight);
-    if (iWidth > 0 && iHeight > 0 && m_iConfigWidth > 0 && m_iConfigHeight > 0)
-        m_events.SetPointerScale(float(m_iConfigWidth) / float(iWidth),
-                                 float(m_iConfigHeight) / float(iHeight));
+    const bool bScaled = iWidth > 0 && iHeight > 0 && m_iConfigWidth > 0 && m_iConfigHeight > 0;
+    const float fScaleX = bScaled ? float(m_iConfigWidth) / float(iWidth) : 1.0f;
+    const float fScaleY = bScaled ? float(m_iConfigHeight) / float(iHeight) : 1.0f;
+    m_events.SetPointerScale(fScaleX, fScaleY);
+    float fWarpX = 0.0f, fWarpY = 0.0f;
+    if (VInputDeviceManager::Instance().GetMouse().TakeWarp(fWarpX, fWarpY))
+        m_window.WarpPointer(int(fWarpX / fScaleX), int(fWarpY / fScaleY));
+}
+
+void VGLBackend::BeginFrame()
+{
+    PlacePointer();
     const VSDLEventPump::Result events = m_events.Pump();
     m_bQuitRequested = m_bQuitRequested || events.bQuit;
     // The pointer stays with the game while it has the focus and is free as soon as it goes,

@@ -58,6 +58,8 @@ private:
     bool Open(const VVideoConfig& config);
     void Close();
     void FollowRealTime(bool bReal);
+    // The pointer's scale from window to screen pixels, and a move the game asked for.
+    void PlacePointer();
     // Binds the target's framebuffer (the window for the screen) and its viewport; false when
     // it cannot be drawn into.
     bool BindTarget(const VisRenderContext_cl& target, TargetSize& size);

@@ -100,6 +100,12 @@ void VGLWindow::GetDrawableSize(int& iWidth, int& iHeight) const
         SDL_GL_GetDrawableSize(m_pWindow, &iWidth, &iHeight);
 }
 
+void VGLWindow::WarpPointer(int x, int y)
+{
+    if (m_pWindow)
+        SDL_WarpMouseInWindow(m_pWindow, x, y);
+}
+
 void VGLWindow::SetRelativeMouse(bool bRelative)
 {
     if (m_pWindow && SDL_SetRelativeMouseMode(bRelative ? SDL_TRUE : SDL_FALSE) != 0)

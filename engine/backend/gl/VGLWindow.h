@@ -23,6 +23,8 @@ public:
     void GetDrawableSize(int& iWidth, int& iHeight) const;
     // Hides the pointer and reports motion without edges while the game has the focus.
     void SetRelativeMouse(bool bRelative);
+    // Puts the pointer there, in window pixels.
+    void WarpPointer(int x, int y);
 
 private:
     bool CreateContext();
