@@ -1,6 +1,6 @@
 // The game in a real window on an X server of its own: the first logo and then the world
-// appear in the window, F8 saves what is on screen, W and the mouse move the camera, Escape and
-// Return go to the menu and back, and closing ends the game cleanly. Driven
+// appear in the window, F8 saves what is on screen, W and the mouse move the camera, Escape goes
+// to the menu and back, and closing ends the game cleanly. Driven
 // from outside with xdotool, as a player would; skipped, saying why, where there is no X server
 // or no xdotool.
 #include "gl/GameWindowFixture.h"
@@ -26,6 +26,11 @@ using Clock = std::chrono::steady_clock;
 class GameWindowTest : public GameWindowFixture
 {
 protected:
+    // The middles of the main menu's NEWGAME and the new-game page's START_GAME, as their
+    // layouts place them (dialog at 80, 180; buttons 300 x 40 at 30, 70 and 30, 130).
+    static constexpr float NEW_GAME_X = 260.0f, NEW_GAME_Y = 270.0f;
+    static constexpr float START_GAME_X = 260.0f, START_GAME_Y = 330.0f;
+
     // The game's own message names the picture once it is written.
     static std::vector<std::string> SavedScreenshots(const std::string& log)
     {
@@ -78,14 +83,17 @@ protected:
         return false;
     }
 
-    // Escape skips the logos to the main menu, where Return starts a new game; true once the
-    // world is on screen, in that screenshot.
+    // Escape skips the logos to the main menu, where a click on the new game and one on the
+    // start of the game start it; true once the world is on screen, in that screenshot.
     bool StartNewGame(const LauncherProcess& game, std::string& path, ScreenPicture& screen)
     {
         if (!Xdotool("key Escape"))
             return false;
         std::this_thread::sleep_for(500ms);
-        if (!Xdotool("key Return"))
+        if (!ClickInWindow(game, NEW_GAME_X, NEW_GAME_Y))
+            return false;
+        std::this_thread::sleep_for(500ms);
+        if (!ClickInWindow(game, START_GAME_X, START_GAME_Y))
             return false;
         return WaitFor(30s,
                        [&] { return game.Log().find("Time for loading the map") != std::string::npos; }) &&
@@ -160,7 +168,7 @@ TEST_F(GameWindowTest, TheLogoShowsInTheWindowAndInItsScreenshot)
     EXPECT_EQ(game.Stop(10s), 0) << game.Log();
 }
 
-TEST_F(GameWindowTest, ReturnInTheMenuShowsTheCityUnderADaySky)
+TEST_F(GameWindowTest, TheMenuStartsAGameThatShowsTheCityUnderADaySky)
 {
     TempDir home;
     LauncherProcess game(home);
@@ -182,7 +190,7 @@ TEST_F(GameWindowTest, ReturnInTheMenuShowsTheCityUnderADaySky)
 }
 
 // How to play, as the README tells it: W and the mouse move the camera, Escape opens the menu
-// (which keeps the mouse from the game) and Return goes back to the game.
+// (which keeps the mouse from the game) and Escape again goes back to the game.
 TEST_F(GameWindowTest, TheCameraFliesWithWAndTheMouseAndTheMenuComesAndGoes)
 {
     TempDir home;
@@ -192,20 +200,20 @@ TEST_F(GameWindowTest, TheCameraFliesWithWAndTheMouseAndTheMenuComesAndGoes)
     ScreenPicture start;
     ASSERT_TRUE(StartNewGame(game, path, start)) << "the world did not come up\n" << game.Log();
 
-    ScreenPicture flown, turned, inMenu, back;
+    ScreenPicture flown, turned, inMenu, stillInMenu, back, turnedBack;
     ASSERT_TRUE(ScreenshotAfter(game, "keydown w sleep 2 keyup w", flown)) << game.Log();
     EXPECT_GT(ShareChanged(start, flown), 0.01) << "W did not move the camera";
     ASSERT_TRUE(ScreenshotAfter(game, "mousemove_relative -- 100 0", turned)) << game.Log();
     EXPECT_GT(ShareChanged(flown, turned), 0.02) << "the mouse did not turn the camera";
 
-    ASSERT_TRUE(Xdotool("key Escape"));
-    std::this_thread::sleep_for(300ms);
-    ASSERT_TRUE(ScreenshotAfter(game, "mousemove_relative -- 100 0", inMenu)) << game.Log();
-    EXPECT_LT(ShareChanged(turned, inMenu), 0.01) << "the mouse turned the camera behind the menu";
-    ASSERT_TRUE(Xdotool("key Return"));
-    std::this_thread::sleep_for(300ms);
-    ASSERT_TRUE(ScreenshotAfter(game, "mousemove_relative -- 100 0", back)) << game.Log();
-    EXPECT_GT(ShareChanged(inMenu, back), 0.02) << "Return did not give the game the mouse back";
+    // The menu stands over the game: only its cursor follows the mouse.
+    ASSERT_TRUE(ScreenshotAfter(game, "key Escape sleep 0.3", inMenu)) << game.Log();
+    EXPECT_GT(ShareChanged(turned, inMenu), 0.5) << "no menu came over the game";
+    ASSERT_TRUE(ScreenshotAfter(game, "mousemove_relative -- 100 0", stillInMenu)) << game.Log();
+    EXPECT_LT(ShareChanged(inMenu, stillInMenu), 0.01) << "the mouse turned the camera behind the menu";
+    ASSERT_TRUE(ScreenshotAfter(game, "key Escape sleep 0.3", back)) << game.Log();
+    ASSERT_TRUE(ScreenshotAfter(game, "mousemove_relative -- 100 0", turnedBack)) << game.Log();
+    EXPECT_GT(ShareChanged(back, turnedBack), 0.02) << "Escape did not give the game the mouse back";
 
     EXPECT_EQ(game.Stop(10s), 0) << game.Log();
 }
