@@ -4,7 +4,6 @@
 #include "engine/core/VisEntityManager.h"
 #include "engine/core/VisZoneResourceManager.h"
 #include "engine/core/VisZoneResource_cl.h"
-#include "game/ui/MainMenu.h"
 #include "support/GameFixture.h"
 
 namespace {
@@ -15,15 +14,15 @@ class WorldLifecycleTest : public GameFixture
 
 TEST_F(WorldLifecycleTest, FromTheLogosThroughAGameToACleanShutdown)
 {
-    MainMenu::Close();
-    const int menus = MainMenu::s_iOpenCount;
+    VGUIScriptedDriver player;
+    player.Click("NEWGAME").Click("START_GAME");
     g_pGameApp->CreateLogoMasks();
     for (int i = 0; i < 3000 && g_pGameApp->IsLogoSequenceActive(); ++i)
         ASSERT_TRUE(GameModule::Run());
-    EXPECT_EQ(MainMenu::s_iOpenCount, menus + 1);
+    EXPECT_TRUE(GameManager::Instance().m_iFlags & GameManager::FLAG_LOAD_REQUESTED)
+        << "the main menu after the logos started no game";
+    EXPECT_FALSE(player.HasFailed()) << player.GetFailure();
 
-    // What the main menu's new game does.
-    GameManager::Instance().m_iFlags |= GameManager::FLAG_LOAD_REQUESTED;
     ASSERT_TRUE(GameModule::Run());
     ASSERT_TRUE(g_pGameApp->m_bSceneLoaded);
     EXPECT_FALSE(GameManager::Instance().m_bGameRunning);

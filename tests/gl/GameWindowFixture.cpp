@@ -71,6 +71,17 @@ bool GameWindowFixture::FocusWindowOf(const LauncherProcess& game)
     return !window.empty() && Xdotool("windowfocus --sync " + window);
 }
 
+bool GameWindowFixture::ClickInWindow(const LauncherProcess& game, float x, float y)
+{
+    const std::string window = WindowOf(game);
+    const auto [width, height] = WindowSize(window);
+    if (window.empty() || !width || !height)
+        return false;
+    const int wx = int(x * float(width) / GAME_WIDTH), wy = int(y * float(height) / GAME_HEIGHT);
+    return Xdotool("mousemove --window " + window + " " + std::to_string(wx) + " " + std::to_string(wy) +
+                   " sleep 0.2 click 1");
+}
+
 std::string GameWindowFixture::XdotoolCommand(const std::string& arguments)
 {
     return "timeout 20 xdotool " + arguments + " 2>/dev/null";

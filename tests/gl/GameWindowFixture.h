@@ -38,6 +38,10 @@ protected:
     static std::pair<int, int> WindowSize(const std::string& window);
     // Waits for the game's window and gives it the keyboard.
     static bool FocusWindowOf(const LauncherProcess& game);
+    // A left click at a point of the game's screen (the 1280 x 720 of the shipped settings),
+    // wherever the window stands and whatever its size.
+    static bool ClickInWindow(const LauncherProcess& game, float x, float y);
+    static constexpr float GAME_WIDTH = 1280.0f, GAME_HEIGHT = 720.0f;
 
 private:
     static std::string XdotoolCommand(const std::string& arguments);

@@ -1,6 +1,6 @@
 // The game in a real window on an X server of its own: the first logo and then the world
-// appear in the window, F8 saves what is on screen, W and the mouse move the camera, Escape and
-// Return go to the menu and back, and closing ends the game cleanly. Driven
+// appear in the window, F8 saves what is on screen, W and the mouse move the camera, Escape goes
+// to the menu and back, and closing ends the game cleanly. Driven
 // from outside with xdotool, as a player would; skipped, saying why, where there is no X server
 // or no xdotool.
 #include "gl/GameWindowFixture.h"
@@ -29,6 +29,11 @@ using Clock = std::chrono::steady_clock;
 class GameWindowTest : public GameWindowFixture
 {
 protected:
+    // The middles of the main menu's NEWGAME and the new-game page's START_GAME, as their
+    // layouts place them (dialog at 80, 180; buttons 300 x 40 at 30, 70 and 30, 130).
+    static constexpr float NEW_GAME_X = 260.0f, NEW_GAME_Y = 270.0f;
+    static constexpr float START_GAME_X = 260.0f, START_GAME_Y = 330.0f;
+
     // The game's own message names the picture once it is written.
     static std::vector<std::string> SavedScreenshots(const std::string& log)
     {
@@ -81,14 +86,17 @@ protected:
         return false;
     }
 
-    // Escape skips the logos to the main menu, where Return starts a new game; true once the
-    // world is on screen, in that screenshot.
+    // Escape skips the logos to the main menu, where a click on the new game and one on the
+    // start of the game start it; true once the world is on screen, in that screenshot.
     bool StartNewGame(const LauncherProcess& game, std::string& path, ScreenPicture& screen)
     {
         if (!Xdotool("key Escape"))
             return false;
         std::this_thread::sleep_for(500ms);
-        if (!Xdotool("key Return"))
+        if (!ClickInWindow(game, NEW_GAME_X, NEW_GAME_Y))
+            return false;
+        std::this_thread::sleep_for(500ms);
+        if (!ClickInWindow(game, START_GAME_X, START_GAME_Y))
             return false;
         return WaitFor(30s,
                        [&] { return game.Log().find("Time for loading the map") != std::string::npos; }) &&
@@ -163,7 +171,7 @@ TEST_F(GameWindowTest, TheLogoShowsInTheWindowAndInItsScreenshot)
     EXPECT_EQ(game.Stop(10s), 0) << game.Log();
 }
 
-TEST_F(GameWindowTest, ReturnInTheMenuShowsTheCityUnderADaySky)
+TEST_F(GameWindowTest, TheMenuStartsAGameThatShowsTheCityUnderADaySky)
 {
     TempDir home;
     LauncherProcess game(home);
@@ -185,7 +193,7 @@ TEST_F(GameWindowTest, ReturnInTheMenuShowsTheCityUnderADaySky)
 }
 
 // How to play, as the README tells it: the mouse tilts the player's view, Escape opens the menu
-// (which keeps the mouse from the game) and Return goes back to the game.
+// (which keeps the mouse from the game) and Escape again goes back to the game.
 TEST_F(GameWindowTest, TheMouseTiltsTheViewAndTheMenuComesAndGoes)
 {
     TempDir home;
@@ -195,18 +203,18 @@ TEST_F(GameWindowTest, TheMouseTiltsTheViewAndTheMenuComesAndGoes)
     ScreenPicture start;
     ASSERT_TRUE(StartNewGame(game, path, start)) << "the world did not come up\n" << game.Log();
 
-    ScreenPicture tilted, inMenu, back;
+    ScreenPicture tilted, inMenu, stillInMenu, back, tiltedBack;
     ASSERT_TRUE(ScreenshotAfter(game, "mousemove_relative -- 0 100", tilted)) << game.Log();
     EXPECT_GT(ShareChanged(start, tilted), 0.02) << "the mouse did not tilt the view";
 
-    ASSERT_TRUE(Xdotool("key Escape"));
-    std::this_thread::sleep_for(300ms);
-    ASSERT_TRUE(ScreenshotAfter(game, "mousemove_relative -- 0 -100", inMenu)) << game.Log();
-    EXPECT_LT(ShareChanged(tilted, inMenu), 0.01) << "the mouse tilted the view behind the menu";
-    ASSERT_TRUE(Xdotool("key Return"));
-    std::this_thread::sleep_for(300ms);
-    ASSERT_TRUE(ScreenshotAfter(game, "mousemove_relative -- 0 -100", back)) << game.Log();
-    EXPECT_GT(ShareChanged(inMenu, back), 0.02) << "Return did not give the game the mouse back";
+    // The menu stands over the game: only its cursor follows the mouse.
+    ASSERT_TRUE(ScreenshotAfter(game, "key Escape sleep 0.3", inMenu)) << game.Log();
+    EXPECT_GT(ShareChanged(tilted, inMenu), 0.5) << "no menu came over the game";
+    ASSERT_TRUE(ScreenshotAfter(game, "mousemove_relative -- 0 -100", stillInMenu)) << game.Log();
+    EXPECT_LT(ShareChanged(inMenu, stillInMenu), 0.01) << "the mouse tilted the view behind the menu";
+    ASSERT_TRUE(ScreenshotAfter(game, "key Escape sleep 0.3", back)) << game.Log();
+    ASSERT_TRUE(ScreenshotAfter(game, "mousemove_relative -- 0 -100", tiltedBack)) << game.Log();
+    EXPECT_GT(ShareChanged(back, tiltedBack), 0.02) << "Escape did not give the game the mouse back";
 
     EXPECT_EQ(game.Stop(10s), 0) << game.Log();
 }

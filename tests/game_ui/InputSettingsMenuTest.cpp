@@ -1,0 +1,246 @@
+// The input settings menu: a binding taken by pressing the input, Escape and Delete while
+// capturing, the prompt where an action that can be active at the same time has the input, the
+// steering pair that shares one controller axis, and APPLY and RESET_TO_DEFAULTS with Input.xml.
+#include "engine/gui/VPushButton.h"
+#include "game/core/input/InputAction.h"
+#include "game/core/input/InputManager.h"
+#include "game/ui/InputSettingsMenu.h"
+#include "game/ui/MessageWindow.h"
+#include "tests/game_ui/MenuFixture.h"
+
+#include <filesystem>
+#include <fstream>
+#include <algorithm>
+#include <sstream>
+
+namespace {
+
+constexpr int KEY = InputAction::DEVICE_KEYBOARD;
+constexpr int PAD = InputAction::DEVICE_GAME_CONTROLLER;
+// The rows are made 800 pixels right of the dialog and 100 down, 20 apart; the dialog is at 0, 0.
+constexpr float BUTTON_X = 806.0f, FIRST_ROW_Y = 108.0f, ROW_SPACING = 20.0f;
+
+class InputSettingsMenuTest : public MenuFixture
+{
+protected:
+    VGUIScriptedDriver& OpenInputSettings() { return Script().Click("SETTINGS").Click("INPUT_SETTINGS"); }
+    static InputSettingsMenu& Menu() { return *InputSettingsMenu::s_pInstance; }
+    static InputControlElement& Row(int iGroup, int iColumn, int iRow)
+    {
+        return *Menu().m_rows.GetList(iGroup, iColumn)[iRow];
+    }
+    static int Position(int iGroup, const char* szAction)
+    {
+        const auto& actions = InputManager::Instance().actions[iGroup];
+        for (size_t i = 0; i < actions.size(); ++i)
+            if (actions[i]->name == szAction)
+                return int(i);
+        return -1;
+    }
+    static Step Capture(int iGroup, int iColumn, int iRow, int iDevice, int iCode)
+    {
+        return [=](IVGUIContext&, VDialog&) { Menu().Capture(Row(iGroup, iColumn, iRow), iDevice, iCode); };
+    }
+    static Step Bind(int iGroup, int iColumn, int iRow, int iDevice, int iCode)
+    {
+        return [=](IVGUIContext&, VDialog&) {
+            InputControlElement& row = Row(iGroup, iColumn, iRow);
+            row.deviceType = iDevice;
+            row.code = iCode;
+            row.name = "bound";
+        };
+    }
+    static std::string Empty() { return GameString("EmptyInputSlot"); }
+    static std::string FileText(const std::string& path)
+    {
+        std::ifstream file(path);
+        std::stringstream text;
+        text << file.rdbuf();
+        return text.str();
+    }
+    static std::string UserInputFile()
+    {
+        std::string path = InputManager::Instance().GetBindingsPath();
+        std::replace(path.begin(), path.end(), '\\', '/');
+        return path;
+    }
+};
+
+TEST_F(InputSettingsMenuTest, AKeyPressedOnABindingButtonIsAppliedToInputXmlAndReadBack)
+{
+    OpenInputSettings()
+        .ClickAt(BUTTON_X, FIRST_ROW_Y)
+        .Call([](IVGUIContext&, VDialog&) {
+            EXPECT_EQ(InputManager::Instance().inputMode, InputManager::INPUT_MODE_CAPTURE);
+            EXPECT_EQ(Row(0, 0, 0).button->GetText(), "") << "the button waits for the input";
+        })
+        .Key(VKEY_K)
+        .Wait(1)
+        .Call([](IVGUIContext&, VDialog&) {
+            EXPECT_EQ(Row(0, 0, 0).deviceType, KEY);
+            EXPECT_EQ(Row(0, 0, 0).code, VKEY_K);
+            EXPECT_EQ(InputManager::Instance().inputMode, InputManager::INPUT_MODE_GAME)
+                << "the captured press reached the menu too";
+        })
+        .Click("APPLY")
+        .Call(Leave());
+    OpenMainMenu();
+    ExpectPlayed();
+    InputAction* forward = InputManager::Instance().GetAction(InputManager::GROUP_MOVEMENT, 0);
+    EXPECT_EQ(forward->control1.device, KEY);
+    EXPECT_EQ(forward->control1.code, VKEY_K);
+    forward->control1 = {};
+    InputManager::Instance().LoadBindings();
+    forward = InputManager::Instance().GetAction(InputManager::GROUP_MOVEMENT, 0);
+    EXPECT_EQ(forward->control1.code, VKEY_K) << "Input.xml does not hold the new key";
+}
+
+TEST_F(InputSettingsMenuTest, EscapeWhileCapturingKeepsTheOldBindingAndTheMenu)
+{
+    std::string before, after;
+    OpenInputSettings()
+        .Call([&](IVGUIContext&, VDialog&) { before = Row(0, 0, 0).button->GetText(); })
+        .ClickAt(BUTTON_X, FIRST_ROW_Y)
+        .Key(VKEY_ESCAPE)
+        .Wait(2)
+        .Call([&](IVGUIContext&, VDialog& dialog) {
+            after = Row(0, 0, 0).button->GetText();
+            EXPECT_EQ(&dialog, InputSettingsMenu::s_pInstance) << "Escape left the menu";
+            EXPECT_TRUE(Menu().IsVisible());
+        })
+        .Call(Leave());
+    OpenMainMenu();
+    ExpectPlayed();
+    EXPECT_FALSE(before.empty());
+    EXPECT_EQ(after, before);
+}
+
+TEST_F(InputSettingsMenuTest, DeleteEmptiesABoundRowAndBindsTheDeleteKeyOnAnEmptyOne)
+{
+    OpenInputSettings()
+        .Call(Capture(0, 0, 0, KEY, VKEY_DELETE))
+        .Call([](IVGUIContext&, VDialog&) {
+            EXPECT_EQ(Row(0, 0, 0).name, Empty());
+            EXPECT_EQ(Row(0, 0, 0).button->GetText(), Empty());
+            EXPECT_EQ(Row(0, 0, 0).deviceType, InputAction::DEVICE_NONE);
+        })
+        .Call(Capture(0, 0, 0, KEY, VKEY_DELETE))
+        .Call([](IVGUIContext&, VDialog&) {
+            EXPECT_EQ(Row(0, 0, 0).deviceType, KEY);
+            EXPECT_EQ(Row(0, 0, 0).code, VKEY_DELETE);
+            EXPECT_EQ(Row(0, 0, 0).name, InputManager::Instance().GetControlName(KEY, VKEY_DELETE));
+        })
+        .Call(Leave());
+    OpenMainMenu();
+    ExpectPlayed();
+}
+
+TEST_F(InputSettingsMenuTest, AConflictPromptsAndOkClearsTheOtherWhileCancelRestores)
+{
+    static constexpr int CODE = VKEY_INSERT;
+    OpenInputSettings()
+        .Call(Bind(InputManager::GROUP_INTERACTION, 0, 0, KEY, CODE))
+        .Call(Capture(InputManager::GROUP_CAR, 0, 0, KEY, CODE))
+        // The prompt's modal show runs these steps.
+        .Call([](IVGUIContext&, VDialog& dialog) { EXPECT_EQ(&dialog, MessageWindow::s_pInstance); })
+        .Click("OK")
+        .Call([](IVGUIContext&, VDialog& dialog) {
+            EXPECT_EQ(&dialog, InputSettingsMenu::s_pInstance);
+            EXPECT_TRUE(Menu().IsVisible());
+            EXPECT_EQ(Row(InputManager::GROUP_CAR, 0, 0).code, CODE);
+            EXPECT_EQ(Row(InputManager::GROUP_INTERACTION, 0, 0).deviceType, InputAction::DEVICE_NONE);
+            EXPECT_EQ(Row(InputManager::GROUP_INTERACTION, 0, 0).name, Empty());
+        })
+        .Call(Bind(InputManager::GROUP_INTERACTION, 0, 1, KEY, VKEY_HOME))
+        .Call([](IVGUIContext&, VDialog&) {
+            InputControlElement& car = Row(InputManager::GROUP_CAR, 0, 1);
+            car.deviceType = KEY;
+            car.code = VKEY_F3;
+            car.name = "F3";
+        })
+        .Call(Capture(InputManager::GROUP_CAR, 0, 1, KEY, VKEY_HOME))
+        .Click("CANCEL")
+        .Call([](IVGUIContext&, VDialog&) {
+            const InputControlElement& car = Row(InputManager::GROUP_CAR, 0, 1);
+            EXPECT_EQ(car.code, VKEY_F3);
+            EXPECT_EQ(car.name, "F3");
+            EXPECT_EQ(car.button->GetText(), "F3");
+            EXPECT_EQ(Row(InputManager::GROUP_INTERACTION, 0, 1).code, VKEY_HOME);
+            EXPECT_EQ(InputManager::Instance().captureCallback, nullptr);
+        })
+        .Call(Leave());
+    OpenMainMenu();
+    ExpectPlayed();
+}
+
+TEST_F(InputSettingsMenuTest, TheSameKeyForACarAndAStreetcarActionNeverPrompts)
+{
+    OpenInputSettings()
+        .Call(Bind(InputManager::GROUP_CAR, 0, 2, KEY, VKEY_KP_0))
+        .Call(Capture(InputManager::GROUP_STREETCAR, 0, 2, KEY, VKEY_KP_0))
+        .Call([](IVGUIContext&, VDialog& dialog) {
+            EXPECT_EQ(&dialog, InputSettingsMenu::s_pInstance) << "a prompt came up";
+            EXPECT_EQ(Row(InputManager::GROUP_CAR, 0, 2).code, VKEY_KP_0);
+            EXPECT_EQ(Row(InputManager::GROUP_STREETCAR, 0, 2).code, VKEY_KP_0);
+        })
+        .Call(Leave());
+    OpenMainMenu();
+    ExpectPlayed();
+}
+
+TEST_F(InputSettingsMenuTest, TheSteeringPairSharesAnAxisAndAConfirmedConflictClearsTheOtherRowToo)
+{
+    constexpr int AXIS = 999;
+    constexpr int CAR = InputManager::GROUP_CAR;
+    int left = -1, right = -1;
+    OpenInputSettings()
+        .Call([&](IVGUIContext&, VDialog&) {
+            left = Position(CAR, "steerleft");
+            right = Position(CAR, "steerright");
+            ASSERT_GE(left, 0);
+            ASSERT_GE(right, 0);
+        })
+        .Call(Bind(InputManager::GROUP_INTERACTION, 1, 3, PAD, AXIS))
+        .Call([&](IVGUIContext&, VDialog&) { Menu().Capture(Row(CAR, 1, left), PAD, AXIS); })
+        .Click("OK")
+        .Call([&](IVGUIContext&, VDialog&) {
+            EXPECT_EQ(Row(CAR, 1, right).deviceType, PAD);
+            EXPECT_EQ(Row(CAR, 1, right).code, AXIS) << "one axis steers both ways";
+            EXPECT_EQ(Row(InputManager::GROUP_INTERACTION, 1, 3).deviceType, InputAction::DEVICE_NONE)
+                << "the confirmed override left the axis with the other action";
+        })
+        .Call([&](IVGUIContext&, VDialog&) { Menu().Capture(Row(CAR, 1, right), KEY, VKEY_DELETE); })
+        .Call([&](IVGUIContext&, VDialog&) {
+            EXPECT_EQ(Row(CAR, 1, left).deviceType, InputAction::DEVICE_NONE);
+            EXPECT_EQ(Row(CAR, 1, right).deviceType, InputAction::DEVICE_NONE);
+        })
+        .Call(Leave());
+    OpenMainMenu();
+    ExpectPlayed();
+}
+
+TEST_F(InputSettingsMenuTest, ResetToDefaultsConfirmedRestoresTheShippedFileAndCancelledChangesNothing)
+{
+    OpenInputSettings().Call(Capture(0, 0, 0, KEY, VKEY_K)).Click("APPLY").Call(Leave());
+    OpenMainMenu();
+    const std::string shipped = FileText(std::string(SOLVARA_DATA_DIR) + "/Config/Input.xml");
+    const std::string changed = FileText(UserInputFile());
+    ASSERT_NE(changed, shipped);
+
+    OpenInputSettings().Click("RESET_TO_DEFAULTS").Click("CANCEL").Wait(1).Call([](IVGUIContext&, VDialog& dialog) {
+        EXPECT_EQ(&dialog, InputSettingsMenu::s_pInstance);
+        EXPECT_TRUE(Menu().IsVisible());
+    });
+    Script().Call(Leave());
+    OpenMainMenuAgain();
+    EXPECT_EQ(FileText(UserInputFile()), changed);
+
+    OpenInputSettings().Click("RESET_TO_DEFAULTS").Click("OK").Call(Leave());
+    OpenMainMenuAgain();
+    ExpectPlayed();
+    EXPECT_EQ(FileText(UserInputFile()), shipped);
+    EXPECT_NE(InputManager::Instance().GetAction(InputManager::GROUP_MOVEMENT, 0)->control1.code, VKEY_K)
+        << "the defaults are not active";
+}
+
+} // namespace
