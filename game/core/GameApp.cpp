@@ -32,9 +32,44 @@
 #include "game/vehicles/route/RouteSystem.h"
 
 #include <algorithm>
+#include <csignal>
 #include <tinyxml.h>
 
 namespace {
+
+// A quit signal that the launcher takes (SIGTERM, SIGINT) while a modal menu runs all its frames
+// inside one run call: the launcher asks only between run calls, so the module watches too and
+// hands the signal on to the launcher's own handler.
+volatile std::sig_atomic_t s_quitSignal = 0;
+struct sigaction s_launcherHandlers[2];
+
+void OnQuitSignal(int signal)
+{
+    s_quitSignal = signal;
+    const struct sigaction& previous = s_launcherHandlers[signal == SIGINT ? 1 : 0];
+    if (previous.sa_handler != SIG_DFL && previous.sa_handler != SIG_IGN)
+        previous.sa_handler(signal);
+}
+
+void WatchQuitSignals()
+{
+    s_quitSignal = 0;
+    struct sigaction action = {};
+    action.sa_handler = OnQuitSignal;
+    sigemptyset(&action.sa_mask);
+    int i = 0;
+    for (int signal : {SIGTERM, SIGINT}) {
+        struct sigaction previous = {};
+        sigaction(signal, nullptr, &previous);
+        // Without a handler of the launcher's the signal ends the process as it always did.
+        if (previous.sa_handler != SIG_DFL && previous.sa_handler != SIG_IGN &&
+            previous.sa_handler != OnQuitSignal) {
+            s_launcherHandlers[i] = previous;
+            sigaction(signal, &action, nullptr);
+        }
+        ++i;
+    }
+}
 
 constexpr unsigned int STARTUP_FLAGS = 0xCA;
 constexpr int APP_KEY_CONTROLS = 119;
@@ -100,6 +135,7 @@ void GameApp::AddDataDirectoryCandidates(const char* szName)
 bool GameApp::StartEngine()
 {
     VBackendChoice::InstallFromEnvironment();
+    WatchQuitSignals();
     LoadSettings();
     ApplyVideoSettings();
     VisionApp_cl::SetApplication(this);
@@ -162,8 +198,6 @@ void GameApp::CreateAppKeyMap()
     VKeyboard& keyboard = VInputDeviceManager::Instance().GetKeyboard();
     m_pAppKeyMap->MapTrigger(APP_KEY_ESCAPE, keyboard, VKEY_ESCAPE, once);
     m_pAppKeyMap->MapTrigger(APP_KEY_SCREENSHOT, keyboard, VKEY_F8, once);
-    m_pAppKeyMap->MapTrigger(APP_KEY_CONFIRM, keyboard, VKEY_ENTER, once);
-    m_pAppKeyMap->MapTrigger(APP_KEY_CONFIRM, keyboard, VKEY_KP_ENTER, once);
 }
 
 bool GameApp::Run()
@@ -175,7 +209,8 @@ bool GameApp::Run()
         UpdateLogos();
     UpdateFrame();
     const bool bEngineResult = VisionApp_cl::Run();
-    if (IsQuitRequested())
+    // A quit signal reaches the launcher only between run calls; a modal menu's frames are all in one.
+    if (IsQuitRequested() || s_quitSignal)
         m_bQuit = true;
     return m_bQuit ? false : bEngineResult;
 }
@@ -196,8 +231,6 @@ void GameApp::HandleApplicationKeys()
                  !DebugWindow::s_pInstance)
             InterfaceManager::Instance().OpenMainMenu();
     }
-    if (MainMenu::s_pInstance && m_pAppKeyMap->GetTrigger(APP_KEY_CONFIRM) != 0.0f)
-        MainMenu::Confirm();
     if (m_pAppKeyMap->GetTrigger(APP_KEY_SCREENSHOT) != 0.0f)
         SaveScreenshot();
 }

@@ -76,8 +76,9 @@ public:
 
     static constexpr int APP_KEY_ESCAPE = 0;
     static constexpr int APP_KEY_SCREENSHOT = 9;
-    static constexpr int APP_KEY_CONFIRM = 10;
     VInputMap* GetAppKeyMap() const { return m_pAppKeyMap.get(); }
+    // The configured screen is at least 1.6 times as wide as high.
+    bool UsesWidePictures() const;
 
 private:
     void AddDataDirectoryCandidates(const char* szName);
@@ -94,7 +95,6 @@ private:
     void BeginWorldLoad();
     void EndWorldLoad();
     void ScreenBand(int& left, int& right) const;
-    bool UsesWidePictures() const;
     int ProgressMargin() const;
 
     std::string m_szSavedDirectory;

@@ -1,11 +1,14 @@
-// The GUI context every game window and menu shares, and the menus' open and close
-// bookkeeping. A close is applied at the next run call, so that a window never frees the GUI
-// resources it is still drawing from.
+// The GUI context every game window and menu shares, the menus' full-screen pictures and their
+// open and close bookkeeping. A close is applied at the next run call, so that a window never
+// frees the GUI resources it is still drawing from.
 #pragma once
 
 #include "engine/base/VRefCounter.h"
 
+class Interface;
 class IVGUIContext;
+class VGUIMainContext;
+class VisScreenMask_cl;
 
 class InterfaceManager
 {
@@ -14,22 +17,37 @@ public:
 
     void Init();
     void DeInit();
-    void CloseMenus(bool bReturnToMenu);
-    void Update();
-    void OpenMainMenu();
-    void LoadMenuSystem();
-
+    // A new reference; the caller releases it.
+    IVGUIContext* GetGUIContext() const;
+    // The context without a reference of the caller's own.
+    IVGUIContext* GetContext() const;
     static bool IsGUIContextActive();
-    bool IsClosePending() const { return m_bClosePending; }
+    void LoadMenuSystem();
+    void OpenMainMenu();
+    void CloseDialog(Interface* pWindow);
+    void CloseMenus(bool bBackToMainMenu);
+    void Update();
+
+    void ShowMenuStartScreen();
+    void ShowMenuBackground();
+    void RebuildMenuScreens();
+
+    bool IsClosePending() const { return m_iClosePending != 0; }
     bool IsMenuOpen() const { return m_bMenuOpen; }
-    IVGUIContext* GetContext() const { return m_spContext.GetPtr(); }
+    VisScreenMask_cl* GetStartScreen() const { return m_spStartScreen.GetPtr(); }
+    VisScreenMask_cl* GetBackgroundScreen() const { return m_spBackgroundScreen.GetPtr(); }
 
     bool m_bMenuOpen = false;
 
 private:
-    void ApplyPendingClose();
+    void ReleaseScreens();
+    // Builds the screen when it is missing, shows it and hides the other one.
+    void ShowScreen(VSmartPtr<VisScreenMask_cl>& shown, VSmartPtr<VisScreenMask_cl>& hidden,
+                    const char* szKey, const char* szWideKey);
 
-    VSmartPtr<IVGUIContext> m_spContext;
-    bool m_bClosePending = false;
-    bool m_bReturnToMenu = false;
+    VSmartPtr<VGUIMainContext> m_spContext;
+    bool m_bBackToMainMenu = false;
+    int m_iClosePending = 0;
+    VSmartPtr<VisScreenMask_cl> m_spStartScreen;
+    VSmartPtr<VisScreenMask_cl> m_spBackgroundScreen;
 };

@@ -8,6 +8,7 @@
 #include "engine/base/VSystemFolders.h"
 #include "engine/core/VVideo.h"
 #include "engine/core/VisRenderContext_cl.h"
+#include "engine/gui/IVGUIContext.h"
 #include "game/core/GameManager.h"
 #include "game/core/input/InputAction.h"
 #include "game/core/input/InputManager.h"
@@ -63,40 +64,47 @@ protected:
     }
 };
 
-TEST_F(GameAppTest, ReturnInTheMenuAsksForTheWorldOnlyWhenNoneIsLoaded)
+TEST_F(GameAppTest, ReturnNeitherStartsAGameNorLeavesTheMenu)
 {
     GameManager& game = GameManager::Instance();
     game.m_iFlags &= ~GameManager::FLAG_LOAD_REQUESTED;
     Press(VKEY_ENTER);
     EXPECT_FALSE(game.m_iFlags & GameManager::FLAG_LOAD_REQUESTED) << "no menu is open";
 
-    MainMenu::Open();
-    Press(VKEY_ENTER);
-    EXPECT_EQ(MainMenu::s_pInstance, nullptr);
-    EXPECT_TRUE(game.m_iFlags & GameManager::FLAG_LOAD_REQUESTED);
-    game.m_iFlags &= ~GameManager::FLAG_LOAD_REQUESTED;
-
     g_pGameApp->m_bSceneLoaded = true;
-    MainMenu::Open();
-    Press(VKEY_KP_ENTER);
-    EXPECT_EQ(MainMenu::s_pInstance, nullptr);
-    EXPECT_FALSE(game.m_iFlags & GameManager::FLAG_LOAD_REQUESTED) << "back to the running game";
+    int shown = 0;
+    VGUIScriptedDriver player;
+    player.Key(VKEY_ENTER).Key(VKEY_KP_ENTER).Wait(2).Call([&](IVGUIContext&, VDialog&) {
+        EXPECT_NE(MainMenu::s_pInstance, nullptr) << "Return left the menu";
+        EXPECT_FALSE(game.m_iFlags & GameManager::FLAG_LOAD_REQUESTED);
+    });
+    player.Call(CountMenuAndLeave(shown));
+    Press(VKEY_ESCAPE);
+    EXPECT_EQ(shown, 1);
+    EXPECT_TRUE(player.IsDone());
 }
 
 TEST_F(GameAppTest, EscapeOpensTheMenuOnlyOverALoadedScene)
 {
-    MainMenu::Close();
-    const int opened = MainMenu::s_iOpenCount;
+    int shown = 0;
+    VGUIScriptedDriver player;
+    player.Call(CountMenuAndLeave(shown));
     Press(VKEY_ESCAPE);
-    EXPECT_EQ(MainMenu::s_iOpenCount, opened);
+    EXPECT_EQ(shown, 0);
 
     g_pGameApp->m_bSceneLoaded = true;
     Press(VKEY_ESCAPE);
-    EXPECT_EQ(MainMenu::s_iOpenCount, opened + 1);
+    EXPECT_EQ(shown, 1);
+    InterfaceManager::Instance().Update(); // what the module's next run call does
+
     // With the menu up, Escape does not open it again.
+    player.Key(VKEY_ESCAPE).Wait(2).Call([](IVGUIContext&, VDialog&) {
+        EXPECT_EQ(IVGUIContext::GetModalDepth(), 1);
+    });
+    player.Call(CountMenuAndLeave(shown));
     Press(VKEY_ESCAPE);
-    EXPECT_EQ(MainMenu::s_iOpenCount, opened + 1);
-    MainMenu::Close();
+    EXPECT_EQ(shown, 2);
+    EXPECT_TRUE(player.IsDone());
 }
 
 TEST_F(GameAppTest, TheMapKeyDoesNothingWhileNoGameRuns)

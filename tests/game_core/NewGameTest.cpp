@@ -1,6 +1,6 @@
-// A new game played as a player starts it, one run call at a time: Escape skips the logos, Return
-// in the main menu starts the game, the menu closes so that the game reads its keys, Escape and
-// Return go to the menu and back, the message line shows, and a spectator camera looks out
+// A new game played as a player starts it, one run call at a time: Escape skips the logos, the main
+// menu starts the game, the menu closes so that the game reads its keys, Escape goes to the menu
+// and back, the message line shows, and a spectator camera looks out
 // from the start until the player's character is there.
 #include "engine/base/VFourCC.h"
 #include "engine/base/VInputCodes.h"
@@ -28,7 +28,6 @@ protected:
     {
         GameFixture::SetUp();
         ProvideWorldScene();
-        MainMenu::Close();
         g_pGameApp->CreateLogoMasks();
     }
     void TearDown() override
@@ -64,6 +63,24 @@ protected:
         Run();
         return value;
     }
+    // Steps in the menu that the held Escape opened: it lets go of Escape, then walks with W.
+    void InMenuHoldW(VGUIScriptedDriver& player)
+    {
+        player.Wait(2)
+            .Call([this](IVGUIContext&, VDialog&) {
+                m_menuWasUp = MainMenu::s_pInstance && UI().IsMenuOpen() && InterfaceManager::IsGUIContextActive();
+                Keyboard().SetKeyDown(VKEY_ESCAPE, false);
+                Keyboard().SetKeyDown(VKEY_W, true);
+            })
+            .Wait(2)
+            .Call([this](IVGUIContext&, VDialog&) {
+                m_walkInMenu = InputManager::Instance().GetActionValue(InputManager::GROUP_MOVEMENT, 0);
+                Keyboard().SetKeyDown(VKEY_W, false);
+            });
+    }
+    bool m_menuWasUp = false;
+    float m_walkInMenu = -1.0f;
+
     static void ExpectMenu(bool open)
     {
         EXPECT_EQ(MainMenu::s_pInstance != nullptr, open);
@@ -76,30 +93,35 @@ protected:
     }
 };
 
-TEST_F(NewGameTest, ReturnInTheMenuClosesItAndTheGameReadsItsKeys)
+TEST_F(NewGameTest, StartingFromTheMenuClosesItAndTheGameReadsItsKeys)
 {
+    VGUIScriptedDriver player;
+    InMenuHoldW(player);
+    player.Click("NEWGAME").Click("START_GAME");
     Press(VKEY_ESCAPE);
-    ExpectMenu(true);
-    EXPECT_EQ(ForwardWithW(), 0.0f) << "the menu keeps the keys";
-
-    StartNewGame();
+    for (int i = 0; i < 5 && !Game().m_bGameRunning; ++i)
+        Run();
+    Run();
+    EXPECT_TRUE(m_menuWasUp);
+    EXPECT_EQ(m_walkInMenu, 0.0f) << "the menu keeps the keys";
+    EXPECT_TRUE(Game().m_bGameRunning);
     ExpectMenu(false);
     EXPECT_FALSE(UI().IsClosePending());
     EXPECT_EQ(ForwardWithW(), 1.0f);
 }
 
-TEST_F(NewGameTest, EscapeOpensTheMenuOverTheGameAndReturnGoesBackToIt)
+TEST_F(NewGameTest, EscapeOpensTheMenuOverTheGameAndEscapeGoesBackToIt)
 {
     StartNewGame();
-    const int opened = MainMenu::s_iOpenCount;
+    VGUIScriptedDriver player;
+    InMenuHoldW(player);
+    player.Key(VKEY_ESCAPE);
     Press(VKEY_ESCAPE);
-    EXPECT_EQ(MainMenu::s_iOpenCount, opened + 1);
-    ExpectMenu(true);
-    EXPECT_EQ(ForwardWithW(), 0.0f);
-
-    Press(VKEY_ENTER);
+    EXPECT_TRUE(m_menuWasUp);
+    EXPECT_EQ(m_walkInMenu, 0.0f);
     ExpectMenu(false);
     EXPECT_TRUE(Game().m_bGameRunning);
+    EXPECT_FALSE(Game().IsPaused());
     EXPECT_FALSE(Game().m_iFlags & GameManager::FLAG_LOAD_REQUESTED) << "the same game goes on";
     EXPECT_EQ(ForwardWithW(), 1.0f);
 }

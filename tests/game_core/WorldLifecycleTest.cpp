@@ -4,8 +4,6 @@
 #include "engine/core/VisEntityManager.h"
 #include "engine/core/VisZoneResourceManager.h"
 #include "engine/core/VisZoneResource_cl.h"
-#include "engine/physics/vPhysXModule.h"
-#include "game/ui/MainMenu.h"
 #include "support/GameFixture.h"
 
 namespace {
@@ -16,15 +14,15 @@ class WorldLifecycleTest : public GameFixture
 
 TEST_F(WorldLifecycleTest, FromTheLogosThroughAGameToACleanShutdown)
 {
-    MainMenu::Close();
-    const int menus = MainMenu::s_iOpenCount;
+    VGUIScriptedDriver player;
+    player.Click("NEWGAME").Click("START_GAME");
     g_pGameApp->CreateLogoMasks();
     for (int i = 0; i < 3000 && g_pGameApp->IsLogoSequenceActive(); ++i)
         ASSERT_TRUE(GameModule::Run());
-    EXPECT_EQ(MainMenu::s_iOpenCount, menus + 1);
+    EXPECT_TRUE(GameManager::Instance().m_iFlags & GameManager::FLAG_LOAD_REQUESTED)
+        << "the main menu after the logos started no game";
+    EXPECT_FALSE(player.HasFailed()) << player.GetFailure();
 
-    // What the main menu's new game does.
-    GameManager::Instance().m_iFlags |= GameManager::FLAG_LOAD_REQUESTED;
     ASSERT_TRUE(GameModule::Run());
     ASSERT_TRUE(g_pGameApp->m_bSceneLoaded);
     EXPECT_FALSE(GameManager::Instance().m_bGameRunning);
@@ -42,11 +40,8 @@ TEST_F(WorldLifecycleTest, FromTheLogosThroughAGameToACleanShutdown)
     g_pGameApp->m_bQuit = true;
     EXPECT_FALSE(GameModule::Run());
     GameModule::DeInit();
-    // The physics module, an engine part that lives as long as the program, keeps its own
-    // world-unload handler; nothing of the game's stays.
-    const IVisCallbackHandler_cl* pPhysics = &vPhysXModule::Instance();
     for (VCallback* event : VisEngineEvents::All())
-        EXPECT_EQ(event->GetCallbackCount() - int(event->IsRegistered(pPhysics)), 0) << event->GetName();
+        EXPECT_EQ(event->GetCallbackCount(), 0) << event->GetName();
     EXPECT_EQ(VisEntityManager::Instance().GetEntityCount(), 0);
 }
 

@@ -14,7 +14,6 @@
 #include "game/gameplay/GameStateManager.h"
 #include "game/gameplay/LocationComponent.h"
 #include "game/gameplay/SpawnPointComponent.h"
-#include "game/ui/MainMenu.h"
 #include "support/GameFixture.h"
 
 #include <array>
@@ -46,7 +45,6 @@ protected:
     void SetUp() override
     {
         GameFixture::SetUp();
-        MainMenu::Close();
         g_pGameApp->CreateLogoMasks();
     }
     void TearDown() override

@@ -8,7 +8,6 @@
 #include "game/population/PathPoint.h"
 #include "game/population/Sector.h"
 #include "game/population/SectorManager.h"
-#include "game/ui/MainMenu.h"
 #include "support/GameFixture.h"
 
 namespace {
@@ -36,7 +35,6 @@ protected:
 
 TEST_F(SampleCityNetworkTest, ANewGameReadsTheNetworkOnceAndTheWorldsUnloadTakesItAway)
 {
-    MainMenu::Close();
     NewGame();
     EXPECT_TRUE(PathManager::Instance().IsLoaded());
     EXPECT_EQ(Points().size(), kSampleCityPoints);

@@ -15,7 +15,6 @@
 #include "game/population/PathPoint.h"
 #include "game/population/Sector.h"
 #include "game/population/SectorManager.h"
-#include "game/ui/MainMenu.h"
 #include "support/GameFixture.h"
 
 #include <algorithm>
@@ -32,7 +31,6 @@ protected:
     void SetUp() override
     {
         GameFixture::SetUp();
-        MainMenu::Close();
         g_pGameApp->CreateLogoMasks();
     }
     static const PathPoint* PointNamed(const char* szName)

@@ -14,9 +14,12 @@ class InterfaceManagerTest : public GameFixture
 TEST_F(InterfaceManagerTest, DeInitAppliesAPendingCloseBeforeItLetsTheContextGo)
 {
     InterfaceManager& ui = InterfaceManager::Instance();
+    int shown = 0;
+    VGUIScriptedDriver player;
+    player.Call(CountMenuAndLeave(shown));
     ui.OpenMainMenu();
+    ASSERT_EQ(shown, 1);
     ASSERT_FALSE(VGUIManager::GlobalManager().GetLoadedResources().empty());
-    ui.CloseMenus(false);
     ui.DeInit();
     EXPECT_TRUE(VGUIManager::GlobalManager().GetLoadedResources().empty())
         << "the menu system's resources outlived the interface";

@@ -15,8 +15,6 @@ protected:
     void SetUp() override
     {
         GameFixture::SetUp();
-        MainMenu::Close();
-        m_opened = MainMenu::s_iOpenCount;
         g_pGameApp->CreateLogoMasks();
     }
     void PressEscape()
@@ -28,7 +26,6 @@ protected:
         keyboard.SetKeyDown(VKEY_ESCAPE, false);
         g_pGameApp->Run();
     }
-    int m_opened = 0;
 };
 
 TEST_F(LogoSequenceTest, SixScreensInOrderThenTheMainMenuAfterThirtyOneSeconds)
@@ -38,6 +35,11 @@ TEST_F(LogoSequenceTest, SixScreensInOrderThenTheMainMenuAfterThirtyOneSeconds)
     EXPECT_EQ(g_pGameApp->GetLogoMask(0)->GetTextureFile(), VisScreenMask_cl::PLAIN_BLACK);
     EXPECT_EQ(g_pGameApp->GetLogoMask(5)->GetOrder(), 13);
 
+    int shown = 0;
+    bool menuOpen = false;
+    VGUIScriptedDriver player;
+    player.Call([&](IVGUIContext&, VDialog&) { menuOpen = InterfaceManager::Instance().m_bMenuOpen; })
+        .Call(CountMenuAndLeave(shown));
     int frames = 0;
     while (g_pGameApp->IsLogoSequenceActive() && frames < 3000) {
         g_pGameApp->Run();
@@ -48,8 +50,8 @@ TEST_F(LogoSequenceTest, SixScreensInOrderThenTheMainMenuAfterThirtyOneSeconds)
     EXPECT_GE(frames, 31 * 60);
     EXPECT_LE(frames, 31 * 60 + 20);
     EXPECT_EQ(g_pGameApp->GetLogoMask(0), nullptr);
-    EXPECT_EQ(MainMenu::s_iOpenCount, m_opened + 1);
-    EXPECT_TRUE(InterfaceManager::Instance().m_bMenuOpen);
+    EXPECT_EQ(shown, 1);
+    EXPECT_TRUE(menuOpen);
 }
 
 TEST_F(LogoSequenceTest, EachLogoFadesOutToRevealTheNext)
@@ -68,11 +70,15 @@ TEST_F(LogoSequenceTest, EachLogoFadesOutToRevealTheNext)
 
 TEST_F(LogoSequenceTest, EscapeEndsTheSequenceAtOnceAndOnlyOnce)
 {
+    int shown = 0;
+    VGUIScriptedDriver player;
+    player.Call(CountMenuAndLeave(shown));
     PressEscape();
     EXPECT_FALSE(g_pGameApp->IsLogoSequenceActive());
-    EXPECT_EQ(MainMenu::s_iOpenCount, m_opened + 1);
+    EXPECT_EQ(shown, 1);
+    player.Call(CountMenuAndLeave(shown));
     PressEscape();
-    EXPECT_EQ(MainMenu::s_iOpenCount, m_opened + 1);
+    EXPECT_EQ(shown, 1);
 }
 
 struct PictureCase

@@ -6,14 +6,17 @@
 #include "engine/base/VInputCodes.h"
 #include "engine/base/VInputDeviceManager.h"
 #include "engine/base/VKeyboard.h"
+#include "engine/base/VMouse.h"
 #include "engine/base/VSystemFolders.h"
 #include "engine/base/VTimer.h"
+#include "engine/gui/VGUIScriptedDriver.h"
 #include "game/core/GameApp.h"
 #include "game/core/GameManager.h"
 #include "game/core/GameModule.h"
 #include "game/core/GamePlugin_cl.h"
 #include "game/core/MessageManager.h"
 #include "game/core/StringTable.h"
+#include "game/ui/InterfaceManager.h"
 #include "game/ui/MainMenu.h"
 #include "support/MessageCapture.h"
 #include "support/TempDir.h"
@@ -97,13 +100,24 @@ protected:
     // From the logos through the main menu into a running game, as a player starts one.
     static void StartNewGameFromMenu()
     {
+        VGUIScriptedDriver player;
+        player.Click("NEWGAME").Click("START_GAME");
         Press(VKEY_ESCAPE);
+        // The click's release was to come in the menu's next frame, which START_GAME ended.
+        VInputDeviceManager::Instance().GetMouse().SetButtonDown(VMOUSE_BUTTON_LEFT, false);
         ASSERT_FALSE(g_pGameApp->IsLogoSequenceActive());
-        ASSERT_NE(MainMenu::s_pInstance, nullptr);
-        Press(VKEY_ENTER);
+        ASSERT_FALSE(player.HasFailed()) << player.GetFailure();
         for (int i = 0; i < 5 && !GameManager::Instance().m_bGameRunning; ++i)
             Run();
         ASSERT_TRUE(GameManager::Instance().m_bGameRunning);
+    }
+    // A step for a scripted player: the main menu is up (counted), and the menus are left.
+    static std::function<void(IVGUIContext&, VDialog&)> CountMenuAndLeave(int& shown)
+    {
+        return [&shown](IVGUIContext&, VDialog& dialog) {
+            shown += &dialog == MainMenu::s_pInstance;
+            InterfaceManager::Instance().CloseMenus(false);
+        };
     }
 
     unsigned Frames() const { return VTimer::Instance().GetFrameCount(); }

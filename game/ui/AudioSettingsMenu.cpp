@@ -1,0 +1,76 @@
+#include "game/ui/AudioSettingsMenu.h"
+
+#include "engine/gui/VGUIKeys.h"
+#include "engine/gui/VSliderControl.h"
+#include "game/core/GameApp.h"
+#include "game/core/GameManager.h"
+#include "game/ui/SettingsMenu.h"
+#include "game/ui/WindowProtocol.h"
+
+V_IMPLEMENT_TYPE(AudioSettingsMenu, VDialog)
+
+AudioSettingsMenu* AudioSettingsMenu::s_pInstance = nullptr;
+
+namespace {
+
+struct Volume
+{
+    const char* control;
+    int GameSettings::*field;
+};
+constexpr Volume VOLUMES[] = {{"AMBIENT_VOLUME", &GameSettings::AmbientVolume},
+                              {"EFFECTS_VOLUME", &GameSettings::EffectsVolume},
+                              {"MUSIC_VOLUME", &GameSettings::MusicVolume},
+                              {"VOICE_VOLUME", &GameSettings::VoiceVolume}};
+
+} // namespace
+
+void AudioSettingsMenu::Open()
+{
+    WindowProtocol::Open(
+        s_pInstance, WindowVariations::SUB_MENU, "\\Dialog_AudioSettings.xml",
+        [](AudioSettingsMenu& menu) { menu.RefreshSliders(); }, [](AudioSettingsMenu&) {});
+}
+
+void AudioSettingsMenu::OnInitDialog()
+{
+    Interface::OnInitDialog();
+    RefreshSliders();
+}
+
+void AudioSettingsMenu::RefreshSliders()
+{
+    for (const Volume& volume : VOLUMES)
+        if (auto* slider = Find<VSliderControl>(volume.control))
+            slider->SetValue(float(g_pGameApp->m_Settings.*volume.field), false);
+}
+
+void AudioSettingsMenu::Apply()
+{
+    for (const Volume& volume : VOLUMES)
+        if (auto* slider = Find<VSliderControl>(volume.control))
+            g_pGameApp->m_Settings.*volume.field = int(slider->GetValue());
+    g_pGameApp->SaveSettings();
+    ApplySoundVolumes();
+}
+
+void AudioSettingsMenu::OnItemClicked(VItemEvent* pEvent)
+{
+    VDialog::OnItemClicked(pEvent);
+    if (IsControl(pEvent, "APPLY")) {
+        Apply();
+        SettingsMenu::ReturnFrom(this);
+    } else if (IsControl(pEvent, "BACK")) {
+        SettingsMenu::ReturnFrom(this);
+    } else {
+        SetDialogResult(0);
+    }
+}
+
+void AudioSettingsMenu::OnKeyPressed(int iKey)
+{
+    if (iKey == VGUIKeys::RETURN)
+        Apply();
+    if (iKey == VGUIKeys::RETURN || iKey == VGUIKeys::ESCAPE)
+        SettingsMenu::ReturnFrom(this);
+}

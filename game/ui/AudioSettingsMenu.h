@@ -1,0 +1,24 @@
+// The audio settings menu: the volumes of the ambient, effects, music and voice sound groups.
+#pragma once
+
+#include "game/ui/Interface.h"
+
+class AudioSettingsMenu : public Interface
+{
+    V_DECLARE_TYPE(AudioSettingsMenu)
+
+public:
+    AudioSettingsMenu() { m_bScaleToScreen = false; }
+    static void Open();
+    void Apply();
+    void RefreshSliders();
+
+    void OnInitDialog() override;
+    void OnItemClicked(VItemEvent* pEvent) override;
+    void OnKeyPressed(int iKey) override;
+
+    static AudioSettingsMenu* s_pInstance;
+
+protected:
+    ~AudioSettingsMenu() override { s_pInstance = nullptr; }
+};

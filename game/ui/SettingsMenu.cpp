@@ -1,0 +1,52 @@
+#include "game/ui/SettingsMenu.h"
+
+#include "game/ui/AudioSettingsMenu.h"
+#include "game/ui/GameSettingsMenu.h"
+#include "game/ui/GraphicsSettingsMenu.h"
+#include "game/ui/InputSettingsMenu.h"
+#include "game/ui/MainMenu.h"
+#include "game/ui/WindowProtocol.h"
+
+V_IMPLEMENT_TYPE(SettingsMenu, VDialog)
+
+SettingsMenu* SettingsMenu::s_pInstance = nullptr;
+
+void SettingsMenu::Open()
+{
+    WindowProtocol::Open(s_pInstance, WindowVariations::SUB_MENU, "\\Dialog_Settings.xml");
+}
+
+void SettingsMenu::ReturnFrom(Interface* pMenu)
+{
+    pMenu->SetDialogResult(0);
+    pMenu->Close();
+    Open();
+}
+
+void SettingsMenu::OnItemClicked(VItemEvent* pEvent)
+{
+    VDialog::OnItemClicked(pEvent);
+    struct Page
+    {
+        const char* control;
+        void (*open)();
+    };
+    static constexpr Page pages[] = {{"GAME_SETTINGS", &GameSettingsMenu::Open},
+                                     {"GRAPHICS_SETTINGS", &GraphicsSettingsMenu::Open},
+                                     {"AUDIO_SETTINGS", &AudioSettingsMenu::Open},
+                                     {"INPUT_SETTINGS", &InputSettingsMenu::Open}};
+    for (const Page& page : pages) {
+        if (IsControl(pEvent, page.control)) {
+            Close();
+            page.open();
+            return;
+        }
+    }
+    if (IsControl(pEvent, "BACK"))
+        MainMenu::ReturnFrom(this);
+}
+
+void SettingsMenu::OnKeyPressed(int iKey)
+{
+    MainMenu::ReturnOnEscape(this, iKey);
+}

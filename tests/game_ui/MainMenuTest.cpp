@@ -1,0 +1,222 @@
+// The main menu as a player meets it, headless through the module's run call: after the logos,
+// over a running game on the menu key, and the ways out of it (a new game, back to the game,
+// back to the start, quit), with the settings hub kept while the menus stay open.
+#include "engine/core/VBackend.h"
+#include "engine/core/VisScreenMask_cl.h"
+#include "game/core/GameApp.h"
+#include "game/ui/NewGameMenu.h"
+#include "game/ui/SettingsMenu.h"
+#include "tests/game_ui/MenuFixture.h"
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+
+namespace {
+
+class MainMenuTest : public MenuFixture
+{
+protected:
+    struct ItemState
+    {
+        const char* control;
+        bool usable;
+    };
+    // Each item usable (enabled and shown) or not (disabled and hidden), as the table says.
+    static Step ExpectItems(std::initializer_list<ItemState> items)
+    {
+        std::vector<ItemState> list(items);
+        return [list](IVGUIContext&, VDialog&) {
+            ASSERT_NE(MainMenu::s_pInstance, nullptr);
+            for (const ItemState& item : list) {
+                VDlgControlBase* control = Control(MainMenu::s_pInstance, item.control);
+                ASSERT_NE(control, nullptr) << item.control;
+                EXPECT_EQ(control->IsEnabled(), item.usable) << item.control;
+                EXPECT_EQ(control->IsVisible(), item.usable) << item.control;
+            }
+        };
+    }
+};
+
+TEST_F(MainMenuTest, TheLogosEndInTheModalMainMenuWithTheItemsForNoGame)
+{
+    bool modal = false, startScreen = false;
+    Script()
+        .Call([&](IVGUIContext&, VDialog& dialog) {
+            modal = &dialog == MainMenu::s_pInstance && IVGUIContext::GetModalDepth() == 1;
+            VisScreenMask_cl* screen = InterfaceManager::Instance().GetStartScreen();
+            startScreen = screen && screen->IsVisible();
+        })
+        .Call(ExpectItems({{"BACK_TO_GAME", false}, {"NEWGAME", true}, {"LOAD_GAME", false},
+                           {"PROFILES", true}, {"SETTINGS", true}, {"BACK_TO_MENU", true}, {"QUIT", true}}))
+        .Key(VKEY_ESCAPE)
+        .Key(VKEY_ESCAPE)
+        .Wait(2)
+        .Call([](IVGUIContext&, VDialog& dialog) {
+            EXPECT_EQ(&dialog, MainMenu::s_pInstance) << "Escape without a game does nothing";
+        })
+        .Call(Leave());
+    OpenMainMenu();
+    EXPECT_FALSE(g_pGameApp->IsLogoSequenceActive());
+    EXPECT_TRUE(modal);
+    EXPECT_TRUE(startScreen);
+    ExpectPlayed();
+}
+
+TEST_F(MainMenuTest, NewGameAndStartGameLoadTheWorldAndStartTheGame)
+{
+    StartNewGameFromMenu();
+    EXPECT_TRUE(g_pGameApp->m_bSceneLoaded);
+    EXPECT_FALSE(InterfaceManager::Instance().IsMenuOpen());
+    Run();
+    EXPECT_FALSE(InterfaceManager::IsGUIContextActive());
+    EXPECT_EQ(MainMenu::s_pInstance, nullptr);
+    EXPECT_FALSE(GameManager::Instance().IsPaused());
+}
+
+TEST_F(MainMenuTest, TheMenuKeyOpensTheMenuOverTheGameAndTheNextEscapeResumesIt)
+{
+    StartGame();
+    bool paused = false;
+    Script()
+        .Wait(5)
+        .Call([&](IVGUIContext&, VDialog&) { paused = GameManager::Instance().IsPaused(); })
+        .Call(ExpectItems({{"BACK_TO_GAME", true}, {"NEWGAME", false}, {"LOAD_GAME", false}}))
+        .Key(VKEY_ESCAPE);
+    PressMenuKey();
+    EXPECT_TRUE(paused) << "the menu did not pause the game, or the opening press closed it";
+    EXPECT_FALSE(GameManager::Instance().IsPaused());
+    EXPECT_TRUE(GameManager::Instance().m_bGameRunning);
+    EXPECT_FALSE(InterfaceManager::Instance().IsMenuOpen());
+}
+
+TEST_F(MainMenuTest, SettingsBackSettingsShowsTheOneKeptHubAgain)
+{
+    SettingsMenu* first = nullptr;
+    SettingsMenu* second = nullptr;
+    int depth = 0;
+    Script()
+        .Click("SETTINGS")
+        .Call([&](IVGUIContext&, VDialog&) { first = SettingsMenu::s_pInstance; })
+        .Click("BACK")
+        .Call([](IVGUIContext&, VDialog& dialog) {
+            EXPECT_EQ(&dialog, SettingsMenu::s_pInstance) << "the hub's modal show goes on underneath";
+            EXPECT_TRUE(MainMenu::s_pInstance->IsVisible());
+            EXPECT_FALSE(SettingsMenu::s_pInstance->IsVisible());
+        })
+        .Click("SETTINGS")
+        .Call([&](IVGUIContext&, VDialog&) {
+            second = SettingsMenu::s_pInstance;
+            depth = IVGUIContext::GetModalDepth();
+        })
+        .Call(Leave());
+    OpenMainMenu();
+    ASSERT_NE(first, nullptr);
+    EXPECT_EQ(second, first);
+    EXPECT_EQ(depth, 2) << "one modal show for the main menu and one for the hub";
+    EXPECT_EQ(SettingsMenu::s_pInstance, nullptr) << "one close ended both";
+    EXPECT_EQ(MainMenu::s_pInstance, nullptr);
+    ExpectPlayed();
+}
+
+TEST_F(MainMenuTest, BackToMenuUnloadsTheWorldAndAFreshMenuComesWithoutBackToGame)
+{
+    StartGame();
+    MainMenu* during = nullptr;
+    MainMenu* after = nullptr;
+    bool running = true;
+    Script()
+        .Call([&](IVGUIContext&, VDialog&) { during = MainMenu::s_pInstance; })
+        .Click("BACK_TO_MENU")
+        .Wait(1)
+        .Call([&](IVGUIContext&, VDialog&) {
+            after = MainMenu::s_pInstance;
+            running = GameManager::Instance().m_bGameRunning;
+        })
+        .Call(ExpectItems({{"BACK_TO_GAME", false}, {"NEWGAME", true}}))
+        .Call(Leave());
+    PressMenuKey();
+    Run(3);
+    EXPECT_NE(during, nullptr);
+    EXPECT_NE(after, nullptr) << "no fresh main menu after the world went";
+    EXPECT_FALSE(running);
+    EXPECT_FALSE(g_pGameApp->m_bSceneLoaded);
+    ExpectPlayed();
+}
+
+TEST_F(MainMenuTest, QuitEndsTheProgramAfterResumingTheGame)
+{
+    StartGame();
+    Script().Click("QUIT");
+    VInputDeviceManager::Instance().GetKeyboard().SetKeyDown(VKEY_ESCAPE, true);
+    bool goesOn = GameModule::Run();
+    for (int i = 0; i < 3 && goesOn; ++i)
+        goesOn = GameModule::Run();
+    EXPECT_FALSE(goesOn) << "the run call did not report the end of the program";
+    EXPECT_FALSE(GameManager::Instance().IsPaused());
+    EXPECT_EQ(VBackend::Current().GetExitCode(), 0);
+}
+
+struct AutosaveCase
+{
+    bool present;
+};
+
+class NewGameMenuTest : public MenuFixture, public ::testing::WithParamInterface<AutosaveCase>
+{
+};
+
+TEST_P(NewGameMenuTest, GameExistShowsExactlyWhenThereIsAnAutosave)
+{
+    const std::string saves = GameManager::Instance().m_szSavesFolder;
+    std::filesystem::create_directories(std::filesystem::path(saves.substr(0, saves.size() - 1)));
+    if (GetParam().present)
+        std::ofstream(saves.substr(0, saves.size() - 1) + "/Autosave.sav") << "save";
+    bool shown = !GetParam().present, loadGame = true;
+    Script()
+        .Click("NEWGAME")
+        .Call([&](IVGUIContext&, VDialog&) {
+            ASSERT_NE(NewGameMenu::s_pInstance, nullptr);
+            VDlgControlBase* exists = Control(NewGameMenu::s_pInstance, "GAME_EXIST");
+            ASSERT_NE(exists, nullptr);
+            shown = exists->IsVisible();
+            loadGame = Usable(Control(MainMenu::s_pInstance, "LOAD_GAME"));
+        })
+        .Call(Leave());
+    OpenMainMenu();
+    EXPECT_EQ(shown, GetParam().present);
+    EXPECT_FALSE(loadGame);
+    ExpectPlayed();
+}
+
+INSTANTIATE_TEST_SUITE_P(Autosave, NewGameMenuTest, ::testing::Values(AutosaveCase{true}, AutosaveCase{false}));
+
+class MaxFramesTest : public MenuFixture
+{
+protected:
+    void SetUp() override
+    {
+        setenv("SOLVARA_MAX_FRAMES", "200", 1);
+        MenuFixture::SetUp();
+    }
+    void TearDown() override
+    {
+        MenuFixture::TearDown();
+        unsetenv("SOLVARA_MAX_FRAMES");
+    }
+};
+
+TEST_F(MaxFramesTest, TheFrameLimitEndsARunWithTheMenuOpen)
+{
+    bool menu = false;
+    Script().Call([&](IVGUIContext&, VDialog& dialog) { menu = &dialog == MainMenu::s_pInstance; });
+    VInputDeviceManager::Instance().GetKeyboard().SetKeyDown(VKEY_ESCAPE, true);
+    int calls = 0;
+    while (calls < 5 && GameModule::Run())
+        ++calls;
+    EXPECT_LT(calls, 5) << "the menu's frames ran past the limit";
+    EXPECT_TRUE(menu);
+    EXPECT_FALSE(g_pGameApp->IsLogoSequenceActive());
+}
+
+} // namespace
