@@ -113,6 +113,15 @@ protected:
         const std::string path = TakeScreenshot(game);
         return !path.empty() && screen.Load(path);
     }
+
+    // A screenshot after the game has run on by itself for a while; path names it.
+    bool ScreenshotLater(const LauncherProcess& game, std::chrono::milliseconds wait, ScreenPicture& screen,
+                         std::string& path)
+    {
+        std::this_thread::sleep_for(wait);
+        path = TakeScreenshot(game);
+        return !path.empty() && screen.Load(path);
+    }
 };
 
 // The share of the pixels above the message line that differ between two screenshots.
@@ -294,10 +303,9 @@ TEST_F(GameWindowTest, InForcedRainManySmallStreaksFallThroughTheView)
     std::string path;
     ScreenPicture first;
     ASSERT_TRUE(StartNewGame(game, path, first)) << "the world did not come up\n" << game.Log();
-    std::this_thread::sleep_for(1s);
-    const std::string secondPath = TakeScreenshot(game);
+    std::string secondPath;
     ScreenPicture second;
-    ASSERT_TRUE(!secondPath.empty() && second.Load(secondPath)) << game.Log();
+    ASSERT_TRUE(ScreenshotLater(game, 1s, second, secondPath)) << game.Log();
 
     ASSERT_EQ(first.Width(), second.Width());
     // Dry, the same view a second later differs in a hundred or two pixels.
@@ -389,9 +397,7 @@ TEST_F(GameWindowTest, TheOvercastSkyIsDarkerThanTheClearSkyOfTheSameHour)
         std::string path;
         ScreenPicture screen;
         ASSERT_TRUE(StartNewGame(game, path, screen)) << "the world did not come up\n" << game.Log();
-        std::this_thread::sleep_for(2s);
-        path = TakeScreenshot(game);
-        ASSERT_TRUE(!path.empty() && screen.Load(path)) << game.Log();
+        ASSERT_TRUE(ScreenshotLater(game, 2s, screen, path)) << game.Log();
         brightness[i] = SkyBrightness(screen);
         EXPECT_EQ(game.Stop(10s), 0) << game.Log();
     }
@@ -429,9 +435,8 @@ TEST_F(GameWindowTest, UnderACoveredStopNoDropFallsAndNoneSplashes)
     // Rain would stir every pair of views; a zone streaming in on a busy machine stirs only one.
     int stillest = std::numeric_limits<int>::max();
     for (int i = 1; i < 3; ++i) {
-        std::this_thread::sleep_for(1s);
-        const std::string next = TakeScreenshot(game);
-        ASSERT_TRUE(!next.empty() && shots[i].Load(next)) << game.Log();
+        std::string next;
+        ASSERT_TRUE(ScreenshotLater(game, 1s, shots[i], next)) << game.Log();
         stillest = std::min(stillest, FlickeringPixels(shots[i - 1], shots[i]));
         path += ", " + next;
     }

@@ -682,4 +682,23 @@ TEST_F(SceneRenderer, AnEntityAlwaysInTheForegroundShowsOverWhatStandsBeforeIt)
     EXPECT_TRUE(IsColor(Render(), Lit(green)));
 }
 
+// Glass drawn after the scene still hides behind what stands before it where no foreground
+// entity covers it: the foreground keeps the scene's depths.
+TEST_F(SceneRenderer, TheForegroundLeavesTheScenesDepthForTheGlassAfterIt)
+{
+    const glm::vec3 green(0.1f, 0.8f, 0.1f);
+    WriteBoxModel(m_dir, "Green", green);
+    AddBox(0);
+    AddBox(-300, 200, "Green.model")->SetAlwaysInForeGround(true); // off to the side
+    VisBaseEntity_cl* pPane = AddBox(300);
+    pPane->SetVisibleBitmask(0);
+    Render();
+    VSmartPtr<VisSurface_cl> spSurface = new VisSurface_cl("Face");
+    VSmartPtr<VCompiledShaderPass> spPass = WindowPass(false, Pixel{200, 200, 200, 255});
+    VisSurface_cl* surfaces[] = {spSurface.GetPtr()};
+    VCompiledShaderPass* passes[] = {spPass.GetPtr()};
+    m_renderer.DrawEntitySurfaces(*m_spContext, *pPane, 1, surfaces, passes);
+    EXPECT_TRUE(IsColor(m_gl.ReadPixel(kCentreX, kCentreY), Lit(kRed)));
+}
+
 } // namespace

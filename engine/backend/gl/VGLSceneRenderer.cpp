@@ -31,6 +31,9 @@ namespace {
 constexpr int kRequiredGLVersion = 33; // as libepoxy counts: major x 10 + minor
 // How much of a see-through surface's own colour shows over what lies behind it.
 constexpr float kTranslucentAlpha = 0.5f;
+// The foreground is drawn into the nearest sliver of depth, in front of the whole scene, so that
+// the scene's depths stay for the passes after it (window glass).
+constexpr double kForegroundDepth = 1e-4;
 
 glm::mat4 Placement(const VisObject3D_cl& object, const float scaling[3])
 {
@@ -279,9 +282,10 @@ void VGLSceneRenderer::DrawForeground(const VisRenderContext_cl& context, int iW
                      [](const VisBaseEntity_cl* p) { return p->IsAlwaysInForeGround(); }))
         return;
     SetOpaqueState();
-    glClear(GL_DEPTH_BUFFER_BIT);
+    glDepthRange(0.0, kForegroundDepth);
     const VSceneCamera camera = BeginDraw(context, iWidth, iHeight, environment);
     DrawEntities(context, camera.position, true);
+    glDepthRange(0.0, 1.0);
 }
 
 void VGLSceneRenderer::DrawStaticMeshes(uint32_t iFilterMask)
