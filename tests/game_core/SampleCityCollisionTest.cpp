@@ -22,7 +22,6 @@ protected:
     void SetUp() override
     {
         GameFixture::SetUp();
-        MainMenu::Close();
         g_pGameApp->CreateLogoMasks();
         StartNewGameFromMenu();
     }

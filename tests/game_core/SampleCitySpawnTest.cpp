@@ -29,7 +29,6 @@ protected:
     void SetUp() override
     {
         GameFixture::SetUp();
-        MainMenu::Close();
         g_pGameApp->CreateLogoMasks();
     }
     static Player& ThePlayer() { return *GameManager::Instance().m_pPlayer; }

@@ -37,7 +37,6 @@ protected:
     void SetUp() override
     {
         GameFixture::SetUp();
-        MainMenu::Close();
         g_pGameApp->CreateLogoMasks();
         StartNewGameFromMenu();
         Run(); // the new game's own character and pickup

@@ -19,7 +19,6 @@ protected:
     void SetUp() override
     {
         GameFixture::SetUp();
-        MainMenu::Close();
         g_pGameApp->CreateLogoMasks();
     }
 };

@@ -216,12 +216,13 @@ TEST_F(GameWindowTest, TheMouseTiltsTheViewAndTheMenuComesAndGoes)
     ASSERT_TRUE(ScreenshotAfter(game, "mousemove_relative -- 0 100", tilted)) << game.Log();
     EXPECT_GT(ShareChanged(start, tilted), 0.02) << "the mouse did not tilt the view";
 
-    // The menu stands over the game: only its cursor follows the mouse.
+    // The menu stands over the game: only its cursor follows the mouse, and the game comes back
+    // as it was left.
     ASSERT_TRUE(ScreenshotAfter(game, "key Escape sleep 0.3", inMenu)) << game.Log();
     EXPECT_GT(ShareChanged(tilted, inMenu), 0.5) << "no menu came over the game";
     ASSERT_TRUE(ScreenshotAfter(game, "mousemove_relative -- 0 -100", stillInMenu)) << game.Log();
-    EXPECT_LT(ShareChanged(inMenu, stillInMenu), 0.01) << "the mouse tilted the view behind the menu";
     ASSERT_TRUE(ScreenshotAfter(game, "key Escape sleep 0.3", back)) << game.Log();
+    EXPECT_LT(ShareChanged(tilted, back), 0.01) << "the mouse tilted the view behind the menu";
     ASSERT_TRUE(ScreenshotAfter(game, "mousemove_relative -- 0 -100", tiltedBack)) << game.Log();
     EXPECT_GT(ShareChanged(back, tiltedBack), 0.02) << "Escape did not give the game the mouse back";
 
