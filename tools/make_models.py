@@ -1,6 +1,6 @@
 #!/usr/bin/env python3
 """Writes the placeholder models of the data set as glTF 2.0 ".model" files (JSON text with the
-buffer embedded): Models/Box.model, Models/Ground.model, Models/Characters/Player/Player.model, the traffic
+buffer embedded): Models/Box.model, Models/Ground.model, Models/Tree.model, Models/Characters/Player/Player.model, the traffic
 lights' lamps, Models/TrafficLights/<colour>.model, and the sample vehicles' bodies and wheels,
 Models/Vehicles/<type>/<type>.model and Models/Vehicles/Wheels/<wheel>.model.
 Shapes are given here in the game's frame (z up, x forward, y left, world units) and written in
@@ -136,8 +136,16 @@ class Buffer:
         }, self.add([(i,) for i in geometry.indices], UNSIGNED_SHORT, ELEMENT_ARRAY_BUFFER)
 
 
+def material(surface):
+    name, colour = surface[:2]
+    written = {"name": name, "pbrMetallicRoughness": {"baseColorFactor": list(colour)}}
+    if len(surface) > 2:
+        written["extras"] = surface[2]
+    return written
+
+
 def model(surfaces, nodes):
-    """surfaces: [(name, rgba)]; nodes: [(name, geometry, surface index, translation, children)]
+    """surfaces: [(name, rgba)] or [(name, rgba, extras)]; nodes: [(name, geometry, surface index, translation, children)]
     with translations in the game's frame and children as node indices."""
     buffer = Buffer()
     meshes, gltf_nodes = [], []
@@ -159,8 +167,7 @@ def model(surfaces, nodes):
         "scenes": [{"nodes": [i for i in range(len(nodes)) if i not in children]}],
         "nodes": gltf_nodes,
         "meshes": meshes,
-        "materials": [{"name": name, "pbrMetallicRoughness": {"baseColorFactor": list(colour)}}
-                      for name, colour in surfaces],
+        "materials": [material(surface) for surface in surfaces],
         "accessors": buffer.accessors,
         "bufferViews": buffer.views,
         "buffers": [{"byteLength": len(data),
@@ -180,6 +187,28 @@ MODELS = {
 for _name, _colour in LAMP_COLOURS.items():
     MODELS[f"Models/TrafficLights/{_name}.model"] = (
         lambda colour=_colour: model([("lamp", colour)], [("lamp", box((BOX_SIZE,) * 3), 0, (0, 0, 0), [])]))
+
+
+# A tree: a trunk and a crown that sway in the wind with the shader effect the weather's vegetation
+# component looks for, its calm wind in world units of lean per metre of height; only the trunk
+# is in the way of bodies.
+TRUNK_SIZE = (30, 30, 250)
+CROWN_SIZE = (220, 220, 260)
+CROWN_BASE = 200
+TRUNK_COLOUR = (0.4, 0.27, 0.15, 1.0)
+CROWN_COLOUR = (0.2, 0.45, 0.15, 1.0)
+WIND_PASS = {"effect": "DeferredVegetationEntity_Wind", "parameters": {"WindStrength": "3, 0, 0, 0"}}
+
+
+def tree():
+    return model([("trunk", TRUNK_COLOUR, WIND_PASS), ("crown", CROWN_COLOUR, WIND_PASS)], [
+        ("trunk", box(TRUNK_SIZE), 0, (0, 0, 0), []),
+        ("crown", box(CROWN_SIZE), 1, (0, 0, CROWN_BASE), []),
+        (COLLISION_NODE, box(TRUNK_SIZE), 0, (0, 0, 0), []),
+    ])
+
+
+MODELS["Models/Tree.model"] = tree
 
 
 def vehicle_body(length, width, height, clearance, collision):

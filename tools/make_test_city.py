@@ -1,7 +1,8 @@
 #!/usr/bin/env python3
 """Writes the sample city of the data set: data/Solvara.vscene with a 3 x 3 grid of streaming
 zones, 10000 units a side, and one data/Zones/Zone_<row>_<col>.vzone per zone holding a ground
-square over the whole zone and a few blocks, static meshes all with object keys. The format is described
+square over the whole zone and a few blocks, static meshes all with object keys; the scene itself
+also holds the player's home, a covered stop and a few trees. The format is described
 in docs/formats.md; the models come from tools/make_models.py."""
 import os
 import sys
@@ -102,6 +103,16 @@ def static_mesh(key, position, mesh, scaling=None, indent="    "):
     return text + f"{indent}</shape>\n"
 
 
+# A few trees around the home, beside the way to the loop and behind the house; as static meshes
+# with the key "tree" the weather gives them their vegetation component when the scene loads.
+TREE_MODEL = "Models\\Tree.model"
+TREES = [(14700, 3900), (15900, 4000), (16300, 4100), (14800, 3100), (15500, 3000)]
+
+
+def trees_text():
+    return "".join(static_mesh("tree", (x, y, 0), TREE_MODEL) for x, y in TREES)
+
+
 def ground_and_blocks_text(row, column):
     x0, y0 = column * ZONE_SIZE, row * ZONE_SIZE
     centre = (x0 + ZONE_SIZE // 2, y0 + ZONE_SIZE // 2, 0)
@@ -178,6 +189,7 @@ def scene_text():
     text += shape("playerStart", centre, [("Orientation", numbers(90, 0, 0))])
     text += home_points_text()
     text += shelter_text()
+    text += trees_text()
     return text + "</scene>\n"
 
 

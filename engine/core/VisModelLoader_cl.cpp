@@ -369,12 +369,38 @@ bool VisModelLoader_cl::ReadSurfaces()
         const std::vector<double>& color = material.pbrMetallicRoughness.baseColorFactor;
         if (color.size() != 4)
             return Fail(Name("material", i) + " has a base colour that is not four numbers");
-        VisModel_cl::Surface surface{material.name, glm::vec4(glm::make_vec4(color.data())), ""};
+        VisModel_cl::Surface surface{material.name, glm::vec4(glm::make_vec4(color.data())), "", "", {}};
         if (!ReadBaseTexture(material.pbrMetallicRoughness.baseColorTexture.index, surface.baseTexture))
             return false;
+        ReadEffect(material, surface);
         m_model.m_surfaces.push_back(std::move(surface));
     }
     return true;
+}
+
+void VisModelLoader_cl::ReadEffect(const tinygltf::Material& material, VisModel_cl::Surface& surface) const
+{
+    const tinygltf::Value& extras = material.extras;
+    if (!extras.IsObject() || !extras.Has("effect"))
+        return;
+    const tinygltf::Value& effect = extras.Get("effect");
+    const tinygltf::Value& parameters = extras.Get("parameters");
+    bool bRead = effect.IsString() && (!extras.Has("parameters") || parameters.IsObject());
+    std::vector<std::pair<std::string, std::string>> texts;
+    if (bRead && parameters.IsObject())
+        for (const std::string& key : parameters.Keys()) {
+            bRead = bRead && parameters.Get(key).IsString();
+            if (bRead)
+                texts.emplace_back(key, parameters.Get(key).Get<std::string>());
+        }
+    if (!bRead) {
+        VMessageLog::Warning("Model file '%s': surface '%s' has an effect that is not a name with "
+                             "parameter texts; drawn without it",
+                             m_sFile.c_str(), surface.name.c_str());
+        return;
+    }
+    surface.effect = effect.Get<std::string>();
+    surface.parameters = std::move(texts);
 }
 
 bool VisModelLoader_cl::ReadBaseTexture(int iTexture, std::string& sPath)
@@ -490,7 +516,7 @@ bool VisModelLoader_cl::ReadSurfaceIndex(int iMaterial, int& iSurface)
     iSurface = iMaterial >= 0 ? iMaterial : m_model.FindSurface(VisModel_cl::DEFAULT_SURFACE);
     if (iSurface < 0) {
         iSurface = int(m_model.m_surfaces.size());
-        m_model.m_surfaces.push_back({VisModel_cl::DEFAULT_SURFACE, glm::vec4(1.0f), ""});
+        m_model.m_surfaces.push_back({VisModel_cl::DEFAULT_SURFACE, glm::vec4(1.0f), "", "", {}});
     }
     return true;
 }

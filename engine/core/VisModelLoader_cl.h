@@ -11,6 +11,7 @@
 #include <vector>
 
 namespace tinygltf {
+struct Material;
 class Model;
 struct Primitive;
 } // namespace tinygltf
@@ -37,6 +38,9 @@ private:
     bool Parse(tinygltf::Model& gltf);
     bool ReadSurfaces();
     bool ReadBaseTexture(int iTexture, std::string& sPath);
+    // The material's extras "effect" and "parameters"; a surface whose extras do not read keeps
+    // none, with a warning.
+    void ReadEffect(const tinygltf::Material& material, VisModel_cl::Surface& surface) const;
     bool ReadMeshes();
     bool ReadPrimitive(const tinygltf::Primitive& source, VisModel_cl::Primitive& primitive);
     // An optional vertex attribute; when present it has one element per position.

@@ -118,7 +118,7 @@ void VisModel_cl::Load()
 void VisModel_cl::MakePlaceholder()
 {
     m_bPlaceholder = true;
-    m_surfaces = {Surface{DEFAULT_SURFACE, glm::vec4(1.0f), ""}};
+    m_surfaces = {Surface{DEFAULT_SURFACE, glm::vec4(1.0f), "", "", {}}};
     m_meshes = {Mesh{"placeholder", {MakeBox(kPlaceholderSize)}}};
     m_nodes = {Node{"placeholder", -1, glm::mat4(1.0f), glm::mat4(1.0f), 0, true}};
 }

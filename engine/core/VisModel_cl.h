@@ -15,6 +15,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 class VisModel_cl : public VRefCounter
@@ -53,6 +54,10 @@ public:
         std::string name;
         glm::vec4 baseColor{1.0f};
         std::string baseTexture; // a data path ("Models\\Bus\\Paint.png"); "" when none
+        // The shader effect its static meshes draw it with ("" for none) and that effect's
+        // parameters as name and text ("4, 0, 0, 0"), from the material's extras.
+        std::string effect;
+        std::vector<std::pair<std::string, std::string>> parameters;
     };
 
     // The resource manager's find-or-load: the cached model of that name (ignoring case), else the

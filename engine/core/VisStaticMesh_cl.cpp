@@ -1,7 +1,11 @@
 #include "engine/core/VisStaticMesh_cl.h"
 
 #include "engine/base/VFileManager.h"
+#include "engine/base/VMessageLog.h"
 #include "engine/base/VStringUtil.h"
+#include "engine/core/VCompiledShaderPass.h"
+#include "engine/core/VCompiledTechnique.h"
+#include "engine/core/VShaderLibraryManager.h"
 #include "engine/core/VisModel_cl.h"
 #include "engine/core/VisSceneElementManager.h"
 #include "engine/core/VisStaticMeshInstance_cl.h"
@@ -15,6 +19,20 @@ std::vector<VSmartPtr<VisStaticMesh_cl>>& Cache()
     // Never destroyed: meshes may outlive static destruction in instances of an unloaded module.
     static auto* s_pCache = new std::vector<VSmartPtr<VisStaticMesh_cl>>;
     return *s_pCache;
+}
+
+// One pass of the surface's effect holding its parameters; shared by every instance of the mesh.
+VCompiledTechnique* TechniqueOf(const VisModel_cl::Surface& surface, const std::string& sFile)
+{
+    VCompiledEffect* pEffect = VShaderLibraryManager::Instance().CreateEffect(surface.effect.c_str());
+    if (!pEffect)
+        return nullptr;
+    auto* pTechnique = new VCompiledTechnique(pEffect);
+    for (const auto& [name, text] : surface.parameters)
+        if (!pTechnique->GetPass(0)->SetParameterFromText(name.c_str(), text.c_str()))
+            VMessageLog::Warning("Model file '%s': parameter '%s' of surface '%s' is not numbers: '%s'",
+                                 sFile.c_str(), name.c_str(), surface.name.c_str(), text.c_str());
+    return pTechnique;
 }
 
 } // namespace
@@ -46,7 +64,7 @@ void VisStaticMesh_cl::ReadModel()
     m_spModel = VisModel_cl::LoadModelFile(m_sFileName.c_str());
     m_BoundingBox = m_spModel->GetBoundingBox();
     for (const VisModel_cl::Surface& surface : m_spModel->GetSurfaces())
-        AddSubmesh(new VisSurface_cl(surface.name.c_str()));
+        AddSubmesh(new VisSurface_cl(surface.name.c_str(), TechniqueOf(surface, m_sFileName)));
 }
 
 void VisStaticMesh_cl::PurgeUnusedMeshes()

@@ -8,6 +8,8 @@
 #include "engine/core/VisEntityManager.h"
 #include "engine/core/VisEngineEvents.h"
 #include "engine/core/VisRenderContext_cl.h"
+#include "engine/core/VisSceneElementManager.h"
+#include "engine/core/VisStaticMeshInstance_cl.h"
 #include "game/environment/RainExclusion.h"
 #include "game/environment/SplatPGroup_cl.h"
 #include "game/environment/WeatherManager.h"
@@ -25,6 +27,24 @@ constexpr float FULL_TURN = 6.2831855f;
 constexpr uint8_t BASE_COLOUR[4] = {120, 120, 120, 30};
 // Several volumes may stack; a drop that keeps landing inside them is given up after this.
 constexpr int RESPAWN_TRIES = 4;
+
+// How far below the camera the top of the nearest static mesh under it lies (its world box: the
+// static world is ground and blocks), or fReach when none is within reach. A mesh around the
+// camera is no ground under it.
+float StaticGroundDistance(const float camera[3], float fReach)
+{
+    float nearest = fReach;
+    for (const VisStaticMeshInstance_cl* pMesh :
+         VisSceneElementManager::Instance().GetElementsOfType<VisStaticMeshInstance_cl>()) {
+        const VisBoundingBox& box = pMesh->GetBoundingBox();
+        const bool bUnder = box.IsValid() && camera[0] >= box.min[0] && camera[0] <= box.max[0] &&
+                            camera[1] >= box.min[1] && camera[1] <= box.max[1];
+        const float distance = camera[2] - box.max[2];
+        if (bUnder && distance > 0.0f && distance < nearest)
+            nearest = distance;
+    }
+    return nearest;
+}
 
 float Random()
 {
@@ -117,6 +137,9 @@ float RainPGroup_cl::FindGroundUnderCamera(const ExclusionList& exclusions) cons
             bFound = true;
         }
     }
+    const float fStatic = StaticGroundDistance(camera, nearest);
+    bFound = bFound || fStatic < nearest;
+    nearest = std::min(nearest, fStatic);
     return bFound ? camera[2] - nearest : NO_GROUND;
 }
 

@@ -41,8 +41,8 @@ public:
     static constexpr float NO_GROUND = -std::numeric_limits<float>::infinity();
     void SetGroundHeight(float fHeight) { m_fGroundHeight = fHeight; }
     float GetGroundHeight() const { return m_fGroundHeight; }
-    // The top of the first model straight below the camera, or NO_GROUND; the owners of the
-    // rain-free volumes (vehicles, roofs) are not ground.
+    // The top of the first model or static mesh (the street, a block) straight below the camera,
+    // or NO_GROUND; the owners of the rain-free volumes (vehicles, roofs) are not ground.
     float FindGroundUnderCamera(const ExclusionList& exclusions) const;
     SplatPGroup_cl& GetSplashes() const { return *m_pSplashes; }
 

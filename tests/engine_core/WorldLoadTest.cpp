@@ -267,6 +267,7 @@ TEST_F(WorldLoadTest, TheSampleCityHasNineZonesOfGroundAndBlocksWithUniqueKeys)
     EXPECT_EQ(box.min[0], 0.0f);
     EXPECT_EQ(box.max[1], 30000.0f);
     ASSERT_NE(Find("playerStart"), nullptr);
+    std::set<std::string> keys;
     for (int i = 0; i < ZoneCount(); ++i) {
         VisZoneResource_cl* pZone = VisZoneResourceManager::Instance().GetZone(i);
         SCOPED_TRACE(pZone->GetFileName());
@@ -274,14 +275,13 @@ TEST_F(WorldLoadTest, TheSampleCityHasNineZonesOfGroundAndBlocksWithUniqueKeys)
         EXPECT_EQ(pZone->GetStaticMeshes().size(), 4u); // the ground and three blocks
         for (VisBaseEntity_cl* pEntity : pZone->GetEntities())
             EXPECT_TRUE(pZone->GetBoundingBox().Contains(pEntity->GetPosition())) << pEntity->GetObjectKey();
-        for (const VSmartPtr<VisStaticMeshInstance_cl>& pInstance : pZone->GetStaticMeshes())
+        for (const VSmartPtr<VisStaticMeshInstance_cl>& pInstance : pZone->GetStaticMeshes()) {
             EXPECT_TRUE(pZone->GetBoundingBox().Contains(pInstance->GetPosition()))
                 << pInstance->GetObjectKey();
+            keys.insert(pInstance->GetObjectKey());
+        }
     }
-    std::set<std::string> keys;
-    for (const VisStaticMeshInstance_cl* pInstance :
-         VisSceneElementManager::Instance().GetElementsOfType<VisStaticMeshInstance_cl>())
-        keys.insert(pInstance->GetObjectKey());
+    // The trees of the scene itself share the key "tree", which gives them their wind.
     EXPECT_EQ(keys.size(), 9u * 4u);
     // The game's own classes (traffic lights, gameplay components) are unknown to the engine alone.
     for (const VMessage& m : m_log.All()) {

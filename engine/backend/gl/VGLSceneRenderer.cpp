@@ -2,8 +2,10 @@
 
 #include "engine/backend/gl/VGLTextureCache.h"
 #include "engine/base/VMessageLog.h"
+#include "engine/base/VTimer.h"
 #include "engine/core/VSceneCamera.h"
 #include "engine/core/VSceneLights.h"
+#include "engine/core/VWindSway.h"
 #include "engine/core/VisBaseEntity_cl.h"
 #include "engine/core/VisDebugDraw.h"
 #include "engine/core/VisEntityManager.h"
@@ -323,7 +325,10 @@ void VGLSceneRenderer::DrawModel(VisModel_cl& model, const glm::mat4& placement,
             } else {
                 const unsigned texture = VGLTextureCache::Instance().GetTexture(surface.spTexture.GetPtr());
                 m_shader.SetSurface(surface.color * glm::vec4(1, 1, 1, fAlpha), texture);
-                m_shader.SetMaterial(VGLSceneShader::Material::Of(choice.pSurface));
+                const VGLSceneShader::Material material = VGLSceneShader::Material::Of(choice.pSurface);
+                m_shader.SetMaterial(material);
+                const glm::vec3 origin(placement[3]);
+                m_shader.SetSway(VWindSway::LeanAt(material.wind, VTimer::Instance().GetTime(), origin), origin.z);
             }
             glBindVertexArray(primitive.vertexArray);
             glDrawElements(GL_TRIANGLES, primitive.indexCount, GL_UNSIGNED_INT, nullptr);

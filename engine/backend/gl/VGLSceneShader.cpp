@@ -1,8 +1,10 @@
 #include "engine/backend/gl/VGLSceneShader.h"
 
+#include "engine/base/VUnits.h"
 #include "engine/core/VCompiledShaderPass.h"
 #include "engine/core/VCompiledTechnique.h"
 #include "engine/core/VSceneCamera.h"
+#include "engine/core/VWindSway.h"
 #include "engine/core/VisSurface_cl.h"
 #include "engine/effects/VSceneEnvironment.h"
 
@@ -22,22 +24,26 @@ constexpr const char* kUniformNames[] = {
     "uViewProjection", "uModel",    "uNormalMatrix", "uTexture",    "uBaseColor",     "uCamera",
     "uSunDirection",   "uSunColor", "uAmbient",      "uLightCount", "uLightPosition", "uLightColor",
     "uLightRadius",    "uFogMode",  "uFogColor",     "uFogStart",   "uFogEnd",        "uFogDensity",
-    "uAmbientScale",   "uSpecular", "uSpecularPower", "uGlow",
+    "uAmbientScale",   "uSpecular", "uSpecularPower", "uGlow",       "uSway",          "uSwayBase",
 };
 
-constexpr const char* kVertexSource = R"(#version 330 core
+constexpr const char* kVertexSourceHead = "#version 330 core\nconst float UNITS_PER_METRE = ";
+constexpr const char* kVertexSourceBody = R"(;
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
 layout(location = 2) in vec2 aTexCoord;
 uniform mat4 uViewProjection;
 uniform mat4 uModel;
 uniform mat3 uNormalMatrix;
+uniform vec3 uSway;
+uniform float uSwayBase;
 out vec3 vWorld;
 out vec3 vNormal;
 out vec2 vTexCoord;
 void main()
 {
     vec4 world = uModel * vec4(aPosition, 1.0);
+    world.xyz += uSway * max(world.z - uSwayBase, 0.0) / UNITS_PER_METRE;
     vWorld = world.xyz;
     vNormal = uNormalMatrix * aNormal;
     vTexCoord = aTexCoord;
@@ -106,7 +112,8 @@ bool VGLSceneShader::Init()
     static_assert(std::size(kUniformNames) == UNIFORM_COUNT);
     const std::string fragment =
         kFragmentSourceHead + std::to_string(VSceneLights::MAX_LIGHTS) + kFragmentSourceBody;
-    if (!m_program.Create("scene", kVertexSource, fragment.c_str()))
+    const std::string vertex = kVertexSourceHead + std::to_string(VUnits::CENTIMETRES_PER_METRE) + kVertexSourceBody;
+    if (!m_program.Create("scene", vertex.c_str(), fragment.c_str()))
         return false;
     for (int i = 0; i < UNIFORM_COUNT; ++i)
         m_uniforms[i] = m_program.GetUniform(kUniformNames[i]);
@@ -159,6 +166,7 @@ VGLSceneShader::Material VGLSceneShader::Material::Of(const VisSurface_cl* pSurf
         if (pPass->GetParameter("glowstrength", value))
             material.glow = value[0];
     }
+    material.wind = VWindSway::StrengthOf(pSurface);
     return material;
 }
 
@@ -168,6 +176,12 @@ void VGLSceneShader::SetMaterial(const Material& material)
     glUniform1f(m_uniforms[SPECULAR], material.specular);
     glUniform1f(m_uniforms[SPECULAR_POWER], material.specularPower);
     glUniform1f(m_uniforms[GLOW], material.glow);
+}
+
+void VGLSceneShader::SetSway(const glm::vec3& lean, float fBaseHeight)
+{
+    glUniform3fv(m_uniforms[SWAY], 1, glm::value_ptr(lean));
+    glUniform1f(m_uniforms[SWAY_BASE], fBaseHeight);
 }
 
 void VGLSceneShader::SetLights(const std::vector<VSceneLights::PointLight>& lights)

@@ -7,6 +7,7 @@
 #include "engine/core/VSceneLights.h"
 
 #include <glm/mat4x4.hpp>
+#include <glm/vec3.hpp>
 #include <glm/vec4.hpp>
 
 #include <vector>
@@ -21,13 +22,15 @@ public:
     // What a surface's shader passes ask of the one material, from their parameters:
     // "GlobalAmbientMultiplier" (x) scales the ambient light, "MaterialParams" adds a highlight of
     // the sun of strength x and sharpness y (wet streets), "glowstrength" (x) lights the surface
-    // by itself (night lights). A surface without them is drawn plainly.
+    // by itself (night lights), "WindStrength" sways it (VWindSway). A surface without them is
+    // drawn plainly.
     struct Material
     {
         float ambientScale = 1.0f;
         float specular = 0.0f;
         float specularPower = 20.0f;
         float glow = 0.0f;
+        float wind = 0.0f;
 
         static Material Of(const VisSurface_cl* pSurface);
     };
@@ -43,6 +46,8 @@ public:
     // Binds the texture to unit 0.
     void SetSurface(const glm::vec4& color, unsigned iTexture);
     void SetMaterial(const Material& material);
+    // Points above fBaseHeight (world z) move by lean times their height in metres above it.
+    void SetSway(const glm::vec3& lean, float fBaseHeight);
 
 private:
     enum Uniform
@@ -69,6 +74,8 @@ private:
         SPECULAR,
         SPECULAR_POWER,
         GLOW,
+        SWAY,
+        SWAY_BASE,
         UNIFORM_COUNT
     };
 

@@ -10,6 +10,7 @@ class VCompiledShaderPass;
 class VTextureObject;
 class VisBaseEntity_cl;
 class VisRenderContext_cl;
+class VisStaticMeshInstance_cl;
 class VisSurface_cl;
 
 struct VDrawRecord
@@ -24,6 +25,7 @@ struct VDrawRecord
         EntitySurfaces,
         StaticGeometry,
         ParticleGroup,
+        SwayingSurface, // a static mesh's surface drawn in the wind
     };
 
     Kind m_eKind = Kind::SolidQuad;
@@ -41,4 +43,6 @@ struct VDrawRecord
     const VisSurface_cl* m_pSurface = nullptr;
     const VCompiledShaderPass* m_pPass = nullptr;
     int m_iCount = 0; // static geometry: instances drawn; a particle group: particles drawn
+    const VisStaticMeshInstance_cl* m_pStaticMesh = nullptr;
+    float m_fWind = 0.0f; // the wind strength a swaying surface is drawn with (VWindSway)
 };

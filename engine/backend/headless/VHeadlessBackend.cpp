@@ -3,10 +3,14 @@
 #include "engine/backend/VInputEvents.h"
 #include "engine/base/VInputDeviceManager.h"
 #include "engine/core/VVideo.h"
+#include "engine/core/VWindSway.h"
 #include "engine/core/VisParticleGroup_cl.h"
 #include "engine/core/VisRenderContext_cl.h"
+#include "engine/core/VisSceneElementManager.h"
 #include "engine/core/VisScreenMask_cl.h"
 #include "engine/core/VisStaticGeometryInstanceCollection_cl.h"
+#include "engine/core/VisStaticMeshInstance_cl.h"
+#include "engine/core/VisStaticSubmeshInstance_cl.h"
 
 #define STB_IMAGE_WRITE_IMPLEMENTATION
 #define STB_IMAGE_WRITE_STATIC
@@ -48,6 +52,12 @@ IVRender2DInterface* VHeadlessBackend::BeginOverlay(VisRenderContext_cl& target)
 
 void VHeadlessBackend::RenderScene()
 {
+    RecordParticleGroups();
+    RecordSwayingSurfaces();
+}
+
+void VHeadlessBackend::RecordParticleGroups()
+{
     for (const VisParticleGroup_cl* pGroup : VisParticleGroup_cl::GetLiveGroups()) {
         const int iDrawn = pGroup->CountDrawn();
         if (iDrawn == 0)
@@ -61,6 +71,24 @@ void VHeadlessBackend::RenderScene()
         record.m_state.m_eTransparency =
             bAdditive ? VIS_TransparencyType::Additive : VIS_TransparencyType::Alpha;
     }
+}
+
+void VHeadlessBackend::RecordSwayingSurfaces()
+{
+    for (VisStaticMeshInstance_cl* pMesh :
+         VisSceneElementManager::Instance().GetElementsOfType<VisStaticMeshInstance_cl>())
+        for (int i = 0; i < pMesh->GetSubmeshInstanceCount(); ++i) {
+            const VisSurface_cl* pSurface = pMesh->GetSubmeshInstance(i)->GetSurface();
+            const float fWind = VWindSway::StrengthOf(pSurface);
+            if (fWind == 0.0f)
+                continue;
+            VDrawRecord& record = m_records.emplace_back();
+            record.m_eKind = VDrawRecord::Kind::SwayingSurface;
+            record.m_pTarget = &VisRenderContext_cl::GetMainRenderContext();
+            record.m_pStaticMesh = pMesh;
+            record.m_pSurface = pSurface;
+            record.m_fWind = fWind;
+        }
 }
 
 void VHeadlessBackend::ClearTarget(VisRenderContext_cl& target, VColorRef color, float, int)

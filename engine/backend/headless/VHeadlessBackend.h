@@ -16,7 +16,8 @@ public:
     bool Init(const VVideoConfig& config) override;
     void DeInit() override;
     void BeginFrame() override;
-    // Keeps one record for each particle group with something to draw.
+    // Keeps one record for each particle group with something to draw and for each static mesh
+    // surface that sways in the wind.
     void RenderScene() override;
     void RenderScreenMasks() override {}
     void Present() override { ++m_iRenderedFrames; }
@@ -41,6 +42,9 @@ public:
     void ClearDrawRecords() { m_records.clear(); }
 
 private:
+    void RecordParticleGroups();
+    void RecordSwayingSurfaces();
+
     int m_iWidth = 0;
     int m_iHeight = 0;
     long m_iMaxFrames = 0;
