@@ -1,6 +1,8 @@
 #include "support/SceneTestSupport.h"
 
 #include "engine/base/VFileManager.h"
+#include "engine/core/VCompiledShaderPass.h"
+#include "engine/core/VCompiledTechnique.h"
 #include "engine/core/VisEntityManager.h"
 #include "engine/core/VisModel_cl.h"
 #include "engine/core/VisStaticMesh_cl.h"
@@ -644,6 +646,7 @@ TEST_F(ModelTest, TheDataSetsModelsLoadWithTheirShapes)
          {"body", "head"},
          {-12.5f, -22.5f, 0},
          {12.5f, 22.5f, 180}},
+        {"Models\\Tree.model", {"trunk", "crown", "collision"}, {"trunk", "crown"}, {-110, -110, 0}, {110, 110, 460}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.szFile);
@@ -703,6 +706,53 @@ TEST_F(ModelTest, AStaticMeshInTheModelFormatTakesItsBoxAndSurfacesFromTheModel)
     EXPECT_FALSE(standIn->GetBoundingBox().IsValid());
     EXPECT_EQ(standIn->GetSubmeshCount(), 0);
     EXPECT_EQ(m_log.Count(VMessageLevel::Warning), 0);
+}
+
+} // namespace
+
+namespace {
+
+// The shader effect a material's extras name reaches its static mesh's surface with its
+// parameters; extras that do not read leave the surface plain, with one warning.
+TEST_F(ModelTest, AMaterialsEffectAndParametersReachTheStaticMeshSurface)
+{
+    const struct
+    {
+        const char* szName;
+        json extras;
+        const char* szEffect; // "" for a surface without a technique
+        float wind;           // the "WindStrength" x, or 0 when it is not set
+        int warnings;
+    } cases[] = {
+        {"Wind", {{"effect", "Leaves_Wind"}, {"parameters", {{"WindStrength", "3, 1"}}}}, "Leaves_Wind", 3.0f, 0},
+        {"NoParameters", {{"effect", "Leaves"}}, "Leaves", 0.0f, 0},
+        {"OtherExtras", {{"author", "someone"}}, "", 0.0f, 0},
+        {"EffectNotAName", {{"effect", 7}}, "", 0.0f, 1},
+        {"ParametersNotAnObject", {{"effect", "Leaves"}, {"parameters", {1, 2}}}, "", 0.0f, 1},
+        {"ParameterNotAText", {{"effect", "Leaves"}, {"parameters", {{"WindStrength", 3}}}}, "", 0.0f, 1},
+        {"ParameterNotNumbers", {{"effect", "Leaves"}, {"parameters", {{"WindStrength", "strong"}}}}, "Leaves", 0.0f, 1},
+        {"EmptyEffect", {{"effect", ""}}, "", 0.0f, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.szName);
+        m_log.Clear();
+        GltfDocument doc = OneBox();
+        doc.Add("materials", {{"name", "leaves"}, {"pbrMetallicRoughness", {{"baseColorFactor", {0, 1, 0, 1}}}},
+                              {"extras", c.extras}});
+        doc["meshes"][0]["primitives"][0]["material"] = 0;
+        const std::string file = std::string("Models/") + c.szName + ".model";
+        Write(file, doc.Json());
+        VisStaticMesh_cl* mesh = VisStaticMesh_cl::LoadStaticMeshFile(file.c_str());
+        ASSERT_NE(mesh, nullptr);
+        ASSERT_EQ(mesh->GetSubmeshCount(), 1);
+        const VCompiledTechnique* pTechnique = mesh->GetSubmeshSurface(0)->GetTechnique();
+        EXPECT_STREQ(pTechnique ? pTechnique->GetSourceEffectName() : "", c.szEffect);
+        float value[4] = {0, 0, 0, 0};
+        if (pTechnique)
+            pTechnique->GetPass(0)->GetParameter("WindStrength", value);
+        EXPECT_FLOAT_EQ(value[0], c.wind);
+        EXPECT_EQ(m_log.Count(VMessageLevel::Warning), c.warnings);
+    }
 }
 
 } // namespace
