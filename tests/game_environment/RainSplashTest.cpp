@@ -3,7 +3,11 @@
 #include "engine/base/VRandom.h"
 #include "engine/core/VisBaseEntity_cl.h"
 #include "engine/core/VisEntityManager.h"
+#include "engine/core/VisMatrix3x3.h"
 #include "engine/core/VisRenderContext_cl.h"
+#include "engine/core/VisSceneElementManager.h"
+#include "engine/core/VisStaticMeshInstance_cl.h"
+#include "engine/core/VisStaticMesh_cl.h"
 #include "engine/effects/TriggerBoxEntity_cl.h"
 #include "engine_base/ScopedDataDirectories.h"
 #include "game/environment/RainExclusion.h"
@@ -185,6 +189,37 @@ TEST_F(RainSplashes, TheGroundIsTheTopOfTheModelBelowTheCameraButNotAVehicle)
     // Far below the rain box is out of reach.
     pBlock->SetPosition(0, 0, -5000);
     EXPECT_EQ(rain.FindGroundUnderCamera(m_volumes), RainPGroup_cl::NO_GROUND);
+}
+
+// The street and the blocks are static meshes: the top of the nearest under the camera is the
+// ground, one beside the camera or around it is not.
+TEST_F(RainSplashes, TheGroundIsAlsoTheTopOfTheStaticMeshBelowTheCamera)
+{
+    ScopedDataDirectories scoped;
+    VFileManager::Instance().AddDataDirectory(SOLVARA_DATA_DIR);
+    VisStaticMesh_cl* pBox = VisStaticMesh_cl::LoadStaticMeshFile("Models\\Box.model"); // 100 wide and high
+    ASSERT_NE(pBox, nullptr);
+    RainPGroup_cl rain(10, 1600.0f);
+    const struct
+    {
+        const char* name;
+        float x, z;   // where a box is placed
+        float ground; // the ground found with it and the boxes before it
+    } cases[] = {
+        {"street far below", 0, -700, -600},
+        {"beside the camera", 300, -300, -600},
+        {"a block nearer below", 20, -300, -200},
+        {"around the camera", 0, -50, -200},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const float position[3] = {c.x, 0, c.z};
+        pBox->CreateInstance(VisMatrix3x3(), position)->ReComputeBoundingBoxes();
+        EXPECT_FLOAT_EQ(rain.FindGroundUnderCamera(m_volumes), c.ground);
+    }
+    VisSceneElementManager::Instance().RemoveAll();
+    EXPECT_EQ(rain.FindGroundUnderCamera(m_volumes), RainPGroup_cl::NO_GROUND);
+    VisStaticMesh_cl::PurgeUnusedMeshes();
 }
 
 } // namespace
