@@ -103,10 +103,11 @@ def static_mesh(key, position, mesh, scaling=None, indent="    "):
     return text + f"{indent}</shape>\n"
 
 
-# A few trees around the home, beside the way to the loop and behind the house; as static meshes
-# with the key "tree" the weather gives them their vegetation component when the scene loads.
+# A few trees in the garden behind the home, out of the view a new game starts with, which the
+# window tests keep still; as static meshes with the key "tree" the weather gives them their
+# vegetation component when the scene loads.
 TREE_MODEL = "Models\\Tree.model"
-TREES = [(14700, 3900), (15900, 4000), (16300, 4100), (14800, 3100), (15500, 3000)]
+TREES = [(14600, 2600), (15100, 2400), (15600, 2600), (16100, 2500)]
 
 
 def trees_text():
