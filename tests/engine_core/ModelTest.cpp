@@ -646,7 +646,11 @@ TEST_F(ModelTest, TheDataSetsModelsLoadWithTheirShapes)
          {"body", "head"},
          {-12.5f, -22.5f, 0},
          {12.5f, 22.5f, 180}},
-        {"Models\\Tree.model", {"trunk", "crown", "collision"}, {"trunk", "crown"}, {-110, -110, 0}, {110, 110, 460}},
+        {"Models\\Tree.model",
+         {"trunk", "crown", "collision"},
+         {"trunk", "crown"},
+         {-110, -110, 0},
+         {110, 110, 460}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.szFile);
@@ -724,20 +728,29 @@ TEST_F(ModelTest, AMaterialsEffectAndParametersReachTheStaticMeshSurface)
         float wind;           // the "WindStrength" x, or 0 when it is not set
         int warnings;
     } cases[] = {
-        {"Wind", {{"effect", "Leaves_Wind"}, {"parameters", {{"WindStrength", "3, 1"}}}}, "Leaves_Wind", 3.0f, 0},
+        {"Wind",
+         {{"effect", "Leaves_Wind"}, {"parameters", {{"WindStrength", "3, 1"}}}},
+         "Leaves_Wind",
+         3.0f,
+         0},
         {"NoParameters", {{"effect", "Leaves"}}, "Leaves", 0.0f, 0},
         {"OtherExtras", {{"author", "someone"}}, "", 0.0f, 0},
         {"EffectNotAName", {{"effect", 7}}, "", 0.0f, 1},
         {"ParametersNotAnObject", {{"effect", "Leaves"}, {"parameters", {1, 2}}}, "", 0.0f, 1},
         {"ParameterNotAText", {{"effect", "Leaves"}, {"parameters", {{"WindStrength", 3}}}}, "", 0.0f, 1},
-        {"ParameterNotNumbers", {{"effect", "Leaves"}, {"parameters", {{"WindStrength", "strong"}}}}, "Leaves", 0.0f, 1},
+        {"ParameterNotNumbers",
+         {{"effect", "Leaves"}, {"parameters", {{"WindStrength", "strong"}}}},
+         "Leaves",
+         0.0f,
+         1},
         {"EmptyEffect", {{"effect", ""}}, "", 0.0f, 0},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.szName);
         m_log.Clear();
         GltfDocument doc = OneBox();
-        doc.Add("materials", {{"name", "leaves"}, {"pbrMetallicRoughness", {{"baseColorFactor", {0, 1, 0, 1}}}},
+        doc.Add("materials", {{"name", "leaves"},
+                              {"pbrMetallicRoughness", {{"baseColorFactor", {0, 1, 0, 1}}}},
                               {"extras", c.extras}});
         doc["meshes"][0]["primitives"][0]["material"] = 0;
         const std::string file = std::string("Models/") + c.szName + ".model";

@@ -107,7 +107,8 @@ TEST_F(WindSway, TheCrownSwingsWhileTheTrunksBaseStays)
     const std::optional<Outline> one = RenderAt(VWindSway::PERIOD / 4.0);
     const std::optional<Outline> other = RenderAt(3.0 * VWindSway::PERIOD / 4.0);
     ASSERT_TRUE(one && other) << "the tree is not in the view";
-    EXPECT_GT(std::abs(one->topCentre - other->topCentre), 5.0f);
+    EXPECT_GT(std::abs(one->topCentre - other->topCentre), 5.0f)
+        << "crown tops at columns " << one->topCentre << " and " << other->topCentre;
     EXPECT_NEAR(one->baseCentre, other->baseCentre, 1.0f) << "at most a pixel that the first metre leans";
 }
 

@@ -328,7 +328,8 @@ void VGLSceneRenderer::DrawModel(VisModel_cl& model, const glm::mat4& placement,
                 const VGLSceneShader::Material material = VGLSceneShader::Material::Of(choice.pSurface);
                 m_shader.SetMaterial(material);
                 const glm::vec3 origin(placement[3]);
-                m_shader.SetSway(VWindSway::LeanAt(material.wind, VTimer::Instance().GetTime(), origin), origin.z);
+                m_shader.SetSway(VWindSway::LeanAt(material.wind, VTimer::Instance().GetTime(), origin),
+                                 origin.z);
             }
             glBindVertexArray(primitive.vertexArray);
             glDrawElements(GL_TRIANGLES, primitive.indexCount, GL_UNSIGNED_INT, nullptr);

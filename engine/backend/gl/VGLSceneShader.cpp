@@ -21,9 +21,9 @@ namespace {
 
 // In the order of the Uniform enumeration.
 constexpr const char* kUniformNames[] = {
-    "uViewProjection", "uModel",    "uNormalMatrix", "uTexture",    "uBaseColor",     "uCamera",
-    "uSunDirection",   "uSunColor", "uAmbient",      "uLightCount", "uLightPosition", "uLightColor",
-    "uLightRadius",    "uFogMode",  "uFogColor",     "uFogStart",   "uFogEnd",        "uFogDensity",
+    "uViewProjection", "uModel",    "uNormalMatrix",  "uTexture",    "uBaseColor",     "uCamera",
+    "uSunDirection",   "uSunColor", "uAmbient",       "uLightCount", "uLightPosition", "uLightColor",
+    "uLightRadius",    "uFogMode",  "uFogColor",      "uFogStart",   "uFogEnd",        "uFogDensity",
     "uAmbientScale",   "uSpecular", "uSpecularPower", "uGlow",       "uSway",          "uSwayBase",
 };
 
@@ -112,7 +112,8 @@ bool VGLSceneShader::Init()
     static_assert(std::size(kUniformNames) == UNIFORM_COUNT);
     const std::string fragment =
         kFragmentSourceHead + std::to_string(VSceneLights::MAX_LIGHTS) + kFragmentSourceBody;
-    const std::string vertex = kVertexSourceHead + std::to_string(VUnits::CENTIMETRES_PER_METRE) + kVertexSourceBody;
+    const std::string vertex =
+        kVertexSourceHead + std::to_string(VUnits::CENTIMETRES_PER_METRE) + kVertexSourceBody;
     if (!m_program.Create("scene", vertex.c_str(), fragment.c_str()))
         return false;
     for (int i = 0; i < UNIFORM_COUNT; ++i)
