@@ -25,37 +25,18 @@ constexpr Item ITEMS[] = {{"NEWGAME", 0, true}, {"LOAD_GAME", 1, false}, {"PROFI
 class MenuWindowTest : public GameWindowFixture
 {
 protected:
-    std::string Screenshot(const LauncherProcess& game, ScreenPicture& screen)
+    // The middle of the item's button on the game's screen.
+    static float ItemX() { return 260.0f; }
+    static float ItemY(const Item& item) { return 270.0f + 48.0f * float(item.row); }
+    // A screenshot once the main menu is up, NEWGAME's text on it; empty when it never came.
+    std::string ScreenshotOfTheMenu(const LauncherProcess& game, ScreenPicture& screen)
     {
-        const std::string kSaved = "Saved screenshot ";
-        const size_t before = Count(game.Log(), kSaved);
-        if (!Xdotool("key F8") || !WaitFor(10s, [&] { return Count(game.Log(), kSaved) > before; }))
-            return {};
-        const std::string log = game.Log();
-        const size_t at = log.rfind(kSaved) + kSaved.size();
-        const std::string path = log.substr(at, log.find('\n', at) - at);
-        return screen.Load(path) ? path : std::string();
-    }
-    static size_t Count(const std::string& text, const std::string& what)
-    {
-        size_t n = 0;
-        for (size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1))
-            ++n;
-        return n;
-    }
-    // Pixels of the items' light text inside the item's button.
-    static int TextPixels(const ScreenPicture& screen, int row)
-    {
-        const float sx = float(screen.Width()) / GAME_WIDTH, sy = float(screen.Height()) / GAME_HEIGHT;
-        const int x0 = int(110 * sx), x1 = int(410 * sx);
-        const int y0 = int((250 + 48 * row) * sy), y1 = int((290 + 48 * row) * sy);
-        int count = 0;
-        for (int y = y0; y < y1; ++y)
-            for (int x = x0; x < x1; ++x) {
-                const Rgb c = screen.At(x, y);
-                count += c.r > 170 && c.g > 170 && c.b > 170;
-            }
-        return count;
+        std::string path;
+        const bool shown = WaitFor(30s, [&] {
+            path = TakeScreenshot(game);
+            return !path.empty() && screen.Load(path) && ButtonTextPixels(screen, ItemX(), ItemY(ITEMS[0])) > 40;
+        });
+        return shown ? path : std::string();
     }
 };
 
@@ -65,16 +46,16 @@ TEST_F(MenuWindowTest, TheMainMenuShowsItsItemsWhereItsLayoutPutsThem)
     LauncherProcess game(home);
     ASSERT_TRUE(FocusWindowOf(game)) << "no game window appeared\n" << game.Log();
     ASSERT_TRUE(Xdotool("key Escape"));
-    std::this_thread::sleep_for(1s);
     ScreenPicture screen;
-    const std::string path = Screenshot(game, screen);
-    ASSERT_FALSE(path.empty()) << game.Log();
+    const std::string path = ScreenshotOfTheMenu(game, screen);
+    ASSERT_FALSE(path.empty()) << "no main menu came\n" << game.Log();
     EXPECT_LT(screen.ShareNear(screen.At(0, 0)), 0.9) << path << " is blank";
     for (const Item& item : ITEMS) {
         if (item.shown)
-            EXPECT_GT(TextPixels(screen, item.row), 40) << path << ": no text on " << item.name;
+            EXPECT_GT(ButtonTextPixels(screen, ItemX(), ItemY(item)), 40) << path << ": no text on " << item.name;
         else
-            EXPECT_EQ(TextPixels(screen, item.row), 0) << path << ": " << item.name << " shows outside a game";
+            EXPECT_EQ(ButtonTextPixels(screen, ItemX(), ItemY(item)), 0)
+                << path << ": " << item.name << " shows outside a game";
     }
     EXPECT_EQ(game.Stop(10s), 0) << game.Log();
 }
@@ -85,11 +66,9 @@ TEST_F(MenuWindowTest, ClicksOnNewGameAndStartGameStartTheGame)
     LauncherProcess game(home);
     ASSERT_TRUE(FocusWindowOf(game)) << "no game window appeared\n" << game.Log();
     ASSERT_TRUE(Xdotool("key Escape"));
-    std::this_thread::sleep_for(1s);
-    ASSERT_TRUE(ClickInWindow(game, 260.0f, 270.0f));
-    std::this_thread::sleep_for(500ms);
+    ASSERT_TRUE(ClickButtonWhenShown(game, ItemX(), ItemY(ITEMS[0]))) << "no main menu came\n" << game.Log();
+    ASSERT_TRUE(ClickButtonWhenShown(game, 260.0f, 330.0f)) << "no new-game page came\n" << game.Log();
     EXPECT_EQ(game.Log().find("Time for loading the map"), std::string::npos) << "NEWGAME started the game";
-    ASSERT_TRUE(ClickInWindow(game, 260.0f, 330.0f));
     EXPECT_TRUE(WaitFor(30s, [&] { return game.Log().find("Time for loading the map") != std::string::npos; }))
         << "START_GAME did not load the world\n" << game.Log();
     EXPECT_EQ(game.Stop(10s), 0) << game.Log();
