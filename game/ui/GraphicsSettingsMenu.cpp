@@ -290,11 +290,7 @@ void GraphicsSettingsMenu::ApplyLive()
 void GraphicsSettingsMenu::ApplyVideoMode()
 {
     const GameSettings& settings = g_pGameApp->m_Settings;
-    // The engine has no switch of a running window's mode yet: the next start opens this one.
-    VVideoConfig& video = VVideo::GetConfig();
-    video.m_iXRes = settings.ScreenWidth;
-    video.m_iYRes = settings.ScreenHeight;
-    video.m_bFullScreen = settings.Fullscreen;
+    VVideo::ChangeScreenResolution(settings.ScreenWidth, settings.ScreenHeight, settings.Fullscreen);
     InterfaceManager::Instance().RebuildMenuScreens();
     g_pGameApp->SelectLoadingScreenTexture();
 }

@@ -6,6 +6,7 @@
 #include <chrono>
 #include <string>
 #include <thread>
+#include <utility>
 
 namespace {
 
@@ -92,6 +93,28 @@ TEST_F(MenuWindowTest, ClicksOnNewGameAndStartGameStartTheGame)
     ASSERT_TRUE(ClickInWindow(game, 260.0f, 330.0f));
     EXPECT_TRUE(WaitFor(30s, [&] { return game.Log().find("Time for loading the map") != std::string::npos; }))
         << "START_GAME did not load the world\n" << game.Log();
+    EXPECT_EQ(game.Stop(10s), 0) << game.Log();
+}
+
+TEST_F(MenuWindowTest, ApplyInTheGraphicsMenuGivesTheWindowTheListedSize)
+{
+    TempDir home;
+    LauncherProcess game(home);
+    ASSERT_TRUE(FocusWindowOf(game)) << "no game window appeared\n" << game.Log();
+    const std::string window = WindowOf(game);
+    const std::pair<int, int> before = WindowSize(window);
+    ASSERT_EQ(before, std::make_pair(1280, 720)) << "the shipped settings' size";
+    ASSERT_TRUE(Xdotool("key Escape"));
+    std::this_thread::sleep_for(1s);
+    // SETTINGS in the main menu, GRAPHICS_SETTINGS in the hub, APPLY in the graphics menu.
+    for (const auto& [x, y] : {std::pair{260.0f, 414.0f}, std::pair{260.0f, 318.0f}, std::pair{170.0f, 540.0f}}) {
+        ASSERT_TRUE(ClickInWindow(game, x, y));
+        std::this_thread::sleep_for(500ms);
+    }
+    // The X server's screen is 1024 x 768, its only mode: 1280 x 720 is not listed, and APPLY in
+    // the start menu takes the first listed mode.
+    EXPECT_TRUE(WaitFor(10s, [&] { return WindowSize(window) == std::make_pair(1024, 768); }))
+        << WindowSize(window).first << " x " << WindowSize(window).second << "\n" << game.Log();
     EXPECT_EQ(game.Stop(10s), 0) << game.Log();
 }
 
