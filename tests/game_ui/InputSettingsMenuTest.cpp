@@ -1,16 +1,16 @@
 // The input settings menu: a binding taken by pressing the input, Escape and Delete while
 // capturing, the prompt where an action that can be active at the same time has the input, the
 // steering pair that shares one controller axis, and APPLY and RESET_TO_DEFAULTS with Input.xml.
+#include "game/ui/InputSettingsMenu.h"
 #include "engine/gui/VPushButton.h"
 #include "game/core/input/InputAction.h"
 #include "game/core/input/InputManager.h"
-#include "game/ui/InputSettingsMenu.h"
 #include "game/ui/MessageWindow.h"
 #include "tests/game_ui/MenuFixture.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
-#include <algorithm>
 #include <sstream>
 
 namespace {
@@ -227,10 +227,14 @@ TEST_F(InputSettingsMenuTest, ResetToDefaultsConfirmedRestoresTheShippedFileAndC
     const std::string changed = FileText(UserInputFile());
     ASSERT_NE(changed, shipped);
 
-    OpenInputSettings().Click("RESET_TO_DEFAULTS").Click("CANCEL").Wait(1).Call([](IVGUIContext&, VDialog& dialog) {
-        EXPECT_EQ(&dialog, InputSettingsMenu::s_pInstance);
-        EXPECT_TRUE(Menu().IsVisible());
-    });
+    OpenInputSettings()
+        .Click("RESET_TO_DEFAULTS")
+        .Click("CANCEL")
+        .Wait(1)
+        .Call([](IVGUIContext&, VDialog& dialog) {
+            EXPECT_EQ(&dialog, InputSettingsMenu::s_pInstance);
+            EXPECT_TRUE(Menu().IsVisible());
+        });
     Script().Call(Leave());
     OpenMainMenuAgain();
     EXPECT_EQ(FileText(UserInputFile()), changed);

@@ -47,8 +47,13 @@ TEST_F(MainMenuTest, TheLogosEndInTheModalMainMenuWithTheItemsForNoGame)
             VisScreenMask_cl* screen = InterfaceManager::Instance().GetStartScreen();
             startScreen = screen && screen->IsVisible();
         })
-        .Call(ExpectItems({{"BACK_TO_GAME", false}, {"NEWGAME", true}, {"LOAD_GAME", false},
-                           {"PROFILES", true}, {"SETTINGS", true}, {"BACK_TO_MENU", true}, {"QUIT", true}}))
+        .Call(ExpectItems({{"BACK_TO_GAME", false},
+                           {"NEWGAME", true},
+                           {"LOAD_GAME", false},
+                           {"PROFILES", true},
+                           {"SETTINGS", true},
+                           {"BACK_TO_MENU", true},
+                           {"QUIT", true}}))
         .Key(VKEY_ESCAPE)
         .Key(VKEY_ESCAPE)
         .Wait(2)
@@ -189,7 +194,8 @@ TEST_P(NewGameMenuTest, GameExistShowsExactlyWhenThereIsAnAutosave)
     ExpectPlayed();
 }
 
-INSTANTIATE_TEST_SUITE_P(Autosave, NewGameMenuTest, ::testing::Values(AutosaveCase{true}, AutosaveCase{false}));
+INSTANTIATE_TEST_SUITE_P(Autosave, NewGameMenuTest,
+                         ::testing::Values(AutosaveCase{true}, AutosaveCase{false}));
 
 class MaxFramesTest : public MenuFixture
 {

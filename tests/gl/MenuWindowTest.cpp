@@ -20,12 +20,20 @@ struct Item
     int row;
     bool shown; // outside a game
 };
-constexpr Item ITEMS[] = {{"NEWGAME", 0, true}, {"LOAD_GAME", 1, false}, {"PROFILES", 2, true},
+constexpr Item ITEMS[] = {{"NEWGAME", 0, true},  {"LOAD_GAME", 1, false},   {"PROFILES", 2, true},
                           {"SETTINGS", 3, true}, {"BACK_TO_MENU", 4, true}, {"QUIT", 5, true}};
 
 class MenuWindowTest : public GameWindowFixture
 {
 protected:
+    // Escape in the game's window ends the logos; the main menu is up a moment later.
+    static bool OpenMainMenu(const LauncherProcess& game)
+    {
+        if (!FocusWindowOf(game) || !Xdotool("key Escape"))
+            return false;
+        std::this_thread::sleep_for(1s);
+        return true;
+    }
     std::string Screenshot(const LauncherProcess& game, ScreenPicture& screen)
     {
         const std::string kSaved = "Saved screenshot ";
@@ -64,9 +72,7 @@ TEST_F(MenuWindowTest, TheMainMenuShowsItsItemsWhereItsLayoutPutsThem)
 {
     TempDir home;
     LauncherProcess game(home);
-    ASSERT_TRUE(FocusWindowOf(game)) << "no game window appeared\n" << game.Log();
-    ASSERT_TRUE(Xdotool("key Escape"));
-    std::this_thread::sleep_for(1s);
+    ASSERT_TRUE(OpenMainMenu(game)) << "no game window appeared\n" << game.Log();
     ScreenPicture screen;
     const std::string path = Screenshot(game, screen);
     ASSERT_FALSE(path.empty()) << game.Log();
@@ -75,7 +81,8 @@ TEST_F(MenuWindowTest, TheMainMenuShowsItsItemsWhereItsLayoutPutsThem)
         if (item.shown)
             EXPECT_GT(TextPixels(screen, item.row), 40) << path << ": no text on " << item.name;
         else
-            EXPECT_EQ(TextPixels(screen, item.row), 0) << path << ": " << item.name << " shows outside a game";
+            EXPECT_EQ(TextPixels(screen, item.row), 0)
+                << path << ": " << item.name << " shows outside a game";
     }
     EXPECT_EQ(game.Stop(10s), 0) << game.Log();
 }
@@ -84,15 +91,15 @@ TEST_F(MenuWindowTest, ClicksOnNewGameAndStartGameStartTheGame)
 {
     TempDir home;
     LauncherProcess game(home);
-    ASSERT_TRUE(FocusWindowOf(game)) << "no game window appeared\n" << game.Log();
-    ASSERT_TRUE(Xdotool("key Escape"));
-    std::this_thread::sleep_for(1s);
+    ASSERT_TRUE(OpenMainMenu(game)) << "no game window appeared\n" << game.Log();
     ASSERT_TRUE(ClickInWindow(game, 260.0f, 270.0f));
     std::this_thread::sleep_for(500ms);
     EXPECT_EQ(game.Log().find("Time for loading the map"), std::string::npos) << "NEWGAME started the game";
     ASSERT_TRUE(ClickInWindow(game, 260.0f, 330.0f));
-    EXPECT_TRUE(WaitFor(30s, [&] { return game.Log().find("Time for loading the map") != std::string::npos; }))
-        << "START_GAME did not load the world\n" << game.Log();
+    EXPECT_TRUE(
+        WaitFor(30s, [&] { return game.Log().find("Time for loading the map") != std::string::npos; }))
+        << "START_GAME did not load the world\n"
+        << game.Log();
     EXPECT_EQ(game.Stop(10s), 0) << game.Log();
 }
 
@@ -100,21 +107,20 @@ TEST_F(MenuWindowTest, ApplyInTheGraphicsMenuGivesTheWindowTheListedSize)
 {
     TempDir home;
     LauncherProcess game(home);
-    ASSERT_TRUE(FocusWindowOf(game)) << "no game window appeared\n" << game.Log();
+    ASSERT_TRUE(OpenMainMenu(game)) << "no game window appeared\n" << game.Log();
     const std::string window = WindowOf(game);
-    const std::pair<int, int> before = WindowSize(window);
-    ASSERT_EQ(before, std::make_pair(1280, 720)) << "the shipped settings' size";
-    ASSERT_TRUE(Xdotool("key Escape"));
-    std::this_thread::sleep_for(1s);
+    ASSERT_EQ(WindowSize(window), std::make_pair(1280, 720)) << "the shipped settings' size";
     // SETTINGS in the main menu, GRAPHICS_SETTINGS in the hub, APPLY in the graphics menu.
-    for (const auto& [x, y] : {std::pair{260.0f, 414.0f}, std::pair{260.0f, 318.0f}, std::pair{170.0f, 540.0f}}) {
+    for (const auto& [x, y] :
+         {std::pair{260.0f, 414.0f}, std::pair{260.0f, 318.0f}, std::pair{170.0f, 540.0f}}) {
         ASSERT_TRUE(ClickInWindow(game, x, y));
         std::this_thread::sleep_for(500ms);
     }
     // The X server's screen is 1024 x 768, its only mode: 1280 x 720 is not listed, and APPLY in
     // the start menu takes the first listed mode.
     EXPECT_TRUE(WaitFor(10s, [&] { return WindowSize(window) == std::make_pair(1024, 768); }))
-        << WindowSize(window).first << " x " << WindowSize(window).second << "\n" << game.Log();
+        << WindowSize(window).first << " x " << WindowSize(window).second << "\n"
+        << game.Log();
     EXPECT_EQ(game.Stop(10s), 0) << game.Log();
 }
 
