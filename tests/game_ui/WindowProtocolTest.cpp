@@ -3,6 +3,7 @@
 // cannot be created leaves nothing behind, and a window closing over another keeps the game
 // paused for the one beneath.
 #include "game/ui/WindowProtocol.h"
+#include "engine/base/VMouse.h"
 #include "engine/core/VisScreenMask_cl.h"
 #include "engine/sound/VSoundManager.h"
 #include "game/core/input/InputManager.h"
@@ -157,6 +158,39 @@ TEST_F(WindowProtocolTest, AWindowClosingOverAnotherKeepsTheGamePausedForTheOneB
     WindowProtocol::LeaveModal(WindowVariations::STANDARD);
     EXPECT_FALSE(Game().IsPaused());
     EXPECT_TRUE(HUDShown());
+}
+
+TEST_F(WindowProtocolTest, AMessageBoxReportsOkAsZeroAndCancelOrEscapeAsOne)
+{
+    struct Case
+    {
+        const char* name;
+        std::function<void(VGUIScriptedDriver&)> leave;
+        int result;
+    };
+    const Case cases[] = {{"OK", [](VGUIScriptedDriver& s) { s.Click("OK"); }, 0},
+                          {"CANCEL", [](VGUIScriptedDriver& s) { s.Click("CANCEL"); }, 1},
+                          {"Escape", [](VGUIScriptedDriver& s) { s.Key(VKEY_ESCAPE); }, 1}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::string text;
+        bool paused = false;
+        VGUIScriptedDriver script;
+        script.Call([&](IVGUIContext&, VDialog& dialog) {
+            text = dialog.FindControl("TEXT")->GetText();
+            paused = Game().IsPaused();
+        });
+        c.leave(script);
+        MessageWindow::Open("Go on?");
+        EXPECT_EQ(MessageWindow::s_iResult, c.result);
+        EXPECT_EQ(text, "Go on?");
+        EXPECT_TRUE(paused);
+        EXPECT_FALSE(Game().IsPaused()) << "the box's close gives the game back";
+        EXPECT_TRUE(HUDShown());
+        VInputDeviceManager::Instance().GetMouse().SetButtonDown(VMOUSE_BUTTON_LEFT, false);
+        VInputDeviceManager::Instance().GetKeyboard().SetKeyDown(VKEY_ESCAPE, false);
+        Run();
+    }
 }
 
 } // namespace
