@@ -58,7 +58,8 @@ public:
     void RemoveContext(IVGUIContext* pContext);
     bool HasContext(const IVGUIContext* pContext) const;
     void TickContexts(float fTimeDiff);
-    // Hands an engine event (the render stages) on to every listed context's handler.
+    // Hands an engine event (the render stages) on to every listed context's handler, which
+    // paints when the stage is its own.
     void ForwardToContexts(IVisCallbackDataObject_cl* pData);
     // The screen lines over everything else of the frame.
     void PaintScreenLines(float fTimeDiff);

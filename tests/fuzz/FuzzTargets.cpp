@@ -13,7 +13,10 @@
 #include "engine/core/VisZoneResource_cl.h"
 #include "engine/effects/VisParticleEffectFile_cl.h"
 #include "engine/effects/VisParticleGroupManager_cl.h"
+#include "engine/gui/VDialog.h"
 #include "engine/gui/VFontManager.h"
+#include "engine/gui/VGUIManager.h"
+#include "engine/gui/VGUIResources.h"
 #include "engine/gui/VisFont_cl.h"
 #include "game/core/GameApp.h"
 #include "game/core/GameManager.h"
@@ -246,6 +249,17 @@ void ReadFontFile(std::string_view)
     fonts.LoadFont("GUI\\Fonts\\Fuzz.fnt");
 }
 
+void ReadDialogLayout(std::string_view)
+{
+    VSmartPtr<VDialog> spDialog = VGUIManager::GlobalManager().CreateDialogInstance("Fuzz.xml", nullptr);
+}
+
+void ReadMenuSystem(std::string_view)
+{
+    VGUIResources resources;
+    resources.Load("MenuSystem.xml");
+}
+
 void ReadTrueType(std::string_view bytes)
 {
     VSmartPtr<VisFont_cl> spFont = new VisFont_cl("Fuzz", 22);
@@ -336,6 +350,8 @@ const FuzzTarget TARGETS[] = {
     {"prefab", "Fuzz.prefab", &ReadPrefab, "prefabs"},
     {"particles", "Fuzz.xml", &ReadParticleEffect},
     {"font", "GUI\\Fonts\\Fuzz.fnt", &ReadFontFile, "fonts"},
+    {"dialog_layout", "Fuzz.xml", &ReadDialogLayout},
+    {"menu_system", "MenuSystem.xml", &ReadMenuSystem},
     {"truetype", "Fuzz.ttf", &ReadTrueType},
     {"model", "Fuzz.model", &ReadModel, "models"},
     {"zip", "Fuzz.zip", &ReadArchive},
