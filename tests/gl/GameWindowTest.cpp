@@ -89,15 +89,19 @@ protected:
     {
         if (!Xdotool("key Escape"))
             return false;
-        std::this_thread::sleep_for(500ms);
-        if (!ClickInWindow(game, NEW_GAME_X, NEW_GAME_Y))
-            return false;
-        std::this_thread::sleep_for(500ms);
-        if (!ClickInWindow(game, START_GAME_X, START_GAME_Y))
-            return false;
-        return WaitFor(30s,
-                       [&] { return game.Log().find("Time for loading the map") != std::string::npos; }) &&
-               WaitForTheWorld(game, path, screen);
+        // A busy machine may bring the menu up after the first clicks: they then hit no item,
+        // and neither does a second pair on the page the first pair reached.
+        const auto loading = [&] { return game.Log().find("Time for loading the map") != std::string::npos; };
+        for (int attempt = 0; attempt < 5 && !loading(); ++attempt) {
+            std::this_thread::sleep_for(500ms);
+            if (!ClickInWindow(game, NEW_GAME_X, NEW_GAME_Y))
+                return false;
+            std::this_thread::sleep_for(500ms);
+            if (!ClickInWindow(game, START_GAME_X, START_GAME_Y))
+                return false;
+            WaitFor(5s, loading);
+        }
+        return WaitFor(30s, loading) && WaitForTheWorld(game, path, screen);
     }
 
     // A screenshot after the game has had the keys or the mouse for a while.
