@@ -95,6 +95,52 @@ TEST_F(InputSettingsMenuTest, AKeyPressedOnABindingButtonIsAppliedToInputXmlAndR
     EXPECT_EQ(forward->control1.code, VKEY_K) << "Input.xml does not hold the new key";
 }
 
+TEST_F(InputSettingsMenuTest, AClickElsewhereWhileCapturingBindsTheMouseButtonAndDoesNothingElse)
+{
+    OpenInputSettings()
+        .ClickAt(BUTTON_X, FIRST_ROW_Y)
+        .Click("APPLY")
+        .Wait(1)
+        .Call([](IVGUIContext&, VDialog& dialog) {
+            EXPECT_EQ(&dialog, InputSettingsMenu::s_pInstance) << "the click applied and left";
+            EXPECT_EQ(Row(0, 0, 0).deviceType, InputAction::DEVICE_MOUSE);
+            EXPECT_EQ(Row(0, 0, 0).code, 31) << "the left button's code";
+            EXPECT_EQ(InputManager::Instance().inputMode, InputManager::INPUT_MODE_GAME);
+        })
+        .Call(Leave());
+    OpenMainMenu();
+    ExpectPlayed();
+    EXPECT_NE(InputManager::Instance().GetAction(InputManager::GROUP_MOVEMENT, 0)->control1.device,
+              InputAction::DEVICE_MOUSE)
+        << "the click on APPLY applied the rows";
+}
+
+TEST_F(InputSettingsMenuTest, WithoutAControllerItsColumnIsDisabledAndTheMenuOpensOnTheKeyboard)
+{
+    const auto expectKeyboardColumn = [](IVGUIContext&, VDialog&) {
+        EXPECT_EQ(Menu().m_iDeviceColumn, 0);
+        EXPECT_EQ(Menu().m_iPage, 0);
+        EXPECT_EQ(Control(&Menu(), "KEYBOARD_MOUSE")->GetLook().Get(VWindowState::Normal).m_textColor,
+                  VColorRef(0, 192, 255, 255));
+        EXPECT_FALSE(Control(&Menu(), "CONTROLLER")->IsEnabled()) << "there is no controller";
+        EXPECT_TRUE(Row(0, 0, 0).button->IsVisible());
+        EXPECT_FALSE(Row(0, 1, 0).button->IsVisible());
+        EXPECT_FALSE(Row(1, 0, 0).button->IsVisible()) << "another page's rows show";
+    };
+    OpenInputSettings()
+        .Call(expectKeyboardColumn)
+        .Call([](IVGUIContext&, VDialog&) {
+            Menu().m_iDeviceColumn = 1;
+            Menu().ShowPage(InputSettingsMenu::PAGE_MOUSE);
+        })
+        .Click("BACK")
+        .Click("INPUT_SETTINGS")
+        .Call(expectKeyboardColumn)
+        .Call(Leave());
+    OpenMainMenu();
+    ExpectPlayed();
+}
+
 TEST_F(InputSettingsMenuTest, EscapeWhileCapturingKeepsTheOldBindingAndTheMenu)
 {
     std::string before, after;
