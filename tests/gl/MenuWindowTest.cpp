@@ -6,6 +6,7 @@
 #include <chrono>
 #include <string>
 #include <thread>
+#include <utility>
 
 namespace {
 
@@ -19,7 +20,7 @@ struct Item
     int row;
     bool shown; // outside a game
 };
-constexpr Item ITEMS[] = {{"NEWGAME", 0, true}, {"LOAD_GAME", 1, false}, {"PROFILES", 2, true},
+constexpr Item ITEMS[] = {{"NEWGAME", 0, true},  {"LOAD_GAME", 1, false},   {"PROFILES", 2, true},
                           {"SETTINGS", 3, true}, {"BACK_TO_MENU", 4, true}, {"QUIT", 5, true}};
 
 class MenuWindowTest : public GameWindowFixture
@@ -28,6 +29,9 @@ protected:
     // The middle of the item's button on the game's screen.
     static float ItemX() { return 260.0f; }
     static float ItemY(const Item& item) { return 270.0f + 48.0f * float(item.row); }
+    // Escape in the game's window ends the logos; the main menu comes up once a busy machine gets
+    // to it.
+    static bool OpenMainMenu(const LauncherProcess& game) { return FocusWindowOf(game) && Xdotool("key Escape"); }
     // A screenshot once the main menu is up, NEWGAME's text on it; empty when it never came.
     std::string ScreenshotOfTheMenu(const LauncherProcess& game, ScreenPicture& screen)
     {
@@ -44,8 +48,7 @@ TEST_F(MenuWindowTest, TheMainMenuShowsItsItemsWhereItsLayoutPutsThem)
 {
     TempDir home;
     LauncherProcess game(home);
-    ASSERT_TRUE(FocusWindowOf(game)) << "no game window appeared\n" << game.Log();
-    ASSERT_TRUE(Xdotool("key Escape"));
+    ASSERT_TRUE(OpenMainMenu(game)) << "no game window appeared\n" << game.Log();
     ScreenPicture screen;
     const std::string path = ScreenshotOfTheMenu(game, screen);
     ASSERT_FALSE(path.empty()) << "no main menu came\n" << game.Log();
@@ -64,13 +67,34 @@ TEST_F(MenuWindowTest, ClicksOnNewGameAndStartGameStartTheGame)
 {
     TempDir home;
     LauncherProcess game(home);
-    ASSERT_TRUE(FocusWindowOf(game)) << "no game window appeared\n" << game.Log();
-    ASSERT_TRUE(Xdotool("key Escape"));
+    ASSERT_TRUE(OpenMainMenu(game)) << "no game window appeared\n" << game.Log();
     ASSERT_TRUE(ClickButtonWhenShown(game, ItemX(), ItemY(ITEMS[0]))) << "no main menu came\n" << game.Log();
     ASSERT_TRUE(ClickButtonWhenShown(game, 260.0f, 330.0f)) << "no new-game page came\n" << game.Log();
     EXPECT_EQ(game.Log().find("Time for loading the map"), std::string::npos) << "NEWGAME started the game";
-    EXPECT_TRUE(WaitFor(30s, [&] { return game.Log().find("Time for loading the map") != std::string::npos; }))
-        << "START_GAME did not load the world\n" << game.Log();
+    EXPECT_TRUE(
+        WaitFor(30s, [&] { return game.Log().find("Time for loading the map") != std::string::npos; }))
+        << "START_GAME did not load the world\n"
+        << game.Log();
+    EXPECT_EQ(game.Stop(10s), 0) << game.Log();
+}
+
+TEST_F(MenuWindowTest, ApplyInTheGraphicsMenuGivesTheWindowTheListedSize)
+{
+    TempDir home;
+    LauncherProcess game(home);
+    ASSERT_TRUE(OpenMainMenu(game)) << "no game window appeared\n" << game.Log();
+    const std::string window = WindowOf(game);
+    ASSERT_EQ(WindowSize(window), std::make_pair(1280, 720)) << "the shipped settings' size";
+    // SETTINGS in the main menu, GRAPHICS_SETTINGS in the hub, APPLY in the graphics menu.
+    for (const auto& [x, y] :
+         {std::pair{260.0f, 414.0f}, std::pair{260.0f, 318.0f}, std::pair{170.0f, 540.0f}}) {
+        ASSERT_TRUE(ClickButtonWhenShown(game, x, y)) << x << ", " << y << " never showed\n" << game.Log();
+    }
+    // The X server's screen is 1024 x 768, its only mode: 1280 x 720 is not listed, and APPLY in
+    // the start menu takes the first listed mode.
+    EXPECT_TRUE(WaitFor(10s, [&] { return WindowSize(window) == std::make_pair(1024, 768); }))
+        << WindowSize(window).first << " x " << WindowSize(window).second << "\n"
+        << game.Log();
     EXPECT_EQ(game.Stop(10s), 0) << game.Log();
 }
 
