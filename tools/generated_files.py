@@ -25,3 +25,12 @@ def write_or_check(files, root, tool, check):
     for name in differing:
         print(f"{name} differs from what {tool} writes", file=sys.stderr)
     return 1 if differing else 0
+
+
+def run(files, tool, args):
+    """A generator's command line: an optional root folder (the data set beside tools/ when left
+    out) and --check. Returns the exit code of write_or_check."""
+    check = "--check" in args
+    rest = [a for a in args if a != "--check"]
+    root = rest[0] if rest else os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "data")
+    return write_or_check(files, root, tool, check)

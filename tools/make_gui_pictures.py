@@ -4,10 +4,9 @@ the other menus (Textures/Menu, each in a normal and a wide shape), the message 
 (GUI/Textures/BaseWindow.png) and the menu cursor, an arrow with a dark rim
 (GUI/Textures/MenuCursor.png). The output is the same on every run. With --check nothing is
 written and the exit code says whether the files on disk differ."""
-import os
 import sys
 
-from generated_files import write_or_check
+from generated_files import run
 from make_window_assets import png_rgba
 
 NORMAL = (160, 128)
@@ -65,12 +64,5 @@ def files():
     return out
 
 
-def main(args):
-    check = "--check" in args
-    rest = [a for a in args if a != "--check"]
-    root = rest[0] if rest else os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "data")
-    return write_or_check(files(), root, "tools/make_gui_pictures.py", check)
-
-
 if __name__ == "__main__":
-    sys.exit(main(sys.argv[1:]))
+    sys.exit(run(files(), "tools/make_gui_pictures.py", sys.argv[1:]))

@@ -47,6 +47,12 @@ public:
 
     // The real display's modes; false without one, and VVideo reports its made-up display.
     virtual bool QueryDisplay(VDisplayInfo& info) = 0;
+    // The open window takes the configuration's size and full-screen flag; false without one.
+    virtual bool ChangeVideoMode(const VVideoConfig& config)
+    {
+        (void)config;
+        return false;
+    }
 
     virtual bool IsQuitRequested() const = 0;
     // What the program is to end with once the run is over: 0, or EXIT_DISPLAY_LOST when the

@@ -76,3 +76,13 @@ void VVideo::ResetHeadlessDisplay()
 {
     Display() = DefaultDisplay();
 }
+
+bool VVideo::ChangeScreenResolution(int iXRes, int iYRes, bool bFullScreen)
+{
+    VVideoConfig& config = GetConfig();
+    config.m_iXRes = iXRes;
+    config.m_iYRes = iYRes;
+    config.m_bFullScreen = bFullScreen;
+    VBackend* pBackend = VBackend::GetInstalled();
+    return pBackend && pBackend->ChangeVideoMode(config);
+}

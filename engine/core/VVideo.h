@@ -39,6 +39,9 @@ public:
     static std::vector<VVideoMode> GetAdapterModes(int iAdapter, int iBpp);
     static VVideoMode GetCurrentMode(int iAdapter);
     static VVideoMode GetDesktopMode();
+    // The configuration and the installed back-end's window take the mode; false when no
+    // window took it (the configuration has it all the same).
+    static bool ChangeScreenResolution(int iXRes, int iYRes, bool bFullScreen);
 
     // What a display without a window reports; tests set other displays.
     static void SetHeadlessDisplay(const std::vector<VVideoMode>& modes, const VVideoMode& desktop);

@@ -1,6 +1,5 @@
 #include "game/ui/AudioSettingsMenu.h"
 
-#include "engine/gui/VGUIKeys.h"
 #include "engine/gui/VSliderControl.h"
 #include "game/core/GameApp.h"
 #include "game/core/GameManager.h"
@@ -57,20 +56,11 @@ void AudioSettingsMenu::Apply()
 void AudioSettingsMenu::OnItemClicked(VItemEvent* pEvent)
 {
     VDialog::OnItemClicked(pEvent);
-    if (IsControl(pEvent, "APPLY")) {
-        Apply();
-        SettingsMenu::ReturnFrom(this);
-    } else if (IsControl(pEvent, "BACK")) {
-        SettingsMenu::ReturnFrom(this);
-    } else {
+    if (!SettingsMenu::LeaveOnApplyOrBack(this, pEvent, [this] { Apply(); }))
         SetDialogResult(0);
-    }
 }
 
 void AudioSettingsMenu::OnKeyPressed(int iKey)
 {
-    if (iKey == VGUIKeys::RETURN)
-        Apply();
-    if (iKey == VGUIKeys::RETURN || iKey == VGUIKeys::ESCAPE)
-        SettingsMenu::ReturnFrom(this);
+    SettingsMenu::LeaveOnKey(this, iKey, [this] { Apply(); });
 }

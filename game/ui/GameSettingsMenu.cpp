@@ -1,6 +1,5 @@
 #include "game/ui/GameSettingsMenu.h"
 
-#include "engine/gui/VGUIKeys.h"
 #include "engine/gui/VSliderControl.h"
 #include "game/core/GameApp.h"
 #include "game/core/GameManager.h"
@@ -69,15 +68,8 @@ void GameSettingsMenu::ShowValues()
 void GameSettingsMenu::OnItemClicked(VItemEvent* pEvent)
 {
     VDialog::OnItemClicked(pEvent);
-    if (IsControl(pEvent, "APPLY")) {
-        Apply();
-        SettingsMenu::ReturnFrom(this);
+    if (SettingsMenu::LeaveOnApplyOrBack(this, pEvent, [this] { Apply(); }))
         return;
-    }
-    if (IsControl(pEvent, "BACK")) {
-        SettingsMenu::ReturnFrom(this);
-        return;
-    }
     SetDialogResult(0);
     for (const Switch& entry : SWITCHES)
         if (IsControl(pEvent, entry.control))
@@ -89,8 +81,7 @@ void GameSettingsMenu::OnItemClicked(VItemEvent* pEvent)
 
 void GameSettingsMenu::OnKeyPressed(int iKey)
 {
-    if (iKey == VGUIKeys::ESCAPE)
-        SettingsMenu::ReturnFrom(this);
+    SettingsMenu::LeaveOnKey(this, iKey, nullptr);
 }
 
 void GameSettingsMenu::Apply()

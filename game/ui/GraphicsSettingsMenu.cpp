@@ -9,7 +9,6 @@
 #include "engine/effects/VPostProcessSSAO.h"
 #include "engine/effects/VPostProcessToneMapping.h"
 #include "engine/effects/VTextureSettings.h"
-#include "engine/gui/VGUIKeys.h"
 #include "engine/gui/VSliderControl.h"
 #include "game/core/GameApp.h"
 #include "game/core/GameManager.h"
@@ -60,13 +59,13 @@ struct GraphicsSettingsMenu::Button
 const GraphicsSettingsMenu::Button GraphicsSettingsMenu::BUTTONS[] = {
     {"FULLSCREEN", &GameSettings::Fullscreen, nullptr, Click::Invert, Names::Switch, 2, false},
     {"VSYNC", &GameSettings::VSync, nullptr, Click::Invert, Names::Switch, 2, false},
-    {"CONTRAST_AND_BRIGHTNESS", &GameSettings::ContrastAndBrightness, nullptr, Click::Invert, Names::Switch, 2,
-     true},
+    {"CONTRAST_AND_BRIGHTNESS", &GameSettings::ContrastAndBrightness, nullptr, Click::Invert, Names::Switch,
+     2, true},
     {"MOTION_BLUR", &GameSettings::MotionBlur, nullptr, Click::Invert, Names::Switch, 2, true},
     {"TEXTURE_DETAIL", nullptr, &GameSettings::TextureDetail, Click::Cycle, Names::Level, 3, false},
     {"SHADOW_MAP_DETAIL", nullptr, &GameSettings::ShadowMapDetail, Click::Cycle, Names::Shadow, 4, false},
-    {"STENCIL_SHADOW_DETAIL", nullptr, &GameSettings::StencilShadowDetail, Click::OffUnlessOn, Names::Switch, 2,
-     false},
+    {"STENCIL_SHADOW_DETAIL", nullptr, &GameSettings::StencilShadowDetail, Click::OffUnlessOn, Names::Switch,
+     2, false},
     {"ENHANCHED_SHADOWS", &GameSettings::EnhanchedShadows, nullptr, Click::Invert, Names::Switch, 2, true},
     {"GLOW", &GameSettings::Glow, nullptr, Click::Invert, Names::Switch, 2, true},
     {"RIM_LIGHT", &GameSettings::RimLight, nullptr, Click::Invert, Names::Switch, 2, true},
@@ -83,8 +82,10 @@ struct GraphicsSettingsMenu::Slider
     bool liveInGame;
 };
 const GraphicsSettingsMenu::Slider GraphicsSettingsMenu::SLIDERS[] = {
-    {"BRIGHTNESS", &GameSettings::Brightness, true},        {"CONTRAST", &GameSettings::Contrast, true},
-    {"ANISOTROPY", &GameSettings::Anisotropy, true},        {"TERRAIN_DETAIL", &GameSettings::TerrainDetail, false},
+    {"BRIGHTNESS", &GameSettings::Brightness, true},
+    {"CONTRAST", &GameSettings::Contrast, true},
+    {"ANISOTROPY", &GameSettings::Anisotropy, true},
+    {"TERRAIN_DETAIL", &GameSettings::TerrainDetail, false},
     {"PARTICLE_DETAIL", &GameSettings::ParticleDetail, false},
 };
 
@@ -187,15 +188,8 @@ void GraphicsSettingsMenu::DisableOutsideTheMenu()
 void GraphicsSettingsMenu::OnItemClicked(VItemEvent* pEvent)
 {
     VDialog::OnItemClicked(pEvent);
-    if (IsControl(pEvent, "APPLY")) {
-        Apply();
-        SettingsMenu::ReturnFrom(this);
+    if (SettingsMenu::LeaveOnApplyOrBack(this, pEvent, [this] { Apply(); }))
         return;
-    }
-    if (IsControl(pEvent, "BACK")) {
-        SettingsMenu::ReturnFrom(this);
-        return;
-    }
     SetDialogResult(0);
     const int buttons = pEvent ? pEvent->m_iButtons : 0;
     if (IsControl(pEvent, "RESOLUTION")) {
@@ -223,10 +217,7 @@ void GraphicsSettingsMenu::OnItemClicked(VItemEvent* pEvent)
 
 void GraphicsSettingsMenu::OnKeyPressed(int iKey)
 {
-    if (iKey == VGUIKeys::RETURN)
-        Apply();
-    if (iKey == VGUIKeys::RETURN || iKey == VGUIKeys::ESCAPE)
-        SettingsMenu::ReturnFrom(this);
+    SettingsMenu::LeaveOnKey(this, iKey, [this] { Apply(); });
 }
 
 void GraphicsSettingsMenu::ReadSliders(bool bAll)
@@ -264,7 +255,8 @@ void GraphicsSettingsMenu::ApplyLive()
     if (VPostProcessToneMapping* toneMapping = renderer.GetToneMapping())
         toneMapping->SetToneMapping(toneMapping->GetType(), toneMapping->GetSaturation(),
                                     toneMapping->GetContrast(), toneMapping->GetBrightness(),
-                                    toneMapping->GetTint(), settings.MotionBlur ? game.m_fMinMotionBlur : 0.0f);
+                                    toneMapping->GetTint(),
+                                    settings.MotionBlur ? game.m_fMinMotionBlur : 0.0f);
     game.ApplyRenderMode(game.m_iRenderMode);
 
     VTextureSettings& textures = VTextureSettings::Instance();
@@ -290,11 +282,7 @@ void GraphicsSettingsMenu::ApplyLive()
 void GraphicsSettingsMenu::ApplyVideoMode()
 {
     const GameSettings& settings = g_pGameApp->m_Settings;
-    // The engine has no switch of a running window's mode yet: the next start opens this one.
-    VVideoConfig& video = VVideo::GetConfig();
-    video.m_iXRes = settings.ScreenWidth;
-    video.m_iYRes = settings.ScreenHeight;
-    video.m_bFullScreen = settings.Fullscreen;
+    VVideo::ChangeScreenResolution(settings.ScreenWidth, settings.ScreenHeight, settings.Fullscreen);
     InterfaceManager::Instance().RebuildMenuScreens();
     g_pGameApp->SelectLoadingScreenTexture();
 }

@@ -3,7 +3,6 @@
 #include "game/core/input/InputAction.h"
 #include "game/core/input/InputManager.h"
 
-
 namespace {
 
 // The groups searched after a row's own one: those that can be active together with it. On foot
@@ -54,7 +53,7 @@ InputControlElement* InputBindingRows::FindSteeringPartner(const InputControlEle
 }
 
 InputControlElement* InputBindingRows::FindBindingInGroup(const InputControlElement& row, int iGroup,
-                                                         const InputControlElement* pExcluded)
+                                                          const InputControlElement* pExcluded)
 {
     for (int column = 0; column < COLUMNS; ++column)
         for (auto& other : GetList(iGroup, column))

@@ -3,7 +3,6 @@
 #include "engine/base/VInputCodes.h"
 #include "engine/base/VMessageLog.h"
 #include "engine/base/VSystemFolders.h"
-#include "engine/gui/VGUIKeys.h"
 #include "engine/gui/VGUIManager.h"
 #include "engine/gui/VPushButton.h"
 #include "engine/gui/VSliderControl.h"
@@ -71,8 +70,8 @@ InputSettingsMenu::~InputSettingsMenu()
 void InputSettingsMenu::Open()
 {
     const auto build = [](InputSettingsMenu& menu) { menu.BuildRows(); };
-    WindowProtocol::Open(s_pInstance, WindowVariations::SUB_MENU, "\\Dialog_InputSettings.xml", [](auto&) {},
-                         build);
+    WindowProtocol::Open(
+        s_pInstance, WindowVariations::SUB_MENU, "\\Dialog_InputSettings.xml", [](auto&) {}, build);
 }
 
 void InputSettingsMenu::OnInitDialog()
@@ -148,9 +147,8 @@ void InputSettingsMenu::AddRow(int iGroup, int iColumn, int iPosition, float y, 
     button->SetPosition(BUTTON_X, y);
     AddControl(button.GetPtr());
 
-    InputControlElement& row =
-        m_rows.Add(InputControlElement{iGroup, iColumn, label.GetPtr(), button.GetPtr(), "", binding.device,
-                                   binding.code, iPosition});
+    InputControlElement& row = m_rows.Add(InputControlElement{
+        iGroup, iColumn, label.GetPtr(), button.GetPtr(), "", binding.device, binding.code, iPosition});
     std::string name = InputManager::Instance().GetControlName(binding.device, binding.code);
     row.name = name == UNKNOWN_NAME ? m_szEmptySlot : name;
     ShowBinding(row);
@@ -163,7 +161,8 @@ void InputSettingsMenu::ShowBinding(InputControlElement& row)
 
 void InputSettingsMenu::ShowRow(InputControlElement& row, bool bShown)
 {
-    for (VDlgControlBase* control : {static_cast<VDlgControlBase*>(row.label), static_cast<VDlgControlBase*>(row.button)}) {
+    for (VDlgControlBase* control :
+         {static_cast<VDlgControlBase*>(row.label), static_cast<VDlgControlBase*>(row.button)}) {
         control->SetStatus(STATUS_ENABLED, bShown);
         control->SetStatus(STATUS_VISIBLE, bShown);
     }
@@ -274,16 +273,8 @@ void InputSettingsMenu::OnItemClicked(VItemEvent* pEvent)
         SetDialogResult(0);
         return;
     }
-    if (IsControl(pEvent, "APPLY")) {
-        ApplyBindings();
-        input.SaveBindings();
-        Leave();
+    if (SettingsMenu::LeaveOnApplyOrBack(this, pEvent, [this] { ApplyAndSave(); }))
         return;
-    }
-    if (IsControl(pEvent, "BACK")) {
-        Leave();
-        return;
-    }
     if (IsControl(pEvent, "RESET_TO_DEFAULTS")) {
         ResetToDefaults();
         return;
@@ -317,18 +308,13 @@ void InputSettingsMenu::OnKeyPressed(int iKey)
         input.inputMode = InputManager::INPUT_MODE_GAME;
         return;
     }
-    if (iKey == VGUIKeys::RETURN) {
-        ApplyBindings();
-        input.SaveBindings();
-        Leave();
-    } else if (iKey == VGUIKeys::ESCAPE) {
-        Leave();
-    }
+    SettingsMenu::LeaveOnKey(this, iKey, [this] { ApplyAndSave(); });
 }
 
-void InputSettingsMenu::Leave()
+void InputSettingsMenu::ApplyAndSave()
 {
-    SettingsMenu::ReturnFrom(this);
+    ApplyBindings();
+    InputManager::Instance().SaveBindings();
 }
 
 void InputSettingsMenu::OnKeyCaptured(int iDeviceType, int iCode, void* pRow)
@@ -372,7 +358,8 @@ void InputSettingsMenu::Capture(InputControlElement& row, int iDeviceType, int i
         ClearBinding(*conflict);
 }
 
-void InputSettingsMenu::SetBinding(InputControlElement& row, const std::string& name, int iDeviceType, int iCode)
+void InputSettingsMenu::SetBinding(InputControlElement& row, const std::string& name, int iDeviceType,
+                                   int iCode)
 {
     row.name = name;
     row.deviceType = iDeviceType;
@@ -413,7 +400,7 @@ void InputSettingsMenu::ResetToDefaults()
         VMessageLog::Warning("InputSettingsMenu - could not copy %s (%s)", from.c_str(), why.c_str());
     input.LoadBindings();
     input.BuildInputMaps();
-    Leave();
+    SettingsMenu::ReturnFrom(this);
 }
 
 void InputSettingsMenu::ApplyBindings()

@@ -64,6 +64,6 @@ private:
     void MarkPageButtons();
     InputControlElement* FindShownRow(const VDlgControlBase* pButton);
     void ResetToDefaults();
-    void Leave();
+    void ApplyAndSave();
     static void EndCapture();
 };

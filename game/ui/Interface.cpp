@@ -73,7 +73,8 @@ void Interface::ScaleControl(VDlgControlBase* pControl, float sx, float sy)
 void Interface::CenterOnScreen()
 {
     const VVideoConfig& video = VVideo::GetConfig();
-    SetPosition(float(video.m_iXRes) / 2.0f - GetSizeX() / 2.0f, float(video.m_iYRes) / 2.0f - GetSizeY() / 2.0f);
+    SetPosition(float(video.m_iXRes) / 2.0f - GetSizeX() / 2.0f,
+                float(video.m_iYRes) / 2.0f - GetSizeY() / 2.0f);
 }
 
 void Interface::ShowControl(const char* szName, bool bShown)
@@ -98,7 +99,7 @@ void Interface::SetTextColor(VDlgControlBase* pControl, VColorRef color)
         pControl->GetLook().SetTextColor(color);
 }
 
-bool Interface::IsControl(const VItemEvent* pEvent, const char* szName) const
+bool Interface::IsControl(const VItemEvent* pEvent, const char* szName)
 {
     return pEvent && pEvent->m_pItem && pEvent->m_pItem->GetID() == VGUIManager::GetID(szName);
 }

@@ -29,6 +29,9 @@ public:
     // The dialog in the middle of the screen.
     void CenterOnScreen();
 
+    // The event is a click on the control of that name.
+    static bool IsControl(const VItemEvent* pEvent, const char* szName);
+
     bool m_bScaleToScreen = true;
 
 protected:
@@ -40,7 +43,6 @@ protected:
     void ShowControl(const char* szName, bool bShown);
     void SetButtonText(VDlgControlBase* pControl, const std::string& text);
     static void SetTextColor(VDlgControlBase* pControl, VColorRef color);
-    bool IsControl(const VItemEvent* pEvent, const char* szName) const;
 
 private:
     static void ScaleControl(VDlgControlBase* pControl, float sx, float sy);

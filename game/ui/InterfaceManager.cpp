@@ -99,11 +99,16 @@ void InterfaceManager::CloseDialog(Interface* pWindow)
 void InterfaceManager::CloseMenus(bool bBackToMainMenu)
 {
     m_bMenuOpen = false;
-    Interface* const menus[] = {MainMenu::s_pInstance,         NewGameMenu::s_pInstance,
-                                LoadGameMenu::s_pInstance,     ProfilesMenu::s_pInstance,
-                                SettingsMenu::s_pInstance,     GameSettingsMenu::s_pInstance,
-                                GraphicsSettingsMenu::s_pInstance, AudioSettingsMenu::s_pInstance,
-                                InputSettingsMenu::s_pInstance, InputMessageWindow::s_pInstance};
+    Interface* const menus[] = {MainMenu::s_pInstance,
+                                NewGameMenu::s_pInstance,
+                                LoadGameMenu::s_pInstance,
+                                ProfilesMenu::s_pInstance,
+                                SettingsMenu::s_pInstance,
+                                GameSettingsMenu::s_pInstance,
+                                GraphicsSettingsMenu::s_pInstance,
+                                AudioSettingsMenu::s_pInstance,
+                                InputSettingsMenu::s_pInstance,
+                                InputMessageWindow::s_pInstance};
     for (Interface* menu : menus)
         if (menu)
             menu->SetDialogResult(1);

@@ -19,10 +19,8 @@ void LoadGameMenu::OnInitDialog()
 void LoadGameMenu::OnItemClicked(VItemEvent* pEvent)
 {
     VDialog::OnItemClicked(pEvent);
-    const int slot = m_slots.IndexOf(pEvent ? pEvent->m_pItem : nullptr);
-    if (slot >= 0) {
+    if (m_slots.SelectClicked(pEvent)) {
         SetDialogResult(0);
-        m_slots.Select(slot);
     } else if (IsControl(pEvent, "LOAD_GAME")) {
         LoadSelected();
     } else if (IsControl(pEvent, "BACK")) {

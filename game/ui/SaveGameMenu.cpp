@@ -37,10 +37,8 @@ void SaveGameMenu::OnInitDialog()
 void SaveGameMenu::OnItemClicked(VItemEvent* pEvent)
 {
     VDialog::OnItemClicked(pEvent);
-    const int slot = m_slots.IndexOf(pEvent ? pEvent->m_pItem : nullptr);
-    if (slot >= 0) {
+    if (m_slots.SelectClicked(pEvent)) {
         SetDialogResult(0);
-        m_slots.Select(slot);
     } else if (IsControl(pEvent, "SAVE_GAME")) {
         SaveSelected();
     } else if (IsControl(pEvent, "CLOSE")) {
@@ -135,7 +133,8 @@ void SaveGameMenu::SetSlotsEnabled(bool bEnabled)
 
 bool SaveGameMenu::IsValidName(const std::string& name)
 {
-    return !name.empty() && name.find_first_of("/\\:") == std::string::npos && name.find("..") == std::string::npos;
+    return !name.empty() && name.find_first_of("/\\:") == std::string::npos &&
+           name.find("..") == std::string::npos;
 }
 
 bool SaveGameMenu::SaveSlot(const std::string& name)

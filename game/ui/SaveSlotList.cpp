@@ -46,6 +46,14 @@ void SaveSlotList::Select(int iIndex)
     m_iSelected = iIndex;
 }
 
+bool SaveSlotList::SelectClicked(const VItemEvent* pEvent)
+{
+    const int slot = IndexOf(pEvent ? pEvent->m_pItem : nullptr);
+    if (slot >= 0)
+        Select(slot);
+    return slot >= 0;
+}
+
 int SaveSlotList::IndexOf(const VDlgControlBase* pControl) const
 {
     for (int i = 0; i < SLOT_COUNT; ++i)

@@ -7,6 +7,7 @@
 
 class VDialog;
 class VDlgControlBase;
+struct VItemEvent;
 
 class SaveSlotList
 {
@@ -25,6 +26,8 @@ public:
     void Fill(VDialog& dialog);
     // The slot is selected and white, the others grey; -1 selects none.
     void Select(int iIndex);
+    // Selects the slot whose control the event clicked; false when it clicked none.
+    bool SelectClicked(const VItemEvent* pEvent);
     // The slot whose control this is, or -1.
     int IndexOf(const VDlgControlBase* pControl) const;
     void SetName(int iIndex, const std::string& name);

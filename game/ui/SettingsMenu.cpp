@@ -1,5 +1,6 @@
 #include "game/ui/SettingsMenu.h"
 
+#include "engine/gui/VGUIKeys.h"
 #include "game/ui/AudioSettingsMenu.h"
 #include "game/ui/GameSettingsMenu.h"
 #include "game/ui/GraphicsSettingsMenu.h"
@@ -21,6 +22,28 @@ void SettingsMenu::ReturnFrom(Interface* pMenu)
     pMenu->SetDialogResult(0);
     pMenu->Close();
     Open();
+}
+
+bool SettingsMenu::LeaveOnApplyOrBack(Interface* pMenu, const VItemEvent* pEvent,
+                                      const std::function<void()>& apply)
+{
+    const bool bApply = IsControl(pEvent, "APPLY");
+    if (!bApply && !IsControl(pEvent, "BACK"))
+        return false;
+    if (bApply)
+        apply();
+    ReturnFrom(pMenu);
+    return true;
+}
+
+void SettingsMenu::LeaveOnKey(Interface* pMenu, int iKey, const std::function<void()>& apply)
+{
+    if (iKey == VGUIKeys::RETURN && apply) {
+        apply();
+        ReturnFrom(pMenu);
+    } else if (iKey == VGUIKeys::ESCAPE) {
+        ReturnFrom(pMenu);
+    }
 }
 
 void SettingsMenu::OnItemClicked(VItemEvent* pEvent)

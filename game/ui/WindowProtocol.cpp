@@ -3,11 +3,10 @@
 #include "engine/base/VMessageLog.h"
 #include "engine/gui/IVGUIContext.h"
 #include "engine/gui/VGUIManager.h"
-#include "game/ui/Interface.h"
-
 #include "game/core/GameManager.h"
 #include "game/core/input/InputManager.h"
 #include "game/population/Player.h"
+#include "game/ui/Interface.h"
 #include "game/ui/InterfaceManager.h"
 
 int WindowProtocol::s_iModalDepth = 0;

@@ -46,7 +46,8 @@ public:
                      OnShow onShow);
     template <class T> static void Open(T*& instance, const WindowVariation& variation, const char* szFile)
     {
-        Open(instance, variation, szFile, [](T&) {}, [](T&) {});
+        Open(
+            instance, variation, szFile, [](T&) {}, [](T&) {});
     }
     // A kept menu made visible, enabled and focused over its screen; false when there is none.
     static bool ShowKept(Interface* pWindow, const WindowVariation& variation);
@@ -67,8 +68,8 @@ private:
 };
 
 template <class T, class OnReshow, class OnShow>
-void WindowProtocol::Open(T*& instance, const WindowVariation& variation, const char* szFile, OnReshow onReshow,
-                          OnShow onShow)
+void WindowProtocol::Open(T*& instance, const WindowVariation& variation, const char* szFile,
+                          OnReshow onReshow, OnShow onShow)
 {
     if (instance) {
         if (variation.reshowsKeptInstance) {

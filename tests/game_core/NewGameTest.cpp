@@ -68,7 +68,8 @@ protected:
     {
         player.Wait(2)
             .Call([this](IVGUIContext&, VDialog&) {
-                m_menuWasUp = MainMenu::s_pInstance && UI().IsMenuOpen() && InterfaceManager::IsGUIContextActive();
+                m_menuWasUp =
+                    MainMenu::s_pInstance && UI().IsMenuOpen() && InterfaceManager::IsGUIContextActive();
                 Keyboard().SetKeyDown(VKEY_ESCAPE, false);
                 Keyboard().SetKeyDown(VKEY_W, true);
             })

@@ -1,8 +1,8 @@
 // The rules between the input settings menu's rows: a binding conflicts only with actions that
 // can be active at the same time, and the two steering actions share one controller axis.
+#include "game/ui/InputBindingRows.h"
 #include "game/core/input/InputAction.h"
 #include "game/core/input/InputManager.h"
-#include "game/ui/InputBindingRows.h"
 
 #include <gtest/gtest.h>
 
@@ -43,15 +43,14 @@ TEST_F(InputBindingRowsTest, ConflictsOnlyBetweenGroupsActiveTogether)
         int boundGroup, newGroup;
         bool conflicts;
     };
-    for (const Case& c : {Case{IM::GROUP_INTERACTION, IM::GROUP_CAR, true},
-                          Case{IM::GROUP_CAR, IM::GROUP_INTERACTION, true},
-                          Case{IM::GROUP_MOVEMENT, IM::GROUP_INTERACTION, true},
-                          Case{IM::GROUP_INTERACTION, IM::GROUP_MOVEMENT, true},
-                          Case{IM::GROUP_CAR, IM::GROUP_CAR, true},
-                          Case{IM::GROUP_CAR, IM::GROUP_STREETCAR, false},
-                          Case{IM::GROUP_STREETCAR, IM::GROUP_CABLECAR, false},
-                          Case{IM::GROUP_MOVEMENT, IM::GROUP_CAR, false},
-                          Case{IM::GROUP_CABLECAR, IM::GROUP_MOVEMENT, false}}) {
+    for (const Case& c :
+         {Case{IM::GROUP_INTERACTION, IM::GROUP_CAR, true}, Case{IM::GROUP_CAR, IM::GROUP_INTERACTION, true},
+          Case{IM::GROUP_MOVEMENT, IM::GROUP_INTERACTION, true},
+          Case{IM::GROUP_INTERACTION, IM::GROUP_MOVEMENT, true}, Case{IM::GROUP_CAR, IM::GROUP_CAR, true},
+          Case{IM::GROUP_CAR, IM::GROUP_STREETCAR, false},
+          Case{IM::GROUP_STREETCAR, IM::GROUP_CABLECAR, false},
+          Case{IM::GROUP_MOVEMENT, IM::GROUP_CAR, false},
+          Case{IM::GROUP_CABLECAR, IM::GROUP_MOVEMENT, false}}) {
         m_rows.Clear();
         SetUp();
         InputControlElement& bound = Bind(c.boundGroup, 0, 1, KEY, 42);

@@ -1,16 +1,16 @@
 // The input settings menu: a binding taken by pressing the input, Escape and Delete while
 // capturing, the prompt where an action that can be active at the same time has the input, the
 // steering pair that shares one controller axis, and APPLY and RESET_TO_DEFAULTS with Input.xml.
+#include "game/ui/InputSettingsMenu.h"
 #include "engine/gui/VPushButton.h"
 #include "game/core/input/InputAction.h"
 #include "game/core/input/InputManager.h"
-#include "game/ui/InputSettingsMenu.h"
 #include "game/ui/MessageWindow.h"
 #include "tests/game_ui/MenuFixture.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
-#include <algorithm>
 #include <sstream>
 
 namespace {
@@ -93,6 +93,52 @@ TEST_F(InputSettingsMenuTest, AKeyPressedOnABindingButtonIsAppliedToInputXmlAndR
     InputManager::Instance().LoadBindings();
     forward = InputManager::Instance().GetAction(InputManager::GROUP_MOVEMENT, 0);
     EXPECT_EQ(forward->control1.code, VKEY_K) << "Input.xml does not hold the new key";
+}
+
+TEST_F(InputSettingsMenuTest, AClickElsewhereWhileCapturingBindsTheMouseButtonAndDoesNothingElse)
+{
+    OpenInputSettings()
+        .ClickAt(BUTTON_X, FIRST_ROW_Y)
+        .Click("APPLY")
+        .Wait(1)
+        .Call([](IVGUIContext&, VDialog& dialog) {
+            EXPECT_EQ(&dialog, InputSettingsMenu::s_pInstance) << "the click applied and left";
+            EXPECT_EQ(Row(0, 0, 0).deviceType, InputAction::DEVICE_MOUSE);
+            EXPECT_EQ(Row(0, 0, 0).code, 31) << "the left button's code";
+            EXPECT_EQ(InputManager::Instance().inputMode, InputManager::INPUT_MODE_GAME);
+        })
+        .Call(Leave());
+    OpenMainMenu();
+    ExpectPlayed();
+    EXPECT_NE(InputManager::Instance().GetAction(InputManager::GROUP_MOVEMENT, 0)->control1.device,
+              InputAction::DEVICE_MOUSE)
+        << "the click on APPLY applied the rows";
+}
+
+TEST_F(InputSettingsMenuTest, WithoutAControllerItsColumnIsDisabledAndTheMenuOpensOnTheKeyboard)
+{
+    const auto expectKeyboardColumn = [](IVGUIContext&, VDialog&) {
+        EXPECT_EQ(Menu().m_iDeviceColumn, 0);
+        EXPECT_EQ(Menu().m_iPage, 0);
+        EXPECT_EQ(Control(&Menu(), "KEYBOARD_MOUSE")->GetLook().Get(VWindowState::Normal).m_textColor,
+                  VColorRef(0, 192, 255, 255));
+        EXPECT_FALSE(Control(&Menu(), "CONTROLLER")->IsEnabled()) << "there is no controller";
+        EXPECT_TRUE(Row(0, 0, 0).button->IsVisible());
+        EXPECT_FALSE(Row(0, 1, 0).button->IsVisible());
+        EXPECT_FALSE(Row(1, 0, 0).button->IsVisible()) << "another page's rows show";
+    };
+    OpenInputSettings()
+        .Call(expectKeyboardColumn)
+        .Call([](IVGUIContext&, VDialog&) {
+            Menu().m_iDeviceColumn = 1;
+            Menu().ShowPage(InputSettingsMenu::PAGE_MOUSE);
+        })
+        .Click("BACK")
+        .Click("INPUT_SETTINGS")
+        .Call(expectKeyboardColumn)
+        .Call(Leave());
+    OpenMainMenu();
+    ExpectPlayed();
 }
 
 TEST_F(InputSettingsMenuTest, EscapeWhileCapturingKeepsTheOldBindingAndTheMenu)
@@ -227,10 +273,14 @@ TEST_F(InputSettingsMenuTest, ResetToDefaultsConfirmedRestoresTheShippedFileAndC
     const std::string changed = FileText(UserInputFile());
     ASSERT_NE(changed, shipped);
 
-    OpenInputSettings().Click("RESET_TO_DEFAULTS").Click("CANCEL").Wait(1).Call([](IVGUIContext&, VDialog& dialog) {
-        EXPECT_EQ(&dialog, InputSettingsMenu::s_pInstance);
-        EXPECT_TRUE(Menu().IsVisible());
-    });
+    OpenInputSettings()
+        .Click("RESET_TO_DEFAULTS")
+        .Click("CANCEL")
+        .Wait(1)
+        .Call([](IVGUIContext&, VDialog& dialog) {
+            EXPECT_EQ(&dialog, InputSettingsMenu::s_pInstance);
+            EXPECT_TRUE(Menu().IsVisible());
+        });
     Script().Call(Leave());
     OpenMainMenuAgain();
     EXPECT_EQ(FileText(UserInputFile()), changed);

@@ -2,10 +2,14 @@
 // over a running game on the menu key, and the ways out of it (a new game, back to the game,
 // back to the start, quit), with the settings hub kept while the menus stay open.
 #include "engine/core/VBackend.h"
+#include "engine/core/VVideo.h"
 #include "engine/core/VisScreenMask_cl.h"
+#include "engine/gui/VGUIManager.h"
+#include "engine/gui/VisFont_cl.h"
 #include "game/core/GameApp.h"
 #include "game/ui/NewGameMenu.h"
 #include "game/ui/SettingsMenu.h"
+#include "support/HeadlessDrawing.h"
 #include "tests/game_ui/MenuFixture.h"
 
 #include <cstdlib>
@@ -47,8 +51,13 @@ TEST_F(MainMenuTest, TheLogosEndInTheModalMainMenuWithTheItemsForNoGame)
             VisScreenMask_cl* screen = InterfaceManager::Instance().GetStartScreen();
             startScreen = screen && screen->IsVisible();
         })
-        .Call(ExpectItems({{"BACK_TO_GAME", false}, {"NEWGAME", true}, {"LOAD_GAME", false},
-                           {"PROFILES", true}, {"SETTINGS", true}, {"BACK_TO_MENU", true}, {"QUIT", true}}))
+        .Call(ExpectItems({{"BACK_TO_GAME", false},
+                           {"NEWGAME", true},
+                           {"LOAD_GAME", false},
+                           {"PROFILES", true},
+                           {"SETTINGS", true},
+                           {"BACK_TO_MENU", true},
+                           {"QUIT", true}}))
         .Key(VKEY_ESCAPE)
         .Key(VKEY_ESCAPE)
         .Wait(2)
@@ -61,6 +70,34 @@ TEST_F(MainMenuTest, TheLogosEndInTheModalMainMenuWithTheItemsForNoGame)
     EXPECT_TRUE(modal);
     EXPECT_TRUE(startScreen);
     ExpectPlayed();
+}
+
+TEST_F(MainMenuTest, TheVersionStandsInWhiteTwentyPixelsFromTheBottomLeftCorner)
+{
+    const std::string version = GameApp::GetVersionString();
+    EXPECT_EQ(version, "v 1.0.6");
+    bool drawn = false;
+    float x = 0.0f, y = 0.0f;
+    VColorRef colour;
+    Script().Wait(2).Call([&](IVGUIContext&, VDialog&) {
+        for (const VDrawRecord& record : Headless().GetDrawRecords())
+            if (record.m_eKind == VDrawRecord::Kind::Text && record.m_sText == version) {
+                drawn = true;
+                x = record.m_vPos[0];
+                y = record.m_vPos[1];
+                colour = record.m_color;
+            }
+    });
+    Script().Call(Leave());
+    OpenMainMenu();
+    ExpectPlayed();
+    ASSERT_TRUE(drawn) << "no version label";
+    VisFont_cl* font = VGUIManager::GlobalManager().LoadFont(MainMenu::FONT);
+    float w = 0.0f, h = 0.0f;
+    font->GetTextDimension(version.c_str(), w, h);
+    EXPECT_EQ(x, 20.0f);
+    EXPECT_FLOAT_EQ(y, float(VVideo::GetConfig().m_iYRes) - h - 20.0f);
+    EXPECT_EQ(colour, VColorRef(255, 255, 255, 255));
 }
 
 TEST_F(MainMenuTest, NewGameAndStartGameLoadTheWorldAndStartTheGame)
@@ -189,7 +226,8 @@ TEST_P(NewGameMenuTest, GameExistShowsExactlyWhenThereIsAnAutosave)
     ExpectPlayed();
 }
 
-INSTANTIATE_TEST_SUITE_P(Autosave, NewGameMenuTest, ::testing::Values(AutosaveCase{true}, AutosaveCase{false}));
+INSTANTIATE_TEST_SUITE_P(Autosave, NewGameMenuTest,
+                         ::testing::Values(AutosaveCase{true}, AutosaveCase{false}));
 
 class MaxFramesTest : public MenuFixture
 {

@@ -49,7 +49,8 @@ TEST(SettingNamesTest, CyclingStepsBothWaysAndComesBackIntoRange)
 TEST(DisplayModeListTest, OffersEachLargeEnoughSizeOnceInTheAdaptersOrder)
 {
     DisplayModeList list;
-    list.Build({{1280, 720}, {800, 600}, {1024, 768}, {1280, 600}, {1280, 720, 16}, {1920, 1080}, {1023, 800}});
+    list.Build(
+        {{1280, 720}, {800, 600}, {1024, 768}, {1280, 600}, {1280, 720, 16}, {1920, 1080}, {1023, 800}});
     const std::vector<DisplayMode> expected = {{1280, 720}, {1024, 768}, {1920, 1080}};
     EXPECT_EQ(list.GetModes(), expected);
     EXPECT_EQ(list.Find(800, 600), -1) << "800 x 600 matches no mode";

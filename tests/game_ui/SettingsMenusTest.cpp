@@ -52,10 +52,7 @@ protected:
 
 TEST_F(SettingsMenusTest, AVolumeOf55Point9IsStored55AndSetsTheGroupTo055)
 {
-    OpenSettings("AUDIO_SETTINGS")
-        .Call(SetSlider("AMBIENT_VOLUME", 55.9f))
-        .Click("APPLY")
-        .Call(Leave());
+    OpenSettings("AUDIO_SETTINGS").Call(SetSlider("AMBIENT_VOLUME", 55.9f)).Click("APPLY").Call(Leave());
     OpenMainMenu();
     ExpectPlayed();
     EXPECT_EQ(Settings().AmbientVolume, 55);
@@ -66,10 +63,7 @@ TEST_F(SettingsMenusTest, AVolumeOf55Point9IsStored55AndSetsTheGroupTo055)
 TEST_F(SettingsMenusTest, BackLeavesTheVolumesAsTheyWere)
 {
     const int before = Settings().MusicVolume;
-    OpenSettings("AUDIO_SETTINGS")
-        .Call(SetSlider("MUSIC_VOLUME", 3.0f))
-        .Click("BACK")
-        .Call(Leave());
+    OpenSettings("AUDIO_SETTINGS").Call(SetSlider("MUSIC_VOLUME", 3.0f)).Click("BACK").Call(Leave());
     OpenMainMenu();
     ExpectPlayed();
     EXPECT_EQ(Settings().MusicVolume, before);
@@ -104,7 +98,8 @@ TEST_F(SettingsMenusTest, StoredLevelsShowTheirNamesAndValuesOutsideTheTablesThe
         Settings().*c.field = c.value;
         std::string shown;
         OpenSettings("GRAPHICS_SETTINGS")
-            .Call([&](IVGUIContext&, VDialog&) { shown = Text(GraphicsSettingsMenu::s_pInstance, c.control); })
+            .Call(
+                [&](IVGUIContext&, VDialog&) { shown = Text(GraphicsSettingsMenu::s_pInstance, c.control); })
             .Call(Leave());
         if (std::exchange(first, false))
             OpenMainMenu();
@@ -169,7 +164,8 @@ TEST_F(SettingsMenusTest, TheResolutionStepsBothWaysAroundTheList)
         .Click("RESOLUTION", VGUIUserInfo_t::BUTTON_RIGHT)
         .Call([&](IVGUIContext&, VDialog&) { back = Text(GraphicsSettingsMenu::s_pInstance, "RESOLUTION"); })
         .Click("RESOLUTION", VGUIUserInfo_t::BUTTON_LEFT)
-        .Call([&](IVGUIContext&, VDialog&) { forward = Text(GraphicsSettingsMenu::s_pInstance, "RESOLUTION"); })
+        .Call(
+            [&](IVGUIContext&, VDialog&) { forward = Text(GraphicsSettingsMenu::s_pInstance, "RESOLUTION"); })
         .Call(Leave());
     OpenMainMenu();
     ExpectPlayed();
@@ -182,11 +178,13 @@ TEST_F(SettingsMenusTest, DuringAGameTheTenVideoAndWorldControlsAreDisabledAndAp
     StartGame();
     VVideo::SetHeadlessDisplay({{1024, 768}, {1920, 1080}}, {1920, 1080});
     const VVideoConfig before = VVideo::GetConfig();
-    const char* disabled[] = {"RESOLUTION",     "FULLSCREEN",   "VSYNC",          "TEXTURE_DETAIL",
-                              "SHADOW_MAP_DETAIL", "STENCIL_SHADOW_DETAIL", "VIEW_DISTANCE",
-                              "TERRAIN_DETAIL", "PARTICLE_DETAIL", "MIRRORS"};
-    const char* live[] = {"CONTRAST_AND_BRIGHTNESS", "ANISOTROPY", "MOTION_BLUR", "ENHANCHED_SHADOWS",
-                          "GLOW",          "RIM_LIGHT",  "DEPTH_OF_FIELD", "CUBEMAP"};
+    const char* disabled[] = {"RESOLUTION",     "FULLSCREEN",        "VSYNC",
+                              "TEXTURE_DETAIL", "SHADOW_MAP_DETAIL", "STENCIL_SHADOW_DETAIL",
+                              "VIEW_DISTANCE",  "TERRAIN_DETAIL",    "PARTICLE_DETAIL",
+                              "MIRRORS"};
+    const char* live[] = {"CONTRAST_AND_BRIGHTNESS", "ANISOTROPY", "MOTION_BLUR",
+                          "ENHANCHED_SHADOWS",       "GLOW",       "RIM_LIGHT",
+                          "DEPTH_OF_FIELD",          "CUBEMAP"};
     OpenSettings("GRAPHICS_SETTINGS")
         .Call([&](IVGUIContext&, VDialog&) {
             Interface* menu = GraphicsSettingsMenu::s_pInstance;
@@ -221,7 +219,8 @@ TEST_F(SettingsMenusTest, BrightnessAndContrastFollowTheirSwitch)
             for (const char* name : {"BRIGHTNESS", "CONTRAST"})
                 EXPECT_EQ(Control(menu, name)->IsEnabled(), enabled) << name;
             for (const char* name : {"BRIGHTNESS_TEXT", "CONTRAST_TEXT"})
-                EXPECT_EQ(Control(menu, name)->GetLook().Get(VWindowState::Normal).m_textColor, colour) << name;
+                EXPECT_EQ(Control(menu, name)->GetLook().Get(VWindowState::Normal).m_textColor, colour)
+                    << name;
         };
     };
     OpenSettings("GRAPHICS_SETTINGS")

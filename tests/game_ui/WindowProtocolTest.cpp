@@ -2,13 +2,14 @@
 // opening pauses, captures, hides and marks, and that closing gives it all back. A window that
 // cannot be created leaves nothing behind, and a window closing over another keeps the game
 // paused for the one beneath.
+#include "game/ui/WindowProtocol.h"
+#include "engine/base/VMouse.h"
 #include "engine/core/VisScreenMask_cl.h"
 #include "engine/sound/VSoundManager.h"
 #include "game/core/input/InputManager.h"
 #include "game/population/Player.h"
 #include "game/ui/HUDContext.h"
 #include "game/ui/MessageWindow.h"
-#include "game/ui/WindowProtocol.h"
 #include "tests/game_ui/MenuFixture.h"
 
 namespace {
@@ -47,10 +48,10 @@ struct RowCase
 {
     const char* name;
     WindowVariation row;
-    bool pauses;          // the game's paused bit
+    bool pauses; // the game's paused bit
     bool pausesSounds;
-    bool fuelWindow;      // the fuel-window bit instead of a pause
-    bool takesInput;      // input mode 2
+    bool fuelWindow; // the fuel-window bit instead of a pause
+    bool takesInput; // input mode 2
     bool hidesHUD;
     bool showsHUDAfterwards;
     int openBit;
@@ -58,9 +59,11 @@ struct RowCase
 };
 
 const RowCase ROWS[] = {
-    {"standard", WindowVariations::STANDARD, true, false, false, true, true, true, 0, WindowVariation::NO_SCREEN},
+    {"standard", WindowVariations::STANDARD, true, false, false, true, true, true, 0,
+     WindowVariation::NO_SCREEN},
     {"help", WindowVariations::HELP, true, true, false, true, true, true, 0, WindowVariation::NO_SCREEN},
-    {"map", WindowVariations::MAP, true, true, false, false, true, true, 0, WindowVariation::BACKGROUND_SCREEN},
+    {"map", WindowVariations::MAP, true, true, false, false, true, true, 0,
+     WindowVariation::BACKGROUND_SCREEN},
     {"quick trip", WindowVariations::QUICK_TRIP, true, false, false, true, true, false, 0x200,
      WindowVariation::NO_SCREEN},
     {"object requirements", WindowVariations::OBJECT_REQUIREMENTS, true, false, false, false, true, true, 0,
@@ -69,7 +72,8 @@ const RowCase ROWS[] = {
      WindowVariation::NO_SCREEN},
     {"fuel mission", WindowVariations::FUEL_MISSION, false, false, true, true, true, true, 0,
      WindowVariation::NO_SCREEN},
-    {"main menu", WindowVariations::MAIN_MENU, true, true, false, false, true, true, 0, WindowVariation::START_SCREEN},
+    {"main menu", WindowVariations::MAIN_MENU, true, true, false, false, true, true, 0,
+     WindowVariation::START_SCREEN},
     {"sub-menu", WindowVariations::SUB_MENU, false, false, false, false, false, false, 0,
      WindowVariation::BACKGROUND_SCREEN},
 };
@@ -83,7 +87,8 @@ TEST_F(WindowProtocolTest, EachRowOpensAndClosesAsItsClassDoes)
         EXPECT_EQ(Game().IsPaused(), c.pauses);
         EXPECT_EQ(VSoundManager::Instance().AreAllGroupsPaused(), c.pausesSounds);
         EXPECT_EQ((Game().m_iFlags & WindowProtocol::FUEL_WINDOW_FLAG) != 0, c.fuelWindow);
-        EXPECT_EQ(InputMode(), c.takesInput ? InputManager::INPUT_MODE_WINDOW : InputManager::INPUT_MODE_GAME);
+        EXPECT_EQ(InputMode(),
+                  c.takesInput ? InputManager::INPUT_MODE_WINDOW : InputManager::INPUT_MODE_GAME);
         EXPECT_EQ(HUDHidden(), c.hidesHUD);
         EXPECT_EQ(m_player.m_iFlags, c.openBit);
         EXPECT_EQ(Shown(ui.GetStartScreen()), c.screen == WindowVariation::START_SCREEN);
@@ -130,7 +135,8 @@ TEST_F(WindowProtocolTest, AWindowThatCannotBeCreatedShowsNothingAndLeavesNothin
     EXPECT_FALSE(Game().IsPaused());
     EXPECT_EQ(InputMode(), InputManager::INPUT_MODE_GAME);
     EXPECT_TRUE(HUDShown());
-    EXPECT_FALSE(InterfaceManager::Instance().GetStartScreen() || InterfaceManager::Instance().GetBackgroundScreen());
+    EXPECT_FALSE(InterfaceManager::Instance().GetStartScreen() ||
+                 InterfaceManager::Instance().GetBackgroundScreen());
     EXPECT_EQ(WindowProtocol::GetModalDepth(), 0);
     Run();
     EXPECT_FALSE(InterfaceManager::IsGUIContextActive()) << "the menu system stayed active";
@@ -152,6 +158,39 @@ TEST_F(WindowProtocolTest, AWindowClosingOverAnotherKeepsTheGamePausedForTheOneB
     WindowProtocol::LeaveModal(WindowVariations::STANDARD);
     EXPECT_FALSE(Game().IsPaused());
     EXPECT_TRUE(HUDShown());
+}
+
+TEST_F(WindowProtocolTest, AMessageBoxReportsOkAsZeroAndCancelOrEscapeAsOne)
+{
+    struct Case
+    {
+        const char* name;
+        std::function<void(VGUIScriptedDriver&)> leave;
+        int result;
+    };
+    const Case cases[] = {{"OK", [](VGUIScriptedDriver& s) { s.Click("OK"); }, 0},
+                          {"CANCEL", [](VGUIScriptedDriver& s) { s.Click("CANCEL"); }, 1},
+                          {"Escape", [](VGUIScriptedDriver& s) { s.Key(VKEY_ESCAPE); }, 1}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::string text;
+        bool paused = false;
+        VGUIScriptedDriver script;
+        script.Call([&](IVGUIContext&, VDialog& dialog) {
+            text = dialog.FindControl("TEXT")->GetText();
+            paused = Game().IsPaused();
+        });
+        c.leave(script);
+        MessageWindow::Open("Go on?");
+        EXPECT_EQ(MessageWindow::s_iResult, c.result);
+        EXPECT_EQ(text, "Go on?");
+        EXPECT_TRUE(paused);
+        EXPECT_FALSE(Game().IsPaused()) << "the box's close gives the game back";
+        EXPECT_TRUE(HUDShown());
+        VInputDeviceManager::Instance().GetMouse().SetButtonDown(VMOUSE_BUTTON_LEFT, false);
+        VInputDeviceManager::Instance().GetKeyboard().SetKeyDown(VKEY_ESCAPE, false);
+        Run();
+    }
 }
 
 } // namespace

@@ -71,6 +71,46 @@ bool GameWindowFixture::FocusWindowOf(const LauncherProcess& game)
     return !window.empty() && Xdotool("windowfocus --sync " + window);
 }
 
+std::string GameWindowFixture::TakeScreenshot(const LauncherProcess& game)
+{
+    static const std::string kSaved = "Saved screenshot ";
+    auto count = [](const std::string& log) {
+        size_t n = 0;
+        for (size_t at = log.find(kSaved); at != std::string::npos; at = log.find(kSaved, at + 1))
+            ++n;
+        return n;
+    };
+    const size_t before = count(game.Log());
+    if (!Xdotool("key F8") || !WaitFor(std::chrono::seconds(10), [&] { return count(game.Log()) > before; }))
+        return {};
+    const std::string log = game.Log();
+    const size_t at = log.rfind(kSaved) + kSaved.size();
+    return log.substr(at, log.find('\n', at) - at);
+}
+
+int GameWindowFixture::ButtonTextPixels(const ScreenPicture& screen, float x, float y)
+{
+    const float sx = float(screen.Width()) / GAME_WIDTH, sy = float(screen.Height()) / GAME_HEIGHT;
+    int count = 0;
+    for (int py = int((y - 20.0f) * sy); py < int((y + 20.0f) * sy); ++py)
+        for (int px = int((x - 150.0f) * sx); px < int((x + 150.0f) * sx); ++px) {
+            const Rgb c = screen.At(px, py);
+            count += c.r > 170 && c.g > 170 && c.b > 170;
+        }
+    return count;
+}
+
+bool GameWindowFixture::ClickButtonWhenShown(const LauncherProcess& game, float x, float y)
+{
+    constexpr int kTextPixels = 40;
+    const bool shown = WaitFor(std::chrono::seconds(30), [&] {
+        ScreenPicture screen;
+        const std::string path = TakeScreenshot(game);
+        return !path.empty() && screen.Load(path) && ButtonTextPixels(screen, x, y) > kTextPixels;
+    });
+    return shown && ClickInWindow(game, x, y);
+}
+
 bool GameWindowFixture::ClickInWindow(const LauncherProcess& game, float x, float y)
 {
     const std::string window = WindowOf(game);

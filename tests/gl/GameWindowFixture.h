@@ -2,6 +2,7 @@
 // one or without xdotool), xdotool to find and drive the game's window, and polling with a limit.
 #pragma once
 
+#include "gl/ScreenPicture.h"
 #include "support/LauncherProcess.h"
 
 #include <gtest/gtest.h>
@@ -42,6 +43,14 @@ protected:
     // wherever the window stands and whatever its size.
     static bool ClickInWindow(const LauncherProcess& game, float x, float y);
     static constexpr float GAME_WIDTH = 1280.0f, GAME_HEIGHT = 720.0f;
+    // F8, then the picture the game says it saved; empty when none came.
+    static std::string TakeScreenshot(const LauncherProcess& game);
+    // Pixels of the menus' light item text inside a menu button (300 x 40) centred at a point of
+    // the game's screen.
+    static int ButtonTextPixels(const ScreenPicture& screen, float x, float y);
+    // Clicks a menu button once the game shows it: a busy machine may take a while to open a
+    // menu or a page, and a click before that is lost.
+    static bool ClickButtonWhenShown(const LauncherProcess& game, float x, float y);
 
 private:
     static std::string XdotoolCommand(const std::string& arguments);

@@ -34,28 +34,6 @@ protected:
     static constexpr float NEW_GAME_X = 260.0f, NEW_GAME_Y = 270.0f;
     static constexpr float START_GAME_X = 260.0f, START_GAME_Y = 330.0f;
 
-    // The game's own message names the picture once it is written.
-    static std::vector<std::string> SavedScreenshots(const std::string& log)
-    {
-        static const std::string kSaved = "Saved screenshot ";
-        std::vector<std::string> paths;
-        for (size_t at = log.find(kSaved); at != std::string::npos; at = log.find(kSaved, at + 1)) {
-            const size_t begin = at + kSaved.size();
-            paths.push_back(log.substr(begin, log.find('\n', begin) - begin));
-        }
-        return paths;
-    }
-
-    std::string TakeScreenshot(const LauncherProcess& game)
-    {
-        const size_t before = SavedScreenshots(game.Log()).size();
-        if (!Xdotool("key F8"))
-            return {};
-        std::vector<std::string> saved;
-        WaitFor(10s, [&] { return (saved = SavedScreenshots(game.Log())).size() > before; });
-        return saved.size() > before ? saved.back() : std::string();
-    }
-
     // A picture of the data set in the variant the game shows on this screen: the wide one from
     // 16:10 on.
     static std::string DataPicture(const ScreenPicture& screen, const std::string& stem)
@@ -90,13 +68,8 @@ protected:
     // start of the game start it; true once the world is on screen, in that screenshot.
     bool StartNewGame(const LauncherProcess& game, std::string& path, ScreenPicture& screen)
     {
-        if (!Xdotool("key Escape"))
-            return false;
-        std::this_thread::sleep_for(500ms);
-        if (!ClickInWindow(game, NEW_GAME_X, NEW_GAME_Y))
-            return false;
-        std::this_thread::sleep_for(500ms);
-        if (!ClickInWindow(game, START_GAME_X, START_GAME_Y))
+        if (!Xdotool("key Escape") || !ClickButtonWhenShown(game, NEW_GAME_X, NEW_GAME_Y) ||
+            !ClickButtonWhenShown(game, START_GAME_X, START_GAME_Y))
             return false;
         return WaitFor(30s,
                        [&] { return game.Log().find("Time for loading the map") != std::string::npos; }) &&

@@ -319,6 +319,17 @@ void VGLBackend::DrawInto(const VisRenderContext_cl& target, const std::function
         glBindFramebuffer(GL_FRAMEBUFFER, 0);
 }
 
+bool VGLBackend::ChangeVideoMode(const VVideoConfig& config)
+{
+    if (!m_window.IsOpen())
+        return false;
+    m_window.SetMode(config);
+    // The 2-D units and the pointer follow the new screen from the next frame on.
+    m_iConfigWidth = config.m_iXRes;
+    m_iConfigHeight = config.m_iYRes;
+    return true;
+}
+
 bool VGLBackend::QueryDisplay(VDisplayInfo& info)
 {
     return VSDLDisplay::Query(info);

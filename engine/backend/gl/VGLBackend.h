@@ -40,6 +40,7 @@ public:
                             const VisStaticGeometryInstanceCollection_cl& geometry,
                             VCompiledShaderPass& pass) override;
     bool QueryDisplay(VDisplayInfo& info) override;
+    bool ChangeVideoMode(const VVideoConfig& config) override;
     bool IsQuitRequested() const override;
     int GetExitCode() const override;
     bool SaveScreenshot(const std::string& path, int iJpegQuality) override;

@@ -53,6 +53,14 @@ bool VGLWindow::Open(const VVideoConfig& config)
     return true;
 }
 
+void VGLWindow::SetMode(const VVideoConfig& config)
+{
+    if (!m_pWindow)
+        return;
+    SDL_SetWindowFullscreen(m_pWindow, config.m_bFullScreen ? SDL_WINDOW_FULLSCREEN : 0);
+    SDL_SetWindowSize(m_pWindow, std::max(config.m_iXRes, 1), std::max(config.m_iYRes, 1));
+}
+
 bool VGLWindow::CreateContext()
 {
     m_pContext = SDL_GL_CreateContext(m_pWindow);

@@ -18,6 +18,8 @@ public:
     void Close();
     bool IsOpen() const { return m_pContext != nullptr; }
 
+    // A new size and full-screen flag for the open window.
+    void SetMode(const VVideoConfig& config);
     void SwapBuffers();
     // The size of the default framebuffer in pixels.
     void GetDrawableSize(int& iWidth, int& iHeight) const;
