@@ -43,8 +43,10 @@ protected:
     {
         std::vector<float> winds;
         for (const VDrawRecord& record : Headless().GetDrawRecords())
-            if (record.m_eKind == VDrawRecord::Kind::SwayingSurface)
+            if (record.m_eKind == VDrawRecord::Kind::SwayingSurface) {
+                EXPECT_STREQ(record.m_pStaticMesh->GetObjectKey(), "tree");
                 winds.push_back(record.m_fWind);
+            }
         return winds;
     }
     static WeatherManager& Weather() { return WeatherManager::Instance(); }
