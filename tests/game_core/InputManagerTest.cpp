@@ -800,8 +800,9 @@ void ExpectEveryBindingFilled(bool bDisplayNames)
             EXPECT_EQ(action->control1.code, VKEY_A + n % 26);
             EXPECT_EQ(action->control2.device, InputAction::DEVICE_GAME_CONTROLLER);
             EXPECT_EQ(action->control2.code, n);
-            if (bDisplayNames)
+            if (bDisplayNames) {
                 EXPECT_EQ(action->displayName, "Action " + std::to_string(n));
+            }
             ++n;
         }
     }

@@ -79,8 +79,9 @@ TEST_F(RainBoxTest, DetachAndWorldUnloadFreeTheRecordOnceInEitherOrder)
         if (!unloadFirst)
             Weather().ResetSceneState();
         ASSERT_EQ(Weather().m_RainExclusions.size(), unloadFirst ? 1u : 0u);
-        if (unloadFirst)
+        if (unloadFirst) {
             EXPECT_EQ(Weather().m_RainExclusions.front()->GetOwner(), pNextStop);
+        }
         Weather().ResetSceneState();
         VisEntityManager::Instance().RemoveAll();
     }

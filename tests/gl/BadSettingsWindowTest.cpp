@@ -78,8 +78,9 @@ TEST_P(BadSettingsWindowTest, OpensTheWindowOfTheDefaultsAndSavesThem)
     EXPECT_EQ(WindowSize(window), (std::pair<int, int>{1280, 720})) << game.Log();
     ExpectTheShippedValues(settings);
     EXPECT_EQ(std::filesystem::exists(settings + ".broken"), GetParam().unreadable);
-    if (GetParam().unreadable)
+    if (GetParam().unreadable) {
         EXPECT_EQ(LauncherProcess::ReadFile(settings + ".broken"), text);
+    }
     EXPECT_EQ(game.Stop(10s), 0) << game.Log();
     ExpectTheShippedValues(settings);
 }
