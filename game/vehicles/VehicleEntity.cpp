@@ -246,8 +246,17 @@ void VehicleEntity::TryAttachAI()
         return;
     static constexpr int KIND = AIController::KIND_CAR;
     static constexpr bool SERVES_STOPS = true;
-    if (PathPoint* pPoint = PathManager::FindNearestPoint(iSector, KIND, GetPosition()))
-        controller.Attach(this, pPoint, &KIND, nullptr, &SERVES_STOPS);
+    PathPoint* pPoint = PathManager::FindNearestPoint(iSector, KIND, GetPosition());
+    if (!pPoint)
+        return;
+    controller.Attach(this, pPoint, &KIND, nullptr, &SERVES_STOPS);
+    // Only the AI's own steps count the hiding down and show the vehicle again: the player's
+    // would stay hidden for good.
+    if (m_bPlayerOwned) {
+        controller.m_fHiddenTime = controller.m_fHiddenSpawnTime;
+        m_bVisible = true;
+        UpdateVisibility();
+    }
 }
 
 void VehicleEntity::DriveByAI()

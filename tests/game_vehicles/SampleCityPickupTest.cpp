@@ -3,7 +3,7 @@
 #include "engine/physics/vPhysXActor.h"
 #include "game/gameplay/GameState.h"
 #include "game/gameplay/GameStateManager.h"
-#include "game/ui/MainMenu.h"
+#include "game/population/VehicleAIController.h"
 #include "game/vehicles/PlayerVehicle.h"
 #include "game/vehicles/VehicleEntity.h"
 #include "game/vehicles/VehicleManager.h"
@@ -67,6 +67,20 @@ TEST_F(SampleCityPickupTest, TheNewGamesPickupIsSetUpAndRestsAtHome)
     EXPECT_NEAR(pPickup->GetPosition()[0], home[0], 20.0f);
     EXPECT_NEAR(pPickup->GetPosition()[1], home[1], 20.0f);
     EXPECT_NEAR(pPickup->GetPosition()[2], home[2], 50.0f) << "not on the ground at home";
+}
+
+// Every road vehicle's controller attaches to the nearest path point, but only the AI's own steps
+// show a vehicle again after the attach's hiding: the player's must never be hidden by it.
+TEST_F(SampleCityPickupTest, ThePickupStaysShownWhenItsControllerAttaches)
+{
+    StartNewGameFromMenu();
+    Run(3 * FRAMES_PER_SECOND);
+    VehicleEntity* pPickup = FindVehicleNamed("Pickup");
+    ASSERT_NE(pPickup, nullptr);
+    ASSERT_TRUE(pPickup->GetAIController()->m_bAttached) << "no path point near the home";
+    constexpr uint32_t kShown = 0x13;
+    EXPECT_EQ(pPickup->GetVisibleBitmask() & kShown, kShown);
+    EXPECT_TRUE(pPickup->m_bVisible);
 }
 
 } // namespace
