@@ -30,7 +30,9 @@ VisRenderContext_cl& VisRenderContext_cl::GetMainRenderContext()
     static VisRenderContext_cl* s_pContext = [] {
         auto* pContext = new VisRenderContext_cl;
         pContext->AddRef();
-        pContext->SetVisibilityCollector(new VisVisibilityCollector_cl(*pContext));
+        auto* pCollector = new VisVisibilityCollector_cl(*pContext);
+        pCollector->SetFilterMask(MAIN_VIEW_FILTER_MASK);
+        pContext->SetVisibilityCollector(pCollector);
         return pContext;
     }();
     return *s_pContext;

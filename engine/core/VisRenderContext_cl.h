@@ -6,6 +6,8 @@
 #include "engine/base/VRefCounter.h"
 #include "engine/core/VisMatrix3x3.h"
 
+#include <cstdint>
+
 class IVisRenderLoop_cl;
 class IVisVisibilityCollector_cl;
 class VTextureObject;
@@ -16,6 +18,9 @@ public:
     static constexpr int MAX_TEXTURE_SLOTS = 4;
 
     VisRenderContext_cl();
+    // The main view draws what has bit 0 of its visible bitmask set: a first-person character
+    // (18) or a vehicle hidden by its bits 0x13 stays out of it, other contexts may see them.
+    static constexpr uint32_t MAIN_VIEW_FILTER_MASK = 0x1;
     static VisRenderContext_cl& GetMainRenderContext();
     // The context being rendered, the main one outside a render loop.
     static VisRenderContext_cl& GetCurrentContext();

@@ -5,6 +5,8 @@
 #include "engine/core/VBackend.h"
 #include "engine/core/VTextureManager.h"
 #include "engine/core/VTextureObject.h"
+#include "engine/core/IVisVisibilityCollector_cl.h"
+#include "engine/core/VisBaseEntity_cl.h"
 #include "engine/core/VisRenderContextManager.h"
 #include "engine/core/VisRenderContext_cl.h"
 #include "engine/core/VisRenderLoopHelper.h"
@@ -194,3 +196,22 @@ TEST(Textures, DestroyingATextureReleasesItsDeviceObject)
 }
 
 } // namespace
+
+// The main view draws what has bit 0 of its visible bitmask: a first-person character (18) and a
+// vehicle whose shown bits 0x13 are cleared stay out of it.
+TEST(MainView, DrawsOnlyWhatHasItsBitInTheVisibleBitmask)
+{
+    const IVisVisibilityCollector_cl* pCollector = VisRenderContext_cl::GetMainRenderContext().GetVisibilityCollector();
+    ASSERT_NE(pCollector, nullptr);
+    const struct
+    {
+        uint32_t mask;
+        bool seen;
+    } cases[] = {{0xFFFFFFFFu, true}, {19, true}, {1, true}, {18, false}, {8, false}, {0xFFFFFFECu, false}, {0, false}};
+    for (const auto& c : cases) {
+        VisBaseEntity_cl entity;
+        entity.SetPosition(VisRenderContext_cl::GetMainRenderContext().GetCameraPosition());
+        entity.SetVisibleBitmask(c.mask);
+        EXPECT_EQ(pCollector->IsEntityVisible(entity), c.seen) << std::hex << c.mask;
+    }
+}
