@@ -304,17 +304,10 @@ void VehicleBase::Teleport(const float position[3], const float direction[3])
     if (!m_pOwner)
         return;
     m_pOwner->SetPosition(position);
-    const glm::vec3 up(0.0f, 0.0f, 1.0f);
-    const glm::vec3 forward(direction[0], direction[1], direction[2]);
-    const glm::vec3 side = glm::cross(up, forward);
-    if (glm::length(side) < 1e-6f)
-        return;
-    const glm::vec3 f = glm::normalize(forward), s = glm::normalize(side), u = glm::cross(f, s);
+    static const float up[3] = {0.0f, 0.0f, 1.0f};
     VisMatrix3x3 rotation;
-    const float columns[3][3] = {{f.x, f.y, f.z}, {s.x, s.y, s.z}, {u.x, u.y, u.z}};
-    for (int i = 0; i < 3; ++i)
-        rotation.SetColumn(i, columns[i]);
-    m_pOwner->SetRotationMatrix(rotation);
+    if (VisMath_cl::LookAlong(direction, up, rotation))
+        m_pOwner->SetRotationMatrix(rotation);
 }
 
 bool VehicleBase::IsPointInBox(const float point[3], const float minOffset[3], const float maxOffset[3]) const

@@ -236,11 +236,7 @@ void VehicleEntity::StepMotion()
 void VehicleEntity::TryAttachAI()
 {
     VehicleAIController& controller = *m_pOwnedAIController;
-    if (const VisModel_cl* pModel = GetMesh()) {
-        const VisBoundingBox& box = pModel->GetCollisionBoundingBox();
-        std::copy(box.min, box.min + 3, controller.m_vBoxMin);
-        std::copy(box.max, box.max + 3, controller.m_vBoxMax);
-    }
+    controller.TakeCollisionBox(*this);
     const int iSector = SectorManager::Instance().GetSectorIndex(GetPosition());
     if (iSector < 0)
         return;
