@@ -1,37 +1,9 @@
 #include "engine/physics/PhysicsModelTriangles.h"
 
-#include "engine/core/VisModel_cl.h"
+#include "engine/core/VisCollisionTriangles.h"
 #include "engine/physics/PhysicsConversions.h"
 
-#include <glm/vec4.hpp>
-
-#include <cmath>
-
 namespace engine::detail {
-
-namespace {
-
-void AddNode(const VisModel_cl& model, const VisModel_cl::Node& node, const btVector3& scaling,
-             ModelTriangles& triangles)
-{
-    if (node.mesh < 0 || node.mesh >= int(model.GetMeshes().size()))
-        return;
-    for (const auto& primitive : model.GetMeshes()[size_t(node.mesh)].primitives) {
-        const int iFirst = int(triangles.vertices.size());
-        for (const glm::vec3& p : primitive.positions)
-            triangles.vertices.push_back(ToPhysics(glm::vec3(node.world * glm::vec4(p, 1.0f))) * scaling);
-        const auto& idx = primitive.indices;
-        for (size_t t = 0; t + 2 < idx.size(); t += 3) {
-            const size_t n = primitive.positions.size();
-            if (idx[t] >= n || idx[t + 1] >= n || idx[t + 2] >= n)
-                continue; // a broken triangle is left out, not the model
-            for (size_t k = 0; k < 3; ++k)
-                triangles.indices.push_back(iFirst + int(idx[t + k]));
-        }
-    }
-}
-
-} // namespace
 
 float ModelTriangles::Volume() const
 {
@@ -46,18 +18,13 @@ float ModelTriangles::Volume() const
 
 ModelTriangles CollectTriangles(const VisModel_cl& model, const btVector3& scaling)
 {
+    static const float origin[3] = {0, 0, 0};
+    const VisCollisionTriangles collected(model, VisMatrix3x3(), origin);
+    const std::vector<float>& points = collected.GetVertices();
     ModelTriangles triangles;
-    const auto& nodes = model.GetNodes();
-    const int iCollision = model.GetCollisionNode();
-    if (iCollision >= 0 && iCollision < int(nodes.size())) {
-        AddNode(model, nodes[size_t(iCollision)], scaling, triangles);
-        if (!triangles.IsEmpty())
-            return triangles;
-        triangles = ModelTriangles(); // an empty collision node: as the collision box, the drawn model
-    }
-    for (const auto& node : nodes)
-        if (node.drawn)
-            AddNode(model, node, scaling, triangles);
+    for (size_t i = 0; i + 2 < points.size(); i += 3)
+        triangles.vertices.push_back(ToPhysics(&points[i]) * scaling);
+    triangles.indices = collected.GetIndices();
     return triangles;
 }
 

@@ -1,6 +1,5 @@
-// The triangles a model gives the physics world: those of its collision node when it has any,
-// else every drawn triangle, each through its node's transform and the scaling, in Bullet's
-// metres in the model's own frame.
+// The triangles a model gives the physics world (VisCollisionTriangles: its collision node's, else
+// the drawn ones), scaled, in Bullet's metres in the model's own frame.
 #pragma once
 
 #include <LinearMath/btVector3.h>
