@@ -167,12 +167,7 @@ void GameManager::UpdatePhysicsStep()
     const int n = g_pGameApp ? int(g_pGameApp->GetFramesPerSecond()) : 0;
     if (n <= 0)
         return;
-    vPhysXModule& physics = vPhysXModule::Instance();
-    const float step = 1.0f / float(n);
-    // A new step drops the time the module carries over to the next frame: handed every frame,
-    // a step longer than the frames would never be taken.
-    if (physics.GetFixedTimeStep() != step || physics.GetMaxSteps() != n)
-        physics.SetFixedTimeStep(step, n);
+    vPhysXModule::Instance().SetFixedTimeStep(1.0f / float(n), n);
 }
 
 void GameManager::StartGame()
