@@ -80,11 +80,8 @@ protected:
     bool ScreenshotAfter(const LauncherProcess& game, const std::string& xdotoolArguments,
                          ScreenPicture& screen)
     {
-        if (!Xdotool(xdotoolArguments))
-            return false;
-        std::this_thread::sleep_for(500ms);
-        const std::string path = TakeScreenshot(game);
-        return !path.empty() && screen.Load(path);
+        std::string path;
+        return Xdotool(xdotoolArguments) && ScreenshotLater(game, 500ms, screen, path);
     }
 
     // A screenshot after the game has run on by itself for a while; path names it.
@@ -291,21 +288,13 @@ TEST_F(GameWindowTest, InForcedRainManySmallStreaksFallThroughTheView)
     EXPECT_EQ(game.Stop(10s), 0) << game.Log();
 }
 
-// The data set with the world scene changed where one text stands in it, linked into the test's
-// home as the launcher looks for it.
+// The data set with the world scene changed where one text stands in it.
 void ProvideWorldSceneWith(const TempDir& home, const std::string& from, const std::string& to)
 {
-    namespace fs = std::filesystem;
-    const fs::path data = home / "Data";
-    fs::create_directories(data);
-    for (const fs::directory_entry& entry : fs::directory_iterator(SOLVARA_DATA_DIR))
-        if (entry.path().filename() != "Solvara.vscene")
-            fs::create_directory_symlink(entry.path(), data / entry.path().filename());
-    std::ifstream in(std::string(SOLVARA_DATA_DIR) + "/Solvara.vscene");
-    std::string scene((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    std::string scene = ReadText(std::string(SOLVARA_DATA_DIR) + "/Solvara.vscene");
     const size_t at = scene.find(from);
     ASSERT_NE(at, std::string::npos) << from;
-    std::ofstream(data / "Solvara.vscene") << scene.replace(at, from.size(), to);
+    ProvideData(home, {{"Solvara.vscene", scene.replace(at, from.size(), to)}});
 }
 
 // The vehicles' paint (tools/make_models.py: a warm yellow), lit or in shade, below the horizon.
@@ -335,10 +324,9 @@ TEST_F(GameWindowTest, ANewGamesPickupStandsOnTheStreetAtItsPlace)
     EXPECT_GT(paint, 500) << path << ": no pickup ahead";
 
     // Standing, not falling through the street or sliding away.
-    std::this_thread::sleep_for(3s);
-    const std::string laterPath = TakeScreenshot(game);
+    std::string laterPath;
     ScreenPicture later;
-    ASSERT_TRUE(!laterPath.empty() && later.Load(laterPath)) << game.Log();
+    ASSERT_TRUE(ScreenshotLater(game, 3s, later, laterPath)) << game.Log();
     EXPECT_NEAR(PaintPixels(later), paint, paint / 10 + 20) << path << ", " << laterPath;
 
     EXPECT_EQ(game.Stop(10s), 0) << game.Log();
@@ -435,9 +423,7 @@ TEST_F(GameWindowTest, TheTrafficLightAheadOfTheHomeTurnsFromGreenToRed)
     bool red = false;
     const auto end = Clock::now() + 120s;
     while (!red && Clock::now() < end) {
-        std::this_thread::sleep_for(2s);
-        path = TakeScreenshot(game);
-        ASSERT_TRUE(!path.empty() && screen.Load(path)) << game.Log();
+        ASSERT_TRUE(ScreenshotLater(game, 2s, screen, path)) << game.Log();
         red = LampPixels(screen, true) > 0;
     }
     EXPECT_TRUE(red) << path << ": the light never turned red";
