@@ -49,8 +49,6 @@ constexpr uint32_t VISIBLE_VEHICLE_BITS = 0x13;
 
 // Bodies of the player's vehicles this far from the camera sleep.
 constexpr float SLEEP_DISTANCE = 20000.0f;
-// The player's flag word: his character was created since the loader's last early update.
-constexpr int PLAYER_CHARACTER_CREATED = 0x1;
 
 constexpr const char* CURSOR_TEXTURE = "GUI\\Textures\\mouseHigh.tga";
 constexpr float CURSOR_SIZE = 32.0f;
@@ -357,7 +355,7 @@ void VehicleBase::UpdatePhysicsSleep()
 {
     if (m_bPlayerOwned) {
         const Player* pPlayer = GameManager::Instance().m_pPlayer;
-        if (pPlayer && (pPlayer->m_iFlags & PLAYER_CHARACTER_CREATED))
+        if (pPlayer && pPlayer->IsCharacterCreated())
             IgnorePlayerCollision();
         const auto* pEntity = dynamic_cast<const vPhysXEntity*>(m_pOwner);
         if (vPhysXActor* pActor = pEntity ? pEntity->GetActor() : nullptr; pActor && pActor->IsDynamic())
