@@ -4,6 +4,7 @@
 // reader is run on it as the game runs it. Readers that save check that a save reads back.
 #include "engine/base/VFileManager.h"
 #include "engine/base/VMessageLog.h"
+#include "engine/backend/VBackendChoice.h"
 #include "engine/base/VZipDataDirectory.h"
 #include "engine/core/VisEntityManager.h"
 #include "engine/core/VisModel_cl.h"
@@ -249,9 +250,15 @@ void ReadFontFile(std::string_view)
     fonts.LoadFont("GUI\\Fonts\\Fuzz.fnt");
 }
 
+// A layout may name any of the game's dialog classes, and those are only made while the game runs.
 void ReadDialogLayout(std::string_view)
 {
-    VSmartPtr<VDialog> spDialog = VGUIManager::GlobalManager().CreateDialogInstance("Fuzz.xml", nullptr);
+    VSmartPtr<GameApp> spApp = new GameApp();
+    g_pGameApp = spApp.GetPtr();
+    {
+        VSmartPtr<VDialog> spDialog = VGUIManager::GlobalManager().CreateDialogInstance("Fuzz.xml", nullptr);
+    }
+    g_pGameApp = nullptr;
 }
 
 void ReadMenuSystem(std::string_view)
@@ -390,6 +397,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***)
     std::atexit(&RemoveDataFolder);
     setenv("SOLVARA_VIDEO", "headless", 1);
     setenv("ALSOFT_DRIVERS", "null", 1);
+    VBackendChoice::Install("headless");
     VMessageLog::SetEcho(false);
     VFileManager::Instance().AddDataDirectory(DataFolder());
     if (ThisTarget().m_szFixtures)
