@@ -22,6 +22,9 @@ constexpr float kSlipSpeedFloor = 0.1f;
 // Below this speed (m/s) the tire may grip up to its extremum whatever its slip, so that a
 // braked vehicle on a slope, or held against its motor, stays where it is.
 constexpr float kStaticSpeed = 0.5f;
+// An axle whose rim moves slower than this (m/s) under a brake at least as strong as its motor
+// is held: the brake takes the motor's torque whole and still holds against the ground.
+constexpr float kHeldSpeed = 0.1f;
 // An axle without an inverse mass is taken as very heavy (1/kg), never as infinitely heavy.
 constexpr float kMinInverseMass = 1e-4f;
 // What a ray leaving the world or a cast straight along the ground gives: no rolling direction.
@@ -161,6 +164,12 @@ btTransform PhysicsWheel::MountPose() const
     return m_actor.GetOwnerPose() * m_local;
 }
 
+bool PhysicsWheel::IsHeld() const
+{
+    return m_desc.fBrakeTorque > 0.0f && m_desc.fBrakeTorque >= std::abs(m_desc.fMotorTorque) &&
+           std::abs(m_fAxleSpeed) * m_desc.fRadius < kHeldSpeed;
+}
+
 float PhysicsWheel::Inertia() const
 {
     return m_desc.fRadius * m_desc.fRadius / m_desc.fInverseWheelMass;
@@ -169,7 +178,8 @@ float PhysicsWheel::Inertia() const
 void PhysicsWheel::BeginStep(float fStep)
 {
     m_fStep = fStep;
-    m_fAxleSpeed += m_desc.fMotorTorque * fStep / Inertia();
+    if (!IsHeld())
+        m_fAxleSpeed += m_desc.fMotorTorque * fStep / Inertia();
     m_fBrakeImpulse = 0.0f;
     m_roll = Grip();
     m_side = Grip();
@@ -262,8 +272,8 @@ void PhysicsWheel::PrepareDirection(Grip& grip, const btVector3& direction, floa
 {
     grip.direction = direction;
     const btVector3 turn = m_arm.cross(direction);
-    grip.fInverseMass = float(m_body.getInvMass() + turn.dot(m_body.getInvInertiaTensorWorld() * turn)) +
-                        fRollArm * fRollArm / Inertia();
+    grip.fBodyInverseMass = float(m_body.getInvMass() + turn.dot(m_body.getInvInertiaTensorWorld() * turn));
+    grip.fInverseMass = grip.fBodyInverseMass + fRollArm * fRollArm / Inertia();
 }
 
 float PhysicsWheel::GroundSpeedAlong(const btVector3& direction) const
@@ -279,7 +289,10 @@ void PhysicsWheel::SolvePass()
     SolveBrake();
     if (!m_bContact)
         return;
-    SolveGrip(m_roll, m_desc.fRadius);
+    if (m_desc.fBrakeTorque > 0.0f)
+        SolveBrakedRoll();
+    else
+        SolveGrip(m_roll, m_desc.fRadius);
     SolveGrip(m_side, 0.0f);
 }
 
@@ -305,6 +318,26 @@ void PhysicsWheel::SolveGrip(Grip& grip, float fRollArm)
     grip.fImpulse = fTotal;
     m_body.applyImpulse(grip.direction * fChange, m_arm);
     m_fAxleSpeed -= fChange * fRollArm / Inertia();
+}
+
+void PhysicsWheel::SolveBrakedRoll()
+{
+    if (m_roll.fBodyInverseMass <= 0.0f || m_roll.fLimit <= 0.0f)
+        return;
+    // The light axle between the brake and the heavy body would pass the grip on a little at a
+    // time: while the brake can hold the axle, the body meets the ground alone and the brake
+    // takes the axle's share; what the brake cannot take turns the axle.
+    const float fSlip = GroundSpeedAlong(m_roll.direction) - m_fAxleSpeed * m_desc.fRadius;
+    const float fTotal =
+        std::clamp(m_roll.fImpulse - fSlip / m_roll.fBodyInverseMass, -m_roll.fLimit, m_roll.fLimit);
+    const float fChange = fTotal - m_roll.fImpulse;
+    m_roll.fImpulse = fTotal;
+    m_body.applyImpulse(m_roll.direction * fChange, m_arm);
+    const float fBrakeLimit = m_desc.fBrakeTorque * m_fStep;
+    const float fAxleTorque = fChange * m_desc.fRadius;
+    const float fBrake = std::clamp(m_fBrakeImpulse + fAxleTorque, -fBrakeLimit, fBrakeLimit);
+    m_fAxleSpeed += (fBrake - m_fBrakeImpulse - fAxleTorque) / Inertia();
+    m_fBrakeImpulse = fBrake;
 }
 
 void PhysicsWheel::EndStep()

@@ -60,9 +60,10 @@ private:
     struct Grip
     {
         btVector3 direction{0, 0, 0};
-        float fInverseMass = 0.0f; // of the body and axle at the contact along direction
-        float fLimit = 0.0f;       // newton seconds this step
-        float fImpulse = 0.0f;     // given so far this step
+        float fInverseMass = 0.0f;     // of the body and axle at the contact along direction
+        float fBodyInverseMass = 0.0f; // of the body alone
+        float fLimit = 0.0f;           // newton seconds this step
+        float fImpulse = 0.0f;         // given so far this step
     };
 
     btTransform MountPose() const;
@@ -73,7 +74,9 @@ private:
     float GroundSpeedAlong(const btVector3& direction) const;
     void SolveBrake();
     void SolveGrip(Grip& grip, float fRollArm);
+    void SolveBrakedRoll();
     float Inertia() const;
+    bool IsHeld() const;
 
     PhysicsActor& m_actor;
     btRigidBody& m_body;
