@@ -231,7 +231,11 @@ void PhysicsWheel::PushOnSpring(const btVector3& up, float fStep)
     const float fCompressionSpeed = -float((m_body.getVelocityInLocalPoint(m_arm) - ground).dot(up));
     const float fSpring =
         std::max(0.0f, m_desc.fSpring * (fCompression - m_desc.fTargetValue * m_desc.fSuspensionTravel));
-    m_fLoad = std::max(0.0f, fSpring + m_desc.fDamper * fCompressionSpeed);
+    // A damper stronger than the step can follow would throw the body back: it never does more
+    // than stop the compression within the step.
+    const float fMostDamping = std::abs(fCompressionSpeed) / (BodyInverseMassAlong(m_normal) * fStep);
+    const float fDamping = std::clamp(m_desc.fDamper * fCompressionSpeed, -fMostDamping, fMostDamping);
+    m_fLoad = std::max(0.0f, fSpring + fDamping);
     const btVector3 impulse = m_normal * (m_fLoad * fStep);
     m_body.applyImpulse(impulse, m_arm);
     if (m_pGround)
@@ -271,9 +275,14 @@ void PhysicsWheel::PrepareGrip(const btTransform& mount, float fStep)
 void PhysicsWheel::PrepareDirection(Grip& grip, const btVector3& direction, float fRollArm) const
 {
     grip.direction = direction;
-    const btVector3 turn = m_arm.cross(direction);
-    grip.fBodyInverseMass = float(m_body.getInvMass() + turn.dot(m_body.getInvInertiaTensorWorld() * turn));
+    grip.fBodyInverseMass = BodyInverseMassAlong(direction);
     grip.fInverseMass = grip.fBodyInverseMass + fRollArm * fRollArm / Inertia();
+}
+
+float PhysicsWheel::BodyInverseMassAlong(const btVector3& direction) const
+{
+    const btVector3 turn = m_arm.cross(direction);
+    return float(m_body.getInvMass() + turn.dot(m_body.getInvInertiaTensorWorld() * turn));
 }
 
 float PhysicsWheel::GroundSpeedAlong(const btVector3& direction) const

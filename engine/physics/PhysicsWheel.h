@@ -72,6 +72,8 @@ private:
     void PrepareGrip(const btTransform& mount, float fStep);
     void PrepareDirection(Grip& grip, const btVector3& direction, float fRollArm) const;
     float GroundSpeedAlong(const btVector3& direction) const;
+    // How easily a push at the contact along the direction moves the body there (1/kg).
+    float BodyInverseMassAlong(const btVector3& direction) const;
     void SolveBrake();
     void SolveGrip(Grip& grip, float fRollArm);
     void SolveBrakedRoll();

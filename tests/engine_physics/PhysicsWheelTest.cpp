@@ -25,6 +25,7 @@ constexpr float kRadius = 40.0f;           // cm
 constexpr float kInverseWheelMass = 0.05f; // 1/kg
 constexpr float kBodyHalfHeight = 50.0f;   // cm; the mounts sit at the body's underside
 constexpr float kWheelX = 150.0f, kWheelY = 80.0f;
+const float kCriticalDamper = 2.0f * std::sqrt(kSpring * kCarMass / 4.0f); // N s/m
 
 // The rows the vehicles give: axle along the body's y, suspension along z, rolling along x.
 VisMatrix3x3 WheelAxes()
@@ -55,7 +56,7 @@ vPhysXWheelShapeDesc WheelAt(float x, float y, float z = -kBodyHalfHeight)
     desc.fRadius = kRadius;
     desc.fSuspensionTravel = kTravel;
     desc.fSpring = kSpring;
-    desc.fDamper = 2.0f * std::sqrt(kSpring * kCarMass / 4.0f); // critically damped
+    desc.fDamper = kCriticalDamper;
     desc.fInverseWheelMass = kInverseWheelMass;
     return desc;
 }
@@ -66,7 +67,7 @@ protected:
     // A car whose wheels hang at full travel just above the ground, so it settles on its springs.
     // It never sleeps, as the game's vehicles do not.
     vPhysXObject& MakeCar(float x = 0.0f, float z = 0.0f, const VisMatrix3x3& rotation = {},
-                          float fMountZ = -kBodyHalfHeight)
+                          float fMountZ = -kBodyHalfHeight, float fDamper = kCriticalDamper)
     {
         VisBaseEntity_cl& owner = MakeOwner(0, 0, 0);
         const float fLift = -fMountZ + kTravel + kRadius + 1.0f;
@@ -80,8 +81,11 @@ protected:
         car.GetActor()->SetAutoSleep(false);
         m_wheels.clear();
         for (const float fx : {kWheelX, -kWheelX})
-            for (const float fy : {kWheelY, -kWheelY})
-                m_wheels.push_back(car.GetActor()->CreateWheelShape(WheelAt(fx, fy, fMountZ)));
+            for (const float fy : {kWheelY, -kWheelY}) {
+                vPhysXWheelShapeDesc desc = WheelAt(fx, fy, fMountZ);
+                desc.fDamper = fDamper;
+                m_wheels.push_back(car.GetActor()->CreateWheelShape(desc));
+            }
         return car;
     }
     // The car with its front wheels first.
@@ -126,6 +130,19 @@ TEST_F(PhysicsWheelTest, ACarRestsOnItsSpringsAtTheHeightItsWeightGivesWithItsWe
         EXPECT_NEAR(contact.point[2], 0.0f, 0.1f);
         EXPECT_NEAR(contact.normal[2], 1.0f, 1e-4f);
     }
+}
+
+TEST_F(PhysicsWheelTest, ADamperFarStifferThanTheStepSettlesTheCarInsteadOfThrowingItOff)
+{
+    vPhysXObject& car = MakeCar(0, -10.0f, {}, -kBodyHalfHeight, 1e6f); // pressed 9 cm into its springs
+    StepSeconds(1.0f);
+    const float fPressed = Z(car);
+    StepSeconds(5.0f); // creeping out on its springs, held back by the dampers
+    EXPECT_GT(Z(car), fPressed);
+    EXPECT_LT(Z(car), kBodyHalfHeight + kTravel + kRadius);
+    float turn[3];
+    car.GetActor()->GetAngularVelocity(turn);
+    EXPECT_LT(std::abs(turn[0]) + std::abs(turn[1]), 0.01f);
 }
 
 TEST_F(PhysicsWheelTest, ALongerTravelLiftsTheCarByAsMuchAndAShorterOneLowersIt)
