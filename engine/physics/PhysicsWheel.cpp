@@ -188,10 +188,8 @@ void PhysicsWheel::BeginStep(float fStep)
         m_fLoad = 0.0f;
         return;
     }
-    const btTransform mount = MountPose();
     m_arm = m_point - m_body.getCenterOfMassPosition();
-    PushOnSpring(mount.getBasis().getColumn(1), fStep);
-    PrepareGrip(mount, fStep);
+    m_fLoad = SpringLoad(MountPose().getBasis().getColumn(1), fStep);
 }
 
 bool PhysicsWheel::Probe()
@@ -222,28 +220,35 @@ bool PhysicsWheel::Probe()
     return true;
 }
 
-void PhysicsWheel::PushOnSpring(const btVector3& up, float fStep)
+float PhysicsWheel::SpringLoad(const btVector3& up, float fStep) const
 {
     const float fCompression = m_desc.fSuspensionTravel + m_desc.fRadius - m_fDistance;
-    const btVector3 ground =
-        m_pGround ? m_pGround->getVelocityInLocalPoint(m_point - m_pGround->getCenterOfMassPosition())
-                  : btVector3(0, 0, 0);
-    const float fCompressionSpeed = -float((m_body.getVelocityInLocalPoint(m_arm) - ground).dot(up));
+    const float fCompressionSpeed = -GroundSpeedAlong(up, false);
     const float fSpring =
         std::max(0.0f, m_desc.fSpring * (fCompression - m_desc.fTargetValue * m_desc.fSuspensionTravel));
     // A damper stronger than the step can follow would throw the body back: it never does more
     // than stop the compression within the step.
     const float fMostDamping = std::abs(fCompressionSpeed) / (BodyInverseMassAlong(m_normal) * fStep);
     const float fDamping = std::clamp(m_desc.fDamper * fCompressionSpeed, -fMostDamping, fMostDamping);
-    m_fLoad = std::max(0.0f, fSpring + fDamping);
-    const btVector3 impulse = m_normal * (m_fLoad * fStep);
+    return std::max(0.0f, fSpring + fDamping);
+}
+
+void PhysicsWheel::PushOnSpring()
+{
+    if (!m_bContact)
+        return;
+    const btVector3 impulse = m_normal * (m_fLoad * m_fStep);
     m_body.applyImpulse(impulse, m_arm);
     if (m_pGround)
         m_pGround->applyImpulse(-impulse, m_point - m_pGround->getCenterOfMassPosition());
 }
 
-void PhysicsWheel::PrepareGrip(const btTransform& mount, float fStep)
+void PhysicsWheel::PrepareGrip()
 {
+    if (!m_bContact)
+        return;
+    const float fStep = m_fStep;
+    const btTransform mount = MountPose();
     const btMatrix3x3 steered =
         mount.getBasis() * btMatrix3x3(btQuaternion(btVector3(0, 1, 0), m_desc.fSteerAngle));
     btVector3 forward = steered.getColumn(2);
@@ -253,8 +258,8 @@ void PhysicsWheel::PrepareGrip(const btTransform& mount, float fStep)
     forward.normalize();
     const btVector3 side = m_normal.cross(forward);
 
-    // The solve runs after this step's motion: what gravity and the body's forces add in the
-    // next one is taken away now, or a held vehicle would creep by that much every step.
+    // Gravity and the body's forces act in this step after the wheels: a held vehicle must be
+    // held against them too, or it would creep by that much every step.
     m_external = (m_body.getTotalForce() * m_body.getInvMass() +
                   (m_body.getInvInertiaTensorWorld() * m_body.getTotalTorque()).cross(m_arm)) *
                  fStep;
@@ -285,9 +290,11 @@ float PhysicsWheel::BodyInverseMassAlong(const btVector3& direction) const
     return float(m_body.getInvMass() + turn.dot(m_body.getInvInertiaTensorWorld() * turn));
 }
 
-float PhysicsWheel::GroundSpeedAlong(const btVector3& direction) const
+float PhysicsWheel::GroundSpeedAlong(const btVector3& direction, bool bWithExternal) const
 {
-    btVector3 velocity = m_body.getVelocityInLocalPoint(m_arm) + m_external;
+    btVector3 velocity = m_body.getVelocityInLocalPoint(m_arm);
+    if (bWithExternal)
+        velocity += m_external;
     if (m_pGround)
         velocity -= m_pGround->getVelocityInLocalPoint(m_point - m_pGround->getCenterOfMassPosition());
     return float(velocity.dot(direction));

@@ -27,9 +27,11 @@ public:
     int GetIndex() const { return m_iIndex; }
     PhysicsActor& Owner() const { return m_actor; }
 
-    // The step's first half: the motor on the axle, the ray, the spring's push on the body and
-    // the tire's limits for the solve.
+    // The step, wheel by wheel in turn at each stage: the motor on the axle, the ray and what the
+    // spring pushes (from the body as every wheel found it); the push; the tire's limits.
     void BeginStep(float fStep);
+    void PushOnSpring();
+    void PrepareGrip();
     // One pass of the solve: brake, rolling and side grip, each within its limit.
     void SolvePass();
     // The step's last half: the ground body takes the tire's reaction.
@@ -68,10 +70,11 @@ private:
 
     btTransform MountPose() const;
     bool Probe();
-    void PushOnSpring(const btVector3& up, float fStep);
-    void PrepareGrip(const btTransform& mount, float fStep);
+    float SpringLoad(const btVector3& up, float fStep) const;
     void PrepareDirection(Grip& grip, const btVector3& direction, float fRollArm) const;
-    float GroundSpeedAlong(const btVector3& direction) const;
+    // The contact's speed over the ground, with what gravity and the body's forces add this step
+    // unless told not to.
+    float GroundSpeedAlong(const btVector3& direction, bool bWithExternal = true) const;
     // How easily a push at the contact along the direction moves the body there (1/kg).
     float BodyInverseMassAlong(const btVector3& direction) const;
     void SolveBrake();
@@ -95,7 +98,7 @@ private:
     float m_fLoad = 0.0f;     // the spring's push, newtons
     btRigidBody* m_pGround = nullptr;
     btVector3 m_arm{0, 0, 0};      // from the body's centre of mass to the contact
-    btVector3 m_external{0, 0, 0}; // what gravity and the body's forces add at the contact next step
+    btVector3 m_external{0, 0, 0}; // what gravity and the body's forces add at the contact this step
     float m_fStep = 0.0f;
     float m_fBrakeImpulse = 0.0f;
     Grip m_roll;

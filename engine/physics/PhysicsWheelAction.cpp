@@ -35,6 +35,10 @@ void PhysicsWheelAction::updateAction(btCollisionWorld*, btScalar fStep)
         return; // a sleeping vehicle stays as it fell asleep, wheels and all
     for (const auto& pWheel : m_wheels)
         pWheel->BeginStep(float(fStep));
+    for (const auto& pWheel : m_wheels)
+        pWheel->PushOnSpring();
+    for (const auto& pWheel : m_wheels)
+        pWheel->PrepareGrip();
     for (int i = 0; i < kSolvePasses; ++i)
         for (const auto& pWheel : m_wheels)
             pWheel->SolvePass();

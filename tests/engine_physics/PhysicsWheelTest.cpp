@@ -132,6 +132,19 @@ TEST_F(PhysicsWheelTest, ACarRestsOnItsSpringsAtTheHeightItsWeightGivesWithItsWe
     }
 }
 
+TEST_F(PhysicsWheelTest, ACarAtRestOnItsWheelsReadsNoVelocityAndDoesNotJitter)
+{
+    vPhysXObject& car = MakeCar();
+    StepSeconds(3.0f);
+    const glm::vec3 rest = Position(car);
+    for (int i = 0; i < 120; ++i) {
+        m_world.Step(kStep);
+        ASSERT_LT(glm::length(Velocity(car)), 0.1f) << "step " << i << " " << Velocity(car).x << " " << Velocity(car).y << " " << Velocity(car).z;
+        ASSERT_LT(std::abs(m_wheels[0]->GetAxleSpeed()), 1e-3f) << "step " << i;
+    }
+    EXPECT_LT(glm::length(Position(car) - rest), 0.05f);
+}
+
 TEST_F(PhysicsWheelTest, ADamperFarStifferThanTheStepSettlesTheCarInsteadOfThrowingItOff)
 {
     vPhysXObject& car = MakeCar(0, -10.0f, {}, -kBodyHalfHeight, 1e6f); // pressed 9 cm into its springs
