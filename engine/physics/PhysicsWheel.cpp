@@ -181,8 +181,8 @@ void PhysicsWheel::BeginStep(float fStep)
     if (!IsHeld())
         m_fAxleSpeed += m_desc.fMotorTorque * fStep / Inertia();
     m_fBrakeImpulse = 0.0f;
-    m_roll = Grip();
-    m_side = Grip();
+    m_roll = GripState();
+    m_side = GripState();
     m_bContact = Probe();
     if (!m_bContact) {
         m_fLoad = 0.0f;
@@ -277,7 +277,7 @@ void PhysicsWheel::PrepareGrip()
     m_side.fLimit = GripLimit(m_desc.lateral, fSlipAngle, fStill, m_fLoad, fStep);
 }
 
-void PhysicsWheel::PrepareDirection(Grip& grip, const btVector3& direction, float fRollArm) const
+void PhysicsWheel::PrepareDirection(GripState& grip, const btVector3& direction, float fRollArm) const
 {
     grip.direction = direction;
     grip.fBodyInverseMass = BodyInverseMassAlong(direction);
@@ -324,16 +324,21 @@ void PhysicsWheel::SolveBrake()
     m_fBrakeImpulse = fTotal;
 }
 
-void PhysicsWheel::SolveGrip(Grip& grip, float fRollArm)
+float PhysicsWheel::Grip(GripState& grip, float fSlip, float fInverseMass)
+{
+    const float fTotal = std::clamp(grip.fImpulse - fSlip / fInverseMass, -grip.fLimit, grip.fLimit);
+    const float fChange = fTotal - grip.fImpulse;
+    grip.fImpulse = fTotal;
+    m_body.applyImpulse(grip.direction * fChange, m_arm);
+    return fChange;
+}
+
+void PhysicsWheel::SolveGrip(GripState& grip, float fRollArm)
 {
     if (grip.fInverseMass <= 0.0f || grip.fLimit <= 0.0f)
         return;
     const float fSlip = GroundSpeedAlong(grip.direction) - m_fAxleSpeed * fRollArm;
-    const float fTotal = std::clamp(grip.fImpulse - fSlip / grip.fInverseMass, -grip.fLimit, grip.fLimit);
-    const float fChange = fTotal - grip.fImpulse;
-    grip.fImpulse = fTotal;
-    m_body.applyImpulse(grip.direction * fChange, m_arm);
-    m_fAxleSpeed -= fChange * fRollArm / Inertia();
+    m_fAxleSpeed -= Grip(grip, fSlip, grip.fInverseMass) * fRollArm / Inertia();
 }
 
 void PhysicsWheel::SolveBrakedRoll()
@@ -344,13 +349,8 @@ void PhysicsWheel::SolveBrakedRoll()
     // time: while the brake can hold the axle, the body meets the ground alone and the brake
     // takes the axle's share; what the brake cannot take turns the axle.
     const float fSlip = GroundSpeedAlong(m_roll.direction) - m_fAxleSpeed * m_desc.fRadius;
-    const float fTotal =
-        std::clamp(m_roll.fImpulse - fSlip / m_roll.fBodyInverseMass, -m_roll.fLimit, m_roll.fLimit);
-    const float fChange = fTotal - m_roll.fImpulse;
-    m_roll.fImpulse = fTotal;
-    m_body.applyImpulse(m_roll.direction * fChange, m_arm);
+    const float fAxleTorque = Grip(m_roll, fSlip, m_roll.fBodyInverseMass) * m_desc.fRadius;
     const float fBrakeLimit = m_desc.fBrakeTorque * m_fStep;
-    const float fAxleTorque = fChange * m_desc.fRadius;
     const float fBrake = std::clamp(m_fBrakeImpulse + fAxleTorque, -fBrakeLimit, fBrakeLimit);
     m_fAxleSpeed += (fBrake - m_fBrakeImpulse - fAxleTorque) / Inertia();
     m_fBrakeImpulse = fBrake;

@@ -59,7 +59,7 @@ public:
 private:
     // One direction of grip at the contact: the body along a direction in the ground's plane,
     // and for rolling also the axle.
-    struct Grip
+    struct GripState
     {
         btVector3 direction{0, 0, 0};
         float fInverseMass = 0.0f;     // of the body and axle at the contact along direction
@@ -71,14 +71,16 @@ private:
     btTransform MountPose() const;
     bool Probe();
     float SpringLoad(const btVector3& up, float fStep) const;
-    void PrepareDirection(Grip& grip, const btVector3& direction, float fRollArm) const;
+    void PrepareDirection(GripState& grip, const btVector3& direction, float fRollArm) const;
     // The contact's speed over the ground, with what gravity and the body's forces add this step
     // unless told not to.
     float GroundSpeedAlong(const btVector3& direction, bool bWithExternal = true) const;
     // How easily a push at the contact along the direction moves the body there (1/kg).
     float BodyInverseMassAlong(const btVector3& direction) const;
     void SolveBrake();
-    void SolveGrip(Grip& grip, float fRollArm);
+    // Grips the body within the limit against the slip, seen through the inverse mass; the change.
+    float Grip(GripState& grip, float fSlip, float fInverseMass);
+    void SolveGrip(GripState& grip, float fRollArm);
     void SolveBrakedRoll();
     float Inertia() const;
     bool IsHeld() const;
@@ -101,8 +103,8 @@ private:
     btVector3 m_external{0, 0, 0}; // what gravity and the body's forces add at the contact this step
     float m_fStep = 0.0f;
     float m_fBrakeImpulse = 0.0f;
-    Grip m_roll;
-    Grip m_side;
+    GripState m_roll;
+    GripState m_side;
 };
 
 } // namespace engine::detail
