@@ -477,6 +477,22 @@ TEST_F(PhysicsWheelTest, TheWheelsPoseIsTheMountOnTheBodyWithoutSteerOrRoll)
     EXPECT_FLOAT_EQ(m_wheels[0]->GetRadius(), kRadius);
 }
 
+TEST_F(PhysicsWheelTest, TheMountsStayInTheOwnersFrameWhenTheCentreOfMassMoves)
+{
+    vPhysXObject& car = MakeCar();
+    StepSeconds(3.0f);
+    const float fRest = Z(car);
+    float before[3], after[3];
+    m_wheels[0]->GetGlobalPosition(before);
+    const float lower[3] = {0, 0, -40};
+    car.GetActor()->SetCMassOffsetLocalPosition(lower);
+    m_wheels[0]->GetGlobalPosition(after);
+    for (int i = 0; i < 3; ++i)
+        EXPECT_NEAR(after[i], before[i], 0.01f);
+    StepSeconds(3.0f);
+    EXPECT_NEAR(Z(car), fRest, 0.5f);
+}
+
 TEST_F(PhysicsWheelTest, AWheelGoesWithItsActorAndTheWorldStepsOnWithoutIt)
 {
     vPhysXObject& car = MakeCar();
