@@ -139,7 +139,8 @@ TEST_F(PhysicsWheelTest, ACarAtRestOnItsWheelsReadsNoVelocityAndDoesNotJitter)
     const glm::vec3 rest = Position(car);
     for (int i = 0; i < 120; ++i) {
         m_world.Step(kStep);
-        ASSERT_LT(glm::length(Velocity(car)), 0.1f) << "step " << i << " " << Velocity(car).x << " " << Velocity(car).y << " " << Velocity(car).z;
+        ASSERT_LT(glm::length(Velocity(car)), 0.1f)
+            << "step " << i << " " << Velocity(car).x << " " << Velocity(car).y << " " << Velocity(car).z;
         ASSERT_LT(std::abs(m_wheels[0]->GetAxleSpeed()), 1e-3f) << "step " << i;
     }
     EXPECT_LT(glm::length(Position(car) - rest), 0.05f);
@@ -156,6 +157,22 @@ TEST_F(PhysicsWheelTest, ADamperFarStifferThanTheStepSettlesTheCarInsteadOfThrow
     float turn[3];
     car.GetActor()->GetAngularVelocity(turn);
     EXPECT_LT(std::abs(turn[0]) + std::abs(turn[1]), 0.01f);
+}
+
+TEST_F(PhysicsWheelTest, ACarRestsOnATriangleMeshGroundAsOnABox)
+{
+    const float fTop = 100.0f;
+    const std::vector<float> quad = {4000, -1000, fTop, 6000, -1000, fTop,
+                                     6000, 1000,  fTop, 4000, 1000,  fTop};
+    ASSERT_NE(m_world.AddStaticMesh(quad, {0, 1, 2, 0, 2, 3}), 0);
+    vPhysXObject& onBox = MakeCar(0.0f);
+    vPhysXObject& onMesh = MakeCar(5000.0f, fTop);
+    StepSeconds(3.0f);
+    EXPECT_NEAR(Z(onMesh) - fTop, Z(onBox), 0.2f);
+    vPhysXWheelContact contact;
+    ASSERT_TRUE(m_wheels[0]->GetContact(contact));
+    EXPECT_NEAR(contact.normal[2], 1.0f, 1e-4f);
+    EXPECT_NEAR(contact.point[2], fTop, 0.1f);
 }
 
 TEST_F(PhysicsWheelTest, ALongerTravelLiftsTheCarByAsMuchAndAShorterOneLowersIt)
