@@ -170,6 +170,11 @@ bool PhysicsWheel::IsHeld() const
            std::abs(m_fAxleSpeed) * m_desc.fRadius < kHeldSpeed;
 }
 
+bool PhysicsWheel::IsDriving() const
+{
+    return m_desc.fMotorTorque != 0.0f && !IsHeld();
+}
+
 float PhysicsWheel::Inertia() const
 {
     return m_desc.fRadius * m_desc.fRadius / m_desc.fInverseWheelMass;

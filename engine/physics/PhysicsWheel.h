@@ -26,6 +26,8 @@ public:
     // Its place among its actor's wheels, which names it with the actor's id.
     int GetIndex() const { return m_iIndex; }
     PhysicsActor& Owner() const { return m_actor; }
+    // Its motor turns it: no brake holds it against the motor.
+    bool IsDriving() const;
 
     // The step, wheel by wheel in turn at each stage: the motor on the axle, the ray and what the
     // spring pushes (from the body as every wheel found it); the push; the tire's limits.

@@ -263,6 +263,32 @@ TEST_F(PhysicsWheelTest, AFreeMotorDrivesTheCarForwardAndTheAxleRollsWithTheGrou
     EXPECT_NEAR(Velocity(car).y, 0.0f, 0.5f);
 }
 
+TEST_F(PhysicsWheelTest, ASleepingCarWakesWhenItsMotorBrakeSteeringOrTravelChanges)
+{
+    using Set = void (vPhysXWheelShape::*)(float);
+    for (const Set set :
+         {Set(&vPhysXWheelShape::SetMotorTorque), Set(&vPhysXWheelShape::SetBrakeTorque),
+          Set(&vPhysXWheelShape::SetSteerAngle), Set(&vPhysXWheelShape::SetSuspensionTravel)}) {
+        vPhysXObject& car = MakeCar(float(m_objects.size()) * 1000.0f);
+        car.GetActor()->SetAutoSleep(true);
+        StepSeconds(5.0f);
+        ASSERT_TRUE(car.GetActor()->IsSleeping());
+        (m_wheels[0]->*set)(40.0f);
+        EXPECT_FALSE(car.GetActor()->IsSleeping());
+    }
+}
+
+TEST_F(PhysicsWheelTest, ACarPullingSlowlyAwayDoesNotFallAsleep)
+{
+    vPhysXObject& car = MakeCar();
+    car.GetActor()->SetAutoSleep(true);
+    StepSeconds(1.0f);
+    m_wheels[0]->SetMotorTorque(20.0f); // 0.05 m/s^2: far below the speed a body may rest at
+    StepSeconds(5.0f);
+    EXPECT_FALSE(car.GetActor()->IsSleeping());
+    EXPECT_GT(Velocity(car).x, 15.0f);
+}
+
 TEST_F(PhysicsWheelTest, AnAxleInTheAirSpinsUpAsItsInverseMassAndRadiusSay)
 {
     struct Case
