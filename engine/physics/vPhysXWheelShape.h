@@ -42,7 +42,7 @@ struct vPhysXWheelShapeDesc
     float fInverseWheelMass = 1.0f; // per kilogram; the axle's inertia is radius^2 / it
     vPhysXTireFunction longitudinal;
     vPhysXTireFunction lateral;
-    int iGroup = 2;
+    int iGroup = 2; // kept for the callers; what the ray skips is set by the ray filter alone
     float fMotorTorque = 0.0f;
     float fBrakeTorque = 0.0f;
     float fSteerAngle = 0.0f; // radians about the suspension axis; positive turns z towards +x
