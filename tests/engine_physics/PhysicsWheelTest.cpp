@@ -501,6 +501,28 @@ TEST_F(PhysicsWheelTest, ACoupledTrailersWheelsSitOnItsOwnBodyAndRollThroughTheT
     (void)busWheels;
 }
 
+TEST_F(PhysicsWheelTest, WhatAWheelStandsOnIsPushedBackAsHardAsTheWheelPushesTheBody)
+{
+    // A car on a free pallet high in the air: the springs and tires push the two apart, never
+    // the pair, which falls as one.
+    const float palletHalf[3] = {300, 200, 10}, fPalletMass = 500.0f;
+    vPhysXObject& pallet = MakeBox(0, 0, 10000.0f, palletHalf, fPalletMass);
+    vPhysXObject& car = MakeCar(0, 10000.0f); // 9 cm into its springs
+    m_wheels[0]->SetMotorTorque(300.0f);
+    m_world.Step(kStep);
+    vPhysXWheelContact contact;
+    ASSERT_TRUE(m_wheels[0]->GetContact(contact));
+    EXPECT_GT(contact.fContactForce, 1000.0f);
+    const float fSeconds = 0.5f;
+    StepSeconds(fSeconds - kStep);
+    const glm::vec3 momentum = kCarMass * Velocity(car) + fPalletMass * Velocity(pallet);
+    const float fFallen = (kCarMass + fPalletMass) * VUnits::ToCentimetres(kGravity) * fSeconds;
+    EXPECT_NEAR(momentum.z, -fFallen, 0.01f * fFallen);
+    const float fCarAhead = kCarMass * Velocity(car).x;
+    EXPECT_GT(fCarAhead, 1000.0f); // the motor drove it forward off the pallet
+    EXPECT_NEAR(momentum.x, 0.0f, 0.01f * fCarAhead);
+}
+
 TEST_F(PhysicsWheelTest, TheWheelsPoseIsTheMountOnTheBodyWithoutSteerOrRoll)
 {
     vPhysXObject& car = MakeCar(0, 0, Pitch(0.1f));
