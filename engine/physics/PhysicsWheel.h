@@ -90,7 +90,7 @@ private:
     PhysicsActor& m_actor;
     btRigidBody& m_body;
     const int m_iIndex;
-    vPhysXWheelShapeDesc m_desc; // lengths in metres from here on
+    vPhysXWheelShapeDesc m_desc; // radius and travel in metres from here on
     btTransform m_local;         // the mount in the owner's frame
     float m_fAxleSpeed = 0.0f;   // rad/s
 
