@@ -352,12 +352,16 @@ void PhysicsWheel::SolveBrakedRoll()
         return;
     // The light axle between the brake and the heavy body would pass the grip on a little at a
     // time: while the brake can hold the axle, the body meets the ground alone and the brake
-    // takes the axle's share; what the brake cannot take turns the axle.
+    // takes the axle's share. A brake that cannot leaves the axle to turn under the grip.
     const float fSlip = GroundSpeedAlong(m_roll.direction) - m_fAxleSpeed * m_desc.fRadius;
-    const float fAxleTorque = Grip(m_roll, fSlip, m_roll.fBodyInverseMass) * m_desc.fRadius;
-    const float fBrakeLimit = m_desc.fBrakeTorque * m_fStep;
-    const float fBrake = std::clamp(m_fBrakeImpulse + fAxleTorque, -fBrakeLimit, fBrakeLimit);
-    m_fAxleSpeed += (fBrake - m_fBrakeImpulse - fAxleTorque) / Inertia();
+    const float fHeld =
+        std::clamp(m_roll.fImpulse - fSlip / m_roll.fBodyInverseMass, -m_roll.fLimit, m_roll.fLimit);
+    const float fBrake = m_fBrakeImpulse + (fHeld - m_roll.fImpulse) * m_desc.fRadius;
+    if (std::abs(fBrake) > m_desc.fBrakeTorque * m_fStep) {
+        SolveGrip(m_roll, m_desc.fRadius);
+        return;
+    }
+    Grip(m_roll, fSlip, m_roll.fBodyInverseMass);
     m_fBrakeImpulse = fBrake;
 }
 

@@ -328,6 +328,27 @@ TEST_F(PhysicsWheelTest, ABrakeStopsASpinningAxleAtZeroAndNeverTurnsItBack)
     EXPECT_EQ(pWheel->GetAxleSpeed(), 0.0f);
 }
 
+TEST_F(PhysicsWheelTest, BrakesBelowTheTiresGripSlowTheCarAsTheirTorqueSaysAndTheWheelsRollOn)
+{
+    for (const float fBrake : {250.0f, 500.0f}) {
+        vPhysXObject& car = MakeCar(float(m_objects.size()) * 10000.0f);
+        StepSeconds(1.0f);
+        const float fast[3] = {1500, 0, 0};
+        car.GetActor()->SetLinearVelocity(fast);
+        StepSeconds(0.5f); // the axles spin up to the road
+        ForEachWheel(&vPhysXWheelShape::SetBrakeTorque, fBrake);
+        StepSeconds(0.2f);
+        const float fBefore = Velocity(car).x;
+        StepSeconds(0.5f);
+        // Four brakes on 0.4 m wheels stop 1000 kg and four axles of 20 kg at the rim.
+        const float fExpected = 4.0f * fBrake / 0.4f / (kCarMass + 4.0f * 20.0f);
+        EXPECT_NEAR(VUnits::ToMetres(fBefore - Velocity(car).x) / 0.5f, fExpected, 0.05f * fExpected)
+            << fBrake;
+        EXPECT_NEAR(m_wheels[0]->GetAxleSpeed(), Velocity(car).x / kRadius,
+                    0.05f * Velocity(car).x / kRadius);
+    }
+}
+
 TEST_F(PhysicsWheelTest, FullyBrakedWheelsLockAndTheCarSlidesAtTheAsymptoteForce)
 {
     for (const float fAsymptote : {0.75f, 0.4f}) {
