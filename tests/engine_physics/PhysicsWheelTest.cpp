@@ -233,16 +233,23 @@ TEST_F(PhysicsWheelTest, ABrakedCarStaysOnASlopeAndAnUnbrakedOneRollsDown)
     const float top[3] = {0, 0, 300}, half[3] = {2000, 1000, 50};
     const float below[3] = {-std::sin(fGrade) * 50.0f, 0, top[2] - std::cos(fGrade) * 50.0f};
     m_world.AddStaticBox(below, half, Pitch(fGrade));
-    for (const float fBrake : {1000.0f, 0.0f}) {
-        SCOPED_TRACE(fBrake);
-        const float fX = fBrake > 0 ? -400.0f : 400.0f;
-        vPhysXObject& car = MakeCar(fX, top[2] - fX * std::tan(fGrade), Pitch(fGrade));
-        ForEachWheel(&vPhysXWheelShape::SetBrakeTorque, fBrake);
+    struct Case
+    {
+        float fBrake;
+        size_t iFirstBraked; // the rear wheels are 2 and 3
+        float fX;
+        bool bStays;
+    };
+    for (const Case& c : {Case{1000, 0, -1200, true}, Case{1000, 2, 0, true}, Case{0, 0, 1200, false}}) {
+        SCOPED_TRACE(testing::Message() << c.fBrake << " N m from wheel " << c.iFirstBraked);
+        vPhysXObject& car = MakeCar(c.fX, top[2] - c.fX * std::tan(fGrade), Pitch(fGrade));
+        for (size_t i = c.iFirstBraked; i < m_wheels.size(); ++i)
+            m_wheels[i]->SetBrakeTorque(c.fBrake);
         StepSeconds(2.0f);
         const glm::vec3 start = Position(car);
         StepSeconds(5.0f);
         const float fMoved = glm::length(Position(car) - start);
-        if (fBrake > 0)
+        if (c.bStays)
             EXPECT_LT(fMoved, 0.2f);
         else
             EXPECT_GT(fMoved, 200.0f);
