@@ -61,7 +61,7 @@ struct VehicleEntityScene
     }
 
     // A door node below the vehicle, offset from its origin, with a model (null: none).
-    static VisBaseEntity_cl& AddDoorNode(VehicleEntity& vehicle, const char* szKey, const float offset[3],
+    static VisBaseEntity_cl& AddDoorNode(VisObject3D_cl& vehicle, const char* szKey, const float offset[3],
                                          const char* szModel = DOOR_MODEL)
     {
         float at[3];
