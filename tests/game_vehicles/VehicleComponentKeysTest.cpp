@@ -3,14 +3,9 @@
 #include "VehicleBaseTestSupport.h"
 #include "VehicleComponentTestSupport.h"
 
-#include "engine/backend/VInputEvents.h"
+#include "ScriptedKeys.h"
+
 #include "engine/base/VInputCodes.h"
-#include "engine/base/VInputDeviceManager.h"
-#include "engine/base/VSystemFolders.h"
-#include "engine/core/VisEngineEvents.h"
-#include "game/core/GameManager.h"
-#include "game/core/input/InputAction.h"
-#include "game/core/input/InputManager.h"
 #include "game/vehicles/components/VehicleDoorComponent.h"
 #include "game/vehicles/components/VehicleKneelingComponent.h"
 #include "game/vehicles/components/VehicleLiftingComponent.h"
@@ -19,35 +14,19 @@ namespace {
 
 using Door = VehicleDoorComponent;
 
-struct Key
-{
-    int group, index, code;
-};
+using Key = ScriptedKey;
 constexpr Key kCarFrontDoors{InputManager::GROUP_CAR, 14, VKEY_O};
 constexpr Key kCarBackDoors{InputManager::GROUP_CAR, 15, VKEY_P};
 constexpr Key kKneeling{InputManager::GROUP_CAR, 12, VKEY_K};
 constexpr Key kLifting{InputManager::GROUP_CAR, 13, VKEY_L};
 constexpr Key kStreetCarFrontDoors{InputManager::GROUP_STREETCAR, 5, VKEY_1};
 constexpr Key kStreetCarBackDoors{InputManager::GROUP_STREETCAR, 6, VKEY_2};
-constexpr Key kKeys[] = {kCarFrontDoors, kCarBackDoors,        kKneeling,
-                         kLifting,       kStreetCarFrontDoors, kStreetCarBackDoors};
 
 class VehicleComponentKeysTest : public ::testing::Test, public VehicleComponentScene
 {
 protected:
     VehicleComponentKeysTest()
     {
-        m_savedFolder = GameManager::Instance().m_szSettingsFolder;
-        GameManager::Instance().m_szSettingsFolder = m_settings.Path() + "\\";
-        m_savedDirectory = VSystemFolders::GetCurrentDirectory();
-        VSystemFolders::SetCurrentDirectory(SOLVARA_BIN_DIR);
-        VInputDeviceManager::Instance().ResetDevices();
-        InputManager::Instance().Init();
-        Press(nullptr, {}); // the actions are built in the first frame
-        for (const Key& key : kKeys)
-            InputManager::Instance().GetAction(key.group, key.index)->control1 = {
-                InputAction::DEVICE_KEYBOARD, key.code};
-        InputManager::Instance().BuildInputMaps();
         m_front.name = "doorFront";
         m_front.group = VehicleDoorData::GROUP_FRONT;
         m_back.name = "doorBack";
@@ -59,31 +38,20 @@ protected:
         m_lifting.extent = 10.0f;
         m_lifting.speed = 1.0f;
     }
-    ~VehicleComponentKeysTest() override
+    // One frame with the key down.
+    void Press(const Key* pKey, std::initializer_list<VehicleComponent*> components) const
     {
-        InputManager::Instance().DeInit();
-        VInputDeviceManager::Instance().ResetDevices();
-        GameManager::Instance().m_szSettingsFolder = m_savedFolder;
-        VSystemFolders::SetCurrentDirectory(m_savedDirectory);
-    }
-
-    // One frame with the key held (a single-hit action reads it in this frame only).
-    static void Press(const Key* pKey, std::initializer_list<VehicleComponent*> components)
-    {
-        for (const Key& key : kKeys)
-            VInputDeviceManager::Instance().GetKeyboard().SetKeyDown(key.code,
-                                                                     pKey && key.code == pKey->code);
         NextFrame();
-        VInputDeviceManager::Instance().UpdateDevices();
-        VInputEvents::RaiseFrameEvents();
-        VisEngineEvents::OnUpdateSceneBegin.TriggerCallbacks();
-        VisEngineEvents::OnUpdateSceneFinished.TriggerCallbacks();
+        if (pKey)
+            m_keys.Frame({*pKey});
+        else
+            m_keys.Frame();
         for (VehicleComponent* pComponent : components)
             pComponent->Update();
     }
 
-    TempDir m_settings;
-    std::string m_savedFolder, m_savedDirectory;
+    ScriptedKeys m_keys{
+        {kCarFrontDoors, kCarBackDoors, kKneeling, kLifting, kStreetCarFrontDoors, kStreetCarBackDoors}};
     VehicleDoorData m_front, m_back;
     VehicleKneelingData m_kneeling;
     VehicleLiftingData m_lifting;
