@@ -35,3 +35,21 @@ def body_model(name):
 
 def wheel_model(name):
     return f"Models/Vehicles/Wheels/{name}.model"
+
+# The passenger doors: two leaves swinging outwards on hinges at the opening's edges; the opening
+# is this wide and a share of the body's height.
+DOOR_WIDTH = 110
+DOOR_THICKNESS = 4
+DOOR_HEIGHT_SHARE = 0.75
+DOOR_OPEN_SECONDS = 1.5
+# The vehicles whose prefabs have doors.
+DOOR_VEHICLES = ["CityBus", "ArticulatedBus", "ArticulatedBus_Trailer", "TrolleyBus", "StreetCar",
+                 "CableCar_California"]
+
+
+def door_height(name):
+    return BODIES[name][2] * DOOR_HEIGHT_SHARE
+
+
+def door_model(name):
+    return f"Models/Vehicles/Doors/Door{door_height(name):g}.model"

@@ -118,6 +118,8 @@ public:
     // Set up from a vehicle spawn, with data; false for one placed in a scene or prefab.
     bool HasVehicleData() const { return m_pVehicleData != nullptr; }
     VehicleAIController* GetAIController() const { return m_pOwnedAIController.get(); }
+    // The stop-request lamp; opening a door switches it off.
+    void SetStopRequest(bool bOn) { m_bStopRequest = bOn; }
 
     std::array<VSmartPtr<VSoundObject>, SOUND_COUNT> m_pSounds;
     VSmartPtr<VSoundObject> m_pAccelSound;
@@ -146,7 +148,6 @@ private:
     void InitSounds() {}
     void InitGameVariables() {}
     void SetInstrumentLighting(bool) {}
-    void SetStopRequest(bool bOn) { m_bStopRequest = bOn; }
     void InstallDirtShaders() {}
     void UpdateConsumption() {}
     void UpdateWheels() {}
