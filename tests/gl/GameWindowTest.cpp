@@ -250,11 +250,11 @@ void ProvideDataWith(const TempDir& home, const std::string& fixtureFolder, cons
 
 // Pixels above the message line whose colour moved between two screenshots by more than a drop's
 // faint streak does (its alpha is about 30 of 255): far finer than Near.
-int FlickeringPixels(const ScreenPicture& a, const ScreenPicture& b)
+int FlickeringPixels(const ScreenPicture& a, const ScreenPicture& b, int iFromRow = 0)
 {
     constexpr int kStreak = 8;
     int count = 0;
-    for (int y = 0; y < a.Height() * 3 / 4; ++y)
+    for (int y = iFromRow; y < a.Height() * 3 / 4; ++y)
         for (int x = 0; x < a.Width(); ++x) {
             const Rgb p = a.At(x, y), q = b.At(x, y);
             count += std::abs(p.r - q.r) > kStreak || std::abs(p.g - q.g) > kStreak ||
@@ -288,13 +288,18 @@ TEST_F(GameWindowTest, InForcedRainManySmallStreaksFallThroughTheView)
     EXPECT_EQ(game.Stop(10s), 0) << game.Log();
 }
 
-// The data set with the world scene changed where one text stands in it.
-void ProvideWorldSceneWith(const TempDir& home, const std::string& from, const std::string& to)
+// The world scene with one text changed where it first stands in it.
+std::string WorldSceneWith(const std::string& from, const std::string& to)
 {
     std::string scene = ReadText(std::string(SOLVARA_DATA_DIR) + "/Solvara.vscene");
     const size_t at = scene.find(from);
-    ASSERT_NE(at, std::string::npos) << from;
-    ProvideData(home, {{"Solvara.vscene", scene.replace(at, from.size(), to)}});
+    EXPECT_NE(at, std::string::npos) << from;
+    return at == std::string::npos ? scene : scene.replace(at, from.size(), to);
+}
+
+void ProvideWorldSceneWith(const TempDir& home, const std::string& from, const std::string& to)
+{
+    ProvideData(home, {{"Solvara.vscene", WorldSceneWith(from, to)}});
 }
 
 // The vehicles' paint (tools/make_models.py: a warm yellow), lit or in shade, below the horizon.
@@ -330,6 +335,51 @@ TEST_F(GameWindowTest, ANewGamesPickupStandsOnTheStreetAtItsPlace)
     EXPECT_NEAR(PaintPixels(later), paint, paint / 10 + 20) << path << ", " << laterPath;
 
     EXPECT_EQ(game.Stop(10s), 0) << game.Log();
+}
+
+// The player's vehicle of a new game made a city bus (the pickup's type files replaced by the
+// bus's) and parked along the street north of the home, facing east, with its front door this far
+// east of the player's place (15000, 3600) and 80 units north of it, towards the camera.
+void ProvideCityBusBesideTheHome(const TempDir& home, float fDoorEast)
+{
+    // The front door's node stands at (530, -127.5) in the bus's frame.
+    const std::string position = std::to_string(int(15000 + fDoorEast - 530)) + ",3807.5,0";
+    const std::string cars = std::string(SOLVARA_DATA_DIR) + "/Prefabs/Vehicles/Cars/";
+    ProvideData(home, {{"Solvara.vscene", WorldSceneWith("value=\"15600,3600,0\" />\n"
+                                                         "        <property name=\"UniqueID\" value=\"610002\" />\n"
+                                                         "        <property name=\"Orientation\" value=\"90,0,0\"",
+                                                         "value=\"" + position + "\" />\n"
+                                                         "        <property name=\"UniqueID\" value=\"610002\" />\n"
+                                                         "        <property name=\"Orientation\" value=\"0,0,0\"")},
+                       {"Prefabs/Vehicles/Cars/Pickup.prefab", ReadText(cars + "CityBus.prefab")},
+                       {"Prefabs/Vehicles/Cars/Pickup.xml", ReadText(cars + "CityBus.xml")}});
+}
+
+// On foot, the player opens his bus's front doors by hand with the door key (Q) when he stands
+// by them: the leaves swing out towards him. A few steps further away the key does nothing.
+TEST_F(GameWindowTest, ThePlayerOnFootOpensHisBussFrontDoorsStandingByThem)
+{
+    // What the key changes in the view once the bus has settled on its wheels and the doors have
+    // had time to swing.
+    const auto changedByTheDoorKey = [this](float fDoorEast) {
+        TempDir home;
+        ProvideCityBusBesideTheHome(home, fDoorEast);
+        LauncherProcess game(home);
+        std::string path, beforePath, afterPath;
+        ScreenPicture screen, before, after;
+        const bool bPlayed = FocusWindowOf(game) && StartNewGame(game, path, screen) &&
+                             ScreenshotLater(game, 2s, before, beforePath) && Xdotool("key q") &&
+                             ScreenshotLater(game, 3s, after, afterPath);
+        EXPECT_TRUE(bPlayed) << game.Log();
+        EXPECT_EQ(game.Stop(10s), 0) << game.Log();
+        // Below the lines that say where the screenshots went.
+        const int changed = bPlayed ? FlickeringPixels(before, after, before.Height() / 10) : -1;
+        return std::make_pair(changed, beforePath + ", " + afterPath);
+    };
+    const auto [byTheDoor, byTheDoorPaths] = changedByTheDoorKey(0.0f);
+    const auto [awayFromIt, awayPaths] = changedByTheDoorKey(-300.0f);
+    EXPECT_GT(byTheDoor, 5000) << byTheDoorPaths << ": the doors did not open";
+    EXPECT_LT(awayFromIt, 1000) << awayPaths << ": the doors moved for a player 300 units away";
 }
 
 // The mean brightness of the top tenth of the picture, where the sky is.
