@@ -4,6 +4,8 @@
 #include "engine/physics/PhysicsConversions.h"
 #include "engine/physics/PhysicsDynamicsWorld.h"
 #include "engine/physics/PhysicsScene.h"
+#include "engine/physics/PhysicsWheel.h"
+#include "engine/physics/PhysicsWheelAction.h"
 #include "engine/physics/vPhysXObject.h"
 
 #include <btBulletDynamicsCommon.h>
@@ -46,6 +48,8 @@ PhysicsActor::PhysicsActor(PhysicsScene& scene, vPhysXObject& object, bool bKine
 
 PhysicsActor::~PhysicsActor()
 {
+    if (m_pWheels)
+        m_scene.World().Dynamics().removeAction(m_pWheels.get());
     m_scene.Unregister(*this);
     m_scene.World().Dynamics().removeRigidBody(m_pBody.get());
 }
@@ -142,6 +146,34 @@ void PhysicsActor::SetShapeGroup(int iShape, int iGroup)
 int PhysicsActor::GetShapeGroup(int iShape) const
 {
     return IsChild(iShape) ? m_children[size_t(iShape)].iGroup : 0;
+}
+
+vPhysXWheelShape* PhysicsActor::CreateWheelShape(const vPhysXWheelShapeDesc& desc)
+{
+    if (m_bKinematic) {
+        VMessageLog::Warning("vPhysXActor - a kinematic body rolls on no wheels: no wheel");
+        return nullptr;
+    }
+    if (!PhysicsWheel::IsValid(desc)) {
+        VMessageLog::Warning("vPhysXActor - wheel with a radius not above 0 or a value that is not finite");
+        return nullptr;
+    }
+    if (!m_pWheels) {
+        m_pWheels = std::make_unique<PhysicsWheelAction>(*this);
+        m_scene.World().Dynamics().addAction(m_pWheels.get());
+    }
+    m_pBody->activate(true);
+    return m_pWheels->Add(desc);
+}
+
+int PhysicsActor::GetWheelShapeCount() const
+{
+    return m_pWheels ? m_pWheels->GetCount() : 0;
+}
+
+vPhysXWheelShape* PhysicsActor::GetWheelShape(int iWheel) const
+{
+    return m_pWheels ? m_pWheels->Get(iWheel) : nullptr;
 }
 
 void PhysicsActor::PlaceChildren()

@@ -20,6 +20,7 @@ class btStridingMeshInterface;
 namespace engine::detail {
 
 class PhysicsScene;
+class PhysicsWheelAction;
 
 class PhysicsActor final : public vPhysXActor
 {
@@ -69,6 +70,10 @@ public:
     void SetShapeGroup(int iShape, int iGroup) override;
     int GetShapeGroup(int iShape) const override;
 
+    vPhysXWheelShape* CreateWheelShape(const vPhysXWheelShapeDesc& desc) override;
+    int GetWheelShapeCount() const override;
+    vPhysXWheelShape* GetWheelShape(int iWheel) const override;
+
     float GetMass() const override { return m_fMass; }
     void SetCMassOffsetLocalPosition(const float offset[3]) override;
     void GetCMassLocalPosition(float offset[3]) const override;
@@ -106,8 +111,9 @@ private:
     std::vector<Child> m_children;
     std::unique_ptr<btCompoundShape> m_pCompound;
     std::unique_ptr<btRigidBody> m_pBody;
-    btVector3 m_vCentreOfMass{0, 0, 0}; // in the owner's frame, metres
-    btVector3 m_vPendingForce{0, 0, 0}; // newtons, at the centre of mass
+    std::unique_ptr<PhysicsWheelAction> m_pWheels; // made with the first wheel
+    btVector3 m_vCentreOfMass{0, 0, 0};            // in the owner's frame, metres
+    btVector3 m_vPendingForce{0, 0, 0};            // newtons, at the centre of mass
     btVector3 m_vPendingTorque{0, 0, 0};
     int m_iDominanceGroup = 0;
     int m_iId = 0;

@@ -67,11 +67,27 @@ void PhysicsContactFilter::SetShapePairIgnored(int iActorA, int iShapeA, int iAc
         m_shapePairs.erase(ShapeKey(iActorA, iShapeA, iActorB, iShapeB));
 }
 
+void PhysicsContactFilter::SetWheelPairIgnored(int iWheelActor, int iWheel, int iActor, int iShape,
+                                               bool bIgnore)
+{
+    if (bIgnore)
+        m_wheelPairs.insert({iWheelActor, iWheel, iActor, iShape});
+    else
+        m_wheelPairs.erase({iWheelActor, iWheel, iActor, iShape});
+}
+
+bool PhysicsContactFilter::IsWheelPairIgnored(int iWheelActor, int iWheel, int iActor, int iShape) const
+{
+    return m_wheelPairs.count({iWheelActor, iWheel, iActor, iShape}) != 0;
+}
+
 void PhysicsContactFilter::ForgetActor(int iActor)
 {
     std::erase_if(m_actorPairs,
                   [iActor](const auto& key) { return key.first == iActor || key.second == iActor; });
-    std::erase_if(m_shapePairs, [iActor](const auto& key) { return key[0] == iActor || key[2] == iActor; });
+    const auto names = [iActor](const auto& key) { return key[0] == iActor || key[2] == iActor; };
+    std::erase_if(m_shapePairs, names);
+    std::erase_if(m_wheelPairs, names);
 }
 
 PhysicsContactFilter::Verdict PhysicsContactFilter::Judge(const PhysicsScene& scene,

@@ -24,6 +24,9 @@ public:
     void SetActorPairIgnored(int iActorA, int iActorB, bool bIgnore);
     bool IsActorPairIgnored(int iActorA, int iActorB) const;
     void SetShapePairIgnored(int iActorA, int iShapeA, int iActorB, int iShapeB, bool bIgnore);
+    // A wheel is named by its actor and its index there; its ray passes through that child.
+    void SetWheelPairIgnored(int iWheelActor, int iWheel, int iActor, int iShape, bool bIgnore);
+    bool IsWheelPairIgnored(int iWheelActor, int iWheel, int iActor, int iShape) const;
     void ForgetActor(int iActor);
 
     using Touch = std::function<void(const btPersistentManifold&, const btManifoldPoint&)>;
@@ -43,6 +46,7 @@ private:
 
     std::set<std::pair<int, int>> m_actorPairs; // smaller id first
     std::set<std::array<int, 4>> m_shapePairs;  // actor, child, actor, child; smaller actor first
+    std::set<std::array<int, 4>> m_wheelPairs;  // the wheel's actor, the wheel, actor, child
 };
 
 } // namespace engine::detail

@@ -6,6 +6,7 @@
 #include "engine/physics/PhysicsScene.h"
 #include "engine/physics/VRayHit.h"
 
+#include <BulletCollision/NarrowPhaseCollision/btRaycastCallback.h>
 #include <btBulletCollisionCommon.h>
 
 namespace engine::detail {
@@ -15,16 +16,18 @@ namespace {
 constexpr uint32_t kHiddenFromRays =
     vPhysXActor::SHAPE_DISABLE_RAYCAST | vPhysXActor::SHAPE_DISABLE_SCENE_QUERIES;
 
-// Bullet's closest-hit search, skipping one user pointer's bodies and the children kept from rays.
+// Bullet's closest-hit search, passing through the actors' children the filter lets through.
 class ClosestVisibleHit : public btCollisionWorld::ClosestRayResultCallback
 {
 public:
     ClosestVisibleHit(const PhysicsScene& scene, const btVector3& from, const btVector3& to,
-                      const void* pIgnore)
-        : ClosestRayResultCallback(from, to), m_scene(scene), m_pIgnore(pIgnore)
+                      const RayStopsAt& stopsAt, const void* pIgnore)
+        : ClosestRayResultCallback(from, to), m_scene(scene), m_stopsAt(stopsAt), m_pIgnore(pIgnore)
     {
         // A ray sees every collision mask.
         m_collisionFilterGroup = m_collisionFilterMask = -1;
+        // Bullet's default cast misses a ground box of kilometres by decimetres.
+        m_flags |= btTriangleRaycastCallback::kF_UseGjkConvexCastRaytest;
     }
 
     bool needsCollision(btBroadphaseProxy* pProxy) const override
@@ -37,11 +40,12 @@ public:
 
     btScalar addSingleResult(btCollisionWorld::LocalRayResult& result, bool bNormalInWorldSpace) override
     {
-        const PhysicsActor* pActor = m_scene.FindActor(*result.m_collisionObject);
-        if (pActor && result.m_localShapeInfo) {
-            const int iChild = pActor->ChildOfHit(result.m_localShapeInfo->m_shapePart,
-                                                  result.m_localShapeInfo->m_triangleIndex);
-            if ((pActor->GetShapeFlags(iChild) & kHiddenFromRays) != 0)
+        if (const PhysicsActor* pActor = m_scene.FindActor(*result.m_collisionObject)) {
+            const int iChild = result.m_localShapeInfo
+                                   ? pActor->ChildOfHit(result.m_localShapeInfo->m_shapePart,
+                                                        result.m_localShapeInfo->m_triangleIndex)
+                                   : -1;
+            if (!m_stopsAt(*pActor, iChild))
                 return m_closestHitFraction; // passes through, the closest hit so far stays
         }
         return ClosestRayResultCallback::addSingleResult(result, bNormalInWorldSpace);
@@ -49,27 +53,42 @@ public:
 
 private:
     const PhysicsScene& m_scene;
+    const RayStopsAt& m_stopsAt;
     const void* m_pIgnore;
 };
 
 } // namespace
 
+bool ClosestHit(const PhysicsScene& scene, const btVector3& from, const btVector3& to,
+                const RayStopsAt& stopsAt, PhysicsRayHit& hit, const void* pIgnore)
+{
+    ClosestVisibleHit result(scene, from, to, stopsAt, pIgnore);
+    scene.World().Collision().rayTest(from, to, result);
+    if (!result.hasHit())
+        return false;
+    hit.point = result.m_hitPointWorld;
+    hit.normal = result.m_hitNormalWorld;
+    if (hit.normal.length2() > 0.0f)
+        hit.normal.normalize();
+    hit.fFraction = float(result.m_closestHitFraction);
+    hit.pObject = result.m_collisionObject;
+    return true;
+}
+
 bool ClosestHit(const PhysicsScene& scene, const glm::vec3& from, const glm::vec3& to, VRayHit& hit,
                 const void* pIgnore)
 {
-    const btVector3 start = ToPhysics(from), end = ToPhysics(to);
-    ClosestVisibleHit result(scene, start, end, pIgnore);
-    scene.World().Collision().rayTest(start, end, result);
-    if (!result.hasHit())
+    const RayStopsAt stopsAt = [](const PhysicsActor& actor, int iChild) {
+        return (actor.GetShapeFlags(iChild) & kHiddenFromRays) == 0;
+    };
+    PhysicsRayHit found;
+    if (!ClosestHit(scene, ToPhysics(from), ToPhysics(to), stopsAt, found, pIgnore))
         return false;
-    FromVec3(ToWorld(result.m_hitPointWorld), hit.m_vPoint);
-    btVector3 normal = result.m_hitNormalWorld;
-    if (normal.length2() > 0.0f)
-        normal.normalize();
+    FromVec3(ToWorld(found.point), hit.m_vPoint);
     for (int i = 0; i < 3; ++i)
-        hit.m_vNormal[i] = float(normal[i]);
-    hit.m_fFraction = float(result.m_closestHitFraction);
-    hit.m_pUserData = result.m_collisionObject->getUserPointer();
+        hit.m_vNormal[i] = float(found.normal[i]);
+    hit.m_fFraction = found.fFraction;
+    hit.m_pUserData = found.pObject->getUserPointer();
     return true;
 }
 

@@ -1,18 +1,39 @@
 // Questions asked of the physics world: the closest hit along a segment, blind to the bodies of
 // the one object the caller asks about (its own body is no obstacle to it) and to the children
-// of actors whose flags take them out of rays.
+// of actors whose flags take them out of rays. The wheels ask the same with a finer filter.
 #pragma once
 
+#include <LinearMath/btVector3.h>
 #include <glm/vec3.hpp>
 
+#include <functional>
+
+class btCollisionObject;
 struct VRayHit;
 
 namespace engine::detail {
 
+class PhysicsActor;
 class PhysicsScene;
 
 // Ends in centimetres, checked by the caller; false, with the hit left as it was, on no hit.
 bool ClosestHit(const PhysicsScene& scene, const glm::vec3& from, const glm::vec3& to, VRayHit& hit,
                 const void* pIgnore);
+
+// Whether a ray stops at this child of an actor.
+using RayStopsAt = std::function<bool(const PhysicsActor& actor, int iChild)>;
+
+struct PhysicsRayHit
+{
+    btVector3 point{0, 0, 0}; // metres
+    btVector3 normal{0, 0, 1};
+    float fFraction = 1.0f;
+    const btCollisionObject* pObject = nullptr;
+};
+
+// Ends in metres; actors' children stop the ray where stopsAt says so, and nothing whose user
+// pointer is pIgnore does.
+bool ClosestHit(const PhysicsScene& scene, const btVector3& from, const btVector3& to,
+                const RayStopsAt& stopsAt, PhysicsRayHit& hit, const void* pIgnore = nullptr);
 
 } // namespace engine::detail

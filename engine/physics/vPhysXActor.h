@@ -10,6 +10,8 @@
 #include <cstdint>
 
 class vPhysXObject;
+class vPhysXWheelShape;
+struct vPhysXWheelShapeDesc;
 
 class vPhysXActor
 {
@@ -19,6 +21,8 @@ public:
     static constexpr uint32_t SHAPE_DISABLE_RAYCAST = 0x2;       // rays pass through it
     static constexpr uint32_t SHAPE_DISABLE_RESPONSE = 0x4;      // contacts reported, no push
     static constexpr uint32_t SHAPE_DISABLE_SCENE_QUERIES = 0x8; // no ray, no overlap query
+    // The group of a character's capsule: wheels roll over the ground, never over a passenger.
+    static constexpr int CHARACTER_SHAPE_GROUP = 31;
 
     virtual ~vPhysXActor() = default;
 
@@ -39,6 +43,13 @@ public:
     // The collision group of a child (the group the vehicle's door boxes copy from child 0).
     virtual void SetShapeGroup(int iShape, int iGroup) = 0;
     virtual int GetShapeGroup(int iShape) const = 0;
+
+    // A wheel on this body, owned by the actor and gone with it. Null, with a warning, on a
+    // kinematic actor, for a radius not above 0 or for a value that is not finite.
+    virtual vPhysXWheelShape* CreateWheelShape(const vPhysXWheelShapeDesc& desc) = 0;
+    virtual int GetWheelShapeCount() const = 0;
+    // Null for an index that names no wheel.
+    virtual vPhysXWheelShape* GetWheelShape(int iWheel) const = 0;
 
     virtual float GetMass() const = 0;
     // The centre of mass in the body's frame; the owner entity's origin stays where it is.

@@ -7,6 +7,7 @@
 #include "engine/physics/PhysicsConversions.h"
 #include "engine/physics/PhysicsQueries.h"
 #include "engine/physics/PhysicsScene.h"
+#include "engine/physics/PhysicsWheel.h"
 
 #include <glm/geometric.hpp>
 
@@ -121,6 +122,16 @@ bool vPhysXModule::Raycast(const float from[3], const float to[3], VRayHit& hit,
 void vPhysXModule::Step(float fTimeDifference)
 {
     m_pScene->Step(fTimeDifference);
+}
+
+void vPhysXModule::SetShapePairIgnored(vPhysXWheelShape* pWheel, vPhysXActor* pActor, int iShape,
+                                       bool bIgnore)
+{
+    const auto* pOwn = dynamic_cast<const engine::detail::PhysicsWheel*>(pWheel);
+    const auto* pOther = Own(pActor);
+    if (pOwn && pOther)
+        m_pScene->Filter().SetWheelPairIgnored(pOwn->Owner().GetId(), pOwn->GetIndex(), pOther->GetId(),
+                                               iShape, bIgnore);
 }
 
 void vPhysXModule::SetShapePairIgnored(vPhysXActor* pActorA, int iShapeA, vPhysXActor* pActorB, int iShapeB,

@@ -37,6 +37,7 @@
 #include <vector>
 
 class vPhysXActor;
+class vPhysXWheelShape;
 
 namespace engine::detail {
 class PhysicsScene;
@@ -87,6 +88,10 @@ public:
     // neither solved nor reported while ignored. Forgotten when either actor goes.
     void SetShapePairIgnored(vPhysXActor* pActorA, int iShapeA, vPhysXActor* pActorB, int iShapeB,
                              bool bIgnore);
+    // The wheel's ray passes through that child of pActor while ignored (the vehicle's own hull).
+    // Forgotten when the wheel or the actor goes.
+    void SetShapePairIgnored(vPhysXWheelShape* pWheel, vPhysXActor* pActor, int iShape, bool bIgnore);
+    // Also the wheels of either actor roll through the other (a coupled trailer).
     void SetActorPairIgnored(vPhysXActor* pActorA, vPhysXActor* pActorB, bool bIgnore);
     bool IsActorPairIgnored(const vPhysXActor* pActorA, const vPhysXActor* pActorB) const;
 
