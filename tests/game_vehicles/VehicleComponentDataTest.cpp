@@ -4,6 +4,8 @@
 
 #include "game/vehicles/data/CableCarData.h"
 #include "game/vehicles/data/StreetCarData.h"
+#include "game/vehicles/data/VehicleKneelingData.h"
+#include "game/vehicles/data/VehicleLiftingData.h"
 #include "support/MessageCapture.h"
 
 #include <memory>
@@ -130,6 +132,43 @@ TEST(VehicleComponentDataTest, ADoorReadsItsDataAndTheFloorOnlyWithHelperFloor)
     EXPECT_FALSE(door.helperFloor);
     EXPECT_FLOAT_EQ(door.floorSize[0], 0.0f);
     EXPECT_FLOAT_EQ(door.floorSize[3], 1.0f);
+}
+
+TEST(VehicleComponentDataTest, KneelingReadsAnAngleAndLiftingAHeightInOneLayout)
+{
+    const struct
+    {
+        const char* name;
+        const char* data;
+        float extent, speed;
+        const char* downSound;
+    } cases[] = {
+        {"kneeling", R"(<data angle="-5" height="9" speed="0.5" downSound="D.wav" upSound="U.wav"
+            minSoundDistance="3" maxSoundDistance="30" />)",
+         -5.0f, 0.5f, "D.wav"},
+        {"lifting", R"(<data angle="-5" height="9" speed="0.5" downSound="D.wav" upSound="U.wav"
+            minSoundDistance="3" maxSoundDistance="30" />)",
+         9.0f, 0.5f, "D.wav"},
+        {"kneeling", R"(<data angle="many" />)", 0.0f, 0.0f, ""},
+        {"lifting", "", 0.0f, 0.0f, ""},
+    };
+    for (const auto& c : cases) {
+        DefinitionFolder folder;
+        const auto data = LoadFile(Reader::Road, folder, OneComponent(c.name, c.data));
+        ASSERT_EQ(data->components.size(), 1u) << c.name << c.data;
+        const auto* pRecord = dynamic_cast<const VehicleTravelData*>(data->components[0]);
+        ASSERT_NE(pRecord, nullptr) << c.name;
+        EXPECT_EQ(dynamic_cast<const VehicleKneelingData*>(pRecord) != nullptr,
+                  std::string(c.name) == "kneeling");
+        EXPECT_FLOAT_EQ(pRecord->extent, c.extent) << c.name << c.data;
+        EXPECT_FLOAT_EQ(pRecord->speed, c.speed) << c.name << c.data;
+        EXPECT_EQ(pRecord->downSound, c.downSound) << c.name << c.data;
+        if (*c.downSound) {
+            EXPECT_EQ(pRecord->upSound, "U.wav");
+            EXPECT_FLOAT_EQ(pRecord->minSoundDistance, 3.0f);
+            EXPECT_FLOAT_EQ(pRecord->maxSoundDistance, 30.0f);
+        }
+    }
 }
 
 TEST(VehicleComponentDataTest, AComponentWithoutDataExistsWithItsDefaults)

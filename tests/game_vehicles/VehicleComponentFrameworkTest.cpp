@@ -10,6 +10,8 @@
 #include "game/vehicles/components/VehicleComponent.h"
 #include "game/vehicles/components/VehicleComponentFactory.h"
 #include "game/vehicles/data/VehicleDoorData.h"
+#include "game/vehicles/data/VehicleKneelingData.h"
+#include "game/vehicles/data/VehicleLiftingData.h"
 #include "support/TempDir.h"
 #include "support/WavWriter.h"
 
@@ -28,7 +30,7 @@ TEST(VehicleComponentFactoryTest, MakesTheBuiltKindsAndNothingForTheOthers)
         uint32_t tag;
         bool bMakes;
     } cases[] = {
-        {Tags::TAG_DOOR, true},           {Tags::TAG_KNEELING, false},      {Tags::TAG_LIFTING, false},
+        {Tags::TAG_DOOR, true},           {Tags::TAG_KNEELING, true},       {Tags::TAG_LIFTING, true},
         {Tags::TAG_LIGHT, false},         {Tags::TAG_INDICATOR, false},     {Tags::TAG_HAZARD_LIGHT, false},
         {Tags::TAG_SIGNAL_LIGHT, false},  {Tags::TAG_WIPER, false},         {Tags::TAG_MIRROR, false},
         {Tags::TAG_DRIVER_WINDOW, false}, {Tags::TAG_ENGINE_COVER, false},  {Tags::TAG_STOP_SIGN, false},
@@ -38,9 +40,15 @@ TEST(VehicleComponentFactoryTest, MakesTheBuiltKindsAndNothingForTheOthers)
     };
     TestVehicle vehicle;
     for (const auto& c : cases) {
-        std::unique_ptr<VehicleComponentData> pData = c.tag == Tags::TAG_DOOR
-                                                          ? std::make_unique<VehicleDoorData>()
-                                                          : std::make_unique<VehicleComponentData>(c.tag);
+        std::unique_ptr<VehicleComponentData> pData;
+        if (c.tag == Tags::TAG_DOOR)
+            pData = std::make_unique<VehicleDoorData>();
+        else if (c.tag == Tags::TAG_KNEELING)
+            pData = std::make_unique<VehicleKneelingData>();
+        else if (c.tag == Tags::TAG_LIFTING)
+            pData = std::make_unique<VehicleLiftingData>();
+        else
+            pData = std::make_unique<VehicleComponentData>(c.tag);
         const std::unique_ptr<VehicleComponent> pComponent = CreateVehicleComponent(*pData, vehicle);
         ASSERT_EQ(pComponent != nullptr, c.bMakes) << std::hex << c.tag;
         if (pComponent) {

@@ -8,6 +8,7 @@
 #include "game/core/input/InputManager.h"
 #include "game/gameplay/Variable.h"
 #include "game/vehicles/VehicleEntity.h"
+#include "game/vehicles/data/VehicleData.h"
 
 #include <algorithm>
 
@@ -73,4 +74,10 @@ void VehicleComponent::ConsumePressure(float fConsumption) const
     if (pVehicle && pVehicle->m_pPressureVar)
         pVehicle->m_pPressureVar->SetFloat(
             std::max(pVehicle->m_pPressureVar->GetFloat() - fConsumption, 0.0f));
+}
+
+const VehicleData* VehicleComponent::GetRoadVehicleData() const
+{
+    return dynamic_cast<const VehicleEntity*>(m_pOwner) ? dynamic_cast<const VehicleData*>(m_pOwner->m_pData)
+                                                        : nullptr;
 }

@@ -9,6 +9,7 @@
 #include <string>
 
 class VehicleBase;
+class VehicleData;
 class VisObject3D_cl;
 class VSoundObject;
 
@@ -50,6 +51,8 @@ public:
     float GetPressure() const;
     // A motion that needs air takes it from the pressure variable, never below 0.
     void ConsumePressure(float fConsumption) const;
+    // The road vehicle's type data (minimum pressures, consumptions); null for any other owner.
+    const VehicleData* GetRoadVehicleData() const;
 
     uint32_t tag;
     VehicleBase* m_pOwner; // not owned

@@ -3,6 +3,8 @@
 #include "game/vehicles/components/VehicleDoorComponent.h"
 #include "game/vehicles/components/VehicleFareBoxComponent.h"
 #include "game/vehicles/components/VehicleIBISComponent.h"
+#include "game/vehicles/components/VehicleKneelingComponent.h"
+#include "game/vehicles/components/VehicleLiftingComponent.h"
 #include "game/vehicles/components/VehicleMatrixDisplayComponent.h"
 
 #include <algorithm>
@@ -25,16 +27,18 @@ std::unique_ptr<VehicleComponent> MakeWithOwner(const VehicleComponentData&, Veh
     return std::make_unique<T>(&owner);
 }
 
-std::unique_ptr<VehicleComponent> MakeDoor(const VehicleComponentData& data, VehicleBase& owner)
+// The kind's record, or null when a bare record carries its tag.
+template <class T, class D>
+std::unique_ptr<VehicleComponent> MakeWithData(const VehicleComponentData& data, VehicleBase& owner)
 {
-    return std::make_unique<VehicleDoorComponent>(&owner, dynamic_cast<const VehicleDoorData*>(&data));
+    return std::make_unique<T>(&owner, dynamic_cast<const D*>(&data));
 }
 
 using Tags = VehicleComponentData;
 constexpr ComponentKind KINDS[] = {
-    {Tags::TAG_DOOR, &MakeDoor},
-    {Tags::TAG_KNEELING, nullptr},
-    {Tags::TAG_LIFTING, nullptr},
+    {Tags::TAG_DOOR, &MakeWithData<VehicleDoorComponent, VehicleDoorData>},
+    {Tags::TAG_KNEELING, &MakeWithData<VehicleKneelingComponent, VehicleKneelingData>},
+    {Tags::TAG_LIFTING, &MakeWithData<VehicleLiftingComponent, VehicleLiftingData>},
     {Tags::TAG_LIGHT, nullptr},
     {Tags::TAG_INDICATOR, nullptr},
     {Tags::TAG_HAZARD_LIGHT, nullptr},

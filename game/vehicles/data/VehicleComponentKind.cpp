@@ -3,6 +3,8 @@
 #include "engine/base/VStringUtil.h"
 #include "game/vehicles/data/VehicleComponentPool.h"
 #include "game/vehicles/data/VehicleDoorData.h"
+#include "game/vehicles/data/VehicleKneelingData.h"
+#include "game/vehicles/data/VehicleLiftingData.h"
 
 namespace {
 
@@ -21,13 +23,20 @@ template <VehicleDoorData::GroupRule RULE> Data& TakeDoor(VehicleComponentPool& 
     return door;
 }
 
+template <class T> Data& TakeTravel(VehicleComponentPool& pool, TiXmlElement* pData)
+{
+    T& travel = pool.Take<T>();
+    travel.Read(pData);
+    return travel;
+}
+
 constexpr auto ROAD_DOOR = &TakeDoor<VehicleDoorData::GroupRule::FrontBackOrNone>;
 constexpr auto CABLE_CAR_DOOR = &TakeDoor<VehicleDoorData::GroupRule::FrontOrBack>;
 
 constexpr VehicleComponentKind ROAD[] = {
     {"bowCollector", &TakeTagged<Data::TAG_BOW_COLLECTOR>},
-    {"kneeling", &TakeTagged<Data::TAG_KNEELING>},
-    {"lifting", &TakeTagged<Data::TAG_LIFTING>},
+    {"kneeling", &TakeTravel<VehicleKneelingData>},
+    {"lifting", &TakeTravel<VehicleLiftingData>},
     {"door", ROAD_DOOR},
     {"driverwindow", &TakeTagged<Data::TAG_DRIVER_WINDOW>},
     {"enginecover", &TakeTagged<Data::TAG_ENGINE_COVER>},

@@ -1,0 +1,34 @@
+#include "game/vehicles/components/VehicleKneelingComponent.h"
+
+#include "engine/core/VisMath_cl.h"
+#include "engine/physics/vPhysXEntity.h"
+#include "engine/physics/vPhysXObject.h"
+#include "game/vehicles/VehicleBase.h"
+#include "game/vehicles/VehicleControlEntity.h"
+#include "game/vehicles/data/VehicleData.h"
+
+VehicleKneelingComponent::VehicleKneelingComponent(VehicleBase* pOwner, const VehicleKneelingData* pData)
+    : VehicleTravelComponent(VehicleComponentData::TAG_KNEELING, pOwner, pData,
+                             {ACTION_KNEELING, VehicleControlEntity::KNEELING,
+                              VehicleControlEntity::KNEELING_DISPLAY, DIRECTION_DOWN})
+{
+}
+
+bool VehicleKneelingComponent::TakeAirToReturn()
+{
+    const VehicleData* pRoad = GetRoadVehicleData();
+    if (!pRoad)
+        return true;
+    if (GetPressure() < pRoad->minKneelingPressure)
+        return false;
+    ConsumePressure(pRoad->kneelingConsumption);
+    return true;
+}
+
+void VehicleKneelingComponent::ApplyValue()
+{
+    auto* pEntity = dynamic_cast<vPhysXEntity*>(m_pOwner->m_pOwner);
+    vPhysXObject* pObject = pEntity ? pEntity->GetPhysicsObject() : nullptr;
+    if (pObject)
+        pObject->SetOwnerRotationOffset(VisMath_cl::EulerToMatrix(0.0f, 0.0f, GetSignedValue()));
+}

@@ -1,0 +1,20 @@
+// The lifting suspension: raises the body; it moves no node, the road vehicle adds the value to
+// its suspension travel and holds back the throttle while it is raised.
+#pragma once
+
+#include "game/vehicles/VehicleControlEntity.h"
+#include "game/vehicles/components/VehicleTravelComponent.h"
+#include "game/vehicles/data/VehicleLiftingData.h"
+
+class VehicleLiftingComponent : public VehicleTravelComponent
+{
+public:
+    static constexpr int ACTION_LIFTING = 13;
+
+    VehicleLiftingComponent(VehicleBase* pOwner, const VehicleLiftingData* pData)
+        : VehicleTravelComponent(VehicleComponentData::TAG_LIFTING, pOwner, pData,
+                                 {ACTION_LIFTING, VehicleControlEntity::LIFTING,
+                                  VehicleControlEntity::LIFTING_DISPLAY, DIRECTION_UP})
+    {
+    }
+};
