@@ -219,7 +219,6 @@ void VehicleEntity::StepMotion()
         if (!m_bPlayerInside && !m_bPlayerOwned)
             DriveByAI();
     }
-    m_iWheelCount = 0;
     UpdateWheels();
     UpdateSteeringWheel();
     if (m_bPlayerOwned)
