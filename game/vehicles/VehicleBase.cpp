@@ -147,8 +147,7 @@ void VehicleBase::RefreshDriversCamera()
     if (!pPlayer || pPlayer->m_pVehicle != this || pPlayer->m_iCameraMode != Player::CAMERA_VEHICLE)
         return;
     const auto* pCamera = dynamic_cast<const VehicleCamera*>(GameManager::Instance().m_pActiveCamera);
-    pPlayer->SetCameraMode(Player::CAMERA_VEHICLE, pCamera ? pCamera->GetView() : VehicleCamera::VIEW_DRIVER,
-                           true);
+    pPlayer->SetCameraMode(Player::CAMERA_VEHICLE, pCamera ? pCamera->GetView() : VehicleCamera::VIEW_DRIVER, true);
 }
 
 int VehicleBase::GetDoorCount() const

@@ -1,0 +1,370 @@
+// The driver's input of a road vehicle: the car actions held in one frame, from a given state,
+// turned into the control and light flags, the steering angle, the gear and selector, the
+// indicator, the torque and the brake force; the controller's pedals and steering axis.
+#include "VehicleEntityTestSupport.h"
+
+#include "engine/backend/VInputEvents.h"
+#include "engine/base/VInputCodes.h"
+#include "engine/base/VInputDeviceManager.h"
+#include "engine/base/VSystemFolders.h"
+#include "engine/base/VTimer.h"
+#include "engine/core/VisEngineEvents.h"
+#include "game/core/GameManager.h"
+#include "game/core/input/InputAction.h"
+#include "game/core/input/InputManager.h"
+#include "game/core/input/LinearAxisControl.h"
+#include "game/gameplay/Variable.h"
+#include "game/ui/InterfaceManager.h"
+#include "support/TempDir.h"
+
+#include <initializer_list>
+#include <optional>
+#include <vector>
+
+namespace {
+
+enum Car
+{
+    TOGGLE_MOTOR = 0,
+    TOGGLE_VOLTAGE = 1,
+    THROTTLE = 2,
+    BRAKE = 3,
+    STEER_LEFT = 4,
+    STEER_RIGHT = 5,
+    HANDBRAKE = 6,
+    BUS_STOP_BRAKE = 7,
+    RETARDER = 8,
+    KICKDOWN = 9,
+    GEAR_UP = 10,
+    GEAR_DOWN = 11,
+    INDICATE_LEFT = 16,
+    INDICATE_RIGHT = 17,
+    HEADLIGHT = 18,
+    LIGHT_SWITCH = 19,
+    HAZARD = 22,
+};
+constexpr int CAR_ACTIONS = 30;
+
+// Each car action on a key of its own: the letters, then the digits.
+int KeyOf(int iAction)
+{
+    return iAction < 26 ? VKEY_A + iAction : VKEY_0 + (iAction - 26);
+}
+
+constexpr uint32_t POWER = VehicleBase::CONTROL_POWER;
+constexpr uint32_t ENGINE = VehicleBase::CONTROL_ENGINE_RUNNING;
+constexpr uint32_t PARKING = VehicleBase::CONTROL_PARKING_BRAKE;
+constexpr uint32_t STOP_BRAKE = VehicleBase::CONTROL_BUS_STOP_BRAKE;
+constexpr uint32_t RETARDING = VehicleBase::CONTROL_RETARDER;
+constexpr uint32_t BRAKING = VehicleBase::CONTROL_BRAKING;
+constexpr uint32_t THROTTLING = VehicleBase::CONTROL_THROTTLE;
+constexpr uint32_t BOOST = VehicleBase::CONTROL_BOOST;
+
+constexpr float MAX_BRAKE = 9000.0f;
+constexpr float HAND_BRAKE = 8000.0f;
+constexpr float RETARDER_BRAKE = 2500.0f;
+constexpr float MAX_STEER = 0.5f; // radians
+constexpr float DT = 1.0f / 60.0f;
+
+// The state before the frame; what is not given stays as the set-up leaves it.
+struct Before
+{
+    uint32_t flags = POWER | ENGINE;
+    bool automatic = false;
+    int gear = 0;
+    int selector = 0;
+    float speed = 0.0f;
+    float steer = 0.0f;
+    int indicator = 0;
+    int lightSwitch = 0;
+    uint32_t lights = 0;
+    const char* category = "BUS";
+    bool emptyTank = false;
+};
+
+// What the frame leaves; only what is given is compared.
+struct After
+{
+    std::optional<uint32_t> flagsSet, flagsClear;
+    std::optional<float> steer, brake, torque;
+    std::optional<int> gear, selector, indicator;
+    std::optional<uint32_t> lightsSet, lightsClear;
+};
+
+struct Case
+{
+    const char* name;
+    Before before;
+    std::vector<int> keys;
+    After after;
+};
+
+class VehicleEntityInputTest : public ::testing::Test, public VehicleEntityScene
+{
+protected:
+    void SetUp() override
+    {
+        m_savedFolder = GameManager::Instance().m_szSettingsFolder;
+        GameManager::Instance().m_szSettingsFolder = m_dir.Path() + "\\";
+        m_savedDirectory = VSystemFolders::GetCurrentDirectory();
+        ASSERT_TRUE(VSystemFolders::SetCurrentDirectory(SOLVARA_BIN_DIR));
+        VInputDeviceManager::Instance().ResetDevices();
+        InterfaceManager::Instance().m_bMenuOpen = false;
+        VTimer::Instance().Reset();
+        InputManager::Instance().Init();
+        Frame();
+        for (int i = 0; i < CAR_ACTIONS; ++i) {
+            InputAction* pAction = InputManager::Instance().GetAction(InputManager::GROUP_CAR, i);
+            pAction->control1 = {InputAction::DEVICE_KEYBOARD, KeyOf(i)};
+            pAction->control2 = {};
+        }
+        InputManager::Instance().BuildInputMaps();
+        m_data.maxBrake = MAX_BRAKE;
+        m_data.maxHandBrake = HAND_BRAKE;
+        m_data.retarderBrake = RETARDER_BRAKE;
+        m_data.busStopBrake = true;
+        m_data.maxSteerAngle = MAX_STEER * 360.0f / 6.2831853f;
+        m_data.steeringTime = 1.2f;
+        m_data.backSteeringTime = 0.8f;
+        m_data.numForwardGears = 2;
+        m_data.forwardGears = {3.0f, 2.0f};
+        m_data.numBackwardGears = 1;
+        m_data.backwardGears = {-3.0f};
+    }
+    void TearDown() override
+    {
+        InputManager::Instance().DeInit();
+        VInputDeviceManager::Instance().ResetDevices();
+        GameManager::Instance().m_szSettingsFolder = m_savedFolder;
+        VSystemFolders::SetCurrentDirectory(m_savedDirectory);
+    }
+
+    static void Frame()
+    {
+        VTimer::Instance().Update();
+        VInputDeviceManager::Instance().UpdateDevices();
+        VInputEvents::RaiseFrameEvents();
+        VisEngineEvents::OnUpdateSceneBegin.TriggerCallbacks();
+        VisEngineEvents::OnUpdateSceneFinished.TriggerCallbacks();
+    }
+    // A vehicle of the case's state, set up by its first think.
+    VehicleEntity& Vehicle(const Before& before)
+    {
+        m_data.category = before.category;
+        VehicleEntity& vehicle = *Spawn();
+        vehicle.ThinkFunction();
+        vehicle.m_iControlFlags = before.flags;
+        vehicle.m_bAutomatic = before.automatic;
+        vehicle.m_iGear = before.gear;
+        vehicle.m_iSelector = before.selector;
+        vehicle.m_fSpeed = before.speed;
+        vehicle.m_fSteerAngle = before.steer;
+        vehicle.m_iIndicator = before.indicator;
+        vehicle.m_iLightSwitch = before.lightSwitch;
+        vehicle.m_iLightFlags = before.lights;
+        vehicle.m_fEngineTorque = 1000.0f;
+        if (before.emptyTank) {
+            vehicle.m_pFuelVar = &m_fuel;
+            vehicle.m_fFuel = 0.0f;
+        }
+        return vehicle;
+    }
+    // One frame of the driver's input with these actions' keys pressed anew.
+    static void Drive(VehicleEntity& vehicle, std::initializer_list<int> keys)
+    {
+        Drive(vehicle, std::vector<int>(keys));
+    }
+    static void Drive(VehicleEntity& vehicle, const std::vector<int>& keys)
+    {
+        VKeyboard& keyboard = VInputDeviceManager::Instance().GetKeyboard();
+        for (int i = 0; i < CAR_ACTIONS; ++i)
+            keyboard.SetKeyDown(KeyOf(i), false);
+        Frame();
+        for (int iAction : keys)
+            keyboard.SetKeyDown(KeyOf(iAction), true);
+        Frame();
+        vehicle.HandleInput();
+    }
+
+    TempDir m_dir;
+    std::string m_savedFolder, m_savedDirectory;
+    FloatVariable m_fuel{"Fuel"};
+};
+
+TEST_F(VehicleEntityInputTest, EachInputStateGivesItsFlagsAnglesAndGear)
+{
+    const float fTurn = 1.2f * MAX_STEER * DT;
+    const Case cases[] = {
+        {"a car has no power switch",
+         {0, false, 0, 0, 0, 0, 0, 0, 0, "CAR"},
+         {TOGGLE_VOLTAGE},
+         {.flagsClear = POWER}},
+        {"power on", {0}, {TOGGLE_VOLTAGE}, {.flagsSet = POWER}},
+        {"power off stops the engine", {POWER | ENGINE}, {TOGGLE_VOLTAGE}, {.flagsClear = POWER | ENGINE}},
+        {"engine starts with power", {POWER}, {TOGGLE_MOTOR}, {.flagsSet = ENGINE}},
+        {"engine stops", {POWER | ENGINE}, {TOGGLE_MOTOR}, {.flagsClear = ENGINE}},
+        {"no engine without power", {0}, {TOGGLE_MOTOR}, {.flagsClear = ENGINE}},
+        {"no engine with an empty tank",
+         {.flags = POWER, .emptyTank = true},
+         {TOGGLE_MOTOR},
+         {.flagsClear = ENGINE}},
+        {"throttle takes the engine's torque", {}, {THROTTLE}, {.flagsSet = THROTTLING, .torque = 1000.0f}},
+        {"no throttle, no torque",
+         {.flags = POWER | ENGINE | THROTTLING},
+         {},
+         {.flagsClear = THROTTLING, .torque = 0.0f}},
+        {"kick-down", {}, {KICKDOWN}, {.flagsSet = BOOST}},
+        {"brake pedal",
+         {},
+         {BRAKE},
+         {.flagsSet = BRAKING, .brake = MAX_BRAKE, .lightsSet = VehicleBase::LIGHT_BRAKE}},
+        {"parking brake alone lights no brake light",
+         {.flags = POWER | ENGINE | PARKING},
+         {},
+         {.brake = HAND_BRAKE, .lightsClear = VehicleBase::LIGHT_BRAKE}},
+        {"brake and parking brake add up",
+         {.flags = POWER | ENGINE | PARKING},
+         {BRAKE},
+         {.brake = MAX_BRAKE + HAND_BRAKE}},
+        {"retarder while rolling",
+         {.speed = 5.0f},
+         {RETARDER},
+         {.flagsSet = RETARDING, .brake = RETARDER_BRAKE}},
+        {"no retarder below 3 m/s", {.speed = 2.0f}, {RETARDER}, {.flagsClear = RETARDING, .brake = 0.0f}},
+        {"with the retarder on the pedal brakes no more than it",
+         {.flags = POWER | ENGINE | RETARDING, .speed = 5.0f},
+         {RETARDER, BRAKE},
+         {.flagsSet = RETARDING, .brake = RETARDER_BRAKE}},
+        {"steer left", {}, {STEER_LEFT}, {.steer = -fTurn}},
+        {"steer right to full lock", {.steer = MAX_STEER - 0.001f}, {STEER_RIGHT}, {.steer = MAX_STEER}},
+        {"steering returns", {.steer = 0.2f}, {}, {.steer = 0.2f - 0.8f * DT}},
+        {"steering returns to 0 and stops", {.steer = -0.001f}, {}, {.steer = 0.0f}},
+        {"manual gear up at a standstill", {}, {GEAR_UP}, {.gear = 1}},
+        {"manual gear down into reverse",
+         {},
+         {GEAR_DOWN},
+         {.gear = -1, .lightsSet = VehicleBase::LIGHT_BACK}},
+        {"no manual change while rolling", {.speed = 1.0f}, {GEAR_UP}, {.gear = 0}},
+        {"no manual change under throttle", {}, {GEAR_UP, THROTTLE}, {.gear = 0}},
+        {"automatic selector to drive", {.automatic = true}, {GEAR_UP}, {.gear = 1, .selector = 1}},
+        {"automatic selector to reverse", {.automatic = true}, {GEAR_DOWN}, {.gear = -1, .selector = -1}},
+        {"parking brake set", {}, {HANDBRAKE}, {.flagsSet = PARKING, .brake = HAND_BRAKE}},
+        {"parking brake released",
+         {.flags = POWER | ENGINE | PARKING},
+         {HANDBRAKE},
+         {.flagsClear = PARKING, .brake = 0.0f}},
+        {"bus-stop brake set slowly",
+         {.speed = 1.2f},
+         {BUS_STOP_BRAKE},
+         {.flagsSet = STOP_BRAKE, .brake = HAND_BRAKE}},
+        {"no bus-stop brake at 1.3 m/s", {.speed = 1.3f}, {BUS_STOP_BRAKE}, {.flagsClear = STOP_BRAKE}},
+        {"bus-stop brake released at speed",
+         {.flags = POWER | ENGINE | STOP_BRAKE, .speed = 5.0f},
+         {BUS_STOP_BRAKE},
+         {.flagsClear = STOP_BRAKE}},
+        {"indicate left from right", {.indicator = 1}, {INDICATE_LEFT}, {.indicator = 0}},
+        {"indicate left from off", {.indicator = 0}, {INDICATE_LEFT}, {.indicator = -1}},
+        {"indicate left stays left", {.indicator = -1}, {INDICATE_LEFT}, {.indicator = -1}},
+        {"indicate right", {.indicator = -1}, {INDICATE_RIGHT}, {.indicator = 0}},
+        {"indicating changes nothing under hazard lights",
+         {.indicator = 2},
+         {INDICATE_LEFT},
+         {.indicator = 2}},
+        {"hazard lights on", {.indicator = -1}, {HAZARD}, {.indicator = 2}},
+        {"hazard lights off", {.indicator = 2}, {HAZARD}, {.indicator = 0}},
+        {"no high beam without dipped lights",
+         {},
+         {HEADLIGHT},
+         {.lightsClear = VehicleBase::LIGHT_HEADLIGHT}},
+        {"high beam",
+         {.lights = VehicleBase::LIGHT_DIPPED},
+         {HEADLIGHT},
+         {.lightsSet = VehicleBase::LIGHT_HEADLIGHT}},
+        {"light switch to parking lights",
+         {.lightSwitch = 0},
+         {LIGHT_SWITCH},
+         {.lightsSet = VehicleBase::LIGHT_PARKING}},
+        {"light switch to dipped lights",
+         {.lightSwitch = 1, .lights = VehicleBase::LIGHT_PARKING},
+         {LIGHT_SWITCH},
+         {.lightsSet = VehicleBase::LIGHT_DIPPED, .lightsClear = VehicleBase::LIGHT_PARKING}},
+        {"light switch back to parking lights",
+         {.lightSwitch = 2, .lights = VehicleBase::LIGHT_DIPPED | VehicleBase::LIGHT_HEADLIGHT},
+         {LIGHT_SWITCH},
+         {.lightsSet = VehicleBase::LIGHT_PARKING,
+          .lightsClear = VehicleBase::LIGHT_DIPPED | VehicleBase::LIGHT_HEADLIGHT}},
+        {"light switch off",
+         {.lightSwitch = -1, .lights = VehicleBase::LIGHT_PARKING},
+         {LIGHT_SWITCH},
+         {.lightsClear = VehicleBase::LIGHT_PARKING | VehicleBase::LIGHT_DIPPED}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        VehicleEntity& vehicle = Vehicle(c.before);
+        Drive(vehicle, c.keys);
+        const After& a = c.after;
+        if (a.flagsSet)
+            EXPECT_EQ(vehicle.m_iControlFlags & *a.flagsSet, *a.flagsSet);
+        if (a.flagsClear)
+            EXPECT_EQ(vehicle.m_iControlFlags & *a.flagsClear, 0u);
+        if (a.steer)
+            EXPECT_NEAR(vehicle.m_fSteerAngle, *a.steer, 1e-5f);
+        if (a.brake)
+            EXPECT_FLOAT_EQ(vehicle.m_fBrakeForce, *a.brake);
+        if (a.torque)
+            EXPECT_FLOAT_EQ(vehicle.m_fMotorTorque, *a.torque);
+        if (a.gear)
+            EXPECT_EQ(vehicle.m_iGear, *a.gear);
+        if (a.selector)
+            EXPECT_EQ(vehicle.m_iSelector, *a.selector);
+        if (a.indicator)
+            EXPECT_EQ(vehicle.m_iIndicator, *a.indicator);
+        if (a.lightsSet)
+            EXPECT_EQ(vehicle.m_iLightFlags & *a.lightsSet, *a.lightsSet);
+        if (a.lightsClear)
+            EXPECT_EQ(vehicle.m_iLightFlags & *a.lightsClear, 0u);
+        VisEntityManager::Instance().RemoveAll();
+    }
+}
+
+TEST_F(VehicleEntityInputTest, PressingIndicateLeftTwiceFromRightGivesLeft)
+{
+    VehicleEntity& vehicle = Vehicle({.indicator = 1});
+    Drive(vehicle, {INDICATE_LEFT});
+    Drive(vehicle, {INDICATE_LEFT});
+    EXPECT_EQ(vehicle.m_iIndicator, -1);
+}
+
+// A controller's pedals and wheel bound to the actions are read directly.
+TEST_F(VehicleEntityInputTest, ControllerAxesGiveThePedalsAndTheSteeringDirectly)
+{
+    LinearAxisControl throttle(LinearAxisControl::AXIS_X), brake(LinearAxisControl::AXIS_Y),
+        wheel(LinearAxisControl::AXIS_Z);
+    for (LinearAxisControl* pAxis : {&throttle, &brake, &wheel})
+        pAxis->Configure(0, 1000, 0.0f);
+    const std::pair<int, LinearAxisControl*> bindings[] = {
+        {THROTTLE, &throttle}, {BRAKE, &brake}, {STEER_LEFT, &wheel}};
+    for (const auto& [iAction, pAxis] : bindings)
+        InputManager::Instance().GetAction(InputManager::GROUP_CAR, iAction)->boundControl = pAxis;
+    throttle.Update(50); // pedal 0.95: kick-down
+    brake.Update(700);   // pedal 0.3, times 2
+    wheel.Update(750);   // centred 0.5
+    VehicleEntity& vehicle = Vehicle({});
+    Drive(vehicle, {});
+    EXPECT_NEAR(vehicle.m_fMotorTorque, 950.0f, 1e-2f);
+    EXPECT_TRUE(vehicle.m_iControlFlags & BOOST);
+    EXPECT_NEAR(vehicle.m_fBrakeForce, MAX_BRAKE * 0.6f, 1e-1f);
+    EXPECT_NEAR(vehicle.m_fSteerAngle, MAX_STEER * 0.5f, 1e-5f);
+
+    // A light touch of the brake pedal asks for the retarder while rolling.
+    brake.Update(950); // pedal 0.05: under the brakes' threshold even doubled
+    vehicle.m_fSpeed = 5.0f;
+    throttle.Update(1000);
+    Drive(vehicle, {});
+    EXPECT_TRUE(vehicle.m_iControlFlags & RETARDING);
+    EXPECT_FLOAT_EQ(vehicle.m_fBrakeForce, RETARDER_BRAKE);
+    for (const auto& [iAction, pAxis] : bindings)
+        InputManager::Instance().GetAction(InputManager::GROUP_CAR, iAction)->boundControl = nullptr;
+}
+
+} // namespace
