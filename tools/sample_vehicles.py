@@ -87,7 +87,7 @@ TUNING = {
         "gears": {"forwardGears": "3.8,2.2,1.5,1.1,0.85"},
         "motor": {"minRpmToGearDown": "1800,1800,1800,1800,1800",
                   "maxRpmToGearUp": "5000,5000,5000,5000,5000", "minRpm": 800, "maxRpm": 5500,
-                  "differentialRatio": 3.7, "torqueCurve1": "2000,320", "torqueCurve2": "5000,260"},
+                  "differentialRatio": 3.7, "torqueCurve1": "2000,640", "torqueCurve2": "5000,520"},
         "brake": {"maxBrake": 1300, "maxHandBrake": 1500, "retarderBrake": 0},
         "steering": {"maxSteerAngle": 42},
         "mass": {"mass": 2100},
