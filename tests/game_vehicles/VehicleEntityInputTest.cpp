@@ -15,6 +15,8 @@
 #include "game/core/input/LinearAxisControl.h"
 #include "game/gameplay/Variable.h"
 #include "game/ui/InterfaceManager.h"
+#include "game/vehicles/components/VehicleLiftingComponent.h"
+#include "game/vehicles/data/VehicleLiftingData.h"
 #include "support/TempDir.h"
 
 #include <initializer_list>
@@ -35,6 +37,7 @@ enum Car
     BUS_STOP_BRAKE = 7,
     RETARDER = 8,
     KICKDOWN = 9,
+    LIFTING = 13,
     GEAR_UP = 10,
     GEAR_DOWN = 11,
     INDICATE_LEFT = 16,
@@ -333,6 +336,35 @@ TEST_F(VehicleEntityInputTest, PressingIndicateLeftTwiceFromRightGivesLeft)
     Drive(vehicle, {INDICATE_LEFT});
     Drive(vehicle, {INDICATE_LEFT});
     EXPECT_EQ(vehicle.m_iIndicator, -1);
+}
+
+// A raised bus creeps: the throttle goes above 10 on the speedometer and comes back below 8.
+TEST_F(VehicleEntityInputTest, ARaisedLiftCutsTheThrottleAbove10OnTheSpeedometerUntilBelow8)
+{
+    VehicleLiftingData lift;
+    lift.extent = 10.0f;
+    lift.speed = 20.0f;
+    VehicleEntity& vehicle = Vehicle({});
+    vehicle.m_bPlayerInside = true;
+    vehicle.m_Components.push_back(std::make_unique<VehicleLiftingComponent>(&vehicle, &lift));
+    VehicleComponent& component = *vehicle.m_Components.back();
+    component.Init();
+    Drive(vehicle, {LIFTING});
+    for (int i = 0; i < 10; ++i)
+        component.Update();
+    ASSERT_GT(static_cast<VehicleLiftingComponent&>(component).GetValue(), 0.001f);
+
+    const struct
+    {
+        float speed; // m/s: the speedometer shows 2.19 times it
+        bool throttle;
+    } steps[] = {{3.5f, true}, {4.0f, true}, {4.7f, false}, {4.0f, false}, {3.5f, true}};
+    for (const auto& step : steps) {
+        vehicle.m_fSpeed = step.speed;
+        Drive(vehicle, {THROTTLE});
+        EXPECT_EQ((vehicle.m_iControlFlags & THROTTLING) != 0, step.throttle) << step.speed;
+        EXPECT_EQ(vehicle.m_fMotorTorque != 0.0f, step.throttle) << step.speed;
+    }
 }
 
 // A controller's pedals and wheel bound to the actions are read directly.
