@@ -18,31 +18,6 @@
 
 namespace {
 
-// The car group's actions the road vehicle handles.
-enum CarAction
-{
-    TOGGLE_MOTOR = 0,
-    TOGGLE_VOLTAGE = 1,
-    THROTTLE = 2,
-    BRAKE = 3,
-    STEER_LEFT = 4,
-    STEER_RIGHT = 5,
-    HANDBRAKE = 6,
-    BUS_STOP_BRAKE = 7,
-    RETARDER_BRAKE = 8,
-    KICKDOWN = 9,
-    GEAR_UP = 10,
-    GEAR_DOWN = 11,
-    INDICATE_LEFT = 16,
-    INDICATE_RIGHT = 17,
-    HEADLIGHT = 18,
-    HEADLIGHT_DIMMED = 19,
-    DRIVERS_LIGHT = 20,
-    PASSENGERS_LIGHT = 21,
-    HAZARD_LIGHTS = 22,
-    HORN = 24,
-    VENTILATION = 25,
-};
 constexpr int ACTION_RESET_POSITION = 23; // interaction group
 
 // A brake pedal pressed less than this asks for the retarder, not the brakes.
@@ -69,7 +44,7 @@ float CarValue(int iAction)
 
 bool CarPressed(int iAction)
 {
-    return CarValue(iAction) != 0.0f;
+    return VehicleComponent::IsActionPressed(InputManager::GROUP_CAR, iAction);
 }
 
 // The controller axis bound to the action, or null.
@@ -102,7 +77,7 @@ void VehicleEntity::HandleInput()
     TogglePower();
     ToggleEngine();
     HandleThrottle();
-    if (CarPressed(KICKDOWN))
+    if (CarPressed(CAR_KICKDOWN))
         m_iControlFlags |= CONTROL_BOOST;
     const float fPedalForce = HandleBrakePedal(data);
     HandleSteering(data);
@@ -116,13 +91,13 @@ void VehicleEntity::HandleInput()
         m_fBrakeForce += data.retarderBrake;
     HandleIndicators();
     HandleLights(data);
-    if (CarPressed(HORN) || m_iCockpitAction == VehicleControlEntity::HORN)
+    if (CarPressed(CAR_HORN) || m_iCockpitAction == VehicleControlEntity::HORN)
         PlaySound(SOUND_HORN);
     if (InputManager::Instance().GetActionValue(InputManager::GROUP_INTERACTION, ACTION_RESET_POSITION) !=
             0.0f &&
         m_fSpeed < RESET_SPEED)
         ResetToRoad();
-    if (CarPressed(VENTILATION) || m_iCockpitAction == VehicleControlEntity::AIRCONDITION)
+    if (CarPressed(CAR_VENTILATION) || m_iCockpitAction == VehicleControlEntity::AIRCONDITION)
         ToggleVentilation();
 }
 
@@ -133,7 +108,7 @@ bool VehicleEntity::IsEngineRunning() const
 
 void VehicleEntity::TogglePower()
 {
-    if (IsCar() || !CarPressed(TOGGLE_VOLTAGE))
+    if (IsCar() || !CarPressed(CAR_TOGGLE_VOLTAGE))
         return;
     if (!(m_iControlFlags & CONTROL_POWER)) {
         StopSound(SOUND_VOLTAGE_OFF);
@@ -154,7 +129,7 @@ void VehicleEntity::TogglePower()
 
 void VehicleEntity::ToggleEngine()
 {
-    if (!CarPressed(TOGGLE_MOTOR))
+    if (!CarPressed(CAR_TOGGLE_MOTOR))
         return;
     if ((m_pFuelVar && m_fFuel == 0.0f) || (m_pBatteryVar && m_fBattery == 0.0f)) {
         PlaySound(SOUND_MOTOR_EMPTY_TANK);
@@ -174,10 +149,10 @@ void VehicleEntity::ToggleEngine()
 
 void VehicleEntity::HandleThrottle()
 {
-    const LinearAxisControl* pAxis = BoundAxis(THROTTLE);
+    const LinearAxisControl* pAxis = BoundAxis(CAR_THROTTLE);
     float fThrottle = pAxis ? pAxis->pedalValue : 0.0f;
     if (fThrottle == 0.0f)
-        fThrottle = CarValue(THROTTLE);
+        fThrottle = CarValue(CAR_THROTTLE);
     if (fThrottle == 0.0f || IsHeldByLift()) {
         CutThrottle();
         return;
@@ -221,10 +196,10 @@ void VehicleEntity::CutThrottle()
 // The pedal's share of the brake force.
 float VehicleEntity::HandleBrakePedal(const VehicleData& data)
 {
-    const LinearAxisControl* pAxis = BoundAxis(BRAKE);
+    const LinearAxisControl* pAxis = BoundAxis(CAR_BRAKE);
     float fPedal = pAxis ? pAxis->pedalValue * BRAKE_AXIS_FACTOR : 0.0f;
     if (fPedal == 0.0f)
-        fPedal = CarValue(BRAKE);
+        fPedal = CarValue(CAR_BRAKE);
     if (fPedal < BRAKE_PEDAL_THRESHOLD || (m_iControlFlags & CONTROL_RETARDER)) {
         m_iControlFlags &= ~CONTROL_BRAKING;
         m_iSoundState &= ~SOUND_STATE_BRAKE_PEDAL;
@@ -240,8 +215,9 @@ void VehicleEntity::HandleSteering(const VehicleData& data)
     const float fMax = data.maxSteerAngle * VehicleUnits::DEGREES_TO_RADIANS;
     const float fRearMax = data.maxReverseSteerAngle * VehicleUnits::DEGREES_TO_RADIANS;
     const bool bRear = (m_iControlFlags & CONTROL_REAR_AXLE_STEERING) != 0;
-    const InputAction* pLeft = InputManager::Instance().GetAction(InputManager::GROUP_CAR, STEER_LEFT);
-    const LinearAxisControl* pAxis = BoundAxis(pLeft && pLeft->boundControl ? STEER_LEFT : STEER_RIGHT);
+    const InputAction* pLeft = InputManager::Instance().GetAction(InputManager::GROUP_CAR, CAR_STEER_LEFT);
+    const LinearAxisControl* pAxis =
+        BoundAxis(pLeft && pLeft->boundControl ? CAR_STEER_LEFT : CAR_STEER_RIGHT);
     if (pAxis && pAxis->value != 0.0f) {
         m_fSteerAngle = fMax * pAxis->value;
         if (bRear)
@@ -251,7 +227,7 @@ void VehicleEntity::HandleSteering(const VehicleData& data)
     const float dt = VehicleComponent::GetFrameTime();
     const float fBack = data.backSteeringTime * dt;
     const float fTurn = data.steeringTime * dt;
-    if (!CarPressed(STEER_LEFT)) {
+    if (!CarPressed(CAR_STEER_LEFT)) {
         if (m_fSteerAngle < 0.0f)
             m_fSteerAngle = TowardsZero(m_fSteerAngle, fBack);
         if (m_fRearSteerAngle < 0.0f)
@@ -261,7 +237,7 @@ void VehicleEntity::HandleSteering(const VehicleData& data)
         if (bRear)
             m_fRearSteerAngle = std::max(-fRearMax, m_fRearSteerAngle - fTurn * fRearMax);
     }
-    if (!CarPressed(STEER_RIGHT)) {
+    if (!CarPressed(CAR_STEER_RIGHT)) {
         if (m_fSteerAngle > 0.0f)
             m_fSteerAngle = TowardsZero(m_fSteerAngle, fBack);
         if (m_fRearSteerAngle > 0.0f)
@@ -279,7 +255,7 @@ void VehicleEntity::HandleGears()
     const bool bClickUp = m_iCockpitAction == VehicleControlEntity::GEAR_SHIFT && m_bCockpitActionUp;
     const bool bClickDown = m_iCockpitAction == VehicleControlEntity::GEAR_SHIFT && !m_bCockpitActionUp;
     const bool bManualMayShift = m_fSpeed == 0.0f && m_fMotorTorque == 0.0f;
-    if (CarPressed(GEAR_UP) || bClickUp) {
+    if (CarPressed(CAR_GEAR_UP) || bClickUp) {
         if (m_bAutomatic)
             SelectorUp();
         else if (bManualMayShift)
@@ -287,7 +263,7 @@ void VehicleEntity::HandleGears()
         RestartSound(SOUND_PUSH_GEAR);
         StopSound(SOUND_BACKWARD);
     }
-    if (CarPressed(GEAR_DOWN) || bClickDown) {
+    if (CarPressed(CAR_GEAR_DOWN) || bClickDown) {
         if (m_bAutomatic)
             SelectorDown();
         else if (bManualMayShift)
@@ -323,7 +299,7 @@ void VehicleEntity::MoveSelectorByClick()
 
 void VehicleEntity::HandleParkingBrakes(const VehicleData& data)
 {
-    if (CarPressed(HANDBRAKE) || m_iCockpitAction == VehicleControlEntity::PARKING_BRAKE) {
+    if (CarPressed(CAR_HANDBRAKE) || m_iCockpitAction == VehicleControlEntity::PARKING_BRAKE) {
         m_iControlFlags ^= CONTROL_PARKING_BRAKE;
         const bool bSet = (m_iControlFlags & CONTROL_PARKING_BRAKE) != 0;
         if (!m_pPressureVar || m_pPressureVar->GetFloat() >= HANDBRAKE_SOUND_PRESSURE)
@@ -331,7 +307,7 @@ void VehicleEntity::HandleParkingBrakes(const VehicleData& data)
         SetControlState(VehicleControlEntity::PARKING_BRAKE, bSet);
     }
     if (!data.busStopBrake ||
-        !(CarPressed(BUS_STOP_BRAKE) || m_iCockpitAction == VehicleControlEntity::BUSSTOP_BRAKE))
+        !(CarPressed(CAR_BUS_STOP_BRAKE) || m_iCockpitAction == VehicleControlEntity::BUSSTOP_BRAKE))
         return;
     if (m_iControlFlags & CONTROL_BUS_STOP_BRAKE)
         m_iControlFlags &= ~CONTROL_BUS_STOP_BRAKE;
@@ -345,9 +321,9 @@ void VehicleEntity::HandleRetarder(const VehicleData& data)
 {
     if (data.retarderBrake == 0.0f)
         return;
-    const LinearAxisControl* pAxis = BoundAxis(BRAKE);
+    const LinearAxisControl* pAxis = BoundAxis(CAR_BRAKE);
     const bool bAsked = (pAxis && pAxis->pedalValue > 0.0f && pAxis->pedalValue <= BRAKE_PEDAL_THRESHOLD) ||
-                        CarPressed(RETARDER_BRAKE);
+                        CarPressed(CAR_RETARDER_BRAKE);
     if (bAsked && !(m_iControlFlags & CONTROL_BRAKING) && m_fSpeed > RETARDER_SPEED && m_fMotorTorque == 0.0f)
         m_iControlFlags |= CONTROL_RETARDER;
     else
@@ -356,17 +332,17 @@ void VehicleEntity::HandleRetarder(const VehicleData& data)
 
 void VehicleEntity::HandleIndicators()
 {
-    if (CarPressed(INDICATE_LEFT) && m_iIndicator != 2) {
+    if (CarPressed(CAR_INDICATE_LEFT) && m_iIndicator != 2) {
         if (m_iIndicator == 0 || m_iIndicator == 1)
             --m_iIndicator;
         m_iIndicatorLatch = 0;
     }
-    if (CarPressed(INDICATE_RIGHT) && m_iIndicator != 2) {
+    if (CarPressed(CAR_INDICATE_RIGHT) && m_iIndicator != 2) {
         if (m_iIndicator == -1 || m_iIndicator == 0)
             ++m_iIndicator;
         m_iIndicatorLatch = 0;
     }
-    if (CarPressed(HAZARD_LIGHTS) || m_iCockpitAction == VehicleControlEntity::HAZARDLIGHTS) {
+    if (CarPressed(CAR_HAZARD_LIGHTS) || m_iCockpitAction == VehicleControlEntity::HAZARDLIGHTS) {
         m_iIndicator = m_iIndicator == 2 ? 0 : 2;
         SetControlState(VehicleControlEntity::HAZARDLIGHTS, m_iIndicator == 2);
     }
@@ -374,23 +350,33 @@ void VehicleEntity::HandleIndicators()
 
 void VehicleEntity::HandleLights(const VehicleData& data)
 {
-    if ((CarPressed(HEADLIGHT) || m_iCockpitAction == VehicleControlEntity::HEADLIGHT) &&
+    if ((CarPressed(CAR_HEADLIGHT) || m_iCockpitAction == VehicleControlEntity::HEADLIGHT) &&
         (m_iLightFlags & LIGHT_DIPPED)) {
         m_iLightFlags ^= LIGHT_HEADLIGHT;
         SetControlState(VehicleControlEntity::HEADLIGHT, (m_iLightFlags & LIGHT_HEADLIGHT) != 0);
     }
-    if (CarPressed(HEADLIGHT_DIMMED) || m_iCockpitAction == VehicleControlEntity::DIMMED_HEADLIGHT)
+    if (CarPressed(CAR_HEADLIGHT_DIMMED) || m_iCockpitAction == VehicleControlEntity::DIMMED_HEADLIGHT)
         TurnLightSwitch();
     const float fParking = (m_iControlFlags & CONTROL_PARKING_BRAKE) ? data.maxHandBrake : 0.0f;
     SetLight(LIGHT_BRAKE, m_fBrakeForce - fParking != 0.0f);
     SetLight(LIGHT_BACK, m_iGear < 0 && IsEngineRunning());
-    if (CarPressed(DRIVERS_LIGHT) || m_iCockpitAction == VehicleControlEntity::DRIVER_LIGHT) {
-        m_iLightFlags ^= LIGHT_DRIVER;
-        SetControlState(VehicleControlEntity::DRIVER_LIGHT, (m_iLightFlags & LIGHT_DRIVER) != 0);
-    }
-    if (CarPressed(PASSENGERS_LIGHT) || m_iCockpitAction == VehicleControlEntity::PASSENGER_LIGHT) {
-        m_iLightFlags ^= LIGHT_PASSENGERS;
-        SetControlState(VehicleControlEntity::PASSENGER_LIGHT, (m_iLightFlags & LIGHT_PASSENGERS) != 0);
+    ToggleCabinLights();
+}
+
+// The driver's and the passengers' lights, each on its key or cockpit switch.
+void VehicleEntity::ToggleCabinLights()
+{
+    static constexpr struct
+    {
+        int iAction, iControl;
+        uint32_t iLight;
+    } LIGHTS[] = {{CAR_DRIVERS_LIGHT, VehicleControlEntity::DRIVER_LIGHT, LIGHT_DRIVER},
+                  {CAR_PASSENGERS_LIGHT, VehicleControlEntity::PASSENGER_LIGHT, LIGHT_PASSENGERS}};
+    for (const auto& light : LIGHTS) {
+        if (!CarPressed(light.iAction) && m_iCockpitAction != light.iControl)
+            continue;
+        m_iLightFlags ^= light.iLight;
+        SetControlState(light.iControl, (m_iLightFlags & light.iLight) != 0);
     }
 }
 

@@ -21,23 +21,14 @@
 
 namespace {
 
+using enum VehicleEntity::CarAction;
+
 constexpr int kFramesPerSecond = 60; // the headless frame
 // On the loop road's south side, east of the crossing, facing west along it; open ground lies
 // north of the road here (tools/make_test_city.py, tools/make_path_network.py).
 constexpr float kOnTheRoad[3] = {23500.0f, 5000.0f, 20.0f};
 constexpr float kWest[3] = {-1.0f, 0.0f, 0.0f};
 constexpr float kWalkingPace = 2.5f; // m/s
-
-enum Car
-{
-    TOGGLE_MOTOR = 0,
-    TOGGLE_VOLTAGE = 1,
-    THROTTLE = 2,
-    BRAKE = 3,
-    STEER_RIGHT = 5,
-    HANDBRAKE = 6,
-    GEAR_UP = 10,
-};
 
 class SampleCityDrivingTest : public GameFixture
 {
@@ -111,10 +102,10 @@ TEST_F(SampleCityDrivingTest, TheCityBusPullsAwayShiftsUpTurnsOffTheRoadStopsAnd
     ASSERT_EQ(pBus->m_Wheels.size(), 4u);
     EXPECT_FLOAT_EQ(pBus->m_fSpeed, 0.0f) << "rolls on its own";
 
-    PressCar(TOGGLE_VOLTAGE);
-    PressCar(TOGGLE_MOTOR);
-    PressCar(GEAR_UP);
-    PressCar(HANDBRAKE);
+    PressCar(CAR_TOGGLE_VOLTAGE);
+    PressCar(CAR_TOGGLE_MOTOR);
+    PressCar(CAR_GEAR_UP);
+    PressCar(CAR_HANDBRAKE);
     EXPECT_EQ(pBus->m_iControlFlags & (VehicleBase::CONTROL_POWER | VehicleBase::CONTROL_ENGINE_RUNNING |
                                        VehicleBase::CONTROL_PARKING_BRAKE),
               VehicleBase::CONTROL_POWER | VehicleBase::CONTROL_ENGINE_RUNNING);
@@ -123,42 +114,42 @@ TEST_F(SampleCityDrivingTest, TheCityBusPullsAwayShiftsUpTurnsOffTheRoadStopsAnd
 
     // Pulls away west along the road and shifts up.
     const float start[2] = {pBus->GetPosition()[0], pBus->GetPosition()[1]};
-    Hold(THROTTLE, true);
+    Hold(CAR_THROTTLE, true);
     EXPECT_TRUE(RunUntil(15.0f, [&] { return pBus->m_iGear >= 2; })) << "never shifted up";
-    Hold(THROTTLE, false);
+    Hold(CAR_THROTTLE, false);
     EXPECT_GT(pBus->m_fSpeed, 5.0f);
     EXPECT_LT(pBus->GetPosition()[0], start[0] - 1000.0f) << "did not drive west";
     EXPECT_NEAR(pBus->GetPosition()[1], start[1], 300.0f) << "left its lane";
 
     // Slows to walking pace and turns right off the road, north, at full lock.
-    Hold(BRAKE, true);
+    Hold(CAR_BRAKE, true);
     EXPECT_TRUE(RunUntil(10.0f, [&] { return pBus->m_fSpeed < kWalkingPace; }));
-    Hold(BRAKE, false);
+    Hold(CAR_BRAKE, false);
     const float fHeading = Heading(*pBus);
-    Hold(STEER_RIGHT, true);
+    Hold(CAR_STEER_RIGHT, true);
     const bool bTurned = RunUntil(
         30.0f, [&] { return std::abs(std::remainder(Heading(*pBus) - fHeading, 360.0f)) > 80.0f; },
-        [&] { Hold(THROTTLE, pBus->m_fSpeed < kWalkingPace); });
-    Hold(STEER_RIGHT, false);
-    Hold(THROTTLE, false);
+        [&] { Hold(CAR_THROTTLE, pBus->m_fSpeed < kWalkingPace); });
+    Hold(CAR_STEER_RIGHT, false);
+    Hold(CAR_THROTTLE, false);
     EXPECT_TRUE(bTurned) << "turned by " << std::remainder(Heading(*pBus) - fHeading, 360.0f);
     EXPECT_LT(std::remainder(Heading(*pBus) - fHeading, 360.0f), 0.0f) << "turned left, not right";
 
     // Brakes to a stop.
-    Hold(BRAKE, true);
+    Hold(CAR_BRAKE, true);
     EXPECT_TRUE(RunUntil(10.0f, [&] { return pBus->m_fSpeed == 0.0f; })) << "still at " << pBus->m_fSpeed;
     RunSeconds(1.0f);
-    Hold(BRAKE, false);
+    Hold(CAR_BRAKE, false);
     EXPECT_FLOAT_EQ(pBus->m_fSpeed, 0.0f);
 
     // With the parking brake set, full throttle does not move it.
-    PressCar(HANDBRAKE);
+    PressCar(CAR_HANDBRAKE);
     ASSERT_TRUE(pBus->m_iControlFlags & VehicleBase::CONTROL_PARKING_BRAKE);
     const float parked[3] = {pBus->GetPosition()[0], pBus->GetPosition()[1], pBus->GetPosition()[2]};
-    Hold(THROTTLE, true);
+    Hold(CAR_THROTTLE, true);
     RunSeconds(3.0f);
     EXPECT_GT(pBus->m_fMotorTorque, 0.0f) << "the throttle gave no torque";
-    Hold(THROTTLE, false);
+    Hold(CAR_THROTTLE, false);
     EXPECT_NEAR(pBus->GetPosition()[0], parked[0], 5.0f);
     EXPECT_NEAR(pBus->GetPosition()[1], parked[1], 5.0f);
     EXPECT_FLOAT_EQ(pBus->m_fSpeed, 0.0f);

@@ -1,5 +1,6 @@
 // The driver's input the vehicle base handles: picking cockpit controls with the mouse along the
 // camera's line, the FAKE switches, the mirror keys and the camera-view keys.
+#include "GameInputScope.h"
 #include "VehicleBaseTestSupport.h"
 
 #include "engine/backend/VInputEvents.h"
@@ -43,14 +44,7 @@ class VehicleControlPicking : public VehicleBaseTest
 protected:
     void SetUp() override
     {
-        m_savedFolder = GameManager::Instance().m_szSettingsFolder;
-        GameManager::Instance().m_szSettingsFolder = m_dir.Path() + "\\";
-        m_savedDirectory = VSystemFolders::GetCurrentDirectory();
-        ASSERT_TRUE(VSystemFolders::SetCurrentDirectory(SOLVARA_BIN_DIR));
-        VInputDeviceManager::Instance().ResetDevices();
-        InterfaceManager::Instance().m_bMenuOpen = false;
-        InputManager::Instance().Init();
-        Frame();
+        ASSERT_TRUE(m_input.IsInProgramFolder());
         for (const Key& key : kKeys)
             InputManager::Instance().GetAction(key.group, key.index)->control1 = {
                 InputAction::DEVICE_KEYBOARD, key.code};
@@ -67,19 +61,9 @@ protected:
         GameManager::Instance().m_pPlayer = nullptr;
         GameManager::Instance().m_pActiveCamera = nullptr;
         g_pGameApp = nullptr;
-        InputManager::Instance().DeInit();
-        VInputDeviceManager::Instance().ResetDevices();
-        GameManager::Instance().m_szSettingsFolder = m_savedFolder;
-        VSystemFolders::SetCurrentDirectory(m_savedDirectory);
     }
 
-    static void Frame()
-    {
-        VInputDeviceManager::Instance().UpdateDevices();
-        VInputEvents::RaiseFrameEvents();
-        VisEngineEvents::OnUpdateSceneBegin.TriggerCallbacks();
-        VisEngineEvents::OnUpdateSceneFinished.TriggerCallbacks();
-    }
+    static void Frame() { GameInputScope::Frame(); }
     // One frame of the driver's input with these keys and mouse buttons held.
     void Drive(std::initializer_list<Key> keys = {}, bool bLeft = false, bool bRight = false)
     {
@@ -114,8 +98,7 @@ protected:
         return m_camera;
     }
 
-    TempDir m_dir;
-    std::string m_savedFolder, m_savedDirectory;
+    GameInputScope m_input;
     Player m_player;
     VehicleCamera m_camera;
 };

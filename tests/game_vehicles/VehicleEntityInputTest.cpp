@@ -1,23 +1,18 @@
 // The driver's input of a road vehicle: the car actions held in one frame, from a given state,
 // turned into the control and light flags, the steering angle, the gear and selector, the
 // indicator, the torque and the brake force; the controller's pedals and steering axis.
+#include "GameInputScope.h"
 #include "VehicleEntityTestSupport.h"
 
-#include "engine/backend/VInputEvents.h"
 #include "engine/base/VInputCodes.h"
 #include "engine/base/VInputDeviceManager.h"
-#include "engine/base/VSystemFolders.h"
 #include "engine/base/VTimer.h"
-#include "engine/core/VisEngineEvents.h"
-#include "game/core/GameManager.h"
 #include "game/core/input/InputAction.h"
 #include "game/core/input/InputManager.h"
 #include "game/core/input/LinearAxisControl.h"
 #include "game/gameplay/Variable.h"
-#include "game/ui/InterfaceManager.h"
 #include "game/vehicles/components/VehicleLiftingComponent.h"
 #include "game/vehicles/data/VehicleLiftingData.h"
-#include "support/TempDir.h"
 
 #include <initializer_list>
 #include <optional>
@@ -25,27 +20,8 @@
 
 namespace {
 
-enum Car
-{
-    TOGGLE_MOTOR = 0,
-    TOGGLE_VOLTAGE = 1,
-    THROTTLE = 2,
-    BRAKE = 3,
-    STEER_LEFT = 4,
-    STEER_RIGHT = 5,
-    HANDBRAKE = 6,
-    BUS_STOP_BRAKE = 7,
-    RETARDER = 8,
-    KICKDOWN = 9,
-    LIFTING = 13,
-    GEAR_UP = 10,
-    GEAR_DOWN = 11,
-    INDICATE_LEFT = 16,
-    INDICATE_RIGHT = 17,
-    HEADLIGHT = 18,
-    LIGHT_SWITCH = 19,
-    HAZARD = 22,
-};
+using enum VehicleEntity::CarAction;
+
 constexpr int CAR_ACTIONS = 30;
 
 // Each car action on a key of its own: the letters, then the digits.
@@ -107,15 +83,8 @@ class VehicleEntityInputTest : public ::testing::Test, public VehicleEntityScene
 protected:
     void SetUp() override
     {
-        m_savedFolder = GameManager::Instance().m_szSettingsFolder;
-        GameManager::Instance().m_szSettingsFolder = m_dir.Path() + "\\";
-        m_savedDirectory = VSystemFolders::GetCurrentDirectory();
-        ASSERT_TRUE(VSystemFolders::SetCurrentDirectory(SOLVARA_BIN_DIR));
-        VInputDeviceManager::Instance().ResetDevices();
-        InterfaceManager::Instance().m_bMenuOpen = false;
+        ASSERT_TRUE(m_input.IsInProgramFolder());
         VTimer::Instance().Reset();
-        InputManager::Instance().Init();
-        Frame();
         for (int i = 0; i < CAR_ACTIONS; ++i) {
             InputAction* pAction = InputManager::Instance().GetAction(InputManager::GROUP_CAR, i);
             pAction->control1 = {InputAction::DEVICE_KEYBOARD, KeyOf(i)};
@@ -134,21 +103,10 @@ protected:
         m_data.numBackwardGears = 1;
         m_data.backwardGears = {-3.0f};
     }
-    void TearDown() override
-    {
-        InputManager::Instance().DeInit();
-        VInputDeviceManager::Instance().ResetDevices();
-        GameManager::Instance().m_szSettingsFolder = m_savedFolder;
-        VSystemFolders::SetCurrentDirectory(m_savedDirectory);
-    }
-
     static void Frame()
     {
         VTimer::Instance().Update();
-        VInputDeviceManager::Instance().UpdateDevices();
-        VInputEvents::RaiseFrameEvents();
-        VisEngineEvents::OnUpdateSceneBegin.TriggerCallbacks();
-        VisEngineEvents::OnUpdateSceneFinished.TriggerCallbacks();
+        GameInputScope::Frame();
     }
     // A vehicle of the case's state, set up by its first think.
     VehicleEntity& Vehicle(const Before& before)
@@ -189,8 +147,7 @@ protected:
         vehicle.HandleInput();
     }
 
-    TempDir m_dir;
-    std::string m_savedFolder, m_savedDirectory;
+    GameInputScope m_input;
     FloatVariable m_fuel{"Fuel"};
 };
 
@@ -200,26 +157,32 @@ TEST_F(VehicleEntityInputTest, EachInputStateGivesItsFlagsAnglesAndGear)
     const Case cases[] = {
         {"a car has no power switch",
          {0, false, 0, 0, 0, 0, 0, 0, 0, "CAR"},
-         {TOGGLE_VOLTAGE},
+         {CAR_TOGGLE_VOLTAGE},
          {.flagsClear = POWER}},
-        {"power on", {0}, {TOGGLE_VOLTAGE}, {.flagsSet = POWER}},
-        {"power off stops the engine", {POWER | ENGINE}, {TOGGLE_VOLTAGE}, {.flagsClear = POWER | ENGINE}},
-        {"engine starts with power", {POWER}, {TOGGLE_MOTOR}, {.flagsSet = ENGINE}},
-        {"engine stops", {POWER | ENGINE}, {TOGGLE_MOTOR}, {.flagsClear = ENGINE}},
-        {"no engine without power", {0}, {TOGGLE_MOTOR}, {.flagsClear = ENGINE}},
+        {"power on", {0}, {CAR_TOGGLE_VOLTAGE}, {.flagsSet = POWER}},
+        {"power off stops the engine",
+         {POWER | ENGINE},
+         {CAR_TOGGLE_VOLTAGE},
+         {.flagsClear = POWER | ENGINE}},
+        {"engine starts with power", {POWER}, {CAR_TOGGLE_MOTOR}, {.flagsSet = ENGINE}},
+        {"engine stops", {POWER | ENGINE}, {CAR_TOGGLE_MOTOR}, {.flagsClear = ENGINE}},
+        {"no engine without power", {0}, {CAR_TOGGLE_MOTOR}, {.flagsClear = ENGINE}},
         {"no engine with an empty tank",
          {.flags = POWER, .emptyTank = true},
-         {TOGGLE_MOTOR},
+         {CAR_TOGGLE_MOTOR},
          {.flagsClear = ENGINE}},
-        {"throttle takes the engine's torque", {}, {THROTTLE}, {.flagsSet = THROTTLING, .torque = 1000.0f}},
+        {"throttle takes the engine's torque",
+         {},
+         {CAR_THROTTLE},
+         {.flagsSet = THROTTLING, .torque = 1000.0f}},
         {"no throttle, no torque",
          {.flags = POWER | ENGINE | THROTTLING},
          {},
          {.flagsClear = THROTTLING, .torque = 0.0f}},
-        {"kick-down", {}, {KICKDOWN}, {.flagsSet = BOOST}},
+        {"kick-down", {}, {CAR_KICKDOWN}, {.flagsSet = BOOST}},
         {"brake pedal",
          {},
-         {BRAKE},
+         {CAR_BRAKE},
          {.flagsSet = BRAKING, .brake = MAX_BRAKE, .lightsSet = VehicleBase::LIGHT_BRAKE}},
         {"parking brake alone lights no brake light",
          {.flags = POWER | ENGINE | PARKING},
@@ -227,78 +190,81 @@ TEST_F(VehicleEntityInputTest, EachInputStateGivesItsFlagsAnglesAndGear)
          {.brake = HAND_BRAKE, .lightsClear = VehicleBase::LIGHT_BRAKE}},
         {"brake and parking brake add up",
          {.flags = POWER | ENGINE | PARKING},
-         {BRAKE},
+         {CAR_BRAKE},
          {.brake = MAX_BRAKE + HAND_BRAKE}},
         {"retarder while rolling",
          {.speed = 5.0f},
-         {RETARDER},
+         {CAR_RETARDER_BRAKE},
          {.flagsSet = RETARDING, .brake = RETARDER_BRAKE}},
-        {"no retarder below 3 m/s", {.speed = 2.0f}, {RETARDER}, {.flagsClear = RETARDING, .brake = 0.0f}},
+        {"no retarder below 3 m/s",
+         {.speed = 2.0f},
+         {CAR_RETARDER_BRAKE},
+         {.flagsClear = RETARDING, .brake = 0.0f}},
         {"with the retarder on the pedal brakes no more than it",
          {.flags = POWER | ENGINE | RETARDING, .speed = 5.0f},
-         {RETARDER, BRAKE},
+         {CAR_RETARDER_BRAKE, CAR_BRAKE},
          {.flagsSet = RETARDING, .brake = RETARDER_BRAKE}},
-        {"steer left", {}, {STEER_LEFT}, {.steer = -fTurn}},
-        {"steer right to full lock", {.steer = MAX_STEER - 0.001f}, {STEER_RIGHT}, {.steer = MAX_STEER}},
+        {"steer left", {}, {CAR_STEER_LEFT}, {.steer = -fTurn}},
+        {"steer right to full lock", {.steer = MAX_STEER - 0.001f}, {CAR_STEER_RIGHT}, {.steer = MAX_STEER}},
         {"steering returns", {.steer = 0.2f}, {}, {.steer = 0.2f - 0.8f * DT}},
         {"steering returns to 0 and stops", {.steer = -0.001f}, {}, {.steer = 0.0f}},
-        {"manual gear up at a standstill", {}, {GEAR_UP}, {.gear = 1}},
+        {"manual gear up at a standstill", {}, {CAR_GEAR_UP}, {.gear = 1}},
         {"manual gear down into reverse",
          {},
-         {GEAR_DOWN},
+         {CAR_GEAR_DOWN},
          {.gear = -1, .lightsSet = VehicleBase::LIGHT_BACK}},
-        {"no manual change while rolling", {.speed = 1.0f}, {GEAR_UP}, {.gear = 0}},
-        {"no manual change under throttle", {}, {GEAR_UP, THROTTLE}, {.gear = 0}},
-        {"automatic selector to drive", {.automatic = true}, {GEAR_UP}, {.gear = 1, .selector = 1}},
-        {"automatic selector to reverse", {.automatic = true}, {GEAR_DOWN}, {.gear = -1, .selector = -1}},
-        {"parking brake set", {}, {HANDBRAKE}, {.flagsSet = PARKING, .brake = HAND_BRAKE}},
+        {"no manual change while rolling", {.speed = 1.0f}, {CAR_GEAR_UP}, {.gear = 0}},
+        {"no manual change under throttle", {}, {CAR_GEAR_UP, CAR_THROTTLE}, {.gear = 0}},
+        {"automatic selector to drive", {.automatic = true}, {CAR_GEAR_UP}, {.gear = 1, .selector = 1}},
+        {"automatic selector to reverse", {.automatic = true}, {CAR_GEAR_DOWN}, {.gear = -1, .selector = -1}},
+        {"parking brake set", {}, {CAR_HANDBRAKE}, {.flagsSet = PARKING, .brake = HAND_BRAKE}},
         {"parking brake released",
          {.flags = POWER | ENGINE | PARKING},
-         {HANDBRAKE},
+         {CAR_HANDBRAKE},
          {.flagsClear = PARKING, .brake = 0.0f}},
         {"bus-stop brake set slowly",
          {.speed = 1.2f},
-         {BUS_STOP_BRAKE},
+         {CAR_BUS_STOP_BRAKE},
          {.flagsSet = STOP_BRAKE, .brake = HAND_BRAKE}},
-        {"no bus-stop brake at 1.3 m/s", {.speed = 1.3f}, {BUS_STOP_BRAKE}, {.flagsClear = STOP_BRAKE}},
+        {"no bus-stop brake at 1.3 m/s", {.speed = 1.3f}, {CAR_BUS_STOP_BRAKE}, {.flagsClear = STOP_BRAKE}},
         {"bus-stop brake released at speed",
          {.flags = POWER | ENGINE | STOP_BRAKE, .speed = 5.0f},
-         {BUS_STOP_BRAKE},
+         {CAR_BUS_STOP_BRAKE},
          {.flagsClear = STOP_BRAKE}},
-        {"indicate left from right", {.indicator = 1}, {INDICATE_LEFT}, {.indicator = 0}},
-        {"indicate left from off", {.indicator = 0}, {INDICATE_LEFT}, {.indicator = -1}},
-        {"indicate left stays left", {.indicator = -1}, {INDICATE_LEFT}, {.indicator = -1}},
-        {"indicate right", {.indicator = -1}, {INDICATE_RIGHT}, {.indicator = 0}},
+        {"indicate left from right", {.indicator = 1}, {CAR_INDICATE_LEFT}, {.indicator = 0}},
+        {"indicate left from off", {.indicator = 0}, {CAR_INDICATE_LEFT}, {.indicator = -1}},
+        {"indicate left stays left", {.indicator = -1}, {CAR_INDICATE_LEFT}, {.indicator = -1}},
+        {"indicate right", {.indicator = -1}, {CAR_INDICATE_RIGHT}, {.indicator = 0}},
         {"indicating changes nothing under hazard lights",
          {.indicator = 2},
-         {INDICATE_LEFT},
+         {CAR_INDICATE_LEFT},
          {.indicator = 2}},
-        {"hazard lights on", {.indicator = -1}, {HAZARD}, {.indicator = 2}},
-        {"hazard lights off", {.indicator = 2}, {HAZARD}, {.indicator = 0}},
+        {"hazard lights on", {.indicator = -1}, {CAR_HAZARD_LIGHTS}, {.indicator = 2}},
+        {"hazard lights off", {.indicator = 2}, {CAR_HAZARD_LIGHTS}, {.indicator = 0}},
         {"no high beam without dipped lights",
          {},
-         {HEADLIGHT},
+         {CAR_HEADLIGHT},
          {.lightsClear = VehicleBase::LIGHT_HEADLIGHT}},
         {"high beam",
          {.lights = VehicleBase::LIGHT_DIPPED},
-         {HEADLIGHT},
+         {CAR_HEADLIGHT},
          {.lightsSet = VehicleBase::LIGHT_HEADLIGHT}},
         {"light switch to parking lights",
          {.lightSwitch = 0},
-         {LIGHT_SWITCH},
+         {CAR_HEADLIGHT_DIMMED},
          {.lightsSet = VehicleBase::LIGHT_PARKING}},
         {"light switch to dipped lights",
          {.lightSwitch = 1, .lights = VehicleBase::LIGHT_PARKING},
-         {LIGHT_SWITCH},
+         {CAR_HEADLIGHT_DIMMED},
          {.lightsSet = VehicleBase::LIGHT_DIPPED, .lightsClear = VehicleBase::LIGHT_PARKING}},
         {"light switch back to parking lights",
          {.lightSwitch = 2, .lights = VehicleBase::LIGHT_DIPPED | VehicleBase::LIGHT_HEADLIGHT},
-         {LIGHT_SWITCH},
+         {CAR_HEADLIGHT_DIMMED},
          {.lightsSet = VehicleBase::LIGHT_PARKING,
           .lightsClear = VehicleBase::LIGHT_DIPPED | VehicleBase::LIGHT_HEADLIGHT}},
         {"light switch off",
          {.lightSwitch = -1, .lights = VehicleBase::LIGHT_PARKING},
-         {LIGHT_SWITCH},
+         {CAR_HEADLIGHT_DIMMED},
          {.lightsClear = VehicleBase::LIGHT_PARKING | VehicleBase::LIGHT_DIPPED}},
     };
     for (const Case& c : cases) {
@@ -333,8 +299,8 @@ TEST_F(VehicleEntityInputTest, EachInputStateGivesItsFlagsAnglesAndGear)
 TEST_F(VehicleEntityInputTest, PressingIndicateLeftTwiceFromRightGivesLeft)
 {
     VehicleEntity& vehicle = Vehicle({.indicator = 1});
-    Drive(vehicle, {INDICATE_LEFT});
-    Drive(vehicle, {INDICATE_LEFT});
+    Drive(vehicle, {CAR_INDICATE_LEFT});
+    Drive(vehicle, {CAR_INDICATE_LEFT});
     EXPECT_EQ(vehicle.m_iIndicator, -1);
 }
 
@@ -349,7 +315,7 @@ TEST_F(VehicleEntityInputTest, ARaisedLiftCutsTheThrottleAbove10OnTheSpeedometer
     vehicle.m_Components.push_back(std::make_unique<VehicleLiftingComponent>(&vehicle, &lift));
     VehicleComponent& component = *vehicle.m_Components.back();
     component.Init();
-    Drive(vehicle, {LIFTING});
+    Drive(vehicle, {VehicleLiftingComponent::ACTION_LIFTING});
     for (int i = 0; i < 10; ++i)
         component.Update();
     ASSERT_GT(static_cast<VehicleLiftingComponent&>(component).GetValue(), 0.001f);
@@ -361,7 +327,7 @@ TEST_F(VehicleEntityInputTest, ARaisedLiftCutsTheThrottleAbove10OnTheSpeedometer
     } steps[] = {{3.5f, true}, {4.0f, true}, {4.7f, false}, {4.0f, false}, {3.5f, true}};
     for (const auto& step : steps) {
         vehicle.m_fSpeed = step.speed;
-        Drive(vehicle, {THROTTLE});
+        Drive(vehicle, {CAR_THROTTLE});
         EXPECT_EQ((vehicle.m_iControlFlags & THROTTLING) != 0, step.throttle) << step.speed;
         EXPECT_EQ(vehicle.m_fMotorTorque != 0.0f, step.throttle) << step.speed;
     }
@@ -375,7 +341,7 @@ TEST_F(VehicleEntityInputTest, ControllerAxesGiveThePedalsAndTheSteeringDirectly
     for (LinearAxisControl* pAxis : {&throttle, &brake, &wheel})
         pAxis->Configure(0, 1000, 0.0f);
     const std::pair<int, LinearAxisControl*> bindings[] = {
-        {THROTTLE, &throttle}, {BRAKE, &brake}, {STEER_LEFT, &wheel}};
+        {CAR_THROTTLE, &throttle}, {CAR_BRAKE, &brake}, {CAR_STEER_LEFT, &wheel}};
     for (const auto& [iAction, pAxis] : bindings)
         InputManager::Instance().GetAction(InputManager::GROUP_CAR, iAction)->boundControl = pAxis;
     throttle.Update(50); // pedal 0.95: kick-down
