@@ -49,7 +49,7 @@ PhysicsActor::PhysicsActor(PhysicsScene& scene, vPhysXObject& object, bool bKine
 PhysicsActor::~PhysicsActor()
 {
     if (m_pWheels)
-        m_scene.World().Dynamics().removeAction(m_pWheels.get());
+        m_scene.World().Dynamics().RemoveEarlyAction(m_pWheels.get());
     m_scene.Unregister(*this);
     m_scene.World().Dynamics().removeRigidBody(m_pBody.get());
 }
@@ -160,7 +160,7 @@ vPhysXWheelShape* PhysicsActor::CreateWheelShape(const vPhysXWheelShapeDesc& des
     }
     if (!m_pWheels) {
         m_pWheels = std::make_unique<PhysicsWheelAction>(*this);
-        m_scene.World().Dynamics().addAction(m_pWheels.get());
+        m_scene.World().Dynamics().AddEarlyAction(m_pWheels.get());
     }
     m_pBody->activate(true);
     return m_pWheels->Add(desc);

@@ -1,7 +1,8 @@
 // vPhysXActor on a Bullet rigid body. Bullet keeps a body's frame at its centre of mass, so the
 // actor keeps the owner's frame apart from it: the body sits at owner pose x centre-of-mass
 // offset, and the compound's children are placed against that offset, so moving the centre of
-// mass moves neither the children nor the owner. Registered with its scene for its whole life.
+// mass moves neither the children nor the owner. Registered with its scene for its whole life;
+// its wheels, stepped by the world as one action, go with it.
 #pragma once
 
 #include "engine/physics/vPhysXActor.h"

@@ -1,5 +1,7 @@
 #include "engine/physics/PhysicsDynamicsWorld.h"
 
+#include <BulletDynamics/Dynamics/btActionInterface.h>
+
 namespace engine::detail {
 
 PhysicsDynamicsWorld::PhysicsDynamicsWorld(btDispatcher* pDispatcher, btBroadphaseInterface* pBroadphase,
@@ -13,6 +15,23 @@ void PhysicsDynamicsWorld::SetHooks(Hook beforeSolve, Hook afterSolve)
 {
     m_beforeSolve = std::move(beforeSolve);
     m_afterSolve = std::move(afterSolve);
+}
+
+void PhysicsDynamicsWorld::AddEarlyAction(btActionInterface* pAction)
+{
+    m_earlyActions.push_back(pAction);
+}
+
+void PhysicsDynamicsWorld::RemoveEarlyAction(btActionInterface* pAction)
+{
+    std::erase(m_earlyActions, pAction);
+}
+
+void PhysicsDynamicsWorld::predictUnconstraintMotion(btScalar fStep)
+{
+    for (btActionInterface* pAction : m_earlyActions)
+        pAction->updateAction(this, fStep);
+    btDiscreteDynamicsWorld::predictUnconstraintMotion(fStep);
 }
 
 void PhysicsDynamicsWorld::solveConstraints(btContactSolverInfo& solverInfo)

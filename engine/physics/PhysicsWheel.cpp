@@ -22,6 +22,9 @@ constexpr float kSlipSpeedFloor = 0.1f;
 // Below this speed (m/s) the tire may grip up to its extremum whatever its slip, so that a
 // braked vehicle on a slope, or held against its motor, stays where it is.
 constexpr float kStaticSpeed = 0.5f;
+// An axle whose rim moves slower than this (m/s) under a brake at least as strong as its motor
+// is held: the brake takes the motor's torque whole and still holds against the ground.
+constexpr float kHeldSpeed = 0.1f;
 // An axle without an inverse mass is taken as very heavy (1/kg), never as infinitely heavy.
 constexpr float kMinInverseMass = 1e-4f;
 // What a ray leaving the world or a cast straight along the ground gives: no rolling direction.
@@ -161,6 +164,17 @@ btTransform PhysicsWheel::MountPose() const
     return m_actor.GetOwnerPose() * m_local;
 }
 
+bool PhysicsWheel::IsHeld() const
+{
+    return m_desc.fBrakeTorque > 0.0f && m_desc.fBrakeTorque >= std::abs(m_desc.fMotorTorque) &&
+           std::abs(m_fAxleSpeed) * m_desc.fRadius < kHeldSpeed;
+}
+
+bool PhysicsWheel::IsDriving() const
+{
+    return m_desc.fMotorTorque != 0.0f && !IsHeld();
+}
+
 float PhysicsWheel::Inertia() const
 {
     return m_desc.fRadius * m_desc.fRadius / m_desc.fInverseWheelMass;
@@ -169,19 +183,18 @@ float PhysicsWheel::Inertia() const
 void PhysicsWheel::BeginStep(float fStep)
 {
     m_fStep = fStep;
-    m_fAxleSpeed += m_desc.fMotorTorque * fStep / Inertia();
+    if (!IsHeld())
+        m_fAxleSpeed += m_desc.fMotorTorque * fStep / Inertia();
     m_fBrakeImpulse = 0.0f;
-    m_roll = Grip();
-    m_side = Grip();
+    m_roll = GripState();
+    m_side = GripState();
     m_bContact = Probe();
     if (!m_bContact) {
         m_fLoad = 0.0f;
         return;
     }
-    const btTransform mount = MountPose();
     m_arm = m_point - m_body.getCenterOfMassPosition();
-    PushOnSpring(mount.getBasis().getColumn(1), fStep);
-    PrepareGrip(mount, fStep);
+    m_fLoad = SpringLoad(MountPose().getBasis().getColumn(1), fStep);
 }
 
 bool PhysicsWheel::Probe()
@@ -212,24 +225,35 @@ bool PhysicsWheel::Probe()
     return true;
 }
 
-void PhysicsWheel::PushOnSpring(const btVector3& up, float fStep)
+float PhysicsWheel::SpringLoad(const btVector3& up, float fStep) const
 {
     const float fCompression = m_desc.fSuspensionTravel + m_desc.fRadius - m_fDistance;
-    const btVector3 ground =
-        m_pGround ? m_pGround->getVelocityInLocalPoint(m_point - m_pGround->getCenterOfMassPosition())
-                  : btVector3(0, 0, 0);
-    const float fCompressionSpeed = -float((m_body.getVelocityInLocalPoint(m_arm) - ground).dot(up));
+    const float fCompressionSpeed = -GroundSpeedAlong(up, false);
     const float fSpring =
         std::max(0.0f, m_desc.fSpring * (fCompression - m_desc.fTargetValue * m_desc.fSuspensionTravel));
-    m_fLoad = std::max(0.0f, fSpring + m_desc.fDamper * fCompressionSpeed);
-    const btVector3 impulse = m_normal * (m_fLoad * fStep);
+    // A damper stronger than the step can follow would throw the body back: it never does more
+    // than stop the compression within the step.
+    const float fMostDamping = std::abs(fCompressionSpeed) / (BodyInverseMassAlong(m_normal) * fStep);
+    const float fDamping = std::clamp(m_desc.fDamper * fCompressionSpeed, -fMostDamping, fMostDamping);
+    return std::max(0.0f, fSpring + fDamping);
+}
+
+void PhysicsWheel::PushOnSpring()
+{
+    if (!m_bContact)
+        return;
+    const btVector3 impulse = m_normal * (m_fLoad * m_fStep);
     m_body.applyImpulse(impulse, m_arm);
     if (m_pGround)
         m_pGround->applyImpulse(-impulse, m_point - m_pGround->getCenterOfMassPosition());
 }
 
-void PhysicsWheel::PrepareGrip(const btTransform& mount, float fStep)
+void PhysicsWheel::PrepareGrip()
 {
+    if (!m_bContact)
+        return;
+    const float fStep = m_fStep;
+    const btTransform mount = MountPose();
     const btMatrix3x3 steered =
         mount.getBasis() * btMatrix3x3(btQuaternion(btVector3(0, 1, 0), m_desc.fSteerAngle));
     btVector3 forward = steered.getColumn(2);
@@ -239,8 +263,8 @@ void PhysicsWheel::PrepareGrip(const btTransform& mount, float fStep)
     forward.normalize();
     const btVector3 side = m_normal.cross(forward);
 
-    // The solve runs after this step's motion: what gravity and the body's forces add in the
-    // next one is taken away now, or a held vehicle would creep by that much every step.
+    // Gravity and the body's forces act in this step after the wheels: a held vehicle must be
+    // held against them too, or it would creep by that much every step.
     m_external = (m_body.getTotalForce() * m_body.getInvMass() +
                   (m_body.getInvInertiaTensorWorld() * m_body.getTotalTorque()).cross(m_arm)) *
                  fStep;
@@ -258,17 +282,24 @@ void PhysicsWheel::PrepareGrip(const btTransform& mount, float fStep)
     m_side.fLimit = GripLimit(m_desc.lateral, fSlipAngle, fStill, m_fLoad, fStep);
 }
 
-void PhysicsWheel::PrepareDirection(Grip& grip, const btVector3& direction, float fRollArm) const
+void PhysicsWheel::PrepareDirection(GripState& grip, const btVector3& direction, float fRollArm) const
 {
     grip.direction = direction;
-    const btVector3 turn = m_arm.cross(direction);
-    grip.fInverseMass = float(m_body.getInvMass() + turn.dot(m_body.getInvInertiaTensorWorld() * turn)) +
-                        fRollArm * fRollArm / Inertia();
+    grip.fBodyInverseMass = BodyInverseMassAlong(direction);
+    grip.fInverseMass = grip.fBodyInverseMass + fRollArm * fRollArm / Inertia();
 }
 
-float PhysicsWheel::GroundSpeedAlong(const btVector3& direction) const
+float PhysicsWheel::BodyInverseMassAlong(const btVector3& direction) const
 {
-    btVector3 velocity = m_body.getVelocityInLocalPoint(m_arm) + m_external;
+    const btVector3 turn = m_arm.cross(direction);
+    return float(m_body.getInvMass() + turn.dot(m_body.getInvInertiaTensorWorld() * turn));
+}
+
+float PhysicsWheel::GroundSpeedAlong(const btVector3& direction, bool bWithExternal) const
+{
+    btVector3 velocity = m_body.getVelocityInLocalPoint(m_arm);
+    if (bWithExternal)
+        velocity += m_external;
     if (m_pGround)
         velocity -= m_pGround->getVelocityInLocalPoint(m_point - m_pGround->getCenterOfMassPosition());
     return float(velocity.dot(direction));
@@ -279,7 +310,10 @@ void PhysicsWheel::SolvePass()
     SolveBrake();
     if (!m_bContact)
         return;
-    SolveGrip(m_roll, m_desc.fRadius);
+    if (m_desc.fBrakeTorque > 0.0f)
+        SolveBrakedRoll();
+    else
+        SolveGrip(m_roll, m_desc.fRadius);
     SolveGrip(m_side, 0.0f);
 }
 
@@ -295,16 +329,36 @@ void PhysicsWheel::SolveBrake()
     m_fBrakeImpulse = fTotal;
 }
 
-void PhysicsWheel::SolveGrip(Grip& grip, float fRollArm)
+float PhysicsWheel::Grip(GripState& grip, float fSlip, float fInverseMass)
+{
+    const float fTotal = std::clamp(grip.fImpulse - fSlip / fInverseMass, -grip.fLimit, grip.fLimit);
+    const float fChange = fTotal - grip.fImpulse;
+    grip.fImpulse = fTotal;
+    m_body.applyImpulse(grip.direction * fChange, m_arm);
+    return fChange;
+}
+
+void PhysicsWheel::SolveGrip(GripState& grip, float fRollArm)
 {
     if (grip.fInverseMass <= 0.0f || grip.fLimit <= 0.0f)
         return;
     const float fSlip = GroundSpeedAlong(grip.direction) - m_fAxleSpeed * fRollArm;
-    const float fTotal = std::clamp(grip.fImpulse - fSlip / grip.fInverseMass, -grip.fLimit, grip.fLimit);
-    const float fChange = fTotal - grip.fImpulse;
-    grip.fImpulse = fTotal;
-    m_body.applyImpulse(grip.direction * fChange, m_arm);
-    m_fAxleSpeed -= fChange * fRollArm / Inertia();
+    m_fAxleSpeed -= Grip(grip, fSlip, grip.fInverseMass) * fRollArm / Inertia();
+}
+
+void PhysicsWheel::SolveBrakedRoll()
+{
+    if (m_roll.fBodyInverseMass <= 0.0f || m_roll.fLimit <= 0.0f)
+        return;
+    // The light axle between the brake and the heavy body would pass the grip on a little at a
+    // time: while the brake can hold the axle, the body meets the ground alone and the brake
+    // takes the axle's share; what the brake cannot take turns the axle.
+    const float fSlip = GroundSpeedAlong(m_roll.direction) - m_fAxleSpeed * m_desc.fRadius;
+    const float fAxleTorque = Grip(m_roll, fSlip, m_roll.fBodyInverseMass) * m_desc.fRadius;
+    const float fBrakeLimit = m_desc.fBrakeTorque * m_fStep;
+    const float fBrake = std::clamp(m_fBrakeImpulse + fAxleTorque, -fBrakeLimit, fBrakeLimit);
+    m_fAxleSpeed += (fBrake - m_fBrakeImpulse - fAxleTorque) / Inertia();
+    m_fBrakeImpulse = fBrake;
 }
 
 void PhysicsWheel::EndStep()

@@ -26,10 +26,14 @@ public:
     // Its place among its actor's wheels, which names it with the actor's id.
     int GetIndex() const { return m_iIndex; }
     PhysicsActor& Owner() const { return m_actor; }
+    // Its motor turns it: no brake holds it against the motor.
+    bool IsDriving() const;
 
-    // The step's first half: the motor on the axle, the ray, the spring's push on the body and
-    // the tire's limits for the solve.
+    // The step, wheel by wheel in turn at each stage: the motor on the axle, the ray and what the
+    // spring pushes (from the body as every wheel found it); the push; the tire's limits.
     void BeginStep(float fStep);
+    void PushOnSpring();
+    void PrepareGrip();
     // One pass of the solve: brake, rolling and side grip, each within its limit.
     void SolvePass();
     // The step's last half: the ground body takes the tire's reaction.
@@ -57,23 +61,31 @@ public:
 private:
     // One direction of grip at the contact: the body along a direction in the ground's plane,
     // and for rolling also the axle.
-    struct Grip
+    struct GripState
     {
         btVector3 direction{0, 0, 0};
-        float fInverseMass = 0.0f; // of the body and axle at the contact along direction
-        float fLimit = 0.0f;       // newton seconds this step
-        float fImpulse = 0.0f;     // given so far this step
+        float fInverseMass = 0.0f;     // of the body and axle at the contact along direction
+        float fBodyInverseMass = 0.0f; // of the body alone
+        float fLimit = 0.0f;           // newton seconds this step
+        float fImpulse = 0.0f;         // given so far this step
     };
 
     btTransform MountPose() const;
     bool Probe();
-    void PushOnSpring(const btVector3& up, float fStep);
-    void PrepareGrip(const btTransform& mount, float fStep);
-    void PrepareDirection(Grip& grip, const btVector3& direction, float fRollArm) const;
-    float GroundSpeedAlong(const btVector3& direction) const;
+    float SpringLoad(const btVector3& up, float fStep) const;
+    void PrepareDirection(GripState& grip, const btVector3& direction, float fRollArm) const;
+    // The contact's speed over the ground, with what gravity and the body's forces add this step
+    // unless told not to.
+    float GroundSpeedAlong(const btVector3& direction, bool bWithExternal = true) const;
+    // How easily a push at the contact along the direction moves the body there (1/kg).
+    float BodyInverseMassAlong(const btVector3& direction) const;
     void SolveBrake();
-    void SolveGrip(Grip& grip, float fRollArm);
+    // Grips the body within the limit against the slip, seen through the inverse mass; the change.
+    float Grip(GripState& grip, float fSlip, float fInverseMass);
+    void SolveGrip(GripState& grip, float fRollArm);
+    void SolveBrakedRoll();
     float Inertia() const;
+    bool IsHeld() const;
 
     PhysicsActor& m_actor;
     btRigidBody& m_body;
@@ -90,11 +102,11 @@ private:
     float m_fLoad = 0.0f;     // the spring's push, newtons
     btRigidBody* m_pGround = nullptr;
     btVector3 m_arm{0, 0, 0};      // from the body's centre of mass to the contact
-    btVector3 m_external{0, 0, 0}; // what gravity and the body's forces add at the contact next step
+    btVector3 m_external{0, 0, 0}; // what gravity and the body's forces add at the contact this step
     float m_fStep = 0.0f;
     float m_fBrakeImpulse = 0.0f;
-    Grip m_roll;
-    Grip m_side;
+    GripState m_roll;
+    GripState m_side;
 };
 
 } // namespace engine::detail

@@ -5,6 +5,8 @@
 
 #include <btBulletDynamicsCommon.h>
 
+#include <algorithm>
+
 namespace engine::detail {
 
 namespace {
@@ -31,10 +33,18 @@ PhysicsWheel* PhysicsWheelAction::Get(int iWheel) const
 
 void PhysicsWheelAction::updateAction(btCollisionWorld*, btScalar fStep)
 {
-    if (!m_actor.Body().isActive())
+    btRigidBody& body = m_actor.Body();
+    // A vehicle pulling slowly away is not at rest, however slow.
+    if (std::any_of(m_wheels.begin(), m_wheels.end(), [](const auto& pWheel) { return pWheel->IsDriving(); }))
+        body.activate();
+    if (!body.isActive())
         return; // a sleeping vehicle stays as it fell asleep, wheels and all
     for (const auto& pWheel : m_wheels)
         pWheel->BeginStep(float(fStep));
+    for (const auto& pWheel : m_wheels)
+        pWheel->PushOnSpring();
+    for (const auto& pWheel : m_wheels)
+        pWheel->PrepareGrip();
     for (int i = 0; i < kSolvePasses; ++i)
         for (const auto& pWheel : m_wheels)
             pWheel->SolvePass();

@@ -1,6 +1,7 @@
-// The wheels of one body, stepped by Bullet after each fixed step's motion (btActionInterface):
-// every wheel casts its ray and springs, then a few passes share the brake and the tire grip
-// between the body and the axles, so that wheels that hold the body together hold it still.
+// The wheels of one body, a Bullet action stepped at the start of each fixed step, before the
+// solver (PhysicsDynamicsWorld): every wheel casts its ray and springs, then a few passes share
+// the brake and the tire grip between the body and the axles, so that wheels that hold the body
+// together hold it still.
 #pragma once
 
 #include <BulletDynamics/Dynamics/btActionInterface.h>

@@ -25,6 +25,8 @@
 //   starts and then not again until it has been apart for a frame, so a resting contact is
 //   reported once. A handler may remove entities: a body removed in a handler gets no further
 //   report and appears in none.
+// - Wheels (vPhysXWheelShape) act on their actors' bodies at the start of each fixed step, before
+//   gravity and the solver; their units are SI apart from the lengths (docs/formats.md).
 // - Dominance groups are kept on the actors for the callers; Bullet's solver treats every pair
 //   alike. A child's collision group is kept too; the collision bitmask decides what collides.
 #pragma once

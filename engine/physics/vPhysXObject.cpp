@@ -62,11 +62,13 @@ float BoxVolume(const btVector3& halfExtents)
     return float(8 * halfExtents.x() * halfExtents.y() * halfExtents.z());
 }
 
-btTransform OwnerPose(const VisBaseEntity_cl* pOwner)
+// Where the body goes for its owner: the owner's model is turned against the body by the offset.
+btTransform BodyPose(const VisBaseEntity_cl* pOwner, const VisMatrix3x3& ownerRotationOffset)
 {
     if (!pOwner)
         return btTransform::getIdentity();
-    return engine::detail::ToPhysics(pOwner->GetRotationMatrix(), pOwner->GetPosition());
+    return engine::detail::ToPhysics(pOwner->GetRotationMatrix() * ownerRotationOffset.Inverted(),
+                                     pOwner->GetPosition());
 }
 
 } // namespace
@@ -80,7 +82,8 @@ struct vPhysXObject::Body
     bool Make(vPhysXObject& object, bool bKinematic, float fMass, PhysicsActor::Child child)
     {
         pActor = std::make_unique<PhysicsActor>(scene, object, bKinematic, fMass,
-                                                OwnerPose(object.GetOwner()), std::move(child));
+                                                BodyPose(object.GetOwner(), object.GetOwnerRotationOffset()),
+                                                std::move(child));
         return true;
     }
 };
@@ -203,7 +206,12 @@ void vPhysXObject::UpdateOwner()
 
 void vPhysXObject::SetOwnerRotationOffset(const VisMatrix3x3& offset)
 {
+    if (!engine::detail::IsFinite(offset))
+        return;
     m_mOwnerRotationOffset = offset;
+    // The model turns at once, not only after the next step (a kneeling bus at rest).
+    if (m_pBody->pActor && m_pOwner)
+        m_pOwner->SetRotationMatrix(m_pBody->pActor->GetGlobalOrientation() * m_mOwnerRotationOffset);
 }
 
 void vPhysXObject::AddForce(const float force[3])

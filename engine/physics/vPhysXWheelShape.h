@@ -13,8 +13,9 @@
 class vPhysXActor;
 
 // The force a tire gives for a slip, as a part of the load on the wheel: rising from 0 to the
-// extremum, falling to the asymptote, level beyond; odd in the slip. Longitudinal slip is the
-// slip ratio, lateral slip the slip angle in radians.
+// extremum, easing down to the asymptote, level beyond; odd in the slip, smooth but for the two
+// ends (docs/formats.md). Longitudinal slip is the slip ratio, lateral slip the slip angle in
+// radians.
 struct vPhysXTireFunction
 {
     float fExtremumSlip = 0.1f;
@@ -41,10 +42,10 @@ struct vPhysXWheelShapeDesc
     float fInverseWheelMass = 1.0f; // per kilogram; the axle's inertia is radius^2 / it
     vPhysXTireFunction longitudinal;
     vPhysXTireFunction lateral;
-    int iGroup = 2;
+    int iGroup = 2; // kept for the callers; what the ray skips is set by the ray filter alone
     float fMotorTorque = 0.0f;
     float fBrakeTorque = 0.0f;
-    float fSteerAngle = 0.0f; // radians about the suspension axis
+    float fSteerAngle = 0.0f; // radians about the suspension axis; positive turns z towards +x
     void* pUserData = nullptr;
 };
 
@@ -62,7 +63,8 @@ public:
 
     virtual vPhysXActor* GetActor() const = 0;
 
-    // Drive and brake act together: the brake holds the axle against a motor torque it exceeds.
+    // Drive and brake act together: a brake at least as strong as the motor holds a slow axle.
+    // A torque that is not finite is taken as 0.
     virtual void SetMotorTorque(float fTorque) = 0;
     virtual float GetMotorTorque() const = 0;
     // A negative torque is taken as 0.

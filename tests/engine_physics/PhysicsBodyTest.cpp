@@ -56,6 +56,28 @@ TEST_F(PhysicsBodyTest, PlacingTheObjectMovesBodyAndOwnerAndTheOwnerKeepsItsRota
     EXPECT_LT(box.GetOwner()->GetPosition()[2], there[2]);
 }
 
+TEST_F(PhysicsBodyTest, ATiltedModelStaysTiltedOnAnUntiltedBodyWhenTheOffsetChangesOrTheBodyIsMadeAgain)
+{
+    vPhysXObject& box = MakeBox(0, 0, 50);
+    const VisMatrix3x3 tilt = VisMath_cl::EulerToMatrix(0, 0, 4);
+    box.SetOwnerRotationOffset(tilt);
+    EXPECT_TRUE(box.GetOwner()->GetRotationMatrix().IsNear(tilt)); // before any step
+    StepSeconds(1.0f);
+    EXPECT_TRUE(box.GetActor()->GetGlobalOrientation().IsNear(VisMatrix3x3(), 1e-3f));
+    EXPECT_TRUE(box.GetOwner()->GetRotationMatrix().IsNear(tilt, 1e-3f));
+
+    const float centre[3] = {0, 0, 0}, half[3] = {50, 50, 50};
+    ASSERT_TRUE(box.CreateDynamicBox(centre, half, 100.0f, -1.0f));
+    EXPECT_TRUE(box.GetActor()->GetGlobalOrientation().IsNear(VisMatrix3x3(), 1e-3f));
+    StepSeconds(1.0f);
+    EXPECT_TRUE(box.GetActor()->GetGlobalOrientation().IsNear(VisMatrix3x3(), 1e-3f));
+    EXPECT_TRUE(box.GetOwner()->GetRotationMatrix().IsNear(tilt, 1e-3f));
+    EXPECT_NEAR(Z(box), 50.0f, kRestTolerance);
+
+    box.SetOwnerRotationOffset(VisMatrix3x3());
+    EXPECT_TRUE(box.GetOwner()->GetRotationMatrix().IsNear(VisMatrix3x3(), 1e-3f));
+}
+
 TEST_F(PhysicsBodyTest, AFrameShorterThanTheFixedStepStepsNothingUntilTheTimeAddsUp)
 {
     m_world.SetFixedTimeStep(1.0f / 30.0f, 2);
