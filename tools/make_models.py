@@ -2,18 +2,21 @@
 """Writes the placeholder models of the data set as glTF 2.0 ".model" files (JSON text with the
 buffer embedded): Models/Box.model, Models/Ground.model, Models/Tree.model, Models/Characters/Player/Player.model, the traffic
 lights' lamps, Models/TrafficLights/<colour>.model, and the sample vehicles' bodies and wheels,
-Models/Vehicles/<type>/<type>.model and Models/Vehicles/Wheels/<wheel>.model.
+Models/Vehicles/<type>/<type>.model, Models/Vehicles/Wheels/<wheel>.model and their doors,
+Models/Vehicles/Doors/Door<height>.model, whose leaves swing open in the animation "open".
 Shapes are given here in the game's frame (z up, x forward, y left, world units) and written in
 glTF's (y up, front towards +z, metres), as docs/formats.md describes. Every run writes the same
 bytes; with --check nothing is written and the exit code is 1 when a file on disk differs."""
 import base64
 import json
+import math
 import os
 import struct
 import sys
 
 from generated_files import write_or_check
-from sample_vehicles import BODIES, ROAD_VEHICLES, WHEELS, body_model, wheel_model
+from sample_vehicles import (BODIES, DOOR_OPEN_SECONDS, DOOR_THICKNESS, DOOR_VEHICLES, DOOR_WIDTH, ROAD_VEHICLES,
+                             WHEELS, body_model, door_height, door_model, wheel_model)
 
 UNITS_PER_METRE = 100.0
 FLOAT, UNSIGNED_SHORT = 5126, 5123
@@ -107,7 +110,7 @@ class Buffer:
         self.data = bytearray()
         self.views, self.accessors = [], []
 
-    def add(self, rows, component, target):
+    def add(self, rows, component, target=None):
         while len(self.data) % 4:
             self.data.append(0)
         width = len(rows[0])
@@ -115,8 +118,10 @@ class Buffer:
         offset = len(self.data)
         for row in rows:
             self.data += struct.pack(fmt, *row)
-        self.views.append({"buffer": 0, "byteOffset": offset, "byteLength": len(self.data) - offset,
-                           "target": target})
+        view = {"buffer": 0, "byteOffset": offset, "byteLength": len(self.data) - offset}
+        if target:
+            view["target"] = target
+        self.views.append(view)
         stored = [[float32(c) if component == FLOAT else c for c in row] for row in rows]
         self.accessors.append({
             "bufferView": len(self.views) - 1,
@@ -144,9 +149,25 @@ def material(surface):
     return written
 
 
-def model(surfaces, nodes):
+def rotation_about_z(degrees):
+    """A turn about the game's up axis as a glTF quaternion (x, y, z, w): glTF's y is up."""
+    half = math.radians(degrees) / 2
+    return (0.0, math.sin(half), 0.0, math.cos(half))
+
+
+def animation(buffer, name, channels):
+    """channels: [(node index, "rotation", times, values)], values as glTF writes them."""
+    samplers, targets = [], []
+    for node, path, times, values in channels:
+        samplers.append({"input": buffer.add([(t,) for t in times], FLOAT),
+                         "output": buffer.add(values, FLOAT), "interpolation": "LINEAR"})
+        targets.append({"sampler": len(samplers) - 1, "target": {"node": node, "path": path}})
+    return {"name": name, "samplers": samplers, "channels": targets}
+
+
+def model(surfaces, nodes, animations=()):
     """surfaces: [(name, rgba)] or [(name, rgba, extras)]; nodes: [(name, geometry, surface index, translation, children)]
-    with translations in the game's frame and children as node indices."""
+    with translations in the game's frame and children as node indices; animations: [(name, channels)]."""
     buffer = Buffer()
     meshes, gltf_nodes = [], []
     for name, geometry, surface, translation, children in nodes:
@@ -160,6 +181,7 @@ def model(surfaces, nodes):
             node["children"] = children
         gltf_nodes.append(node)
     children = {c for node in nodes for c in node[4]}
+    gltf_animations = [animation(buffer, name, channels) for name, channels in animations]
     data = bytes(buffer.data)
     document = {
         "asset": {"version": "2.0", "generator": "Solvara tools/make_models.py"},
@@ -168,6 +190,7 @@ def model(surfaces, nodes):
         "nodes": gltf_nodes,
         "meshes": meshes,
         "materials": [material(surface) for surface in surfaces],
+        **({"animations": gltf_animations} if gltf_animations else {}),
         "accessors": buffer.accessors,
         "bufferViews": buffer.views,
         "buffers": [{"byteLength": len(data),
@@ -242,6 +265,35 @@ for _name, (_length, _width, _height, _clearance, _wheel, _axle) in BODIES.items
         vehicle_body(*size, road))
 for _name, _size in WHEELS.items():
     MODELS[wheel_model(_name)] = lambda size=_size: wheel(*size)
+
+
+DOOR_COLOUR = (0.75, 0.75, 0.72, 1.0)
+
+
+def moved(geometry, offset):
+    for i, p in enumerate(geometry.positions):
+        geometry.positions[i] = tuple(p[k] + offset[k] for k in range(3))
+    return geometry
+
+
+def door(height):
+    """A door opening on the vehicle's right side (-y), its origin at the middle of the sill: two
+    leaves hinged at the opening's front and back edges that swing a quarter turn outwards in
+    "open", closed at its start and open at its end."""
+    half = DOOR_WIDTH / 2
+    leaf = (half, DOOR_THICKNESS, height)
+    nodes = [
+        ("leafFront", moved(box(leaf), (-half / 2, 0, 0)), 0, (half, 0, 0), []),
+        ("leafBack", moved(box(leaf), (half / 2, 0, 0)), 0, (-half, 0, 0), []),
+    ]
+    times = [0.0, DOOR_OPEN_SECONDS]
+    swing = [(0, "rotation", times, [rotation_about_z(0), rotation_about_z(90)]),
+             (1, "rotation", times, [rotation_about_z(0), rotation_about_z(-90)])]
+    return model([("door", DOOR_COLOUR)], nodes, [("open", swing)])
+
+
+for _name in DOOR_VEHICLES:
+    MODELS[door_model(_name)] = lambda height=door_height(_name): door(height)
 
 
 def main(args):

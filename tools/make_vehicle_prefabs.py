@@ -12,7 +12,7 @@ import sys
 from xml.sax.saxutils import quoteattr
 
 from generated_files import write_or_check
-from sample_vehicles import BODIES, TRAILER_GAP, WHEELS, body_model, wheel_model
+from sample_vehicles import BODIES, TRAILER_GAP, WHEELS, body_model, door_model, wheel_model
 
 PLAIN = "VisBaseEntity_cl"
 ROAD_VEHICLE = "VehicleEntity"
@@ -99,8 +99,10 @@ def four_wheels(axle, half_width, wheel):
             + wheel_pair(["wheelRL", "wheelRR"], -axle, half_width, wheel))
 
 
-def door(key, x, half_width, clearance, height):
-    return box_node(key, (x, -half_width, clearance), (4, 110, height * 0.75))
+def door(key, x, name):
+    """A door in the right side (-y) of the body named, at its sill; its model's "open" swings it."""
+    half_width, clearance = BODIES[name][1] / 2, BODIES[name][3]
+    return Node(key, (x, -half_width, clearance), data_path(door_model(name)))
 
 
 def seats(x_from, x_to, half_width, clearance, keep_clear):
@@ -179,7 +181,7 @@ def bus_front(name, second_door, exit_points, controls):
     front, half, height, z, wheel, axle = body(name)
     children = four_wheels(axle, half, wheel)
     children += cab(front, half, z, [("camBackDoor", second_door)])
-    children += [door("doorFront", front - 70, half, z, height), door("doorBack", second_door, half, z, height),
+    children += [door("doorFront", front - 70, name), door("doorBack", second_door, name),
                  Node("engine", (-front + 100, 0, z + 100))]
     children += waypoints([("wp_door_front", front - 70, -half + 40), ("wp_driver", front - 120, half - 60),
                            ("wp_seat_in", front - 200, 0)] + exit_points, z)
@@ -209,7 +211,7 @@ def articulated_bus():
     children = bus_front(name, middle_door, exit_points, BUS_CONTROLS)
     children.append(Node("collar", (-front - TRAILER_GAP / 2, 0, z)))
     trailer = wheel_pair(["wheelTrailerL", "wheelTrailerR"], tx - t_axle, half, wheel)
-    trailer += [door("doorTrailer", back_door, half, z, height),
+    trailer += [door("doorTrailer", back_door, trailer_name),
                 box_node("floorTrailer", (tx, 0, z), (2 * t_half - 20, 2 * half - 10, 2)),
                 Node("seats", (tx, 0, z), children=seats(tx + t_half - 60, tx - t_half + 60, half, z,
                                                          [back_door]).children)]
@@ -255,7 +257,7 @@ def streetcar():
     children = [bogie("bogieFront", axle, [("axleFrontFront", axle + 90), ("axleFrontRear", axle - 90)], wheel),
                 bogie("bogieRear", -axle, [("axleRearFront", -axle + 90), ("axleRearRear", -axle - 90)], wheel)]
     children += cab(front, half, z)
-    children += [door("doorFront", front - 70, half, z, height), door("doorBack", back_door, half, z, height),
+    children += [door("doorFront", front - 70, name), door("doorBack", back_door, name),
                  Node("bowCollector", (0, 0, z + height))]
     children += waypoints([("wp_door_front", front - 70, -half + 40), ("wp_driver", front - 120, half - 60),
                            ("wp_seat_in", front - 200, 0), ("wp_door_back", back_door, -half + 40),
@@ -279,7 +281,7 @@ def cable_car():
         Node("driverEntryBack", (-front + 60, -half - 80, 0)),
         Node("driver", (front - 120, 0, z), DRIVER_FIGURE, scaling=(0.8, 0.8, 0.8)),
         box_node("floor", (0, 0, z), (2 * front - 20, 2 * half - 10, 2)),
-        door("doorFront", front * 0.3, half, z, height), door("doorBack", -front * 0.3, half, z, height),
+        door("doorFront", front * 0.3, name), door("doorBack", -front * 0.3, name),
         box_node("gripLever", (front - 150, 0, z), (4, 4, 110)),
         box_node("bell", (front - 40, 0, z + height - 30), (15, 15, 15)),
     ]

@@ -36,6 +36,23 @@ def body_model(name):
 def wheel_model(name):
     return f"Models/Vehicles/Wheels/{name}.model"
 
+# The passenger doors: two leaves swinging outwards on hinges at the opening's edges; the opening
+# is this wide and a share of the body's height.
+DOOR_WIDTH = 110
+DOOR_THICKNESS = 4
+DOOR_HEIGHT_SHARE = 0.75
+DOOR_OPEN_SECONDS = 1.5
+# The vehicles whose prefabs have doors.
+DOOR_VEHICLES = ["CityBus", "ArticulatedBus", "ArticulatedBus_Trailer", "TrolleyBus", "StreetCar",
+                 "CableCar_California"]
+
+
+def door_height(name):
+    return BODIES[name][2] * DOOR_HEIGHT_SHARE
+
+
+def door_model(name):
+    return f"Models/Vehicles/Doors/Door{door_height(name):g}.model"
 
 # How the road vehicles drive: the values of their definition files that the driving program
 # (tools/driving) measures, by element and attribute. Torques are newton metres per wheel (the
@@ -58,7 +75,7 @@ def tire_tuning(travel, spring, damper, inverse_mass, grip, side_grip):
 
 BUS_TIRE = tire_tuning(15, 76000, 5100, 0.02, 0.85, 0.8)
 CAR_TIRE = tire_tuning(18, 20600, 1400, 0.07, 1.0, 0.95)
-BUS_BRAKE = {"maxBrake": 9000, "maxHandBrake": 8000, "retarderBrake": 2500}
+BUS_BRAKE = {"maxBrake": 15000, "maxHandBrake": 15000, "retarderBrake": 2500}
 BUS_STEERING = {"maxSteerAngle": 50}
 BUS_ENGINE = {
     "general": {"acceleration": 1.5, "maxTorque": 5000},
@@ -88,7 +105,7 @@ TUNING = {
         "motor": {"minRpmToGearDown": "1800,1800,1800,1800,1800",
                   "maxRpmToGearUp": "5000,5000,5000,5000,5000", "minRpm": 800, "maxRpm": 5500,
                   "differentialRatio": 3.7, "torqueCurve1": "2000,640", "torqueCurve2": "5000,520"},
-        "brake": {"maxBrake": 1300, "maxHandBrake": 1500, "retarderBrake": 0},
+        "brake": {"maxBrake": 1800, "maxHandBrake": 1800, "retarderBrake": 0},
         "steering": {"maxSteerAngle": 42},
         "mass": {"mass": 2100},
     },

@@ -1,6 +1,7 @@
 #include "engine/core/VisBaseEntity_cl.h"
 
 #include "engine/base/VArchive.h"
+#include "engine/core/VisAnimConfig_cl.h"
 #include "engine/core/VisEntityManager.h"
 #include "engine/core/VisModel_cl.h"
 #include "engine/core/VisSurface_cl.h"
@@ -86,4 +87,14 @@ void VisBaseEntity_cl::SetRelativeLightGridSamplePos(const float offset[3])
 void VisBaseEntity_cl::Remove()
 {
     VisEntityManager::Instance().RemoveEntity(this);
+}
+
+void VisBaseEntity_cl::SetAnimConfig(VisAnimConfig_cl* pConfig)
+{
+    m_spAnimConfig = pConfig;
+}
+
+VisAnimConfig_cl* VisBaseEntity_cl::GetAnimConfig() const
+{
+    return m_spAnimConfig.GetPtr();
 }

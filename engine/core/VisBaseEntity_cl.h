@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+class VisAnimConfig_cl;
 class VisModel_cl;
 class VisSurface_cl;
 class VisZoneResource_cl;
@@ -57,6 +58,10 @@ public:
     // same model alone. Empty without a model; a new model file drops them.
     const std::vector<VSmartPtr<VisSurface_cl>>& GetSurfaces() const;
 
+    // The controls that pose the model's nodes (null: the model at rest); advanced every frame.
+    void SetAnimConfig(VisAnimConfig_cl* pConfig);
+    VisAnimConfig_cl* GetAnimConfig() const;
+
     void SetVisibleBitmask(uint32_t iMask) { m_iVisibleBitmask = iMask; }
     uint32_t GetVisibleBitmask() const { return m_iVisibleBitmask; }
 
@@ -96,6 +101,7 @@ private:
     mutable VSmartPtr<VisModel_cl> m_spMesh;
     mutable std::vector<VSmartPtr<VisSurface_cl>> m_surfaces;
     mutable bool m_bSurfacesMade = false;
+    VSmartPtr<VisAnimConfig_cl> m_spAnimConfig;
     uint32_t m_iVisibleBitmask = VISIBLE_ALL;
     float m_vScaling[3] = {1, 1, 1};
     bool m_bCastShadows = false;

@@ -2,6 +2,7 @@
 
 #include "engine/base/VArchive.h"
 #include "engine/base/VMessageLog.h"
+#include "engine/core/VisAnimConfig_cl.h"
 #include "engine/core/VisBaseEntity_cl.h"
 #include "engine/core/VisComponentReferenceResolver.h"
 #include "engine/core/VisZoneResource_cl.h"
@@ -175,6 +176,13 @@ void VisEntityManager::RunThinkFunctions()
         if (!pEntity->IsBeingRemoved() && pEntity->GetThinkFunctionStatus())
             pEntity->ThinkFunction();
     --m_iFrameDepth;
+}
+
+void VisEntityManager::AdvanceAnimations(float fTimeDelta)
+{
+    for (const std::unique_ptr<VisBaseEntity_cl>& pEntity : m_entities)
+        if (VisAnimConfig_cl* pConfig = pEntity->IsBeingRemoved() ? nullptr : pEntity->GetAnimConfig())
+            pConfig->Advance(fTimeDelta);
 }
 
 void VisEntityManager::ProcessDeferredRemovals()

@@ -54,6 +54,8 @@ public:
     // ThinkFunction of each live entity whose think status is on, in creation order. Entities
     // created during the pass think from the next one on.
     void RunThinkFunctions();
+    // The animation controls of every live entity, one frame of that many seconds on.
+    void AdvanceAnimations(float fTimeDelta);
     // Destroys the entities whose removal was deferred; does nothing while a frame runs, so a
     // nested frame cannot destroy an entity an outer frame is still using.
     void ProcessDeferredRemovals();

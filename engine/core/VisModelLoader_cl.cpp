@@ -16,7 +16,9 @@
 #include <glm/gtc/quaternion.hpp>
 #include <glm/gtc/type_ptr.hpp>
 
+#include <algorithm>
 #include <charconv>
+#include <cmath>
 #include <cstring>
 #include <exception>
 #include <limits>
@@ -321,6 +323,10 @@ bool VisModelLoader_cl::Load(const std::string& sFile)
         return false;
     m_pGltf = &gltf;
     const bool bRead = ReadSurfaces() && ReadMeshes() && ReadNodes() && HasDrawableNode();
+    if (bRead) {
+        SplitRestTransforms();
+        ReadAnimations();
+    }
     m_pGltf = nullptr;
     return bRead;
 }
@@ -581,6 +587,7 @@ bool VisModelLoader_cl::ReadHierarchy()
         node.world = node.parent < 0 ? node.local : nodes[size_t(node.parent)].world * node.local;
         order.insert(order.end(), sources[i].children.begin(), sources[i].children.end());
     }
+    m_model.m_nodeOrder = order;
     return order.size() == nodes.size() || Fail("the nodes form a loop");
 }
 
@@ -590,6 +597,114 @@ bool VisModelLoader_cl::HasDrawableNode()
     return std::any_of(nodes.begin(), nodes.end(),
                        [](const VisModel_cl::Node& node) { return node.mesh >= 0; }) ||
            Fail("no node has a mesh");
+}
+
+void VisModelLoader_cl::SplitRestTransforms()
+{
+    for (VisModel_cl::Node& node : m_model.m_nodes) {
+        glm::mat3 axes(node.local);
+        glm::vec3 scale(glm::length(axes[0]), glm::length(axes[1]), glm::length(axes[2]));
+        if (glm::determinant(axes) < 0)
+            scale.x = -scale.x;
+        for (int c = 0; c < 3; ++c)
+            if (scale[c] != 0.0f)
+                axes[c] /= scale[c];
+        node.rest = {glm::vec3(node.local[3]), glm::normalize(glm::quat_cast(axes)), scale};
+    }
+}
+
+void VisModelLoader_cl::ReadAnimations()
+{
+    for (const tinygltf::Animation& source : m_pGltf->animations) {
+        std::vector<VisAnimSequence_cl::Channel> channels;
+        if (!ReadAnimation(source, channels)) {
+            VMessageLog::Warning("Model file '%s': animation '%s' is left out (%s)", m_sFile.c_str(),
+                                 source.name.c_str(), m_sError.c_str());
+            m_sError.clear();
+            continue;
+        }
+        for (const VisAnimSequence_cl::Channel& channel : channels)
+            m_model.m_nodes[size_t(channel.node)].animated = true;
+        m_model.m_sequences.emplace_back(source.name, std::move(channels));
+    }
+}
+
+bool VisModelLoader_cl::ReadAnimation(const tinygltf::Animation& source,
+                                      std::vector<VisAnimSequence_cl::Channel>& channels)
+{
+    for (const tinygltf::AnimationChannel& target : source.channels) {
+        VisAnimSequence_cl::Channel channel;
+        if (!ReadChannel(source, target, channel))
+            return false;
+        if (!channel.times.empty())
+            channels.push_back(std::move(channel));
+    }
+    return true;
+}
+
+bool VisModelLoader_cl::ReadChannel(const tinygltf::Animation& source,
+                                    const tinygltf::AnimationChannel& target,
+                                    VisAnimSequence_cl::Channel& channel)
+{
+    using Path = VisAnimSequence_cl::Path;
+    if (target.target_node < 0 || size_t(target.target_node) >= m_model.m_nodes.size())
+        return Fail("a channel moves a node that does not exist");
+    if (target.target_path == "weights")
+        return true; // morph targets are not read
+    if (target.target_path == "translation")
+        channel.path = Path::Translation;
+    else if (target.target_path == "rotation")
+        channel.path = Path::Rotation;
+    else if (target.target_path == "scale")
+        channel.path = Path::Scale;
+    else
+        return Fail("a channel moves '" + target.target_path + "', which is not read");
+    if (target.sampler < 0 || size_t(target.sampler) >= source.samplers.size())
+        return Fail("a channel uses a sampler that does not exist");
+    const tinygltf::AnimationSampler& sampler = source.samplers[size_t(target.sampler)];
+    if (sampler.interpolation == "STEP")
+        channel.interpolation = VisAnimSequence_cl::Interpolation::Step;
+    else if (!sampler.interpolation.empty() && sampler.interpolation != "LINEAR")
+        return Fail("interpolation '" + sampler.interpolation + "' is not read");
+    channel.node = target.target_node;
+    return ReadKeys(sampler.input, sampler.output, channel);
+}
+
+bool VisModelLoader_cl::ReadKeys(int iInput, int iOutput, VisAnimSequence_cl::Channel& channel)
+{
+    using Path = VisAnimSequence_cl::Path;
+    const bool bRotation = channel.path == Path::Rotation;
+    std::vector<float> times, values;
+    if (!ReadFloats(iInput, TINYGLTF_TYPE_SCALAR, times) ||
+        !ReadFloats(iOutput, bRotation ? TINYGLTF_TYPE_VEC4 : TINYGLTF_TYPE_VEC3, values))
+        return false;
+    const size_t width = bRotation ? 4 : 3;
+    if (times.empty() || values.size() != times.size() * width)
+        return Fail("a channel has not one value for each of its key times");
+    for (size_t i = 0; i < times.size(); ++i)
+        if (!std::isfinite(times[i]) || times[i] < 0.0f || (i > 0 && times[i] < times[i - 1]))
+            return Fail("a channel's key times are not finite, positive and in order");
+    if (!std::all_of(values.begin(), values.end(), [](float v) { return std::isfinite(v); }))
+        return Fail("a channel has values that are not finite");
+    const glm::quat axes = glm::quat_cast(kAxes);
+    for (size_t i = 0; i < times.size(); ++i) {
+        const float* v = &values[i * width];
+        glm::vec4 value(0.0f);
+        if (channel.path == Path::Translation) {
+            value = glm::vec4(kAxes * glm::make_vec3(v) * VUnits::CENTIMETRES_PER_METRE, 0.0f);
+        } else if (channel.path == Path::Scale) {
+            value = glm::vec4(kAxes * glm::make_vec3(v), 0.0f);
+        } else {
+            const glm::quat q(v[3], v[0], v[1], v[2]);
+            if (glm::length(q) == 0.0f)
+                return Fail("a channel has a rotation of length 0");
+            const glm::quat turned = axes * glm::normalize(q) * glm::inverse(axes);
+            value = glm::vec4(turned.x, turned.y, turned.z, turned.w);
+        }
+        channel.values.push_back(value);
+    }
+    channel.times = std::move(times);
+    return true;
 }
 
 bool VisModelLoader_cl::ReadFloats(int iAccessor, int iType, std::vector<float>& values)

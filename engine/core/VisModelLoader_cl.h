@@ -11,6 +11,8 @@
 #include <vector>
 
 namespace tinygltf {
+struct Animation;
+struct AnimationChannel;
 struct Material;
 class Model;
 struct Primitive;
@@ -54,6 +56,15 @@ private:
     bool ReadLocalTransform(int iNode, glm::mat4& local);
     bool ReadHierarchy();
     bool HasDrawableNode();
+    void SplitRestTransforms();
+    // Named animations become the model's sequences; one that does not read is left out with a
+    // warning and the model loads without it.
+    void ReadAnimations();
+    bool ReadAnimation(const tinygltf::Animation& source, std::vector<VisAnimSequence_cl::Channel>& channels);
+    // False for a channel that does not read; true, and no keys, for one this engine does not play.
+    bool ReadChannel(const tinygltf::Animation& source, const tinygltf::AnimationChannel& target,
+                     VisAnimSequence_cl::Channel& channel);
+    bool ReadKeys(int iInput, int iOutput, VisAnimSequence_cl::Channel& channel);
 
     // The accessor's elements as floats, checked against its type and buffer; integers are
     // scaled to 0..1 (or -1..1) when the accessor says they are normalised.

@@ -4,6 +4,7 @@
 #include "engine/base/VStringUtil.h"
 #include "engine/core/VisModelLoader_cl.h"
 
+#include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtc/type_ptr.hpp>
 
 #include <algorithm>
@@ -104,6 +105,43 @@ int VisModel_cl::FindSurface(const char* szName) const
     return FindByName(m_surfaces, szName);
 }
 
+const VisAnimSequence_cl* VisModel_cl::GetSequence(const char* szName) const
+{
+    if (!szName)
+        return nullptr;
+    const auto it =
+        std::find_if(m_sequences.begin(), m_sequences.end(), [szName](const VisAnimSequence_cl& s) {
+            return VStringUtil::EqualsNoCase(s.GetName(), szName);
+        });
+    return it == m_sequences.end() ? nullptr : &*it;
+}
+
+std::vector<VisAnimSequence_cl::NodePose> VisModel_cl::GetRestPose() const
+{
+    std::vector<VisAnimSequence_cl::NodePose> poses;
+    poses.reserve(m_nodes.size());
+    for (const Node& node : m_nodes)
+        poses.push_back(node.rest);
+    return poses;
+}
+
+void VisModel_cl::ComputeWorlds(const std::vector<VisAnimSequence_cl::NodePose>& poses,
+                                std::vector<glm::mat4>& worlds) const
+{
+    worlds.resize(m_nodes.size());
+    for (int i : m_nodeOrder) {
+        const Node& node = m_nodes[size_t(i)];
+        glm::mat4 local = node.local;
+        if (node.animated && size_t(i) < poses.size()) {
+            const VisAnimSequence_cl::NodePose& pose = poses[size_t(i)];
+            local =
+                glm::scale(glm::translate(glm::mat4(1.0f), pose.translation) * glm::mat4_cast(pose.rotation),
+                           pose.scale);
+        }
+        worlds[size_t(i)] = node.parent < 0 ? local : worlds[size_t(node.parent)] * local;
+    }
+}
+
 void VisModel_cl::Load()
 {
     VisModelLoader_cl loader(*this);
@@ -120,7 +158,12 @@ void VisModel_cl::MakePlaceholder()
     m_bPlaceholder = true;
     m_surfaces = {Surface{DEFAULT_SURFACE, glm::vec4(1.0f), "", "", {}}};
     m_meshes = {Mesh{"placeholder", {MakeBox(kPlaceholderSize)}}};
-    m_nodes = {Node{"placeholder", -1, glm::mat4(1.0f), glm::mat4(1.0f), 0, true}};
+    Node node;
+    node.name = "placeholder";
+    node.mesh = 0;
+    m_nodes = {node};
+    m_nodeOrder = {0};
+    m_sequences.clear();
 }
 
 void VisModel_cl::ComputeBoundingBoxes()

@@ -5,6 +5,7 @@
 #pragma once
 
 #include "engine/base/VRefCounter.h"
+#include "engine/core/VisAnimSequence_cl.h"
 #include "engine/core/VisBoundingBox.h"
 
 #include <glm/mat4x4.hpp>
@@ -29,11 +30,13 @@ public:
     struct Node
     {
         std::string name;
-        int parent = -1;       // -1 for a root
-        glm::mat4 local{1.0f}; // relative to the parent (column-major)
-        glm::mat4 world{1.0f}; // relative to the model's origin
-        int mesh = -1;         // -1: no mesh
-        bool drawn = true;     // false for the collision node
+        int parent = -1;                   // -1 for a root
+        glm::mat4 local{1.0f};             // relative to the parent (column-major)
+        glm::mat4 world{1.0f};             // relative to the model's origin
+        int mesh = -1;                     // -1: no mesh
+        bool drawn = true;                 // false for the collision node
+        bool animated = false;             // some sequence moves it
+        VisAnimSequence_cl::NodePose rest; // local, split for the sequences to move
     };
     // One triangle list drawn with one surface; every vertex array has one entry per vertex.
     struct Primitive
@@ -83,6 +86,15 @@ public:
     // The node named "collision", which is not drawn; -1 when the model has none.
     int GetCollisionNode() const { return m_iCollisionNode; }
 
+    // Sequences by name ignoring case; null when absent.
+    const std::vector<VisAnimSequence_cl>& GetSequences() const { return m_sequences; }
+    const VisAnimSequence_cl* GetSequence(const char* szName) const;
+    // Each node's rest transform, split, for sequences to apply over.
+    std::vector<VisAnimSequence_cl::NodePose> GetRestPose() const;
+    // Every node's model transform (as Node::world) with the animated nodes at the poses.
+    void ComputeWorlds(const std::vector<VisAnimSequence_cl::NodePose>& poses,
+                       std::vector<glm::mat4>& worlds) const;
+
     // Every drawn vertex through its node's model transform.
     const VisBoundingBox& GetBoundingBox() const { return m_BoundingBox; }
     // The collision node's mesh when there is one, else the bounding box.
@@ -105,6 +117,8 @@ private:
     std::vector<Node> m_nodes;
     std::vector<Mesh> m_meshes;
     std::vector<Surface> m_surfaces;
+    std::vector<VisAnimSequence_cl> m_sequences;
+    std::vector<int> m_nodeOrder; // parents before their children
     int m_iCollisionNode = -1;
     VisBoundingBox m_BoundingBox;
     VisBoundingBox m_CollisionBoundingBox;

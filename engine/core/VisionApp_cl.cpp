@@ -65,6 +65,7 @@ bool VisionApp_cl::Run()
         VisEngineEvents::OnUpdateSceneBegin.TriggerCallbacks();
         UpdateScene(*this);
         VisEntityManager::Instance().RunThinkFunctions();
+        VisEntityManager::Instance().AdvanceAnimations(VTimer::Instance().GetTimeDifference());
         VisFrameHooks::Run(VisFrameHooks::Stage::AfterThinkFunctions, VTimer::Instance().GetTimeDifference());
         VisFrameHooks::Run(VisFrameHooks::Stage::AfterPhysicsStep, VTimer::Instance().GetTimeDifference());
         VisEngineEvents::OnUpdateSceneFinished.TriggerCallbacks();

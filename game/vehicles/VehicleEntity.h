@@ -172,6 +172,8 @@ public:
     // Set up from a vehicle spawn, with data; false for one placed in a scene or prefab.
     bool HasVehicleData() const { return m_pVehicleData != nullptr; }
     VehicleAIController* GetAIController() const { return m_pOwnedAIController.get(); }
+    // The stop-request lamp; opening a door switches it off.
+    void SetStopRequest(bool bOn) { m_bStopRequest = bOn; }
 
     // Wheels: made at set-up from the tires whose objects the model has; the trailer makes its
     // own on its actor with the bus as their owner.
@@ -255,7 +257,6 @@ private:
     void ResetToRoad() {}
     void InitGameVariables() {}
     void SetInstrumentLighting(bool) {}
-    void SetStopRequest(bool bOn) { m_bStopRequest = bOn; }
     void InstallDirtShaders() {}
     void UpdateConsumption() {}
     void UpdateNeedles() {}

@@ -1,34 +1,28 @@
 // The driver's input the vehicle base handles: picking cockpit controls with the mouse along the
 // camera's line, the FAKE switches, the mirror keys and the camera-view keys.
-#include "GameInputScope.h"
+#include "ScriptedKeys.h"
 #include "VehicleBaseTestSupport.h"
 
-#include "engine/backend/VInputEvents.h"
 #include "engine/base/VInputCodes.h"
-#include "engine/base/VInputDeviceManager.h"
-#include "engine/base/VSystemFolders.h"
 #include "engine/core/VisDebugDraw.h"
-#include "engine/core/VisEngineEvents.h"
 #include "engine/core/VisRenderContext_cl.h"
 #include "engine/core/VisScreenMask_cl.h"
 #include "game/core/GameApp.h"
 #include "game/core/GameManager.h"
 #include "game/core/camera/VehicleCamera.h"
-#include "game/core/input/InputAction.h"
 #include "game/core/input/InputManager.h"
 #include "game/population/Player.h"
 #include "game/ui/InterfaceManager.h"
 #include "game/vehicles/VehicleControlEntity.h"
 #include "game/vehicles/components/AdjustableMirror.h"
 #include "game/vehicles/components/VehicleMirrorComponent.h"
-#include "support/TempDir.h"
+
+#include <optional>
+#include <vector>
 
 namespace {
 
-struct Key
-{
-    int group, index, code;
-};
+using Key = ScriptedKey;
 constexpr Key kToggleMirrorMode{InputManager::GROUP_INTERACTION, 8, VKEY_M};
 constexpr Key kSelectMirror{InputManager::GROUP_INTERACTION, 9, VKEY_N};
 constexpr Key kCrosshair{InputManager::GROUP_INTERACTION, 17, VKEY_C};
@@ -44,11 +38,8 @@ class VehicleControlPicking : public VehicleBaseTest
 protected:
     void SetUp() override
     {
-        ASSERT_TRUE(m_input.IsInProgramFolder());
-        for (const Key& key : kKeys)
-            InputManager::Instance().GetAction(key.group, key.index)->control1 = {
-                InputAction::DEVICE_KEYBOARD, key.code};
-        InputManager::Instance().BuildInputMaps();
+        InterfaceManager::Instance().m_bMenuOpen = false;
+        m_keys.emplace(std::vector<Key>(std::begin(kKeys), std::end(kKeys)));
         g_pGameApp = new GameApp();
         m_vehicle.Init();
 
@@ -61,18 +52,14 @@ protected:
         GameManager::Instance().m_pPlayer = nullptr;
         GameManager::Instance().m_pActiveCamera = nullptr;
         g_pGameApp = nullptr;
+        m_keys.reset();
     }
 
-    static void Frame() { GameInputScope::Frame(); }
     // One frame of the driver's input with these keys and mouse buttons held.
     void Drive(std::initializer_list<Key> keys = {}, bool bLeft = false, bool bRight = false)
     {
-        for (const Key& key : kKeys)
-            VInputDeviceManager::Instance().GetKeyboard().SetKeyDown(key.code, false);
-        for (const Key& key : keys)
-            VInputDeviceManager::Instance().GetKeyboard().SetKeyDown(key.code, true);
         VisDebugDraw::Instance().Clear();
-        Frame();
+        m_keys->Frame(keys);
         InputManager::Instance().mouseButtonDown[0] = bLeft;
         InputManager::Instance().mouseButtonDown[1] = bRight;
         m_vehicle.HandleInput();
@@ -98,7 +85,7 @@ protected:
         return m_camera;
     }
 
-    GameInputScope m_input;
+    std::optional<ScriptedKeys> m_keys;
     Player m_player;
     VehicleCamera m_camera;
 };

@@ -42,7 +42,7 @@ TEST_F(VehicleEntityGameTest, ThePlayersCityBusIsSetUpOnItsFirstFrameAndComesToR
     EXPECT_TRUE(pBus->m_bInitialised);
     EXPECT_EQ(pBus->GetDoorCount(), 2);
     EXPECT_NE(pBus->FindComponent(VehicleComponentData::TAG_IBIS), nullptr);
-    EXPECT_EQ(pBus->GetActor()->GetShapeCount(), 2);
+    EXPECT_EQ(pBus->GetActor()->GetShapeCount(), 4); // the hull, the inner box and the two doors' boxes
     EXPECT_GT(pBus->m_iSeatCount, 0);
     ASSERT_NE(GameManager::Instance().m_pWindowPostprocessor, nullptr);
     EXPECT_FALSE(pBus->m_RainWindows.empty());

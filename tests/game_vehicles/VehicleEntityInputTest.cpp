@@ -1,7 +1,7 @@
 // The driver's input of a road vehicle: the car actions held in one frame, from a given state,
 // turned into the control and light flags, the steering angle, the gear and selector, the
 // indicator, the torque and the brake force; the controller's pedals and steering axis.
-#include "GameInputScope.h"
+#include "ScriptedKeys.h"
 #include "VehicleEntityTestSupport.h"
 
 #include "engine/base/VInputCodes.h"
@@ -11,6 +11,7 @@
 #include "game/core/input/InputManager.h"
 #include "game/core/input/LinearAxisControl.h"
 #include "game/gameplay/Variable.h"
+#include "game/ui/InterfaceManager.h"
 #include "game/vehicles/components/VehicleLiftingComponent.h"
 #include "game/vehicles/data/VehicleLiftingData.h"
 
@@ -83,14 +84,12 @@ class VehicleEntityInputTest : public ::testing::Test, public VehicleEntityScene
 protected:
     void SetUp() override
     {
-        ASSERT_TRUE(m_input.IsInProgramFolder());
         VTimer::Instance().Reset();
-        for (int i = 0; i < CAR_ACTIONS; ++i) {
-            InputAction* pAction = InputManager::Instance().GetAction(InputManager::GROUP_CAR, i);
-            pAction->control1 = {InputAction::DEVICE_KEYBOARD, KeyOf(i)};
-            pAction->control2 = {};
-        }
-        InputManager::Instance().BuildInputMaps();
+        InterfaceManager::Instance().m_bMenuOpen = false;
+        std::vector<ScriptedKey> keys;
+        for (int i = 0; i < CAR_ACTIONS; ++i)
+            keys.push_back({InputManager::GROUP_CAR, i, KeyOf(i)});
+        m_keys.emplace(std::move(keys));
         m_data.maxBrake = MAX_BRAKE;
         m_data.maxHandBrake = HAND_BRAKE;
         m_data.retarderBrake = RETARDER_BRAKE;
@@ -106,7 +105,7 @@ protected:
     static void Frame()
     {
         VTimer::Instance().Update();
-        GameInputScope::Frame();
+        ScriptedKeys::RaiseFrame();
     }
     // A vehicle of the case's state, set up by its first think.
     VehicleEntity& Vehicle(const Before& before)
@@ -147,7 +146,7 @@ protected:
         vehicle.HandleInput();
     }
 
-    GameInputScope m_input;
+    std::optional<ScriptedKeys> m_keys;
     FloatVariable m_fuel{"Fuel"};
 };
 

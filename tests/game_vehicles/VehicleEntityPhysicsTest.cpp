@@ -203,7 +203,7 @@ TEST_F(VehicleEntityPhysicsTest, TheSampleCityBusSettlesOnTheGroundAndStays)
     EXPECT_LT(fSettled, bus.tires[0].suspension);
     EXPECT_FLOAT_EQ(pBus->m_fSpeed, 0.0f);
     EXPECT_FLOAT_EQ(pBus->GetSpeed(), 0.0f);
-    EXPECT_EQ(pBus->GetActor()->GetShapeCount(), 2);
+    EXPECT_EQ(pBus->GetActor()->GetShapeCount(), 4); // the hull, the inner box and the two doors' boxes
     EXPECT_EQ(m_log.Count(VMessageLevel::Warning), 0) << m_log.All().front().text;
 }
 

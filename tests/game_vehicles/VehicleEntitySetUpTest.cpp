@@ -205,10 +205,15 @@ protected:
         m_data.steeringTime = 1.5f;
         m_data.maxBrake = 20000.0f;
         m_data.components = {&m_front, &m_back};
+        m_front.name = "doorFront";
+        m_back.name = "doorBack";
         VTimer::Instance().Reset();
         VTimer::Instance().SetFixedStep(DT);
         VTimer::Instance().Update();
         m_pVehicle = Spawn(false);
+        const float front[3] = {500, -125, 35}, back[3] = {-200, -125, 35};
+        AddDoorNode(*m_pVehicle, "doorFront", front);
+        AddDoorNode(*m_pVehicle, "doorBack", back);
         m_pVehicle->ThinkFunction();
     }
     ~VehicleEntityAIOutputTest() override { VTimer::Instance().Reset(); }

@@ -19,6 +19,8 @@
 struct VehicleEntityScene
 {
     static constexpr const char* BUS_MODEL = "Models\\Bus.model";
+    // The data set's door, 110 wide and 225 high, whose two leaves swing open in 1.5 s of "open".
+    static constexpr const char* DOOR_MODEL = "Models\\Vehicles\\Doors\\Door225.model";
 
     VehicleEntityScene()
     {
@@ -56,6 +58,19 @@ struct VehicleEntityScene
     {
         static constexpr float ORIGIN[3] = {0, 0, 0};
         return Spawn(&m_data, ORIGIN, bPlayerOwned);
+    }
+
+    // A door node below the vehicle, offset from its origin, with a model (null: none).
+    static VisBaseEntity_cl& AddDoorNode(VisObject3D_cl& vehicle, const char* szKey, const float offset[3],
+                                         const char* szModel = DOOR_MODEL)
+    {
+        float at[3];
+        for (int i = 0; i < 3; ++i)
+            at[i] = vehicle.GetPosition()[i] + offset[i];
+        VisBaseEntity_cl* pDoor = VisEntityManager::Instance().CreateEntity("VisBaseEntity_cl", at, szModel);
+        pDoor->SetObjectKey(szKey);
+        pDoor->AttachToParent(&vehicle);
+        return *pDoor;
     }
 
     ScopedDataDirectories m_scope;

@@ -7,6 +7,7 @@
 #include "engine/core/VCompiledShaderPass.h"
 #include "engine/core/VCompiledTechnique.h"
 #include "engine/core/VTextureManager.h"
+#include "engine/core/VisAnimConfig_cl.h"
 #include "engine/core/VisBaseEntity_cl.h"
 #include "engine/core/VisDebugDraw.h"
 #include "engine/core/VisEntityManager.h"
@@ -397,6 +398,43 @@ TEST_F(SceneRenderer, AModelThatDoesNotLoadDrawsAsThePlaceholderBox)
     AddBox(0, 0, "Broken.model")->SetPosition(0, 0, -kBoxSide / 2); // the placeholder stands on its origin
     EXPECT_TRUE(IsColor(Render(), Lit(glm::vec3(1.0f))));
     EXPECT_EQ(m_log.CountStartingWith(VMessageLevel::Warning, "Model file 'Broken.model'"), 1);
+}
+
+// The data set's door seen from the street: half open it covers less of the picture than closed,
+// and without animation controls it stands closed.
+TEST_F(SceneRenderer, AnAnimatedEntityIsDrawnPosedAtItsControlsTime)
+{
+    VFileManager::Instance().AddDataDirectory(SOLVARA_DATA_DIR);
+    m_spContext->SetCameraPosition(0, -450, 110); // level with the door's middle, looking along +y
+    m_spContext->SetCameraRotation(VisMath_cl::EulerToMatrix(90, 0, 0));
+    VisBaseEntity_cl* pDoor = AddBox(0, 0, "Models\\Vehicles\\Doors\\Door225.model");
+    const auto drawnPixels = [this] {
+        Render();
+        const auto sky = m_gl.ReadPixel(0, 0);
+        int count = 0;
+        for (int y = 0; y < kHeight; ++y)
+            for (int x = 0; x < kWidth; ++x)
+                count += m_gl.ReadPixel(x, y) != sky;
+        return count;
+    };
+    const auto poseAt = [pDoor](float fPosition) {
+        VisModel_cl& model = *pDoor->GetMesh();
+        const VisAnimSequence_cl& open = *model.GetSequence("open");
+        VSmartPtr<VisAnimConfig_cl> pConfig = new VisAnimConfig_cl;
+        auto* pControl = new VisVertexAnimControl_cl(model, open, 0, 1.0f, 1.0f);
+        pControl->SetCurrentSequenceTime(fPosition * open.GetLength());
+        pConfig->AddControl(pControl);
+        pDoor->SetAnimConfig(pConfig.GetPtr());
+    };
+    ASSERT_NE(pDoor->GetMesh()->GetSequence("open"), nullptr);
+    const int atRest = drawnPixels();
+    ASSERT_GT(atRest, 0) << "the door is not in the view";
+    poseAt(0.0f);
+    const int closed = drawnPixels();
+    poseAt(0.5f);
+    const int halfOpen = drawnPixels();
+    EXPECT_EQ(closed, atRest);
+    EXPECT_LT(halfOpen, closed * 9 / 10) << "closed " << closed << " pixels, half open " << halfOpen;
 }
 
 TEST_F(SceneRenderer, AStaticMeshInstanceDrawsLikeAnEntityUnderTheSameFilter)

@@ -6,6 +6,7 @@
 #include "engine/core/VSceneCamera.h"
 #include "engine/core/VSceneLights.h"
 #include "engine/core/VWindSway.h"
+#include "engine/core/VisAnimConfig_cl.h"
 #include "engine/core/VisBaseEntity_cl.h"
 #include "engine/core/VisDebugDraw.h"
 #include "engine/core/VisEntityManager.h"
@@ -53,6 +54,17 @@ glm::mat4 Placement(const VisObject3D_cl& object, const float scaling[3])
 glm::mat4 Placement(const VisBaseEntity_cl& entity)
 {
     return Placement(entity, entity.GetScaling());
+}
+
+// The animated entity's node transforms into worlds; null for an entity at rest.
+const std::vector<glm::mat4>* PoseOf(const VisBaseEntity_cl& entity, const VisModel_cl& model,
+                                     std::vector<glm::mat4>& worlds)
+{
+    const VisAnimConfig_cl* pConfig = entity.GetAnimConfig();
+    if (!pConfig)
+        return nullptr;
+    pConfig->ComputeNodeWorlds(model, worlds);
+    return &worlds;
 }
 
 glm::mat4 Placement(const VisStaticMeshInstance_cl& instance)
@@ -201,26 +213,30 @@ void VGLSceneRenderer::DrawEntitySurfaces(const VisRenderContext_cl& context, Vi
     VisModel_cl* pModel = m_bInitialized ? entity.GetMesh() : nullptr;
     if (!pModel)
         return;
+    std::vector<glm::mat4> worlds;
+    const std::vector<glm::mat4>* pPose = PoseOf(entity, *pModel, worlds);
     for (int i = 0; i < iCount; ++i) {
         const int surface = pSurfaces[i] ? pModel->FindSurface(pSurfaces[i]->GetName().c_str()) : -1;
         if (surface >= 0)
-            DrawPassSurface(context, *pModel, Placement(entity), surface, pPasses ? pPasses[i] : nullptr);
+            DrawPassSurface(context, *pModel, Placement(entity), surface, pPasses ? pPasses[i] : nullptr,
+                            pPose);
     }
     RestoreState();
 }
 
 void VGLSceneRenderer::DrawPassSurface(const VisRenderContext_cl& context, VisModel_cl& model,
-                                       const glm::mat4& placement, int iSurface, const VCompiledShaderPass* pPass)
+                                       const glm::mat4& placement, int iSurface,
+                                       const VCompiledShaderPass* pPass, const std::vector<glm::mat4>* pPose)
 {
     const SurfaceFilter only = [iSurface](int i) { return SurfaceChoice{i == iSurface}; };
     if (!VGLWindowGlassPass::IsWindowPass(pPass)) {
         BeginTranslucent(context);
-        DrawModel(model, placement, only, kTranslucentAlpha);
+        DrawModel(model, placement, only, kTranslucentAlpha, nullptr, pPose);
         return;
     }
     const glm::ivec2 size = ViewportSize();
     m_glass.Begin(VSceneCamera::FromContext(context, size.x, size.y), *pPass, size.x, size.y);
-    DrawModel(model, placement, only, 1.0f, &m_glass);
+    DrawModel(model, placement, only, 1.0f, &m_glass, pPose);
 }
 
 void VGLSceneRenderer::DrawStaticGeometry(const VisRenderContext_cl& context,
@@ -235,7 +251,7 @@ void VGLSceneRenderer::DrawStaticGeometry(const VisRenderContext_cl& context,
         VisModel_cl* pModel = pInstance && pInstance->GetMesh() ? pInstance->GetMesh()->GetModel() : nullptr;
         // The model's surfaces are the mesh's first submeshes, in order.
         if (pModel && pSubmesh->GetIndex() < int(pModel->GetSurfaces().size()))
-            DrawPassSurface(context, *pModel, Placement(*pInstance), pSubmesh->GetIndex(), &pass);
+            DrawPassSurface(context, *pModel, Placement(*pInstance), pSubmesh->GetIndex(), &pass, nullptr);
     }
     RestoreState();
 }
@@ -269,10 +285,13 @@ void VGLSceneRenderer::DrawEntities(const VisRenderContext_cl& context, const gl
             if (VisModel_cl* pModel = IsSeen(context, *pEntity, camera) ? pEntity->GetMesh() : nullptr) {
                 const auto& surfaces = pEntity->GetSurfaces();
                 const SurfaceFilter drawn = [&surfaces](int i) {
-                    const VisSurface_cl* pSurface = i < int(surfaces.size()) ? surfaces[size_t(i)].GetPtr() : nullptr;
+                    const VisSurface_cl* pSurface =
+                        i < int(surfaces.size()) ? surfaces[size_t(i)].GetPtr() : nullptr;
                     return SurfaceChoice{!pSurface || !pSurface->IsDrawnByOwnPass(), pSurface};
                 };
-                DrawModel(*pModel, Placement(*pEntity), drawn, 1.0f);
+                std::vector<glm::mat4> worlds;
+                DrawModel(*pModel, Placement(*pEntity), drawn, 1.0f, nullptr,
+                          PoseOf(*pEntity, *pModel, worlds));
             }
 }
 
@@ -300,28 +319,33 @@ void VGLSceneRenderer::DrawStaticMeshes(uint32_t iFilterMask)
         const SurfaceFilter drawn = [pInstance](int i) {
             const VisStaticSubmeshInstance_cl* pSubmesh =
                 i < pInstance->GetSubmeshInstanceCount() ? pInstance->GetSubmeshInstance(i) : nullptr;
-            return pSubmesh ? SurfaceChoice{!pSubmesh->IsDrawnByOwnPass(), pSubmesh->GetSurface()} : SurfaceChoice{};
+            return pSubmesh ? SurfaceChoice{!pSubmesh->IsDrawnByOwnPass(), pSubmesh->GetSurface()}
+                            : SurfaceChoice{};
         };
         DrawModel(*pModel, Placement(*pInstance), drawn, 1.0f);
     }
 }
 
 void VGLSceneRenderer::DrawModel(VisModel_cl& model, const glm::mat4& placement, const SurfaceFilter& drawn,
-                                 float fAlpha, VGLWindowGlassPass* pGlass)
+                                 float fAlpha, VGLWindowGlassPass* pGlass,
+                                 const std::vector<glm::mat4>* pPose)
 {
     const VGLMeshCache::Entry& entry = m_meshes.Get(model);
-    for (const VisModel_cl::Node& node : model.GetNodes()) {
+    const std::vector<VisModel_cl::Node>& nodes = model.GetNodes();
+    for (size_t n = 0; n < nodes.size(); ++n) {
+        const VisModel_cl::Node& node = nodes[n];
         if (!node.drawn || node.mesh < 0)
             continue;
+        const glm::mat4 world = placement * (pPose ? (*pPose)[n] : node.world);
         if (!pGlass)
-            m_shader.SetModelMatrix(placement * node.world);
+            m_shader.SetModelMatrix(world);
         for (const VGLMeshCache::Primitive& primitive : entry.meshes[size_t(node.mesh)]) {
             const SurfaceChoice choice = drawn(primitive.surface);
             if (!choice.drawn)
                 continue;
             const VGLMeshCache::Surface& surface = entry.surfaces[size_t(primitive.surface)];
             if (pGlass) {
-                pGlass->SetModel(placement * node.world, surface.color);
+                pGlass->SetModel(world, surface.color);
             } else {
                 const unsigned texture = VGLTextureCache::Instance().GetTexture(surface.spTexture.GetPtr());
                 m_shader.SetSurface(surface.color * glm::vec4(1, 1, 1, fAlpha), texture);

@@ -19,6 +19,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <vector>
 
 class VCompiledShaderPass;
 class VisBaseEntity_cl;
@@ -71,11 +72,12 @@ private:
     void DrawForeground(const VisRenderContext_cl& context, int iWidth, int iHeight,
                         const VSceneEnvironment& environment);
     void DrawStaticMeshes(uint32_t iFilterMask);
+    // pPose: the nodes' model transforms of an animated entity (null: the model's own).
     void DrawPassSurface(const VisRenderContext_cl& context, VisModel_cl& model, const glm::mat4& placement,
-                         int iSurface, const VCompiledShaderPass* pPass);
+                         int iSurface, const VCompiledShaderPass* pPass, const std::vector<glm::mat4>* pPose);
     // The model's surfaces that pass the filter; with pGlass, as that pass's glass.
     void DrawModel(VisModel_cl& model, const glm::mat4& placement, const SurfaceFilter& drawn, float fAlpha,
-                   VGLWindowGlassPass* pGlass = nullptr);
+                   VGLWindowGlassPass* pGlass = nullptr, const std::vector<glm::mat4>* pPose = nullptr);
 
     VGLSceneShader m_shader;
     VGLDebugLines m_lines;
