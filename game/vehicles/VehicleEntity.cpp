@@ -104,6 +104,8 @@ void VehicleEntity::DeInitFunction()
     m_pOwnedAIController.reset();
     m_pAIController = nullptr;
     m_pWipers = {nullptr, nullptr};
+    // The wheel shapes go with the actor below.
+    m_Wheels.clear();
     ReleaseSounds();
     PhysXDynamicEntity::DeInitFunction();
     WeatherManager::Instance().RemoveRainExclusion(this);

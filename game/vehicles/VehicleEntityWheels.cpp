@@ -21,7 +21,7 @@ constexpr float FULL_TURN = 6.2831853f;
 constexpr float STANDING_WHEEL_RPM = 0.1f;
 // A contact pushing less than this leaves the visible wheel hanging on its spring.
 constexpr float GROUND_CONTACT_FORCE = 1000.0f;
-// The wheel objects drawn in the mirrors' and reflections' view lose this bit.
+// The wheel objects stay out of the views that draw with this bit of the visible bitmask.
 constexpr uint32_t VISIBLE_WHEEL_BIT = 0x4;
 // The engine brakes a coasting vehicle with the brakes' share over five times the gear.
 constexpr float ENGINE_BRAKE_DIVISOR = 5.0f;

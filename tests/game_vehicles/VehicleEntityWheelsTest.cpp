@@ -133,6 +133,15 @@ TEST_F(VehicleEntityWheelsTest, ATireWhoseObjectIsMissingMakesNoWheelAndTheOther
     }
 }
 
+TEST_F(VehicleEntityWheelsTest, TheWheelsGoWithTheVehiclesDeInitialisation)
+{
+    VehicleEntity& vehicle = WithWheels({"wheelFL", "wheelFR"});
+    ASSERT_EQ(vehicle.m_Wheels.size(), 2u);
+    vehicle.DeInitFunction();
+    EXPECT_TRUE(vehicle.m_Wheels.empty());
+    EXPECT_EQ(vehicle.GetActor(), nullptr);
+}
+
 TEST_F(VehicleEntityWheelsTest, EachWheelIsDrivenBrakedAndSteeredByItsFlags)
 {
     VehicleEntity& vehicle = WithWheels({"wheelFL", "wheelFR", "wheelRL", "wheelRR"});
