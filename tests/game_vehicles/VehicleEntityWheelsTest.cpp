@@ -133,6 +133,17 @@ TEST_F(VehicleEntityWheelsTest, ATireWhoseObjectIsMissingMakesNoWheelAndTheOther
     }
 }
 
+// The spring's values are scaled by (radius + travel) / travel: without travel that would be an
+// infinite spring, which the physics refuses, and the wheel would be lost.
+TEST_F(VehicleEntityWheelsTest, ATireWithoutSuspensionTravelStillMakesItsWheel)
+{
+    m_data.tires[0].suspension = 0.0f;
+    VehicleEntity& vehicle = WithWheels({"wheelFL", "wheelFR"});
+    ASSERT_EQ(vehicle.m_Wheels.size(), 2u);
+    EXPECT_FLOAT_EQ(Shape(vehicle, 0).GetSuspensionTravel(), 0.0f);
+    EXPECT_EQ(m_log.Count(VMessageLevel::Warning), 0);
+}
+
 TEST_F(VehicleEntityWheelsTest, TheWheelsGoWithTheVehiclesDeInitialisation)
 {
     VehicleEntity& vehicle = WithWheels({"wheelFL", "wheelFR"});
