@@ -27,7 +27,8 @@ constexpr float kStaticSpeed = 0.5f;
 constexpr float kHeldSpeed = 0.1f;
 // An axle without an inverse mass is taken as very heavy (1/kg), never as infinitely heavy.
 constexpr float kMinInverseMass = 1e-4f;
-// What a ray leaving the world or a cast straight along the ground gives: no rolling direction.
+// Below this a direction has nothing to speak of: a normal facing away from the mount, a wheel
+// rolling straight into the ground.
 constexpr float kMinDirection = 1e-6f;
 
 constexpr uint32_t kNotUnderWheels = vPhysXActor::SHAPE_DISABLE_RAYCAST |
