@@ -644,6 +644,31 @@ TEST_F(PhysicsWheelTest, BadValuesMakeNoWheelOrAreTakenAsNothingAndNeverSpoilThe
     EXPECT_TRUE(std::isfinite(at.x) && std::isfinite(at.y) && std::isfinite(at.z));
 }
 
+TEST_F(PhysicsWheelTest, ABrakedCarRidesAlongOnAMovingPlatform)
+{
+    TempDir dir;
+    VSmartPtr<VisModel_cl> pModel = VisModel_cl::LoadModelFile(
+        WriteModel(dir, "platform.model", {BoxMesh("deck", {-600, -300, 0}, {600, 300, 10})}).c_str());
+    vPhysXObject platform(&MakeOwner(0, 0, 0), &m_world);
+    const float scaling[3] = {1, 1, 1};
+    ASSERT_TRUE(platform.CreateKinematicMesh(*pModel, scaling));
+    vPhysXObject& car = MakeCar(0, 10.0f);
+    ForEachWheel(&vPhysXWheelShape::SetBrakeTorque, 1000.0f);
+    StepSeconds(2.0f);
+    const glm::vec3 start = Position(car);
+    float deck[3] = {0, 0, 0};
+    for (int i = 0; i < 120; ++i) { // 60 cm/s for two seconds, after a gentle start
+        deck[0] += std::min(1.0f, float(i) / 30.0f);
+        platform.GetActor()->MoveGlobalPose(deck, VisMatrix3x3());
+        m_world.Step(kStep);
+    }
+    vPhysXWheelContact contact;
+    ASSERT_TRUE(m_wheels[0]->GetContact(contact));
+    EXPECT_NEAR(contact.point[2], 10.0f, 0.1f);
+    EXPECT_NEAR(Position(car).x - start.x, deck[0], 2.0f);
+    EXPECT_NEAR(Velocity(car).x, 60.0f, 2.0f);
+}
+
 TEST_F(PhysicsWheelTest, AKinematicBodyGetsNoWheel)
 {
     TempDir dir;
