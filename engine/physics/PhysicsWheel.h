@@ -72,7 +72,7 @@ private:
 
     btTransform MountPose() const;
     bool Probe();
-    float SpringLoad(const btVector3& up, float fStep) const;
+    float SpringLoad(float fStep) const;
     void PrepareDirection(GripState& grip, const btVector3& direction, float fRollArm) const;
     // The contact's speed over the ground, with what gravity and the body's forces add this step
     // unless told not to.
@@ -90,7 +90,7 @@ private:
     PhysicsActor& m_actor;
     btRigidBody& m_body;
     const int m_iIndex;
-    vPhysXWheelShapeDesc m_desc; // lengths in metres from here on
+    vPhysXWheelShapeDesc m_desc; // radius and travel in metres from here on
     btTransform m_local;         // the mount in the owner's frame
     float m_fAxleSpeed = 0.0f;   // rad/s
 
@@ -98,6 +98,7 @@ private:
     bool m_bContact = false;
     btVector3 m_point{0, 0, 0};
     btVector3 m_normal{0, 0, 1};
+    btVector3 m_up{0, 0, 1};  // the suspension's axis
     float m_fDistance = 0.0f; // along the ray, from the mount
     float m_fLoad = 0.0f;     // the spring's push, newtons
     btRigidBody* m_pGround = nullptr;

@@ -53,7 +53,7 @@ struct vPhysXWheelContact
 {
     float point[3] = {0, 0, 0}; // where the ray met the ground, world units
     float normal[3] = {0, 0, 1};
-    float fContactForce = 0.0f; // the suspension's push along the normal, newtons
+    float fContactForce = 0.0f; // the suspension's push along its axis, newtons
 };
 
 class vPhysXWheelShape
@@ -64,18 +64,22 @@ public:
     virtual vPhysXActor* GetActor() const = 0;
 
     // Drive and brake act together: a brake at least as strong as the motor holds a slow axle.
-    // A torque that is not finite is taken as 0.
+    // A torque that is not finite is taken as 0. A change of motor, brake, steering or travel
+    // wakes a sleeping body.
     virtual void SetMotorTorque(float fTorque) = 0;
     virtual float GetMotorTorque() const = 0;
     // A negative torque is taken as 0.
     virtual void SetBrakeTorque(float fTorque) = 0;
     virtual float GetBrakeTorque() const = 0;
+    // Turns the rolling direction about the suspension axis; a value that is not finite is ignored.
     virtual void SetSteerAngle(float fRadians) = 0;
     virtual float GetSteerAngle() const = 0;
-    // Can change at any time (a lifting bus lengthens it); below 0 is taken as 0.
+    // Can change at any time (a lifting bus lengthens it); below 0 is taken as 0, a value that is
+    // not finite ignored.
     virtual void SetSuspensionTravel(float fTravel) = 0;
     virtual float GetSuspensionTravel() const = 0;
     virtual float GetRadius() const = 0;
+    // A function with a value that is not finite is ignored.
     virtual void SetLongitudinalTireForceFunction(const vPhysXTireFunction& function) = 0;
     virtual void SetLateralTireForceFunction(const vPhysXTireFunction& function) = 0;
 

@@ -195,6 +195,16 @@ TEST_F(PhysicsModuleTest, FarFromTheOriginHitsKeepCentimetreAccuracy)
     EXPECT_NEAR(m_hit.m_vPoint[0], 299950.0f, 1.0f);
 }
 
+TEST_F(PhysicsModuleTest, AGroundBoxKilometresAcrossIsHitOnItsTopFaceToTheMillimetre)
+{
+    const float half[3] = {100000, 100000, 50};
+    AddBox(0, 0, -50, nullptr, half);
+    for (const float x : {0.0f, 300.0f, -25000.0f}) {
+        ASSERT_TRUE(Cast(x, 200, 78, x, 200, -100));
+        EXPECT_NEAR(m_hit.m_vPoint[2], 0.0f, kTolerance) << x;
+    }
+}
+
 TEST_F(PhysicsModuleTest, TheApplicationHasOneWorld)
 {
     EXPECT_EQ(&vPhysXModule::Instance(), &vPhysXModule::Instance());

@@ -132,18 +132,20 @@ TEST_F(PhysicsWheelTest, ACarRestsOnItsSpringsAtTheHeightItsWeightGivesWithItsWe
     }
 }
 
-TEST_F(PhysicsWheelTest, ACarAtRestOnItsWheelsReadsNoVelocityAndDoesNotJitter)
+TEST_F(PhysicsWheelTest, ACarAtRestOnItsWheelsReadsNoVelocityAndDoesNotJitterWhereverItStands)
 {
-    vPhysXObject& car = MakeCar();
-    StepSeconds(3.0f);
-    const glm::vec3 rest = Position(car);
-    for (int i = 0; i < 120; ++i) {
-        m_world.Step(kStep);
-        ASSERT_LT(glm::length(Velocity(car)), 0.1f)
-            << "step " << i << " " << Velocity(car).x << " " << Velocity(car).y << " " << Velocity(car).z;
-        ASSERT_LT(std::abs(m_wheels[0]->GetAxleSpeed()), 1e-3f) << "step " << i;
+    // Away from the origin the ground box's normals come back a hair off the vertical.
+    for (const float fX : {0.0f, -3300.0f, 12345.0f}) {
+        vPhysXObject& car = MakeCar(fX);
+        StepSeconds(3.0f);
+        const glm::vec3 rest = Position(car);
+        for (int i = 0; i < 120; ++i) {
+            m_world.Step(kStep);
+            ASSERT_LT(glm::length(Velocity(car)), 0.1f) << fX << ", step " << i;
+            ASSERT_LT(std::abs(m_wheels[0]->GetAxleSpeed()), 1e-3f) << fX << ", step " << i;
+        }
+        EXPECT_LT(glm::length(Position(car) - rest), 0.05f) << fX;
     }
-    EXPECT_LT(glm::length(Position(car) - rest), 0.05f);
 }
 
 TEST_F(PhysicsWheelTest, ADamperFarStifferThanTheStepSettlesTheCarInsteadOfThrowingItOff)
@@ -233,16 +235,23 @@ TEST_F(PhysicsWheelTest, ABrakedCarStaysOnASlopeAndAnUnbrakedOneRollsDown)
     const float top[3] = {0, 0, 300}, half[3] = {2000, 1000, 50};
     const float below[3] = {-std::sin(fGrade) * 50.0f, 0, top[2] - std::cos(fGrade) * 50.0f};
     m_world.AddStaticBox(below, half, Pitch(fGrade));
-    for (const float fBrake : {1000.0f, 0.0f}) {
-        SCOPED_TRACE(fBrake);
-        const float fX = fBrake > 0 ? -400.0f : 400.0f;
-        vPhysXObject& car = MakeCar(fX, top[2] - fX * std::tan(fGrade), Pitch(fGrade));
-        ForEachWheel(&vPhysXWheelShape::SetBrakeTorque, fBrake);
+    struct Case
+    {
+        float fBrake;
+        size_t iFirstBraked; // the rear wheels are 2 and 3
+        float fX;
+        bool bStays;
+    };
+    for (const Case& c : {Case{1000, 0, -1200, true}, Case{1000, 2, 0, true}, Case{0, 0, 1200, false}}) {
+        SCOPED_TRACE(testing::Message() << c.fBrake << " N m from wheel " << c.iFirstBraked);
+        vPhysXObject& car = MakeCar(c.fX, top[2] - c.fX * std::tan(fGrade), Pitch(fGrade));
+        for (size_t i = c.iFirstBraked; i < m_wheels.size(); ++i)
+            m_wheels[i]->SetBrakeTorque(c.fBrake);
         StepSeconds(2.0f);
         const glm::vec3 start = Position(car);
         StepSeconds(5.0f);
         const float fMoved = glm::length(Position(car) - start);
-        if (fBrake > 0)
+        if (c.bStays)
             EXPECT_LT(fMoved, 0.2f);
         else
             EXPECT_GT(fMoved, 200.0f);
@@ -326,6 +335,27 @@ TEST_F(PhysicsWheelTest, ABrakeStopsASpinningAxleAtZeroAndNeverTurnsItBack)
     pWheel->SetBrakeTorque(1000);
     StepSeconds(1.0f);
     EXPECT_EQ(pWheel->GetAxleSpeed(), 0.0f);
+}
+
+TEST_F(PhysicsWheelTest, BrakesBelowTheTiresGripSlowTheCarAsTheirTorqueSaysAndTheWheelsRollOn)
+{
+    for (const float fBrake : {250.0f, 500.0f}) {
+        vPhysXObject& car = MakeCar(float(m_objects.size()) * 10000.0f);
+        StepSeconds(1.0f);
+        const float fast[3] = {1500, 0, 0};
+        car.GetActor()->SetLinearVelocity(fast);
+        StepSeconds(0.5f); // the axles spin up to the road
+        ForEachWheel(&vPhysXWheelShape::SetBrakeTorque, fBrake);
+        StepSeconds(0.2f);
+        const float fBefore = Velocity(car).x;
+        StepSeconds(0.5f);
+        // Four brakes on 0.4 m wheels stop 1000 kg and four axles of 20 kg at the rim.
+        const float fExpected = 4.0f * fBrake / 0.4f / (kCarMass + 4.0f * 20.0f);
+        EXPECT_NEAR(VUnits::ToMetres(fBefore - Velocity(car).x) / 0.5f, fExpected, 0.05f * fExpected)
+            << fBrake;
+        EXPECT_NEAR(m_wheels[0]->GetAxleSpeed(), Velocity(car).x / kRadius,
+                    0.05f * Velocity(car).x / kRadius);
+    }
 }
 
 TEST_F(PhysicsWheelTest, FullyBrakedWheelsLockAndTheCarSlidesAtTheAsymptoteForce)
@@ -484,12 +514,13 @@ TEST_F(PhysicsWheelTest, TheRayPassesThroughItsOwnBodyAndAnIgnoredPairIsTakenBac
     (void)car, (void)other;
 }
 
-TEST_F(PhysicsWheelTest, ACoupledTrailersWheelsSitOnItsOwnBodyAndRollThroughTheTractor)
+TEST_F(PhysicsWheelTest, ACoupledTrailersWheelsAreItsOwnAndCarryItsBodyUnderTheTractorsOverhang)
 {
     vPhysXObject& bus = MakeCar();
     const std::vector<vPhysXWheelShape*> busWheels = m_wheels;
-    vPhysXObject& trailer = MakeCar(-450.0f);
+    vPhysXObject& trailer = MakeCar(-300.0f); // its front a metre under the bus's rear
     m_world.SetActorPairIgnored(bus.GetActor(), trailer.GetActor(), true);
+    EXPECT_EQ(busWheels[0]->GetActor(), bus.GetActor());
     EXPECT_EQ(m_wheels[0]->GetActor(), trailer.GetActor());
     EXPECT_EQ(trailer.GetActor()->GetWheelShapeCount(), 4);
     EXPECT_EQ(trailer.GetActor()->GetWheelShape(0), m_wheels[0]);
@@ -497,8 +528,30 @@ TEST_F(PhysicsWheelTest, ACoupledTrailersWheelsSitOnItsOwnBodyAndRollThroughTheT
     EXPECT_EQ(trailer.GetActor()->GetWheelShape(-1), nullptr);
     StepSeconds(3.0f);
     EXPECT_NEAR(Z(trailer), Z(bus), 0.5f);
-    EXPECT_GT(Z(bus), kBodyHalfHeight + kRadius);
-    (void)busWheels;
+    EXPECT_NEAR(Position(trailer).x, -300.0f, 0.5f);
+    EXPECT_NEAR(Position(bus).x, 0.0f, 0.5f);
+}
+
+TEST_F(PhysicsWheelTest, WhatAWheelStandsOnIsPushedBackAsHardAsTheWheelPushesTheBody)
+{
+    // A car on a free pallet high in the air: the springs and tires push the two apart, never
+    // the pair, which falls as one.
+    const float palletHalf[3] = {300, 200, 10}, fPalletMass = 500.0f;
+    vPhysXObject& pallet = MakeBox(0, 0, 10000.0f, palletHalf, fPalletMass);
+    vPhysXObject& car = MakeCar(0, 10000.0f); // 9 cm into its springs
+    m_wheels[0]->SetMotorTorque(300.0f);
+    m_world.Step(kStep);
+    vPhysXWheelContact contact;
+    ASSERT_TRUE(m_wheels[0]->GetContact(contact));
+    EXPECT_GT(contact.fContactForce, 1000.0f);
+    const float fSeconds = 0.5f;
+    StepSeconds(fSeconds - kStep);
+    const glm::vec3 momentum = kCarMass * Velocity(car) + fPalletMass * Velocity(pallet);
+    const float fFallen = (kCarMass + fPalletMass) * VUnits::ToCentimetres(kGravity) * fSeconds;
+    EXPECT_NEAR(momentum.z, -fFallen, 0.01f * fFallen);
+    const float fCarAhead = kCarMass * Velocity(car).x;
+    EXPECT_GT(fCarAhead, 1000.0f); // the motor drove it forward off the pallet
+    EXPECT_NEAR(momentum.x, 0.0f, 0.01f * fCarAhead);
 }
 
 TEST_F(PhysicsWheelTest, TheWheelsPoseIsTheMountOnTheBodyWithoutSteerOrRoll)
@@ -589,6 +642,31 @@ TEST_F(PhysicsWheelTest, BadValuesMakeNoWheelOrAreTakenAsNothingAndNeverSpoilThe
         EXPECT_TRUE(std::isfinite(pWheel->GetAxleSpeed()));
     const glm::vec3 at = Position(car);
     EXPECT_TRUE(std::isfinite(at.x) && std::isfinite(at.y) && std::isfinite(at.z));
+}
+
+TEST_F(PhysicsWheelTest, ABrakedCarRidesAlongOnAMovingPlatform)
+{
+    TempDir dir;
+    VSmartPtr<VisModel_cl> pModel = VisModel_cl::LoadModelFile(
+        WriteModel(dir, "platform.model", {BoxMesh("deck", {-600, -300, 0}, {600, 300, 10})}).c_str());
+    vPhysXObject platform(&MakeOwner(0, 0, 0), &m_world);
+    const float scaling[3] = {1, 1, 1};
+    ASSERT_TRUE(platform.CreateKinematicMesh(*pModel, scaling));
+    vPhysXObject& car = MakeCar(0, 10.0f);
+    ForEachWheel(&vPhysXWheelShape::SetBrakeTorque, 1000.0f);
+    StepSeconds(2.0f);
+    const glm::vec3 start = Position(car);
+    float deck[3] = {0, 0, 0};
+    for (int i = 0; i < 120; ++i) { // 60 cm/s for two seconds, after a gentle start
+        deck[0] += std::min(1.0f, float(i) / 30.0f);
+        platform.GetActor()->MoveGlobalPose(deck, VisMatrix3x3());
+        m_world.Step(kStep);
+    }
+    vPhysXWheelContact contact;
+    ASSERT_TRUE(m_wheels[0]->GetContact(contact));
+    EXPECT_NEAR(contact.point[2], 10.0f, 0.1f);
+    EXPECT_NEAR(Position(car).x - start.x, deck[0], 2.0f);
+    EXPECT_NEAR(Velocity(car).x, 60.0f, 2.0f);
 }
 
 TEST_F(PhysicsWheelTest, AKinematicBodyGetsNoWheel)
