@@ -155,7 +155,10 @@ public:
     void Init() override;
     void IgnorePlayerCollision() override;
     void SetPlayerInside(bool bInside) override;
+    // The vehicle base's input (cockpit picking, mirrors, views), then the road vehicle's own.
     void HandleInput() override;
+    // The road vehicle's own: this frame's actions and the cockpit control clicked.
+    void HandleDriverInput();
     // Plays the sound of that type unless it plays already.
     void PlaySound(int iSoundType) override;
     void Reset() override;

@@ -71,6 +71,11 @@ float TowardsZero(float fValue, float fStep)
 void VehicleEntity::HandleInput()
 {
     VehicleBase::HandleInput();
+    HandleDriverInput();
+}
+
+void VehicleEntity::HandleDriverInput()
+{
     if (!m_pVehicleData)
         return;
     const VehicleData& data = *m_pVehicleData;

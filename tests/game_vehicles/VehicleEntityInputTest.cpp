@@ -12,6 +12,7 @@
 #include "game/core/input/LinearAxisControl.h"
 #include "game/gameplay/Variable.h"
 #include "game/ui/InterfaceManager.h"
+#include "game/vehicles/VehicleControlEntity.h"
 #include "game/vehicles/components/VehicleLiftingComponent.h"
 #include "game/vehicles/data/VehicleLiftingData.h"
 
@@ -71,12 +72,20 @@ struct After
     std::optional<uint32_t> lightsSet, lightsClear;
 };
 
+// A cockpit control clicked this frame: its identification, and a left (up) or right click.
+struct Click
+{
+    int control = -1;
+    bool up = true;
+};
+
 struct Case
 {
     const char* name;
     Before before;
     std::vector<int> keys;
     After after;
+    Click click = {};
 };
 
 class VehicleEntityInputTest : public ::testing::Test, public VehicleEntityScene
@@ -134,7 +143,7 @@ protected:
     {
         Drive(vehicle, std::vector<int>(keys));
     }
-    static void Drive(VehicleEntity& vehicle, const std::vector<int>& keys)
+    static void Drive(VehicleEntity& vehicle, const std::vector<int>& keys, const Click& click = {})
     {
         VKeyboard& keyboard = VInputDeviceManager::Instance().GetKeyboard();
         for (int i = 0; i < CAR_ACTIONS; ++i)
@@ -143,7 +152,14 @@ protected:
         for (int iAction : keys)
             keyboard.SetKeyDown(KeyOf(iAction), true);
         Frame();
-        vehicle.HandleInput();
+        if (click.control < 0) {
+            vehicle.HandleInput();
+            return;
+        }
+        // As the vehicle base's picking leaves a click for the road vehicle's own steps.
+        vehicle.m_iCockpitAction = click.control;
+        vehicle.m_bCockpitActionUp = click.up;
+        vehicle.HandleDriverInput();
     }
 
     std::optional<ScriptedKeys> m_keys;
@@ -261,6 +277,33 @@ TEST_F(VehicleEntityInputTest, EachInputStateGivesItsFlagsAnglesAndGear)
          {CAR_HEADLIGHT_DIMMED},
          {.lightsSet = VehicleBase::LIGHT_PARKING,
           .lightsClear = VehicleBase::LIGHT_DIPPED | VehicleBase::LIGHT_HEADLIGHT}},
+        {"the gear lever's click up selects drive",
+         {.automatic = true},
+         {},
+         {.gear = 1, .selector = 1},
+         {VehicleControlEntity::GEAR_SHIFT, true}},
+        {"the gear lever's right click selects reverse",
+         {.automatic = true},
+         {},
+         {.gear = -1, .selector = -1},
+         {VehicleControlEntity::GEAR_SHIFT, false}},
+        {"the drive switch from reverse steps through neutral",
+         {.automatic = true, .gear = -1, .selector = -1},
+         {},
+         {.gear = 1, .selector = 1},
+         {VehicleControlEntity::GEAR_SHIFT2}},
+        {"the drive switch while rolling back faster than 2 m/s stays in neutral",
+         {.automatic = true, .speed = -3.0f},
+         {},
+         {.gear = 0, .selector = 0},
+         {VehicleControlEntity::GEAR_SHIFT2}},
+        {"the reverse switch while rolling forwards stays in neutral",
+         {.automatic = true, .gear = 1, .selector = 1, .speed = 3.0f},
+         {},
+         {.selector = 0},
+         {VehicleControlEntity::GEAR_SHIFT0}},
+        {"the parking brake's switch", {}, {}, {.flagsSet = PARKING}, {VehicleControlEntity::PARKING_BRAKE}},
+        {"the hazard lights' switch", {}, {}, {.indicator = 2}, {VehicleControlEntity::HAZARDLIGHTS}},
         {"light switch off",
          {.lightSwitch = -1, .lights = VehicleBase::LIGHT_PARKING},
          {CAR_HEADLIGHT_DIMMED},
@@ -269,7 +312,7 @@ TEST_F(VehicleEntityInputTest, EachInputStateGivesItsFlagsAnglesAndGear)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         VehicleEntity& vehicle = Vehicle(c.before);
-        Drive(vehicle, c.keys);
+        Drive(vehicle, c.keys, c.click);
         const After& a = c.after;
         if (a.flagsSet)
             EXPECT_EQ(vehicle.m_iControlFlags & *a.flagsSet, *a.flagsSet);
