@@ -606,10 +606,13 @@ void VisModelLoader_cl::SplitRestTransforms()
         glm::vec3 scale(glm::length(axes[0]), glm::length(axes[1]), glm::length(axes[2]));
         if (glm::determinant(axes) < 0)
             scale.x = -scale.x;
-        for (int c = 0; c < 3; ++c)
-            if (scale[c] != 0.0f)
-                axes[c] /= scale[c];
-        node.rest = {glm::vec3(node.local[3]), glm::normalize(glm::quat_cast(axes)), scale};
+        const bool bFlat = scale.x == 0.0f || scale.y == 0.0f || scale.z == 0.0f;
+        for (int c = 0; c < 3 && !bFlat; ++c)
+            axes[c] /= scale[c];
+        // A node scaled flat has no rotation to find; it keeps none.
+        const glm::quat rotation =
+            bFlat ? glm::quat(1.0f, 0.0f, 0.0f, 0.0f) : glm::normalize(glm::quat_cast(axes));
+        node.rest = {glm::vec3(node.local[3]), rotation, scale};
     }
 }
 

@@ -143,6 +143,23 @@ TEST_F(ModelAnimationTest, StepKeysHoldUntilTheNextKeyAndTimesBeyondTheKeysHoldT
         EXPECT_NEAR(Origin(PoseAt(*pModel, "step", c.time)[2]).z, c.height, 1e-3f) << c.time;
 }
 
+TEST_F(ModelAnimationTest, ANodeScaledFlatIsPosedWithFiniteTransforms)
+{
+    GltfDocument doc = Door();
+    doc["nodes"][2]["scale"] = {0, 0, 0};
+    const int times = doc.AddAccessor(std::vector<float>{0.0f, 1.0f}, kFloat, "SCALAR");
+    const int moves = doc.AddAccessor(std::vector<glm::vec3>{{0, 0, 0}, {0, 1, 0}}, kFloat, "VEC3");
+    doc.Add("animations",
+            {{"name", "lift"},
+             {"samplers", {{{"input", times}, {"output", moves}}}},
+             {"channels", {{{"sampler", 0}, {"target", {{"node", 2}, {"path", "translation"}}}}}}});
+    VisModel_cl* pModel = Load("Flat.model", doc.Json());
+    for (const glm::mat4& world : PoseAt(*pModel, "lift", 0.5f))
+        for (int c = 0; c < 4; ++c)
+            for (int r = 0; r < 4; ++r)
+                EXPECT_TRUE(std::isfinite(world[c][r]));
+}
+
 TEST_F(ModelAnimationTest, ABadAnimationIsLeftOutWithAWarningAndTheModelStillLoads)
 {
     const struct
@@ -165,12 +182,18 @@ TEST_F(ModelAnimationTest, ABadAnimationIsLeftOutWithAWarningAndTheModelStillLoa
         {"fewer values than times", [](GltfDocument& d) { d["accessors"][3]["count"] = 1; }},
         {"truncated keys", [](GltfDocument& d) { d["accessors"][2]["count"] = 400; }},
         {"times running back", [](GltfDocument& d) { d["animations"][0]["samplers"][0]["input"] = 6; }},
+        {"a turn that is not a number",
+         [](GltfDocument& d) { d["animations"][0]["samplers"][0]["output"] = 7; }},
+        {"a turn of length 0", [](GltfDocument& d) { d["animations"][0]["samplers"][0]["output"] = 8; }},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         GltfDocument doc = Door();
         // Accessor 6: times 1.5 then 0, for the case that runs back.
         doc.AddAccessor(std::vector<float>{1.5f, 0.0f}, kFloat, "SCALAR");
+        // Accessors 7 and 8: turns for the open keys, one not a number, one of length 0.
+        doc.AddAccessor(std::vector<glm::vec4>{{0, 0, 0, 1}, {0, std::nanf(""), 0, 1}}, kFloat, "VEC4");
+        doc.AddAccessor(std::vector<glm::vec4>{{0, 0, 0, 1}, {0, 0, 0, 0}}, kFloat, "VEC4");
         c.spoil(doc);
         VisModel_cl::PurgeUnusedModels();
         m_log.Clear();

@@ -25,7 +25,7 @@ constexpr uint32_t BOX_OUT_OF_THE_WAY =
 constexpr float HALF_OPEN = 0.5f;
 constexpr float COUNTS_AS_OPEN = 0.8f;
 constexpr float COUNTS_AS_CLOSED = 0.2f;
-// The box is the model's, only a fifth as thick: a swinging leaf must not push the body.
+// The box is as wide and high as the door's model and a fifth as thick.
 constexpr float BOX_THICKNESS_SHARE = 0.1f;
 
 constexpr int CAR_FRONT_DOORS = 14, CAR_BACK_DOORS = 15;
