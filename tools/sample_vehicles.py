@@ -53,3 +53,106 @@ def door_height(name):
 
 def door_model(name):
     return f"Models/Vehicles/Doors/Door{door_height(name):g}.model"
+
+# How the road vehicles drive: the values of their definition files that the driving program
+# (tools/driving) measures, by element and attribute. Torques are newton metres per wheel (the
+# torque curve's values are shared among the tires twice over, as the engine step does), brake
+# values newton metres on each braking wheel (every tire's maxBrakeForce is 1), springs newtons
+# per metre and dampers newton seconds per metre at the wheel's centre, before the wheel's
+# (radius + travel) / travel; a springBias of 0 lets the spring push over the whole travel.
+def tire_tuning(travel, spring, damper, inverse_mass, grip, side_grip):
+    return {
+        "inverseMass": inverse_mass, "suspension": travel, "springRestitution": spring,
+        "springDamping": damper, "springBias": 0, "maxBrakeForce": 1,
+        "longitudalForceExtremumSlip": 0.1, "longitudalForceExtremumValue": 1,
+        "longitudalForceAsymptoteSlip": 0.8, "longitudalForceAsymptoteValue": 0.7,
+        "longitudalForceStiffnessFactor": grip,
+        "lateralForceExtremumSlip": 0.12, "lateralForceExtremumValue": 1,
+        "lateralForceAsymptoteSlip": 0.6, "lateralForceAsymptoteValue": 0.75,
+        "lateralForceStiffnessFactor": side_grip,
+    }
+
+
+BUS_TIRE = tire_tuning(15, 76000, 5100, 0.02, 0.85, 0.8)
+CAR_TIRE = tire_tuning(18, 20600, 1400, 0.07, 1.0, 0.95)
+BUS_BRAKE = {"maxBrake": 15000, "maxHandBrake": 15000, "retarderBrake": 2500}
+BUS_STEERING = {"maxSteerAngle": 50}
+BUS_ENGINE = {
+    "general": {"acceleration": 1.5, "maxTorque": 5000},
+    "gears": {"forwardGears": "3.4,2.35,1.65,1.0"},
+    "motor": {"minRpmToGearDown": "900,900,900,900", "maxRpmToGearUp": "1900,1900,1900,1900",
+              "minRpm": 600, "maxRpm": 2300, "differentialRatio": 4.7,
+              "torqueCurve1": "1200,4000", "torqueCurve2": "2300,3600"},
+}
+
+
+def bus(mass, max_speed):
+    tuning = {"tire": BUS_TIRE, "brake": BUS_BRAKE, "steering": BUS_STEERING,
+              "mass": {"mass": mass}, **BUS_ENGINE}
+    tuning["general"] = {**BUS_ENGINE["general"], "maxSpeed": max_speed}
+    return tuning
+
+
+TUNING = {
+    "Vehicles/Cars/CityBus.xml": bus(12500, 80),
+    "Vehicles/Cars/TrolleyBus.xml": bus(13000, 65),
+    "Vehicles/Cars/ArticulatedBus.xml": bus(12500, 75),
+    "Vehicles/Cars/ArticulatedBus_Trailer.xml": {"tire": BUS_TIRE, "mass": {"mass": 6500}},
+    "Vehicles/Cars/Pickup.xml": {
+        "tire": CAR_TIRE,
+        "general": {"maxSpeed": 160, "acceleration": 1.5, "maxTorque": 600},
+        "gears": {"forwardGears": "3.8,2.2,1.5,1.1,0.85"},
+        "motor": {"minRpmToGearDown": "1800,1800,1800,1800,1800",
+                  "maxRpmToGearUp": "5000,5000,5000,5000,5000", "minRpm": 800, "maxRpm": 5500,
+                  "differentialRatio": 3.7, "torqueCurve1": "2000,640", "torqueCurve2": "5000,520"},
+        "brake": {"maxBrake": 1800, "maxHandBrake": 1800, "retarderBrake": 0},
+        "steering": {"maxSteerAngle": 42},
+        "mass": {"mass": 2100},
+    },
+    # The AI drives its motor torque up to maxTorque on each driven wheel.
+    "AI_Vehicles/Cars/Sedan.xml": {
+        "tire": CAR_TIRE,
+        "general": {"maxTorque": 250},
+        "brake": {"maxBrake": 800, "maxHandBrake": 1000},
+        "mass": {"mass": 1300},
+    },
+}
+
+
+def format_value(value):
+    if isinstance(value, float):
+        return f"{value:g}"
+    return str(value)
+
+
+def tuned(text, tuning):
+    """The definition text with the tuned attributes of every element of each tag that has them."""
+    import re
+
+    def retune(match, attributes):
+        element = match.group(0)
+        for name, value in attributes.items():
+            element = re.sub(rf'(\s{name}=")[^"]*(")', lambda m: m.group(1) + format_value(value) + m.group(2),
+                             element)
+        return element
+
+    for tag, attributes in tuning.items():
+        text = re.sub(rf"<{tag}\s[^>]*>", lambda m, a=attributes: retune(m, a), text)
+    return text
+
+
+def main(args):
+    import os
+    from generated_files import run
+
+    prefabs = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "data", "Prefabs")
+    files = {}
+    for name, tuning in TUNING.items():
+        with open(os.path.join(prefabs, name), encoding="utf-8") as f:
+            files["Prefabs/" + name] = tuned(f.read(), tuning).encode("utf-8")
+    return run(files, "tools/sample_vehicles.py", args)
+
+
+if __name__ == "__main__":
+    import sys
+    sys.exit(main(sys.argv[1:]))

@@ -27,7 +27,8 @@ constexpr float kStaticSpeed = 0.5f;
 constexpr float kHeldSpeed = 0.1f;
 // An axle without an inverse mass is taken as very heavy (1/kg), never as infinitely heavy.
 constexpr float kMinInverseMass = 1e-4f;
-// What a ray leaving the world or a cast straight along the ground gives: no rolling direction.
+// Below this a direction has nothing to speak of: a normal facing away from the mount, a wheel
+// rolling straight into the ground.
 constexpr float kMinDirection = 1e-6f;
 
 constexpr uint32_t kNotUnderWheels = vPhysXActor::SHAPE_DISABLE_RAYCAST |
@@ -194,7 +195,8 @@ void PhysicsWheel::BeginStep(float fStep)
         return;
     }
     m_arm = m_point - m_body.getCenterOfMassPosition();
-    m_fLoad = SpringLoad(MountPose().getBasis().getColumn(1), fStep);
+    m_up = MountPose().getBasis().getColumn(1);
+    m_fLoad = SpringLoad(fStep);
 }
 
 bool PhysicsWheel::Probe()
@@ -225,15 +227,15 @@ bool PhysicsWheel::Probe()
     return true;
 }
 
-float PhysicsWheel::SpringLoad(const btVector3& up, float fStep) const
+float PhysicsWheel::SpringLoad(float fStep) const
 {
     const float fCompression = m_desc.fSuspensionTravel + m_desc.fRadius - m_fDistance;
-    const float fCompressionSpeed = -GroundSpeedAlong(up, false);
+    const float fCompressionSpeed = -GroundSpeedAlong(m_up, false);
     const float fSpring =
         std::max(0.0f, m_desc.fSpring * (fCompression - m_desc.fTargetValue * m_desc.fSuspensionTravel));
     // A damper stronger than the step can follow would throw the body back: it never does more
     // than stop the compression within the step.
-    const float fMostDamping = std::abs(fCompressionSpeed) / (BodyInverseMassAlong(m_normal) * fStep);
+    const float fMostDamping = std::abs(fCompressionSpeed) / (BodyInverseMassAlong(m_up) * fStep);
     const float fDamping = std::clamp(m_desc.fDamper * fCompressionSpeed, -fMostDamping, fMostDamping);
     return std::max(0.0f, fSpring + fDamping);
 }
@@ -242,7 +244,9 @@ void PhysicsWheel::PushOnSpring()
 {
     if (!m_bContact)
         return;
-    const btVector3 impulse = m_normal * (m_fLoad * m_fStep);
+    // Along the strut, not the ray's normal: a normal a hair off the vertical would push a car
+    // standing on level ground away.
+    const btVector3 impulse = m_up * (m_fLoad * m_fStep);
     m_body.applyImpulse(impulse, m_arm);
     if (m_pGround)
         m_pGround->applyImpulse(-impulse, m_point - m_pGround->getCenterOfMassPosition());

@@ -72,7 +72,7 @@ private:
 
     btTransform MountPose() const;
     bool Probe();
-    float SpringLoad(const btVector3& up, float fStep) const;
+    float SpringLoad(float fStep) const;
     void PrepareDirection(GripState& grip, const btVector3& direction, float fRollArm) const;
     // The contact's speed over the ground, with what gravity and the body's forces add this step
     // unless told not to.
@@ -98,6 +98,7 @@ private:
     bool m_bContact = false;
     btVector3 m_point{0, 0, 0};
     btVector3 m_normal{0, 0, 1};
+    btVector3 m_up{0, 0, 1};  // the suspension's axis
     float m_fDistance = 0.0f; // along the ray, from the mount
     float m_fLoad = 0.0f;     // the spring's push, newtons
     btRigidBody* m_pGround = nullptr;

@@ -53,7 +53,7 @@ struct vPhysXWheelContact
 {
     float point[3] = {0, 0, 0}; // where the ray met the ground, world units
     float normal[3] = {0, 0, 1};
-    float fContactForce = 0.0f; // the suspension's push along the normal, newtons
+    float fContactForce = 0.0f; // the suspension's push along its axis, newtons
 };
 
 class vPhysXWheelShape

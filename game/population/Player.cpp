@@ -40,6 +40,12 @@ Player::~Player()
         VisEntityManager::Instance().RemoveEntity(m_pCharacter);
 }
 
+void Player::Update()
+{
+    if (m_pVehicle)
+        m_pVehicle->HandleInput();
+}
+
 void Player::SetVehicle(VehicleBase* pVehicle)
 {
     if (pVehicle) {

@@ -24,7 +24,8 @@ public:
     Player(const Player&) = delete;
     Player& operator=(const Player&) = delete;
 
-    void Update() {}
+    // The per-frame player step: the driven vehicle handles the driver's input.
+    void Update();
 
     // With a vehicle he enters it; with none he leaves the one he drives (nothing when on foot).
     void SetVehicle(VehicleBase* pVehicle);

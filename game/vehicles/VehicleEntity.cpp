@@ -11,12 +11,11 @@
 #include "game/population/PathManager.h"
 #include "game/population/SectorManager.h"
 #include "game/population/VehicleAIController.h"
+#include "game/vehicles/VehicleUnits.h"
 #include "game/vehicles/components/VehicleComponent.h"
 #include "game/vehicles/components/VehicleDoorComponent.h"
 #include "game/vehicles/data/VehicleData.h"
 #include "game/vehicles/route/RouteSystem.h"
-
-#include <glm/gtc/constants.hpp>
 
 #include <algorithm>
 #include <cmath>
@@ -28,8 +27,6 @@ namespace {
 
 // Engine units are centimetres; slower than this counts as standing.
 constexpr float STANDING_VELOCITY = 0.5f;
-constexpr float METRES_PER_UNIT = 0.01f;
-constexpr float KMH_TO_MS = 0.2777778f;
 constexpr const char* CATEGORY_CAR = "CAR";
 constexpr const char* TROLLEY_LINE = "TrolleyBus";
 // The AI's doors: open while it halts at a bus stop slower than this (the speed it was last
@@ -107,6 +104,8 @@ void VehicleEntity::DeInitFunction()
     m_pOwnedAIController.reset();
     m_pAIController = nullptr;
     m_pWipers = {nullptr, nullptr};
+    // The wheel shapes go with the actor below.
+    m_Wheels.clear();
     ReleaseSounds();
     PhysXDynamicEntity::DeInitFunction();
     WeatherManager::Instance().RemoveRainExclusion(this);
@@ -222,7 +221,6 @@ void VehicleEntity::StepMotion()
         if (!m_bPlayerInside && !m_bPlayerOwned)
             DriveByAI();
     }
-    m_iWheelCount = 0;
     UpdateWheels();
     UpdateSteeringWheel();
     if (m_bPlayerOwned)
@@ -265,7 +263,7 @@ void VehicleEntity::DriveByAI()
     LookUpWipers();
     float direction[3];
     GetDirection(direction);
-    controller.Update(GetPosition(), m_fSpeed, m_pVehicleData->maxSpeed * KMH_TO_MS, direction);
+    controller.Update(GetPosition(), m_fSpeed, m_pVehicleData->maxSpeed * VehicleUnits::KMH_TO_MS, direction);
     ApplyAIOutputs();
 }
 
@@ -291,7 +289,7 @@ void VehicleEntity::ApplyAIOutputs()
     m_fMotorTorque += data.acceleration * fTorqueLimit * dt;
     m_fMotorTorque = std::min(std::max(m_fMotorTorque, -fTorqueLimit), fTorqueLimit);
 
-    const float fMaxSteer = data.maxSteerAngle * glm::two_pi<float>() / 360.0f;
+    const float fMaxSteer = data.maxSteerAngle * VehicleUnits::DEGREES_TO_RADIANS;
     m_fSteerAngle =
         std::clamp(pController->m_fSteering + data.steeringTime * fMaxSteer * dt, -fMaxSteer, fMaxSteer);
 
@@ -361,5 +359,5 @@ float VehicleEntity::GetForwardVelocity() const
 float VehicleEntity::GetSpeed() const
 {
     const float fVelocity = GetForwardVelocity();
-    return std::abs(fVelocity) < STANDING_VELOCITY ? 0.0f : fVelocity * METRES_PER_UNIT;
+    return std::abs(fVelocity) < STANDING_VELOCITY ? 0.0f : fVelocity * VehicleUnits::METRES_PER_UNIT;
 }

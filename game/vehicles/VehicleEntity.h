@@ -7,17 +7,21 @@
 #include "engine/base/VRefCounter.h"
 #include "game/vehicles/PhysXDynamicEntity.h"
 #include "game/vehicles/VehicleBase.h"
+#include "game/vehicles/WheelShapeData.h"
 
 #include <array>
 #include <cstdint>
 #include <map>
 #include <memory>
+#include <vector>
 
 class Variable;
 class VehicleAIController;
 class VehicleComponent;
 class VehicleData;
 class VSoundObject;
+class vPhysXActor;
+struct VehicleTireData;
 
 // The road vehicle's fields with their construction values.
 struct VehicleEntityState
@@ -85,8 +89,55 @@ public:
     using VehicleBase::Init;
 
     static constexpr int SOUND_COUNT = 36;
-    static constexpr int SOUND_ENTER = 29;
-    static constexpr int SOUND_LEAVE = 30;
+    // The sound types by slot of the definition's sound table.
+    enum SoundType
+    {
+        SOUND_MOTOR_ON = 1,
+        SOUND_MOTOR_OFF = 2,
+        SOUND_MOTOR = 3,
+        SOUND_MOTOR_BRAKE = 14,
+        SOUND_BACKWARD = 20,
+        SOUND_PUSH_GEAR = 21,
+        SOUND_HORN = 23,
+        SOUND_MOTOR_EMPTY_TANK = 28,
+        SOUND_ENTER = 29,
+        SOUND_LEAVE = 30,
+        SOUND_VOLTAGE_ON = 31,
+        SOUND_VOLTAGE_OFF = 32,
+        SOUND_HANDBRAKE_ON = 34,
+        SOUND_HANDBRAKE_OFF = 35,
+    };
+    // The car input group's actions the road vehicle handles, by index.
+    enum CarAction
+    {
+        CAR_TOGGLE_MOTOR = 0,
+        CAR_TOGGLE_VOLTAGE = 1,
+        CAR_THROTTLE = 2,
+        CAR_BRAKE = 3,
+        CAR_STEER_LEFT = 4,
+        CAR_STEER_RIGHT = 5,
+        CAR_HANDBRAKE = 6,
+        CAR_BUS_STOP_BRAKE = 7,
+        CAR_RETARDER_BRAKE = 8,
+        CAR_KICKDOWN = 9,
+        CAR_GEAR_UP = 10,
+        CAR_GEAR_DOWN = 11,
+        CAR_INDICATE_LEFT = 16,
+        CAR_INDICATE_RIGHT = 17,
+        CAR_HEADLIGHT = 18,
+        CAR_HEADLIGHT_DIMMED = 19,
+        CAR_DRIVERS_LIGHT = 20,
+        CAR_PASSENGERS_LIGHT = 21,
+        CAR_HAZARD_LIGHTS = 22,
+        CAR_HORN = 24,
+        CAR_VENTILATION = 25,
+    };
+    // m_iSoundState
+    static constexpr int SOUND_STATE_ACCELERATING = 0x1;
+    static constexpr int SOUND_STATE_BRAKE_PEDAL = 0x2;
+    static constexpr int SOUND_STATE_BRAKING = 0x4;
+    static constexpr int SOUND_STATE_MOTOR_BRAKE_PLAYED = 0x8;
+    static constexpr int SOUND_STATE_VENTILATION = 0x10;
     // Of the model's collision box: the inner box of every vehicle but a "CAR", which the
     // player's character does not hit, and the height of a non-transport vehicle's body.
     static constexpr float INNER_BOX_HALF_EXTENTS[3] = {0.4f, 0.4f, 0.37f};
@@ -104,6 +155,12 @@ public:
     void Init() override;
     void IgnorePlayerCollision() override;
     void SetPlayerInside(bool bInside) override;
+    // The vehicle base's input (cockpit picking, mirrors, views), then the road vehicle's own.
+    void HandleInput() override;
+    // The road vehicle's own: this frame's actions and the cockpit control clicked.
+    void HandleDriverInput();
+    // Plays the sound of that type unless it plays already.
+    void PlaySound(int iSoundType) override;
     void Reset() override;
     void SwitchOffComponents() override;
     void ShowSoundDebug() override;
@@ -120,6 +177,28 @@ public:
     VehicleAIController* GetAIController() const { return m_pOwnedAIController.get(); }
     // The stop-request lamp; opening a door switches it off.
     void SetStopRequest(bool bOn) { m_bStopRequest = bOn; }
+
+    // Wheels: made at set-up from the tires whose objects the model has; the trailer makes its
+    // own on its actor with the bus as their owner.
+    void CreateWheels();
+    static void CreateWheelShape(const VehicleTireData& tire, const float position[3], vPhysXActor& actor,
+                                 VehicleEntity& owner, VisObject3D_cl* pWheelObject,
+                                 std::unique_ptr<WheelShapeData> pRecord);
+    void UpdateWheels();
+    // True while the wheel touches something.
+    bool UpdateWheel(WheelShapeData& wheel, const VisMatrix3x3& baseRotation);
+
+    // Engine and gearbox of a player-owned vehicle.
+    void BuildTorqueCurve();
+    float EvaluateTorqueCurve(float fRpm) const;
+    void UpdateEngine();
+    void GearUp();
+    void GearDown();
+    void SelectorUp();
+    void SelectorDown();
+    void UpdateSteeringWheel();
+
+    std::vector<std::unique_ptr<WheelShapeData>> m_Wheels;
 
     std::array<VSmartPtr<VSoundObject>, SOUND_COUNT> m_pSounds;
     VSmartPtr<VSoundObject> m_pAccelSound;
@@ -140,19 +219,49 @@ private:
     void LookUpWipers();
     void OperateDoorsByAI(const VehicleAIController& controller);
 
+    // Wheels, engine and gearbox.
+    void ShiftAutomatically(const VehicleData& data);
+    void ShowSelector();
+    float SteeringWheelAngle() const;
+    void CancelIndicator(float fAngle);
+    void DriveWheel(WheelShapeData& wheel);
+    // How far the lifting component has raised the body; 0 without one.
+    float LiftValue() const;
+
+    // The driver's input, in the order it is handled.
+    bool IsEngineRunning() const;
+    void TogglePower();
+    void ToggleEngine();
+    void HandleThrottle();
+    bool IsHeldByLift() const;
+    void CutThrottle();
+    float HandleBrakePedal(const VehicleData& data);
+    void HandleSteering(const VehicleData& data);
+    void HandleGears();
+    void MoveSelectorByClick();
+    void HandleParkingBrakes(const VehicleData& data);
+    void HandleRetarder(const VehicleData& data);
+    void HandleIndicators();
+    void HandleLights(const VehicleData& data);
+    void ToggleCabinLights();
+    void SetLight(uint32_t iLight, bool bOn);
+    void TurnLightSwitch();
+    void ToggleVentilation();
+
+    // The sound of a type, when the vehicle has one: from its start, or stopped.
+    void RestartSound(int iSoundType);
+    void StopSound(int iSoundType);
+
     // Steps whose behaviour comes with the wheels, consumption, sounds, articulation and
     // collision handling; they are called in their place and do nothing yet.
     void CreateArticulation() {}
-    void CreateWheels() {}
-    void BuildTorqueCurve() {}
     void InitSounds() {}
+    void StartAccelerationSound() {}
+    void ResetToRoad() {}
     void InitGameVariables() {}
     void SetInstrumentLighting(bool) {}
     void InstallDirtShaders() {}
     void UpdateConsumption() {}
-    void UpdateWheels() {}
-    void UpdateSteeringWheel() {}
-    void UpdateEngine() {}
     void UpdateNeedles() {}
     void UpdateSounds() {}
 

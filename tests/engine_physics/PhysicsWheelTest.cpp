@@ -132,18 +132,20 @@ TEST_F(PhysicsWheelTest, ACarRestsOnItsSpringsAtTheHeightItsWeightGivesWithItsWe
     }
 }
 
-TEST_F(PhysicsWheelTest, ACarAtRestOnItsWheelsReadsNoVelocityAndDoesNotJitter)
+TEST_F(PhysicsWheelTest, ACarAtRestOnItsWheelsReadsNoVelocityAndDoesNotJitterWhereverItStands)
 {
-    vPhysXObject& car = MakeCar();
-    StepSeconds(3.0f);
-    const glm::vec3 rest = Position(car);
-    for (int i = 0; i < 120; ++i) {
-        m_world.Step(kStep);
-        ASSERT_LT(glm::length(Velocity(car)), 0.1f)
-            << "step " << i << " " << Velocity(car).x << " " << Velocity(car).y << " " << Velocity(car).z;
-        ASSERT_LT(std::abs(m_wheels[0]->GetAxleSpeed()), 1e-3f) << "step " << i;
+    // Away from the origin the ground box's normals come back a hair off the vertical.
+    for (const float fX : {0.0f, -3300.0f, 12345.0f}) {
+        vPhysXObject& car = MakeCar(fX);
+        StepSeconds(3.0f);
+        const glm::vec3 rest = Position(car);
+        for (int i = 0; i < 120; ++i) {
+            m_world.Step(kStep);
+            ASSERT_LT(glm::length(Velocity(car)), 0.1f) << fX << ", step " << i;
+            ASSERT_LT(std::abs(m_wheels[0]->GetAxleSpeed()), 1e-3f) << fX << ", step " << i;
+        }
+        EXPECT_LT(glm::length(Position(car) - rest), 0.05f) << fX;
     }
-    EXPECT_LT(glm::length(Position(car) - rest), 0.05f);
 }
 
 TEST_F(PhysicsWheelTest, ADamperFarStifferThanTheStepSettlesTheCarInsteadOfThrowingItOff)
@@ -512,12 +514,13 @@ TEST_F(PhysicsWheelTest, TheRayPassesThroughItsOwnBodyAndAnIgnoredPairIsTakenBac
     (void)car, (void)other;
 }
 
-TEST_F(PhysicsWheelTest, ACoupledTrailersWheelsSitOnItsOwnBodyAndRollThroughTheTractor)
+TEST_F(PhysicsWheelTest, ACoupledTrailersWheelsAreItsOwnAndCarryItsBodyUnderTheTractorsOverhang)
 {
     vPhysXObject& bus = MakeCar();
     const std::vector<vPhysXWheelShape*> busWheels = m_wheels;
-    vPhysXObject& trailer = MakeCar(-450.0f);
+    vPhysXObject& trailer = MakeCar(-300.0f); // its front a metre under the bus's rear
     m_world.SetActorPairIgnored(bus.GetActor(), trailer.GetActor(), true);
+    EXPECT_EQ(busWheels[0]->GetActor(), bus.GetActor());
     EXPECT_EQ(m_wheels[0]->GetActor(), trailer.GetActor());
     EXPECT_EQ(trailer.GetActor()->GetWheelShapeCount(), 4);
     EXPECT_EQ(trailer.GetActor()->GetWheelShape(0), m_wheels[0]);
@@ -525,8 +528,8 @@ TEST_F(PhysicsWheelTest, ACoupledTrailersWheelsSitOnItsOwnBodyAndRollThroughTheT
     EXPECT_EQ(trailer.GetActor()->GetWheelShape(-1), nullptr);
     StepSeconds(3.0f);
     EXPECT_NEAR(Z(trailer), Z(bus), 0.5f);
-    EXPECT_GT(Z(bus), kBodyHalfHeight + kRadius);
-    (void)busWheels;
+    EXPECT_NEAR(Position(trailer).x, -300.0f, 0.5f);
+    EXPECT_NEAR(Position(bus).x, 0.0f, 0.5f);
 }
 
 TEST_F(PhysicsWheelTest, WhatAWheelStandsOnIsPushedBackAsHardAsTheWheelPushesTheBody)
@@ -639,6 +642,31 @@ TEST_F(PhysicsWheelTest, BadValuesMakeNoWheelOrAreTakenAsNothingAndNeverSpoilThe
         EXPECT_TRUE(std::isfinite(pWheel->GetAxleSpeed()));
     const glm::vec3 at = Position(car);
     EXPECT_TRUE(std::isfinite(at.x) && std::isfinite(at.y) && std::isfinite(at.z));
+}
+
+TEST_F(PhysicsWheelTest, ABrakedCarRidesAlongOnAMovingPlatform)
+{
+    TempDir dir;
+    VSmartPtr<VisModel_cl> pModel = VisModel_cl::LoadModelFile(
+        WriteModel(dir, "platform.model", {BoxMesh("deck", {-600, -300, 0}, {600, 300, 10})}).c_str());
+    vPhysXObject platform(&MakeOwner(0, 0, 0), &m_world);
+    const float scaling[3] = {1, 1, 1};
+    ASSERT_TRUE(platform.CreateKinematicMesh(*pModel, scaling));
+    vPhysXObject& car = MakeCar(0, 10.0f);
+    ForEachWheel(&vPhysXWheelShape::SetBrakeTorque, 1000.0f);
+    StepSeconds(2.0f);
+    const glm::vec3 start = Position(car);
+    float deck[3] = {0, 0, 0};
+    for (int i = 0; i < 120; ++i) { // 60 cm/s for two seconds, after a gentle start
+        deck[0] += std::min(1.0f, float(i) / 30.0f);
+        platform.GetActor()->MoveGlobalPose(deck, VisMatrix3x3());
+        m_world.Step(kStep);
+    }
+    vPhysXWheelContact contact;
+    ASSERT_TRUE(m_wheels[0]->GetContact(contact));
+    EXPECT_NEAR(contact.point[2], 10.0f, 0.1f);
+    EXPECT_NEAR(Position(car).x - start.x, deck[0], 2.0f);
+    EXPECT_NEAR(Velocity(car).x, 60.0f, 2.0f);
 }
 
 TEST_F(PhysicsWheelTest, AKinematicBodyGetsNoWheel)

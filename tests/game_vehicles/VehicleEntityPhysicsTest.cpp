@@ -182,7 +182,8 @@ TEST_F(VehicleEntityPhysicsTest,
     pVehicle->ThinkFunction();
 }
 
-// The sample city bus from its prefab and definition, dropped from just above the ground.
+// The sample city bus from its prefab and definition, dropped from just above the ground onto its
+// wheels.
 TEST_F(VehicleEntityPhysicsTest, TheSampleCityBusSettlesOnTheGroundAndStays)
 {
     VehicleData bus("Prefabs\\Vehicles\\Cars\\CityBus.xml");
@@ -196,8 +197,10 @@ TEST_F(VehicleEntityPhysicsTest, TheSampleCityBusSettlesOnTheGroundAndStays)
     const float fSettled = pBus->GetPosition()[2];
     RunFrames(120);
     EXPECT_NEAR(pBus->GetPosition()[2], fSettled, 0.5f);
-    EXPECT_GT(fSettled, -40.0f); // on its body above the wheels: down by the clearance at most
-    EXPECT_LT(fSettled, 5.0f);
+    // On its four wheels' springs: raised by what of their travel its weight leaves uncompressed.
+    EXPECT_EQ(pBus->m_Wheels.size(), 4u);
+    EXPECT_GT(fSettled, 0.0f);
+    EXPECT_LT(fSettled, bus.tires[0].suspension);
     EXPECT_FLOAT_EQ(pBus->m_fSpeed, 0.0f);
     EXPECT_FLOAT_EQ(pBus->GetSpeed(), 0.0f);
     EXPECT_EQ(pBus->GetActor()->GetShapeCount(), 4); // the hull, the inner box and the two doors' boxes

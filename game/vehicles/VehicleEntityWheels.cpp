@@ -1,0 +1,292 @@
+// The road vehicle's wheels: physics wheel shapes made from the definition's tires, driven,
+// braked and steered every frame, with the visible wheels placed on them.
+#include "game/vehicles/VehicleEntity.h"
+
+#include "engine/core/VisBaseEntity_cl.h"
+#include "engine/physics/vPhysXActor.h"
+#include "engine/physics/vPhysXModule.h"
+#include "engine/physics/vPhysXWheelShape.h"
+#include "game/vehicles/VehicleUnits.h"
+#include "game/vehicles/components/VehicleComponent.h"
+#include "game/vehicles/components/VehicleLiftingComponent.h"
+#include "game/vehicles/data/VehicleComponentData.h"
+#include "game/vehicles/data/VehicleData.h"
+
+#include <cmath>
+
+namespace {
+
+constexpr float FULL_TURN = 6.2831853f;
+// Below this the wheels count as standing still.
+constexpr float STANDING_WHEEL_RPM = 0.1f;
+// A contact pushing less than this leaves the visible wheel hanging on its spring.
+constexpr float GROUND_CONTACT_FORCE = 1000.0f;
+// The wheel objects stay out of the views that draw with this bit of the visible bitmask.
+constexpr uint32_t VISIBLE_WHEEL_BIT = 0x4;
+// The engine brakes a coasting vehicle with the brakes' share over five times the gear.
+constexpr float ENGINE_BRAKE_DIVISOR = 5.0f;
+// The body's first two children (the body and its inner box) never touch its own wheels.
+constexpr int BODY_SHAPES_IGNORED = 2;
+
+struct TireFlag
+{
+    int iTire, iWheel;
+};
+constexpr TireFlag TIRE_FLAGS[] = {
+    {VehicleTireData::FLAG_BRAKE, WheelShapeData::FLAG_BRAKE},
+    {VehicleTireData::FLAG_STEER, WheelShapeData::FLAG_STEER},
+    {VehicleTireData::FLAG_TORQUE, WheelShapeData::FLAG_TORQUE},
+    {VehicleTireData::FLAG_REVERSE_STEER, WheelShapeData::FLAG_REVERSE_STEER},
+};
+
+int WheelFlags(int iTireFlags)
+{
+    int iFlags = WheelShapeData::FLAGS_ALWAYS;
+    for (const TireFlag& flag : TIRE_FLAGS)
+        if (iTireFlags & flag.iTire)
+            iFlags |= flag.iWheel;
+    return iFlags;
+}
+
+VisMatrix3x3 FromRows(const float rows[3][3])
+{
+    VisMatrix3x3 matrix;
+    for (int r = 0; r < 3; ++r)
+        for (int c = 0; c < 3; ++c)
+            matrix.m[r][c] = rows[r][c];
+    return matrix;
+}
+
+// The wheel's axle (its x) along the vehicle's y, its suspension (y) along z, its rolling
+// direction (z) along x.
+const VisMatrix3x3& WheelMountRotation()
+{
+    static constexpr float ROWS[3][3] = {{0, 0, 1}, {1, 0, 0}, {0, 1, 0}};
+    static const VisMatrix3x3 rotation = FromRows(ROWS);
+    return rotation;
+}
+
+VisMatrix3x3 RotationAboutZ(float fRadians)
+{
+    const float c = std::cos(fRadians), s = std::sin(fRadians);
+    const float rows[3][3] = {{c, -s, 0}, {s, c, 0}, {0, 0, 1}};
+    return FromRows(rows);
+}
+
+VisMatrix3x3 RotationAboutY(float fRadians)
+{
+    const float c = std::cos(fRadians), s = std::sin(fRadians);
+    const float rows[3][3] = {{c, 0, s}, {0, 1, 0}, {-s, 0, c}};
+    return FromRows(rows);
+}
+
+vPhysXTireFunction TireFunction(float fExtremumSlip, float fExtremumValue, float fAsymptoteSlip,
+                                float fAsymptoteValue, float fStiffness)
+{
+    vPhysXTireFunction function;
+    function.fExtremumSlip = fExtremumSlip;
+    function.fExtremumValue = fExtremumValue;
+    function.fAsymptoteSlip = fAsymptoteSlip;
+    function.fAsymptoteValue = fAsymptoteValue;
+    function.fStiffnessFactor = fStiffness;
+    return function;
+}
+
+vPhysXTireFunction Longitudinal(const VehicleTireData& tire)
+{
+    return TireFunction(tire.longitudalForceExtremumSlip, tire.longitudalForceExtremumValue,
+                        tire.longitudalForceAsymptoteSlip, tire.longitudalForceAsymptoteValue,
+                        tire.longitudalForceStiffnessFactor);
+}
+
+vPhysXTireFunction Lateral(const VehicleTireData& tire)
+{
+    return TireFunction(tire.lateralForceExtremumSlip, tire.lateralForceExtremumValue,
+                        tire.lateralForceAsymptoteSlip, tire.lateralForceAsymptoteValue,
+                        tire.lateralForceStiffnessFactor);
+}
+
+// The spring's values are given for the wheel's centre; the wheel's spring acts over its travel.
+// A tire without travel has its values as they stand rather than infinite ones.
+float SpringScale(const VehicleTireData& tire)
+{
+    if (tire.suspension <= 0.0f)
+        return 1.0f;
+    return (tire.radius + tire.suspension) / tire.suspension;
+}
+
+vPhysXWheelShapeDesc WheelDesc(const VehicleTireData& tire, const float position[3])
+{
+    vPhysXWheelShapeDesc desc;
+    for (int i = 0; i < 3; ++i)
+        desc.localPosition[i] = position[i];
+    desc.localRotation = WheelMountRotation();
+    desc.fRadius = tire.radius;
+    desc.fSuspensionTravel = tire.suspension;
+    const float k = SpringScale(tire);
+    desc.fSpring = tire.springRestitution * k;
+    desc.fDamper = tire.springDamping * k;
+    desc.fTargetValue = tire.springBias * k;
+    desc.fInverseWheelMass = tire.inverseMass;
+    desc.longitudinal = Longitudinal(tire);
+    desc.lateral = Lateral(tire);
+    desc.iGroup = 2;
+    return desc;
+}
+
+void CopyTire(const VehicleTireData& tire, WheelShapeData& wheel)
+{
+    wheel.fRadius = tire.radius;
+    wheel.fWidth = tire.width;
+    wheel.fSuspension = tire.suspension;
+    wheel.fSpringRestitution = tire.springRestitution;
+    wheel.fSpringDamping = tire.springDamping;
+    wheel.fSpringBias = tire.springBias;
+    wheel.fMaxBrakeForce = tire.maxBrakeForce;
+    wheel.fSideFriction = tire.sideFriction;
+    wheel.fFrontFriction = tire.frontFriction;
+    wheel.iApproximation = tire.approximation;
+    wheel.iFlags = WheelFlags(tire.flags);
+}
+
+} // namespace
+
+void VehicleEntity::CreateWheels()
+{
+    vPhysXActor* pActor = GetActor();
+    if (!pActor || !m_pVehicleData)
+        return;
+    const VisMatrix3x3 toVehicle = GetRotationMatrix().Transposed();
+    for (const VehicleTireData& tire : m_pVehicleData->tires) {
+        VisObject3D_cl* pObject = FindNode(tire.name.c_str());
+        if (!pObject)
+            continue;
+        auto pWheel = std::make_unique<WheelShapeData>();
+        // In the vehicle's own frame, also for a wheel further down its tree.
+        float offset[3];
+        for (int i = 0; i < 3; ++i)
+            offset[i] = pObject->GetPosition()[i] - GetPosition()[i];
+        toVehicle.Transform(offset, pWheel->localPosition);
+        for (int i = 0; i < 3; ++i)
+            pWheel->posePosition[i] = pWheel->localPosition[i];
+        CopyTire(tire, *pWheel);
+        pWheel->pVehicle = this;
+        const float position[3] = {pWheel->localPosition[0], pWheel->localPosition[1],
+                                   pWheel->localPosition[2]};
+        CreateWheelShape(tire, position, *pActor, *this, pObject, std::move(pWheel));
+    }
+}
+
+void VehicleEntity::CreateWheelShape(const VehicleTireData& tire, const float position[3], vPhysXActor& actor,
+                                     VehicleEntity& owner, VisObject3D_cl* pWheelObject,
+                                     std::unique_ptr<WheelShapeData> pRecord)
+{
+    vPhysXWheelShapeDesc desc = WheelDesc(tire, position);
+    desc.pUserData = pWheelObject;
+    vPhysXWheelShape* pShape = actor.CreateWheelShape(desc);
+    if (!pShape)
+        return;
+    pShape->SetUserData(pWheelObject);
+    pShape->SetLateralTireForceFunction(desc.lateral);
+    pShape->SetLongitudinalTireForceFunction(desc.longitudinal);
+    for (int i = 0; i < BODY_SHAPES_IGNORED; ++i)
+        vPhysXModule::Instance().SetShapePairIgnored(pShape, &actor, i, true);
+    pRecord->pShape = pShape;
+    pRecord->pWheelObject = pWheelObject;
+    owner.m_Wheels.push_back(std::move(pRecord));
+}
+
+// The wheels of this frame are counted afresh, so the engine shares its torque among them and
+// not among every wheel update since the vehicle was made.
+void VehicleEntity::UpdateWheels()
+{
+    const VisMatrix3x3 baseRotation = WheelMountRotation().Transposed();
+    float fRpm = 0.0f;
+    m_iWheelCount = 0;
+    for (const std::unique_ptr<WheelShapeData>& pWheel : m_Wheels) {
+        if (!pWheel->pShape)
+            continue;
+        UpdateWheel(*pWheel, baseRotation);
+        fRpm += std::abs(pWheel->pShape->GetAxleSpeed()) * VehicleUnits::RADIANS_PER_SECOND_TO_RPM;
+        ++m_iWheelCount;
+    }
+    // No wheels turn no engine.
+    m_fWheelRpm = m_iWheelCount > 0 ? fRpm / float(m_iWheelCount) : 0.0f;
+    if (std::abs(m_fWheelRpm) < STANDING_WHEEL_RPM)
+        m_fWheelRpm = 0.0f;
+}
+
+bool VehicleEntity::UpdateWheel(WheelShapeData& wheel, const VisMatrix3x3& baseRotation)
+{
+    vPhysXWheelShape& shape = *wheel.pShape;
+    auto* pEntity = dynamic_cast<VisBaseEntity_cl*>(wheel.pWheelObject);
+    if (pEntity)
+        pEntity->SetVisibleBitmask(pEntity->GetVisibleBitmask() & ~VISIBLE_WHEEL_BIT);
+    DriveWheel(wheel);
+
+    VisMatrix3x3 rotation = shape.GetGlobalOrientation();
+    float position[3];
+    shape.GetGlobalPosition(position);
+    vPhysXWheelContact contact;
+    const bool bContact = shape.GetContact(contact);
+    const float fRadius = shape.GetRadius();
+    if (FindComponent(VehicleComponentData::TAG_LIFTING))
+        shape.SetSuspensionTravel(LiftValue() + wheel.fSuspension);
+    const float fTravel = shape.GetSuspensionTravel();
+
+    float up[3], at[3];
+    rotation.GetColumn(1, up);
+    if (bContact && contact.fContactForce > GROUND_CONTACT_FORCE) {
+        const float ground[3] = {position[0], position[1], contact.point[2]};
+        for (int i = 0; i < 3; ++i)
+            at[i] = ground[i] + up[i] * fRadius;
+    } else {
+        for (int i = 0; i < 3; ++i)
+            at[i] = position[i] - up[i] * fTravel;
+    }
+
+    wheel.fRollAngle -= shape.GetAxleSpeed() * VehicleComponent::GetFrameTime();
+    if (wheel.fRollAngle > FULL_TURN)
+        wheel.fRollAngle -= FULL_TURN;
+    else if (wheel.fRollAngle < -FULL_TURN)
+        wheel.fRollAngle += FULL_TURN;
+
+    if (wheel.pWheelObject) {
+        // The wheel models stand in the vehicle's axes: back from the mount's, steered about the
+        // vertical, rolled about the axle.
+        const VisMatrix3x3 visible = rotation * baseRotation * RotationAboutZ(shape.GetSteerAngle()) *
+                                     RotationAboutY(-wheel.fRollAngle);
+        wheel.pWheelObject->SetPosition(at);
+        wheel.pWheelObject->SetRotationMatrix(visible);
+    }
+    wheel.globalRotation = rotation;
+    for (int i = 0; i < 3; ++i)
+        wheel.globalPosition[i] = position[i];
+    return bContact;
+}
+
+// Motor and brake torques and the steering of one wheel from this frame's drive.
+void VehicleEntity::DriveWheel(WheelShapeData& wheel)
+{
+    vPhysXWheelShape& shape = *wheel.pShape;
+    if (wheel.iFlags & WheelShapeData::FLAG_TORQUE)
+        shape.SetMotorTorque(m_fMotorTorque);
+    if (wheel.iFlags & WheelShapeData::FLAG_BRAKE) {
+        float fBrake = wheel.fMaxBrakeForce * m_fBrakeForce;
+        if (m_bPlayerInside && m_fMotorTorque == 0.0f && m_fSpeed != 0.0f && m_fBrakeForce == 0.0f &&
+            m_iGear > 0 && m_pVehicleData)
+            fBrake = m_pVehicleData->maxBrake / (ENGINE_BRAKE_DIVISOR * float(m_iGear));
+        shape.SetBrakeTorque(fBrake);
+    }
+    if (wheel.iFlags & WheelShapeData::FLAG_STEER)
+        shape.SetSteerAngle(-m_fSteerAngle);
+    if (wheel.iFlags & WheelShapeData::FLAG_REVERSE_STEER)
+        shape.SetSteerAngle(m_fRearSteerAngle);
+}
+
+float VehicleEntity::LiftValue() const
+{
+    const auto* pLift =
+        static_cast<const VehicleLiftingComponent*>(FindComponent(VehicleComponentData::TAG_LIFTING));
+    return pLift ? pLift->GetValue() : 0.0f;
+}
