@@ -501,17 +501,21 @@ TEST_F(PhysicsWheelTest, TheRayPassesThroughWhatAWheelMustNotRollOn)
 
 TEST_F(PhysicsWheelTest, TheRayPassesThroughItsOwnBodyAndAnIgnoredPairIsTakenBack)
 {
-    vPhysXObject& car = MakeCar(0, -20.0f, {}, 0.0f); // mounts at the body's centre, inside its box
+    // A wheel mounted on top of its body, with a ray long enough to pass through it.
+    const float half[3] = {200, 100, kBodyHalfHeight};
+    vPhysXObject& box = MakeBox(0, 0, 60.0f, half, kCarMass);
+    vPhysXWheelShapeDesc desc = WheelAt(0, 0, kBodyHalfHeight + 1.0f);
+    desc.fSuspensionTravel = 150.0f;
+    m_wheels = {box.GetActor()->CreateWheelShape(desc)};
     EXPECT_NEAR(GroundUnderFirstWheel(), 0.0f, 0.1f);
 
     const float slabHalf[3] = {400, 300, 2};
     vPhysXObject& slab = MakeBox(2000, 0, 2, slabHalf, 5000.0f);
-    vPhysXObject& other = MakeCar(2000, -20.0f);
+    MakeCar(2000, -20.0f);
     m_world.SetShapePairIgnored(m_wheels[0], slab.GetActor(), 0, true);
     EXPECT_NEAR(GroundUnderFirstWheel(), 0.0f, 0.1f);
     m_world.SetShapePairIgnored(m_wheels[0], slab.GetActor(), 0, false);
     EXPECT_NEAR(GroundUnderFirstWheel(), 4.0f, 0.1f);
-    (void)car, (void)other;
 }
 
 TEST_F(PhysicsWheelTest, ACoupledTrailersWheelsAreItsOwnAndCarryItsBodyUnderTheTractorsOverhang)
