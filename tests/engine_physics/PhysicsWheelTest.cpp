@@ -64,6 +64,16 @@ vPhysXWheelShapeDesc WheelAt(float x, float y, float z = -kBodyHalfHeight)
 class PhysicsWheelTest : public PhysicsTestWorld
 {
 protected:
+    // A kinematic body of one box model at the origin.
+    vPhysXObject& MakeKinematicBox(const std::string& file, const glm::vec3& lo, const glm::vec3& hi)
+    {
+        m_models.emplace_back(
+            VisModel_cl::LoadModelFile(WriteModel(m_dir, file, {BoxMesh("box", lo, hi)}).c_str()));
+        m_objects.push_back(std::make_unique<vPhysXObject>(&MakeOwner(0, 0, 0), &m_world));
+        const float scaling[3] = {1, 1, 1};
+        EXPECT_TRUE(m_objects.back()->CreateKinematicMesh(*m_models.back(), scaling));
+        return *m_objects.back();
+    }
     // A car whose wheels hang at full travel just above the ground, so it settles on its springs.
     // It never sleeps, as the game's vehicles do not.
     vPhysXObject& MakeCar(float x = 0.0f, float z = 0.0f, const VisMatrix3x3& rotation = {},
@@ -115,6 +125,8 @@ protected:
     }
 
     std::vector<vPhysXWheelShape*> m_wheels;
+    TempDir m_dir;
+    std::vector<VSmartPtr<VisModel_cl>> m_models;
 };
 
 TEST_F(PhysicsWheelTest, ACarRestsOnItsSpringsAtTheHeightItsWeightGivesWithItsWeightOnTheContacts)
@@ -501,17 +513,21 @@ TEST_F(PhysicsWheelTest, TheRayPassesThroughWhatAWheelMustNotRollOn)
 
 TEST_F(PhysicsWheelTest, TheRayPassesThroughItsOwnBodyAndAnIgnoredPairIsTakenBack)
 {
-    vPhysXObject& car = MakeCar(0, -20.0f, {}, 0.0f); // mounts at the body's centre, inside its box
+    // A wheel mounted on top of its body, with a ray long enough to pass through it.
+    const float half[3] = {200, 100, kBodyHalfHeight};
+    vPhysXObject& box = MakeBox(0, 0, 60.0f, half, kCarMass);
+    vPhysXWheelShapeDesc desc = WheelAt(0, 0, kBodyHalfHeight + 1.0f);
+    desc.fSuspensionTravel = 150.0f;
+    m_wheels = {box.GetActor()->CreateWheelShape(desc)};
     EXPECT_NEAR(GroundUnderFirstWheel(), 0.0f, 0.1f);
 
     const float slabHalf[3] = {400, 300, 2};
     vPhysXObject& slab = MakeBox(2000, 0, 2, slabHalf, 5000.0f);
-    vPhysXObject& other = MakeCar(2000, -20.0f);
+    MakeCar(2000, -20.0f);
     m_world.SetShapePairIgnored(m_wheels[0], slab.GetActor(), 0, true);
     EXPECT_NEAR(GroundUnderFirstWheel(), 0.0f, 0.1f);
     m_world.SetShapePairIgnored(m_wheels[0], slab.GetActor(), 0, false);
     EXPECT_NEAR(GroundUnderFirstWheel(), 4.0f, 0.1f);
-    (void)car, (void)other;
 }
 
 TEST_F(PhysicsWheelTest, ACoupledTrailersWheelsAreItsOwnAndCarryItsBodyUnderTheTractorsOverhang)
@@ -646,12 +662,8 @@ TEST_F(PhysicsWheelTest, BadValuesMakeNoWheelOrAreTakenAsNothingAndNeverSpoilThe
 
 TEST_F(PhysicsWheelTest, ABrakedCarRidesAlongOnAMovingPlatform)
 {
-    TempDir dir;
-    VSmartPtr<VisModel_cl> pModel = VisModel_cl::LoadModelFile(
-        WriteModel(dir, "platform.model", {BoxMesh("deck", {-600, -300, 0}, {600, 300, 10})}).c_str());
-    vPhysXObject platform(&MakeOwner(0, 0, 0), &m_world);
-    const float scaling[3] = {1, 1, 1};
-    ASSERT_TRUE(platform.CreateKinematicMesh(*pModel, scaling));
+    vPhysXObject& platform = MakeKinematicBox("platform.model", {-600, -300, 0}, {600, 300, 10});
+    ASSERT_NE(platform.GetActor(), nullptr);
     vPhysXObject& car = MakeCar(0, 10.0f);
     ForEachWheel(&vPhysXWheelShape::SetBrakeTorque, 1000.0f);
     StepSeconds(2.0f);
@@ -671,12 +683,8 @@ TEST_F(PhysicsWheelTest, ABrakedCarRidesAlongOnAMovingPlatform)
 
 TEST_F(PhysicsWheelTest, AKinematicBodyGetsNoWheel)
 {
-    TempDir dir;
-    VSmartPtr<VisModel_cl> pModel = VisModel_cl::LoadModelFile(
-        WriteModel(dir, "tram.model", {BoxMesh("body", {-100, -50, 0}, {100, 50, 80})}).c_str());
-    vPhysXObject tram(&MakeOwner(0, 0, 0), &m_world);
-    const float scaling[3] = {1, 1, 1};
-    ASSERT_TRUE(tram.CreateKinematicMesh(*pModel, scaling));
+    vPhysXObject& tram = MakeKinematicBox("tram.model", {-100, -50, 0}, {100, 50, 80});
+    ASSERT_NE(tram.GetActor(), nullptr);
     EXPECT_EQ(tram.GetActor()->CreateWheelShape(WheelAt(0, 0)), nullptr);
     EXPECT_EQ(
         m_log.CountStartingWith(VMessageLevel::Warning, "vPhysXActor - a kinematic body rolls on no wheels"),
