@@ -80,30 +80,16 @@ VisMatrix3x3 RotationAboutY(float fRadians)
     return FromRows(rows);
 }
 
-vPhysXTireFunction TireFunction(float fExtremumSlip, float fExtremumValue, float fAsymptoteSlip,
-                                float fAsymptoteValue, float fStiffness)
-{
-    vPhysXTireFunction function;
-    function.fExtremumSlip = fExtremumSlip;
-    function.fExtremumValue = fExtremumValue;
-    function.fAsymptoteSlip = fAsymptoteSlip;
-    function.fAsymptoteValue = fAsymptoteValue;
-    function.fStiffnessFactor = fStiffness;
-    return function;
-}
-
 vPhysXTireFunction Longitudinal(const VehicleTireData& tire)
 {
-    return TireFunction(tire.longitudalForceExtremumSlip, tire.longitudalForceExtremumValue,
-                        tire.longitudalForceAsymptoteSlip, tire.longitudalForceAsymptoteValue,
-                        tire.longitudalForceStiffnessFactor);
+    return {tire.longitudalForceExtremumSlip, tire.longitudalForceExtremumValue, tire.longitudalForceAsymptoteSlip,
+            tire.longitudalForceAsymptoteValue, tire.longitudalForceStiffnessFactor};
 }
 
 vPhysXTireFunction Lateral(const VehicleTireData& tire)
 {
-    return TireFunction(tire.lateralForceExtremumSlip, tire.lateralForceExtremumValue,
-                        tire.lateralForceAsymptoteSlip, tire.lateralForceAsymptoteValue,
-                        tire.lateralForceStiffnessFactor);
+    return {tire.lateralForceExtremumSlip, tire.lateralForceExtremumValue, tire.lateralForceAsymptoteSlip,
+            tire.lateralForceAsymptoteValue, tire.lateralForceStiffnessFactor};
 }
 
 // The spring's values are given for the wheel's centre; the wheel's spring acts over its travel.
