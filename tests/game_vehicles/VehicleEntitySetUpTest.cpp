@@ -163,8 +163,9 @@ TEST_F(VehicleEntitySetUpTest, ATrolleyBusFollowsTheTrolleyBusLineOfItsWireNetwo
         pVehicle->ThinkFunction();
         EXPECT_EQ(pVehicle->m_pWireRouteSystem != nullptr, c.bSystem) << c.file;
         ASSERT_EQ(pVehicle->m_pWireRouteLine != nullptr, c.bLine) << c.file;
-        if (c.bLine)
+        if (c.bLine) {
             EXPECT_EQ(pVehicle->m_pWireRouteLine->GetName(), "TrolleyBus");
+        }
         EXPECT_EQ(pVehicle->m_iWireRouteIndex, 0) << c.file;
     }
     RouteSystem::DeleteAll();
