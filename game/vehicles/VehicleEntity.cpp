@@ -11,6 +11,7 @@
 #include "game/population/PathManager.h"
 #include "game/population/SectorManager.h"
 #include "game/population/VehicleAIController.h"
+#include "engine/base/VUnits.h"
 #include "game/vehicles/VehicleUnits.h"
 #include "game/vehicles/components/VehicleComponent.h"
 #include "game/vehicles/components/VehicleDoorComponent.h"
@@ -263,7 +264,7 @@ void VehicleEntity::DriveByAI()
     LookUpWipers();
     float direction[3];
     GetDirection(direction);
-    controller.Update(GetPosition(), m_fSpeed, m_pVehicleData->maxSpeed * VehicleUnits::KMH_TO_MS, direction);
+    controller.Update(GetPosition(), m_fSpeed, VUnits::KmhToMetresPerSecond(m_pVehicleData->maxSpeed), direction);
     ApplyAIOutputs();
 }
 
@@ -359,5 +360,5 @@ float VehicleEntity::GetForwardVelocity() const
 float VehicleEntity::GetSpeed() const
 {
     const float fVelocity = GetForwardVelocity();
-    return std::abs(fVelocity) < STANDING_VELOCITY ? 0.0f : fVelocity * VehicleUnits::METRES_PER_UNIT;
+    return std::abs(fVelocity) < STANDING_VELOCITY ? 0.0f : VUnits::ToMetres(fVelocity);
 }

@@ -251,9 +251,10 @@ private:
     // The sound of a type, when the vehicle has one: from its start, or stopped.
     void RestartSound(int iSoundType);
     void StopSound(int iSoundType);
+    VSoundObject* SoundOfType(int iSoundType) const;
 
-    // Steps whose behaviour comes with the wheels, consumption, sounds, articulation and
-    // collision handling; they are called in their place and do nothing yet.
+    // Steps whose behaviour comes with consumption, sounds, lighting, articulation and collision
+    // handling; they are called in their place and do nothing yet.
     void CreateArticulation() {}
     void InitSounds() {}
     void StartAccelerationSound() {}

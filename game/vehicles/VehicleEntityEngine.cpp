@@ -4,6 +4,7 @@
 #include "game/vehicles/VehicleEntity.h"
 
 #include "game/vehicles/VehicleControlEntity.h"
+#include "engine/base/VUnits.h"
 #include "game/vehicles/VehicleUnits.h"
 #include "game/vehicles/components/VehicleComponent.h"
 #include "game/vehicles/data/VehicleData.h"
@@ -113,9 +114,9 @@ void VehicleEntity::UpdateEngine()
 
     float fLimit = 0.0f;
     if (m_iGear > 0)
-        fLimit = data.maxSpeed * VehicleUnits::KMH_TO_MS;
+        fLimit = VUnits::KmhToMetresPerSecond(data.maxSpeed);
     else if (m_iGear < 0)
-        fLimit = data.maxBackwardSpeed * VehicleUnits::KMH_TO_MS;
+        fLimit = VUnits::KmhToMetresPerSecond(data.maxBackwardSpeed);
     if (std::abs(m_fSpeed) >= fLimit)
         m_fEngineTorque = LIMITED_TORQUE;
 }

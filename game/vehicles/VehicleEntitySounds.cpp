@@ -3,23 +3,26 @@
 
 #include "engine/sound/VSoundObject.h"
 
+VSoundObject* VehicleEntity::SoundOfType(int iSoundType) const
+{
+    return iSoundType >= 0 && iSoundType < SOUND_COUNT ? m_pSounds[size_t(iSoundType)].GetPtr() : nullptr;
+}
+
 void VehicleEntity::PlaySound(int iSoundType)
 {
-    if (iSoundType < 0 || iSoundType >= SOUND_COUNT || !m_pSounds[size_t(iSoundType)])
-        return;
-    VSoundObject& sound = *m_pSounds[size_t(iSoundType)];
-    if (!sound.IsPlaying())
-        sound.PlayFromStart();
+    VSoundObject* pSound = SoundOfType(iSoundType);
+    if (pSound && !pSound->IsPlaying())
+        pSound->PlayFromStart();
 }
 
 void VehicleEntity::RestartSound(int iSoundType)
 {
-    if (iSoundType >= 0 && iSoundType < SOUND_COUNT && m_pSounds[size_t(iSoundType)])
-        m_pSounds[size_t(iSoundType)]->PlayFromStart();
+    if (VSoundObject* pSound = SoundOfType(iSoundType))
+        pSound->PlayFromStart();
 }
 
 void VehicleEntity::StopSound(int iSoundType)
 {
-    if (iSoundType >= 0 && iSoundType < SOUND_COUNT && m_pSounds[size_t(iSoundType)])
-        m_pSounds[size_t(iSoundType)]->Stop();
+    if (VSoundObject* pSound = SoundOfType(iSoundType))
+        pSound->Stop();
 }

@@ -5,6 +5,7 @@
 // selected, the throttle as a share of the engine's torque, the brake pedal, full lock.
 #include "engine/base/VFileManager.h"
 #include "engine/base/VTimer.h"
+#include "engine/base/VUnits.h"
 #include "engine/core/VisEntityManager.h"
 #include "engine/core/VisModel_cl.h"
 #include "engine/core/VisRenderContext_cl.h"
@@ -21,8 +22,8 @@
 namespace {
 
 constexpr float STEP = 1.0f / 60.0f;
-constexpr float FIFTY_KMH = 50.0f * VehicleUnits::KMH_TO_MS;
-constexpr float WALKING_PACE = 5.0f * VehicleUnits::KMH_TO_MS;
+constexpr float FIFTY_KMH = VUnits::KmhToMetresPerSecond(50.0f);
+constexpr float WALKING_PACE = VUnits::KmhToMetresPerSecond(5.0f);
 constexpr float SETTLE_SECONDS = 2.0f;
 constexpr float MAX_SECONDS = 120.0f;
 constexpr float PARKED_SECONDS = 10.0f;
@@ -146,7 +147,7 @@ private:
 
 float Distance(const float a[3], const float b[3])
 {
-    return std::hypot(a[0] - b[0], a[1] - b[1]) * VehicleUnits::METRES_PER_UNIT;
+    return VUnits::ToMetres(std::hypot(a[0] - b[0], a[1] - b[1]));
 }
 
 constexpr Controls FULL_THROTTLE{1, 0, 0, false};
@@ -172,7 +173,7 @@ float TopSpeed(TestDrive& drive)
             fAtCheck = fTop;
         }
     }
-    return fTop / VehicleUnits::KMH_TO_MS;
+    return VUnits::MetresPerSecondToKmh(fTop);
 }
 
 float StoppingDistance(TestDrive& drive)
@@ -207,7 +208,7 @@ float TurningCircle(TestDrive& drive)
     walk(10.0f, nullptr);
     float extent[4] = {1e9f, -1e9f, 1e9f, -1e9f};
     walk(60.0f, extent);
-    return 0.5f * ((extent[1] - extent[0]) + (extent[3] - extent[2])) * VehicleUnits::METRES_PER_UNIT;
+    return VUnits::ToMetres(0.5f * ((extent[1] - extent[0]) + (extent[3] - extent[2])));
 }
 
 float MovedAgainstParkingBrake(TestDrive& drive)
