@@ -19,6 +19,7 @@ class Variable;
 class VehicleAIController;
 class VehicleComponent;
 class VehicleData;
+class VehicleLiftingComponent;
 class VSoundObject;
 class vPhysXActor;
 struct VehicleTireData;
@@ -226,6 +227,7 @@ private:
     void CancelIndicator(float fAngle);
     void DriveWheel(WheelShapeData& wheel);
     // How far the lifting component has raised the body; 0 without one.
+    const VehicleLiftingComponent* Lifting() const;
     float LiftValue() const;
 
     // The driver's input, in the order it is handled.

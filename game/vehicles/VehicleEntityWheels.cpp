@@ -3,6 +3,7 @@
 #include "game/vehicles/VehicleEntity.h"
 
 #include "engine/core/VisBaseEntity_cl.h"
+#include "engine/core/VisMath_cl.h"
 #include "engine/physics/vPhysXActor.h"
 #include "engine/physics/vPhysXModule.h"
 #include "engine/physics/vPhysXWheelShape.h"
@@ -48,36 +49,12 @@ int WheelFlags(int iTireFlags)
     return iFlags;
 }
 
-VisMatrix3x3 FromRows(const float rows[3][3])
-{
-    VisMatrix3x3 matrix;
-    for (int r = 0; r < 3; ++r)
-        for (int c = 0; c < 3; ++c)
-            matrix.m[r][c] = rows[r][c];
-    return matrix;
-}
-
 // The wheel's axle (its x) along the vehicle's y, its suspension (y) along z, its rolling
 // direction (z) along x.
 const VisMatrix3x3& WheelMountRotation()
 {
-    static constexpr float ROWS[3][3] = {{0, 0, 1}, {1, 0, 0}, {0, 1, 0}};
-    static const VisMatrix3x3 rotation = FromRows(ROWS);
+    static const VisMatrix3x3 rotation{{{0, 0, 1}, {1, 0, 0}, {0, 1, 0}}};
     return rotation;
-}
-
-VisMatrix3x3 RotationAboutZ(float fRadians)
-{
-    const float c = std::cos(fRadians), s = std::sin(fRadians);
-    const float rows[3][3] = {{c, -s, 0}, {s, c, 0}, {0, 0, 1}};
-    return FromRows(rows);
-}
-
-VisMatrix3x3 RotationAboutY(float fRadians)
-{
-    const float c = std::cos(fRadians), s = std::sin(fRadians);
-    const float rows[3][3] = {{c, 0, s}, {0, 1, 0}, {-s, 0, c}};
-    return FromRows(rows);
 }
 
 vPhysXTireFunction Longitudinal(const VehicleTireData& tire)
@@ -216,8 +193,8 @@ bool VehicleEntity::UpdateWheel(WheelShapeData& wheel, const VisMatrix3x3& baseR
     vPhysXWheelContact contact;
     const bool bContact = shape.GetContact(contact);
     const float fRadius = shape.GetRadius();
-    if (FindComponent(VehicleComponentData::TAG_LIFTING))
-        shape.SetSuspensionTravel(LiftValue() + wheel.fSuspension);
+    if (const VehicleLiftingComponent* pLift = Lifting())
+        shape.SetSuspensionTravel(pLift->GetValue() + wheel.fSuspension);
     const float fTravel = shape.GetSuspensionTravel();
 
     float up[3], at[3];
@@ -240,8 +217,10 @@ bool VehicleEntity::UpdateWheel(WheelShapeData& wheel, const VisMatrix3x3& baseR
     if (wheel.pWheelObject) {
         // The wheel models stand in the vehicle's axes: back from the mount's, steered about the
         // vertical, rolled about the axle.
-        const VisMatrix3x3 visible = rotation * baseRotation * RotationAboutZ(shape.GetSteerAngle()) *
-                                     RotationAboutY(-wheel.fRollAngle);
+        const VisMatrix3x3 visible =
+            rotation * baseRotation *
+            VisMath_cl::EulerToMatrix(shape.GetSteerAngle() / VehicleUnits::DEGREES_TO_RADIANS,
+                                      -wheel.fRollAngle / VehicleUnits::DEGREES_TO_RADIANS, 0.0f);
         wheel.pWheelObject->SetPosition(at);
         wheel.pWheelObject->SetRotationMatrix(visible);
     }
@@ -270,9 +249,13 @@ void VehicleEntity::DriveWheel(WheelShapeData& wheel)
         shape.SetSteerAngle(m_fRearSteerAngle);
 }
 
+const VehicleLiftingComponent* VehicleEntity::Lifting() const
+{
+    return static_cast<const VehicleLiftingComponent*>(FindComponent(VehicleComponentData::TAG_LIFTING));
+}
+
 float VehicleEntity::LiftValue() const
 {
-    const auto* pLift =
-        static_cast<const VehicleLiftingComponent*>(FindComponent(VehicleComponentData::TAG_LIFTING));
+    const VehicleLiftingComponent* pLift = Lifting();
     return pLift ? pLift->GetValue() : 0.0f;
 }

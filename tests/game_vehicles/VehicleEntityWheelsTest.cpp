@@ -10,6 +10,7 @@
 #include "engine/physics/vPhysXModule.h"
 #include "engine/physics/vPhysXWheelShape.h"
 
+#include <array>
 #include <cmath>
 #include <memory>
 #include <vector>
@@ -254,6 +255,34 @@ TEST_F(VehicleEntityWheelsTest, TheVisibleWheelsStandOnTheGroundAndLeaveTheSecon
         EXPECT_EQ(static_cast<VisBaseEntity_cl*>(pWheel->pWheelObject)->GetVisibleBitmask(), 0xFBu);
     }
     EXPECT_GT(vehicle.GetPosition()[2], 0.0f) << "held up by its springs";
+}
+
+// The visible wheels turn about the vertical with their steering and roll about their axles the
+// way the vehicle moves: a point at the front of a wheel rolling forwards goes down.
+TEST_F(VehicleEntityWheelsTest, TheVisibleWheelsSteerAndRollWithTheVehicle)
+{
+    VTimer::Instance().SetFixedStep(STEP);
+    VehicleEntity& vehicle = WithWheels({"wheelFL", "wheelFR", "wheelRL", "wheelRR"});
+    RunFrames(60);
+    const auto forwardOf = [&](int iWheel) {
+        float forward[3];
+        vehicle.m_Wheels[size_t(iWheel)]->pWheelObject->GetRotationMatrix().GetColumn(0, forward);
+        return std::array<float, 3>{forward[0], forward[1], forward[2]};
+    };
+    EXPECT_NEAR(forwardOf(0)[1], 0.0f, 1e-3f) << "straight ahead at rest";
+
+    vehicle.m_fSteerAngle = -0.3f; // to the left
+    RunFrames(1);
+    EXPECT_NEAR(forwardOf(0)[1], std::sin(0.3f), 0.02f) << "the steered wheel points left";
+    EXPECT_NEAR(forwardOf(2)[1], 0.0f, 0.02f) << "the rear wheel does not steer";
+
+    vehicle.m_fSteerAngle = 0.0f;
+    vehicle.m_fBrakeForce = 0.0f; // its parking brake off
+    const float forwards[3] = {100, 0, 0};
+    vehicle.GetActor()->SetLinearVelocity(forwards);
+    RunFrames(5);
+    EXPECT_LT(forwardOf(2)[2], -0.01f) << "rolling forwards turns the wheel's front down";
+    VTimer::Instance().SetFixedStep(0.0f);
 }
 
 } // namespace
