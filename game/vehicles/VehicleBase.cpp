@@ -7,6 +7,7 @@
 #include "engine/core/VisScreenMask_cl.h"
 #include "engine/physics/vPhysXActor.h"
 #include "engine/physics/vPhysXEntity.h"
+#include "engine/physics/vPhysXObject.h"
 #include "game/core/GameApp.h"
 #include "game/core/GameManager.h"
 #include "game/core/GameManagerState.h"
@@ -351,14 +352,20 @@ void VehicleBase::UpdateVisibility()
             apply(*pEntity);
 }
 
+vPhysXObject* VehicleBase::GetOwnerPhysicsObject() const
+{
+    const auto* pEntity = dynamic_cast<const vPhysXEntity*>(m_pOwner);
+    return pEntity ? pEntity->GetPhysicsObject() : nullptr;
+}
+
 void VehicleBase::UpdatePhysicsSleep()
 {
     if (m_bPlayerOwned) {
         const Player* pPlayer = GameManager::Instance().m_pPlayer;
         if (pPlayer && pPlayer->IsCharacterCreated())
             IgnorePlayerCollision();
-        const auto* pEntity = dynamic_cast<const vPhysXEntity*>(m_pOwner);
-        if (vPhysXActor* pActor = pEntity ? pEntity->GetActor() : nullptr; pActor && pActor->IsDynamic())
+        const vPhysXObject* pObject = GetOwnerPhysicsObject();
+        if (vPhysXActor* pActor = pObject ? pObject->GetActor() : nullptr; pActor && pActor->IsDynamic())
             SleepByCameraDistance(*pActor);
     }
     if (m_pFloorNode)

@@ -30,6 +30,7 @@ class VisScreenMask_cl;
 class VisSurface_cl;
 class VProceduralWindow;
 class vPhysXActor;
+class vPhysXObject;
 struct AdjustableMirror;
 
 // The fields with their construction values, so that a reset is one assignment.
@@ -146,6 +147,8 @@ public:
     VehicleComponent* FindComponentN(uint32_t iTag, int iIndex) const;
     // The first object below the owner with exactly that key, depth first in child order.
     VisObject3D_cl* FindNode(const char* szName) const;
+    // The owner entity's physics object, when the owner is a physics entity and has one.
+    vPhysXObject* GetOwnerPhysicsObject() const;
 
     // Geometry of the owner and its model's collision box.
     glm::mat4 GetWorldMatrix() const;

@@ -5,7 +5,6 @@
 #include "engine/core/VisEntityManager.h"
 #include "engine/core/VisModel_cl.h"
 #include "engine/physics/vPhysXActor.h"
-#include "engine/physics/vPhysXEntity.h"
 #include "engine/physics/vPhysXObject.h"
 #include "game/core/GameManager.h"
 #include "game/core/input/InputManager.h"
@@ -85,8 +84,7 @@ void VehicleDoorComponent::AddCollisionBox(const VisBaseEntity_cl& node)
 
 vPhysXActor* VehicleDoorComponent::GetActor() const
 {
-    const auto* pEntity = dynamic_cast<const vPhysXEntity*>(m_pOwner->m_pOwner);
-    const vPhysXObject* pObject = pEntity ? pEntity->GetPhysicsObject() : nullptr;
+    const vPhysXObject* pObject = m_pOwner->GetOwnerPhysicsObject();
     return pObject ? pObject->GetActor() : nullptr;
 }
 

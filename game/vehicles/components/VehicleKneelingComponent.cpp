@@ -1,7 +1,6 @@
 #include "game/vehicles/components/VehicleKneelingComponent.h"
 
 #include "engine/core/VisMath_cl.h"
-#include "engine/physics/vPhysXEntity.h"
 #include "engine/physics/vPhysXObject.h"
 #include "game/vehicles/VehicleBase.h"
 #include "game/vehicles/VehicleControlEntity.h"
@@ -27,8 +26,6 @@ bool VehicleKneelingComponent::TakeAirToReturn()
 
 void VehicleKneelingComponent::ApplyValue()
 {
-    auto* pEntity = dynamic_cast<vPhysXEntity*>(m_pOwner->m_pOwner);
-    vPhysXObject* pObject = pEntity ? pEntity->GetPhysicsObject() : nullptr;
-    if (pObject)
+    if (vPhysXObject* pObject = m_pOwner->GetOwnerPhysicsObject())
         pObject->SetOwnerRotationOffset(VisMath_cl::EulerToMatrix(0.0f, 0.0f, GetSignedValue()));
 }
