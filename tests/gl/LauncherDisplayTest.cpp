@@ -46,10 +46,15 @@ public:
             _exit(127);
         }
         close(numberPipe[1]);
-        // The server writes its display number once it accepts connections.
-        char number[16] = {};
-        if (m_pid > 0 && read(numberPipe[0], number, sizeof(number) - 1) > 0)
-            m_display = ":" + std::to_string(std::atoi(number));
+        // The server writes its display number and a newline once it accepts connections, maybe
+        // in more than one write: a number read short would name another test's server, and a
+        // pipe closed before the newline kills this one.
+        std::string number;
+        char c = 0;
+        while (m_pid > 0 && number.size() < 16 && read(numberPipe[0], &c, 1) == 1 && c != '\n')
+            number += c;
+        if (c == '\n' && !number.empty())
+            m_display = ":" + number;
         close(numberPipe[0]);
     }
     ~OwnXServer() { Kill(); }
