@@ -265,6 +265,14 @@ void PhysicsActor::GetAngularVelocity(float velocity[3]) const
         velocity[i] = float(w[i]);
 }
 
+void PhysicsActor::SetAngularVelocity(const float velocity[3])
+{
+    if (m_bKinematic || !velocity || !IsFinite(velocity))
+        return;
+    m_pBody->setAngularVelocity(btVector3(velocity[0], velocity[1], velocity[2]));
+    m_pBody->activate(true);
+}
+
 void PhysicsActor::AddForce(const float force[3])
 {
     if (m_bKinematic || !force || !IsFinite(force))

@@ -89,6 +89,7 @@ public:
     void GetLinearVelocity(float velocity[3]) const override;
     void SetLinearVelocity(const float velocity[3]) override;
     void GetAngularVelocity(float velocity[3]) const override;
+    void SetAngularVelocity(const float velocity[3]) override;
     void AddForce(const float force[3]) override;
     void AddForceAtPos(const float force[3], const float position[3]) override;
 

@@ -117,6 +117,14 @@ void PhysicsWheel::SetSuspensionTravel(float fTravel)
     m_desc.fSuspensionTravel = fNew;
 }
 
+void PhysicsWheel::SetAxleSpeed(float fSpeed)
+{
+    if (!std::isfinite(fSpeed) || fSpeed == m_fAxleSpeed)
+        return;
+    m_fAxleSpeed = fSpeed;
+    m_body.activate(true);
+}
+
 float PhysicsWheel::GetSuspensionTravel() const
 {
     return VUnits::ToCentimetres(m_desc.fSuspensionTravel);

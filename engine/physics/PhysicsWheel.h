@@ -52,6 +52,7 @@ public:
     void SetLongitudinalTireForceFunction(const vPhysXTireFunction& function) override;
     void SetLateralTireForceFunction(const vPhysXTireFunction& function) override;
     float GetAxleSpeed() const override { return m_fAxleSpeed; }
+    void SetAxleSpeed(float fSpeed) override;
     bool GetContact(vPhysXWheelContact& contact) const override;
     void GetGlobalPosition(float position[3]) const override;
     VisMatrix3x3 GetGlobalOrientation() const override;

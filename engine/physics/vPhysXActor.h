@@ -71,7 +71,9 @@ public:
 
     virtual void GetLinearVelocity(float velocity[3]) const = 0;
     virtual void SetLinearVelocity(const float velocity[3]) = 0;
+    // Radians per second about the world's axes.
     virtual void GetAngularVelocity(float velocity[3]) const = 0;
+    virtual void SetAngularVelocity(const float velocity[3]) = 0;
     // Applied during the next step, then forgotten.
     virtual void AddForce(const float force[3]) = 0;
     virtual void AddForceAtPos(const float force[3], const float position[3]) = 0;

@@ -83,8 +83,10 @@ public:
     virtual void SetLongitudinalTireForceFunction(const vPhysXTireFunction& function) = 0;
     virtual void SetLateralTireForceFunction(const vPhysXTireFunction& function) = 0;
 
-    // Radians per second, positive when rolling forward (along local z).
+    // Radians per second, positive when rolling forward (along local z); a value that is not
+    // finite is ignored.
     virtual float GetAxleSpeed() const = 0;
+    virtual void SetAxleSpeed(float fSpeed) = 0;
     // False, with the contact left as it was, while the wheel touches nothing.
     virtual bool GetContact(vPhysXWheelContact& contact) const = 0;
     // The mount's pose in the world: the actor's pose times the local pose (no steer, no roll).

@@ -8,6 +8,7 @@
 #include "engine/physics/vPhysXActor.h"
 #include "engine/physics/vPhysXEntity.h"
 #include "engine/physics/vPhysXObject.h"
+#include "engine/physics/vPhysXWheelShape.h"
 #include "game/core/GameApp.h"
 #include "game/core/GameManager.h"
 #include "game/core/GameManagerState.h"
@@ -70,6 +71,16 @@ glm::mat4 WorldMatrixOf(const VisObject3D_cl& object)
     const float* p = object.GetPosition();
     m[3] = glm::vec4(p[0], p[1], p[2], 1.0f);
     return m;
+}
+
+// Body and wheels: an axle still turning would drive the body off again.
+void StandStill(vPhysXActor& actor)
+{
+    static const float still[3] = {0.0f, 0.0f, 0.0f};
+    actor.SetLinearVelocity(still);
+    actor.SetAngularVelocity(still);
+    for (int i = 0; i < actor.GetWheelShapeCount(); ++i)
+        actor.GetWheelShape(i)->SetAxleSpeed(0.0f);
 }
 
 } // namespace
@@ -148,7 +159,8 @@ void VehicleBase::RefreshDriversCamera()
     if (!pPlayer || pPlayer->m_pVehicle != this || pPlayer->m_iCameraMode != Player::CAMERA_VEHICLE)
         return;
     const auto* pCamera = dynamic_cast<const VehicleCamera*>(GameManager::Instance().m_pActiveCamera);
-    pPlayer->SetCameraMode(Player::CAMERA_VEHICLE, pCamera ? pCamera->GetView() : VehicleCamera::VIEW_DRIVER, true);
+    pPlayer->SetCameraMode(Player::CAMERA_VEHICLE, pCamera ? pCamera->GetView() : VehicleCamera::VIEW_DRIVER,
+                           true);
 }
 
 int VehicleBase::GetDoorCount() const
@@ -297,16 +309,28 @@ void VehicleBase::PointAlong(float fSign, float out[3]) const
         out[i] = m_pOwner->GetPosition()[i] + direction[i] * fHalf;
 }
 
-// Upright, facing the direction; a direction straight up or down keeps the current rotation.
+// Upright, facing the direction; a direction straight up or down keeps the current rotation. A
+// road vehicle's body goes with it, or the next step would put the owner back where the body is,
+// and stands still there: the speed and turn it had belong to the place it left.
 void VehicleBase::Teleport(const float position[3], const float direction[3])
 {
     if (!m_pOwner)
         return;
-    m_pOwner->SetPosition(position);
     static const float up[3] = {0.0f, 0.0f, 1.0f};
     VisMatrix3x3 rotation;
-    if (VisMath_cl::LookAlong(direction, up, rotation))
-        m_pOwner->SetRotationMatrix(rotation);
+    const bool bTurn = VisMath_cl::LookAlong(direction, up, rotation);
+    vPhysXObject* pObject = m_iTypeTag == TAG_CAR ? GetOwnerPhysicsObject() : nullptr;
+    if (!pObject) {
+        m_pOwner->SetPosition(position);
+        if (bTurn)
+            m_pOwner->SetRotationMatrix(rotation);
+        return;
+    }
+    pObject->SetPosition(position);
+    if (bTurn)
+        pObject->SetRotation(rotation);
+    if (vPhysXActor* pActor = pObject->GetActor())
+        StandStill(*pActor);
 }
 
 bool VehicleBase::IsPointInBox(const float point[3], const float minOffset[3], const float maxOffset[3]) const

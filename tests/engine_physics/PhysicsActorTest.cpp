@@ -187,6 +187,26 @@ TEST_F(PhysicsActorTest, VelocitiesAndForcesAreInWorldUnits)
     EXPECT_NEAR(read[2], -981.0f * kStep, 0.5f);
 }
 
+TEST_F(PhysicsActorTest, AnAngularVelocityIsRadiansPerSecondAndBadOnesAreIgnored)
+{
+    vPhysXActor& actor = *MakeBox(0, 0, 5000).GetActor();
+    const float spin[3] = {0, 0, 0.5f};
+    actor.SetAngularVelocity(spin);
+    StepSeconds(1.0f);
+    const VisMatrix3x3 turned = actor.GetGlobalOrientation();
+    EXPECT_NEAR(std::atan2(turned.m[1][0], turned.m[0][0]), 0.5f, 0.01f);
+    const float broken[3] = {kNaN, 0, 0};
+    actor.SetAngularVelocity(broken);
+    actor.SetAngularVelocity(nullptr);
+    float read[3];
+    actor.GetAngularVelocity(read);
+    EXPECT_NEAR(read[2], 0.5f, 0.01f);
+    const float none[3] = {0, 0, 0};
+    actor.SetAngularVelocity(none);
+    actor.GetAngularVelocity(read);
+    EXPECT_EQ(read[2], 0.0f);
+}
+
 TEST_F(PhysicsActorTest, AForceAddedInAFrameThatStepsNothingActsInTheNextThatDoes)
 {
     vPhysXActor& actor = *MakeBox(0, 0, 5000).GetActor();

@@ -352,6 +352,23 @@ TEST_F(PhysicsWheelTest, AnAxleInTheAirSpinsUpAsItsInverseMassAndRadiusSay)
     }
 }
 
+TEST_F(PhysicsWheelTest, AnAxleSetSpinningKeepsItsSpeedInTheAirAndStopsWhenSetToNought)
+{
+    vPhysXObject& box = MakeBox(0, 0, 10000);
+    vPhysXWheelShape* pWheel = box.GetActor()->CreateWheelShape(WheelAt(0, 0));
+    ASSERT_NE(pWheel, nullptr);
+    box.GetActor()->PutToSleep();
+    pWheel->SetAxleSpeed(12.0f);
+    EXPECT_FALSE(box.GetActor()->IsSleeping());
+    StepSeconds(0.5f);
+    EXPECT_FLOAT_EQ(pWheel->GetAxleSpeed(), 12.0f);
+    pWheel->SetAxleSpeed(kNaN);
+    EXPECT_FLOAT_EQ(pWheel->GetAxleSpeed(), 12.0f);
+    pWheel->SetAxleSpeed(0.0f);
+    StepSeconds(0.5f);
+    EXPECT_EQ(pWheel->GetAxleSpeed(), 0.0f);
+}
+
 TEST_F(PhysicsWheelTest, ABrakeStopsASpinningAxleAtZeroAndNeverTurnsItBack)
 {
     vPhysXObject& box = MakeBox(0, 0, 10000);

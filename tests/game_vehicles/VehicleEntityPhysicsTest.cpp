@@ -1,6 +1,7 @@
 // The road vehicle on its body in the application's physics world, on a ground whose top is the
 // plane z = 0: its shapes by category, its speed along its own x axis, the sleep rule of the
-// player's vehicles, and the sample city bus settling on the ground.
+// player's vehicles, the sample city bus settling on the ground, and the sample bus and pickup
+// standing where a teleport puts them.
 #include "VehicleEntityTestSupport.h"
 #include "VehicleSpawn.h"
 
@@ -16,8 +17,11 @@
 #include "support/TempDir.h"
 #include "support/WavWriter.h"
 
+#include <glm/mat4x4.hpp>
+
 #include <array>
 #include <cmath>
+#include <string>
 
 namespace {
 
@@ -205,6 +209,53 @@ TEST_F(VehicleEntityPhysicsTest, TheSampleCityBusSettlesOnTheGroundAndStays)
     EXPECT_FLOAT_EQ(pBus->GetSpeed(), 0.0f);
     EXPECT_EQ(pBus->GetActor()->GetShapeCount(), 4); // the hull, the inner box and the two doors' boxes
     EXPECT_EQ(m_log.Count(VMessageLevel::Warning), 0) << m_log.All().front().text;
+}
+
+// As the teleport moves the player's vehicle, rolling and turning where it was: the camera goes
+// to the new place and the vehicle stands there, upright, facing the new way, a second later.
+TEST_F(VehicleEntityPhysicsTest, ATeleportedBusOrPickupStandsAtTheNewPlaceAndHeadingASecondLater)
+{
+    const float northEast[3] = {1.0f, 1.0f, 0.0f};
+    for (const char* szName : {"CityBus", "Pickup"}) {
+        SCOPED_TRACE(szName);
+        const std::string path = std::string("Prefabs\\Vehicles\\Cars\\") + szName;
+        VehicleData data(path + ".xml");
+        data.Load();
+        const float start[3] = {0.0f, 0.0f, 20.0f};
+        VehicleEntity* pVehicle = SpawnFromPrefab(data, (path + ".prefab").c_str(), start);
+        ASSERT_NE(pVehicle, nullptr);
+        ASSERT_NE(pVehicle->GetActor(), nullptr);
+        VisRenderContext_cl::GetMainRenderContext().SetCameraPosition(0.0f, 0.0f, 500.0f);
+        RunFrames(120);
+        // Somewhere else on the ground, at the height it rests at on its wheels.
+        const float there[3] = {30000.0f, -20000.0f, pVehicle->GetPosition()[2]};
+        // Rolling freely: nothing but the teleport itself brings it to a stand.
+        pVehicle->m_iControlFlags &= ~VehicleBase::CONTROL_PARKING_BRAKE;
+        pVehicle->m_fBrakeForce = 0.0f;
+        SetVelocity(*pVehicle, 800.0f, 300.0f);
+        const float turning[3] = {0.0f, 0.0f, 0.5f};
+        pVehicle->GetActor()->SetAngularVelocity(turning);
+        RunFrames(1);
+
+        VisRenderContext_cl::GetMainRenderContext().SetCameraPosition(there[0], there[1], 500.0f);
+        pVehicle->Teleport(there, northEast);
+        RunFrames(60);
+        EXPECT_NEAR(pVehicle->GetPosition()[0], there[0], 5.0f);
+        EXPECT_NEAR(pVehicle->GetPosition()[1], there[1], 5.0f);
+        EXPECT_NEAR(pVehicle->GetPosition()[2], there[2], 1.0f);
+        float direction[3];
+        pVehicle->GetDirection(direction);
+        EXPECT_NEAR(std::atan2(direction[1], direction[0]) * 180.0f / 3.14159265f, 45.0f, 0.5f);
+        const glm::mat4 world = pVehicle->GetWorldMatrix();
+        EXPECT_GT(world[2][2], 0.9999f) << "upright";
+        float velocity[3], spin[3];
+        pVehicle->GetActor()->GetLinearVelocity(velocity);
+        pVehicle->GetActor()->GetAngularVelocity(spin);
+        EXPECT_LT(std::hypot(velocity[0], velocity[1], velocity[2]), 1.0f);
+        EXPECT_LT(std::hypot(spin[0], spin[1], spin[2]), 0.01f);
+        EXPECT_FLOAT_EQ(pVehicle->m_fSpeed, 0.0f);
+        VisEntityManager::Instance().RemoveEntity(pVehicle);
+    }
 }
 
 } // namespace
