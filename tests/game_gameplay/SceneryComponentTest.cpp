@@ -3,10 +3,12 @@
 // wind grows with the storm, and the weather giving rain boxes and vegetation to what it finds.
 #include "game/environment/RainExclusion.h"
 #include "game/environment/WeatherManager.h"
+#include "game/gameplay/ComponentManager.h"
 #include "game/gameplay/FarClipComponent.h"
 #include "game/gameplay/RainBoxComponent.h"
 
 #include "engine/core/VisBaseEntity_cl.h"
+#include "engine/core/VisEngineEvents.h"
 #include "engine/core/VisEntityManager.h"
 #include "engine/core/VisRenderContext_cl.h"
 #include "engine/core/VisWorld.h"
@@ -107,6 +109,13 @@ protected:
     {
         Context().SetClipPlanes(CITY_NEAR, CITY_FAR);
         VFogSettings::Instance().SetFogRange(CITY_FOG);
+        UnloadWorld();
+    }
+    // As the component manager hears a world unload.
+    static void UnloadWorld()
+    {
+        IVisCallbackDataObject_cl data(&VisEngineEvents::OnWorldDeInit);
+        ComponentManager::Instance().OnHandleCallback(&data);
     }
     void TearDown() override
     {
@@ -182,6 +191,28 @@ TEST_F(FarClipTest, ByDistanceItSetsItsViewNearerThanTheDistanceAndRestoresTheCi
         EXPECT_EQ(ViewIs(TUNNEL_NEAR, TUNNEL_FAR, TUNNEL_FOG), step.tunnelView);
         EXPECT_EQ(ViewIs(CITY_NEAR, CITY_FAR, CITY_FOG), !step.tunnelView);
     }
+}
+
+// A far clip met for the first time while a tunnel's view is set restores the city's view, not
+// the tunnel's; the next world's view is taken afresh.
+TEST_F(FarClipTest, EveryFarClipRestoresTheCitysViewWhicheverCameFirst)
+{
+    TriggerBoxEntity_cl* pTunnel = MakeTriggerBox(0, 0, 0);
+    Frame(pTunnel, MakeTunnel(pTunnel, true), 0);
+    ASSERT_TRUE(ViewIs(TUNNEL_NEAR, TUNNEL_FAR, TUNNEL_FOG));
+    TriggerBoxEntity_cl* pSquare = MakeTriggerBox(10000, 0, 100);
+    FarClipComponent* pSquareClip = MakeTunnel(pSquare, false, 2000.0f);
+    Frame(pSquare, pSquareClip, 30000);
+    EXPECT_EQ(pSquareClip->m_iState, FarClipComponent::STATE_RESTORED);
+    EXPECT_TRUE(ViewIs(CITY_NEAR, CITY_FAR, CITY_FOG));
+
+    UnloadWorld();
+    constexpr float NEXT_NEAR = 20.0f, NEXT_FAR = 60000.0f, NEXT_FOG = 55000.0f;
+    Context().SetClipPlanes(NEXT_NEAR, NEXT_FAR);
+    VFogSettings::Instance().SetFogRange(NEXT_FOG);
+    Frame(pSquare, pSquareClip, 10000);
+    Frame(pSquare, pSquareClip, 30000);
+    EXPECT_TRUE(ViewIs(NEXT_NEAR, NEXT_FAR, NEXT_FOG));
 }
 
 TEST_F(FarClipTest, ByDistanceTheFirstFrameAtExactlyTheDistanceChangesNothing)
