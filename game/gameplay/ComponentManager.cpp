@@ -98,7 +98,7 @@ ComponentManager::~ComponentManager()
 
 const VEventSet& ComponentManager::GetEvents()
 {
-    static const VEventSet events{&VisEngineEvents::OnUpdateSceneFinished, &VisEngineEvents::OnWorldDeInit};
+    static const VEventSet events{&VisEngineEvents::OnUpdateSceneFinished};
     return events;
 }
 
@@ -117,10 +117,6 @@ void ComponentManager::DeInit()
 
 void ComponentManager::OnHandleCallback(IVisCallbackDataObject_cl* pData)
 {
-    if (pData->m_pSender == &VisEngineEvents::OnWorldDeInit) {
-        FarClipComponent::ForgetCityView();
-        return;
-    }
     if (pData->m_pSender != &VisEngineEvents::OnUpdateSceneFinished || VisEditor::IsActive() ||
         GameManager::Instance().IsPaused())
         return;

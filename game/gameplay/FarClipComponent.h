@@ -23,7 +23,7 @@ public:
     // distance from the owner.
     void Update();
     // The city's own view, which every far clip restores, is taken at the first update of any of
-    // them in a world; a world that unloads forgets it for the next.
+    // them after the world's graphics have set it; setting them again forgets it.
     static void ForgetCityView();
 
     // Runtime

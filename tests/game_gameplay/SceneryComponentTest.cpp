@@ -3,18 +3,17 @@
 // wind grows with the storm, and the weather giving rain boxes and vegetation to what it finds.
 #include "game/environment/RainExclusion.h"
 #include "game/environment/WeatherManager.h"
-#include "game/gameplay/ComponentManager.h"
 #include "game/gameplay/FarClipComponent.h"
 #include "game/gameplay/RainBoxComponent.h"
 
 #include "engine/core/VisBaseEntity_cl.h"
-#include "engine/core/VisEngineEvents.h"
 #include "engine/core/VisEntityManager.h"
 #include "engine/core/VisRenderContext_cl.h"
 #include "engine/core/VisWorld.h"
 #include "engine/effects/TriggerBoxEntity_cl.h"
 #include "engine/effects/VFogSettings.h"
 #include "engine_base/ScopedDataDirectories.h"
+#include "support/GameFixture.h"
 
 #include <gtest/gtest.h>
 
@@ -109,13 +108,7 @@ protected:
     {
         Context().SetClipPlanes(CITY_NEAR, CITY_FAR);
         VFogSettings::Instance().SetFogRange(CITY_FOG);
-        UnloadWorld();
-    }
-    // As the component manager hears a world unload.
-    static void UnloadWorld()
-    {
-        IVisCallbackDataObject_cl data(&VisEngineEvents::OnWorldDeInit);
-        ComponentManager::Instance().OnHandleCallback(&data);
+        FarClipComponent::ForgetCityView(); // each test's city is a new one
     }
     void TearDown() override
     {
@@ -194,7 +187,7 @@ TEST_F(FarClipTest, ByDistanceItSetsItsViewNearerThanTheDistanceAndRestoresTheCi
 }
 
 // A far clip met for the first time while a tunnel's view is set restores the city's view, not
-// the tunnel's; the next world's view is taken afresh.
+// the tunnel's.
 TEST_F(FarClipTest, EveryFarClipRestoresTheCitysViewWhicheverCameFirst)
 {
     TriggerBoxEntity_cl* pTunnel = MakeTriggerBox(0, 0, 0);
@@ -205,14 +198,42 @@ TEST_F(FarClipTest, EveryFarClipRestoresTheCitysViewWhicheverCameFirst)
     Frame(pSquare, pSquareClip, 30000);
     EXPECT_EQ(pSquareClip->m_iState, FarClipComponent::STATE_RESTORED);
     EXPECT_TRUE(ViewIs(CITY_NEAR, CITY_FAR, CITY_FOG));
+}
 
-    UnloadWorld();
-    constexpr float NEXT_NEAR = 20.0f, NEXT_FAR = 60000.0f, NEXT_FOG = 55000.0f;
-    Context().SetClipPlanes(NEXT_NEAR, NEXT_FAR);
-    VFogSettings::Instance().SetFogRange(NEXT_FOG);
-    Frame(pSquare, pSquareClip, 10000);
-    Frame(pSquare, pSquareClip, 30000);
-    EXPECT_TRUE(ViewIs(NEXT_NEAR, NEXT_FAR, NEXT_FOG));
+// The city's view is the one the world's graphics set as a scene loads, not one a far clip took
+// before them.
+class FarClipWorldTest : public GameFixture
+{
+};
+
+TEST_F(FarClipWorldTest, TheCitysViewIsTheOneTheWorldSetsWhenItsSceneLoads)
+{
+    VisRenderContext_cl& context = VisRenderContext_cl::GetMainRenderContext();
+    GameManager::Instance().ApplyWorldGraphics();
+    const float fNear = context.GetNearClip(), fFar = context.GetFarClip();
+    const float fFog = VFogSettings::Instance().GetFogRange();
+    context.SetClipPlanes(fNear + 1.0f, fFar + 1.0f); // the view of the world before
+    VFogSettings::Instance().SetFogRange(fFog + 1.0f);
+
+    const float at[3] = {0, 0, 0};
+    auto* pBox = static_cast<TriggerBoxEntity_cl*>(
+        VisEntityManager::Instance().CreateEntity(TriggerBoxEntity_cl::s_Type.m_szName, at));
+    auto* pClip = new FarClipComponent;
+    pClip->m_bActivateByTrigger = false;
+    pClip->m_fActivationDistance = 2000.0f;
+    pBox->AddComponent(pClip);
+    context.SetCameraPosition(5000.0f, 0.0f, 0.0f);
+    pClip->Update(); // takes the view before for the city's
+    GameManager::Instance().ApplyWorldGraphics();
+    context.SetCameraPosition(0.0f, 0.0f, 0.0f);
+    pClip->Update();
+    context.SetCameraPosition(5000.0f, 0.0f, 0.0f);
+    pClip->Update();
+    EXPECT_EQ(context.GetNearClip(), fNear);
+    EXPECT_EQ(context.GetFarClip(), fFar);
+    EXPECT_EQ(VFogSettings::Instance().GetFogRange(), fFog);
+    VisEntityManager::Instance().RemoveAll();
+    context.SetCameraPosition(0.0f, 0.0f, 0.0f);
 }
 
 TEST_F(FarClipTest, ByDistanceTheFirstFrameAtExactlyTheDistanceChangesNothing)
