@@ -31,6 +31,7 @@
 #include "game/core/StringTable.h"
 #include "game/environment/VProceduralWindowPostprocessor.h"
 #include "game/environment/WeatherManager.h"
+#include "game/gameplay/FarClipComponent.h"
 #include "game/population/AIManager.h"
 #include "game/population/Player.h"
 #include "game/ui/HUDContext.h"
@@ -332,6 +333,8 @@ void GameManager::ApplyWorldGraphics()
     context.SetClipPlanes(StringTable::GetFloat(world, "NearClipDistance"),
                           StepValue(world, "FarClipDistance", 0.0f));
     VFogSettings::Instance().SetFogRange(StepValue(world, "FogRange", 0.0f));
+    // This is the city's view now: the far clips restore it, not one taken before.
+    FarClipComponent::ForgetCityView();
     if (VPostProcessDepthOfField* dof = renderer.GetDepthOfField()) {
         const float parameters[3] = {0.0f, StepValue(world, "FocusDepth", 0.0f), 3.0f};
         dof->SetParameters(parameters);

@@ -18,6 +18,9 @@ V_VARIABLE(m_fActivationDistance, "0.0",
            "Far clip settings by distance. The Trigger activation must be set to False.")
 V_END_VARTABLE(FarClipComponent)
 
+bool FarClipComponent::s_bCityViewCaptured = false;
+FarClipComponent::ViewSettings FarClipComponent::s_CityView{};
+
 FarClipComponent::FarClipComponent() = default;
 FarClipComponent::~FarClipComponent() = default;
 
@@ -42,12 +45,25 @@ void FarClipComponent::Set(const ViewSettings& view)
     VFogSettings::Instance().SetFogRange(view.fFogDistance);
 }
 
+// Taken once: a far clip first updated while another one's view is set must not take that
+// view for the city's.
+const FarClipComponent::ViewSettings& FarClipComponent::CityView()
+{
+    if (!s_bCityViewCaptured) {
+        s_CityView = Current();
+        s_bCityViewCaptured = true;
+    }
+    return s_CityView;
+}
+
+void FarClipComponent::ForgetCityView()
+{
+    s_bCityViewCaptured = false;
+}
+
 void FarClipComponent::Update()
 {
-    if (!m_bCaptured) {
-        m_Captured = Current();
-        m_bCaptured = true;
-    }
+    const ViewSettings& city = CityView();
     const ViewSettings mine{m_fNearClipDistance, m_fFarClipDistance, m_fFogDistance};
     if (m_bActivateByTrigger) {
         // Leaving the box keeps the view; the next box the player enters sets its own.
@@ -65,7 +81,7 @@ void FarClipComponent::Update()
         Set(mine);
         m_iState = STATE_APPLIED;
     } else if (d > m_fActivationDistance && m_iState != STATE_RESTORED) {
-        Set(m_Captured);
+        Set(city);
         m_iState = STATE_RESTORED;
     }
 }

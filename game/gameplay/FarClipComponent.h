@@ -22,6 +22,9 @@ public:
     // One frame: in trigger mode while the camera is inside the owner box, else by the camera's
     // distance from the owner.
     void Update();
+    // The city's own view, which every far clip restores, is taken at the first update of any of
+    // them after the world's graphics have set it; setting them again forgets it.
+    static void ForgetCityView();
 
     // Runtime
     enum AppliedState
@@ -42,7 +45,8 @@ private:
     };
     static ViewSettings Current();
     static void Set(const ViewSettings& view);
+    static const ViewSettings& CityView();
 
-    bool m_bCaptured = false;
-    ViewSettings m_Captured{};
+    static bool s_bCityViewCaptured;
+    static ViewSettings s_CityView;
 };

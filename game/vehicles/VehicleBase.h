@@ -215,6 +215,9 @@ private:
     bool IsDoorOfGroupOpen(int iGroup) const;
     VProceduralWindow* AddWindow(VisBaseEntity_cl& entity, VisSurface_cl& surface,
                                  VProceduralWindow* pWindow);
+    // The first window of its kind takes the slot; any further one joins the list.
+    static void HoldWindow(VSmartPtr<VProceduralWindow>& spFirst,
+                           std::vector<VSmartPtr<VProceduralWindow>>& others, VProceduralWindow* pWindow);
     void HandleMirrorKeys();
     void PickControls(bool bLeftPress, bool bRightPress, bool bHeld);
     void ToggleFakeControls();

@@ -39,6 +39,10 @@ VProceduralWindow* FilmWindow(int iSize, int iVents)
 
 } // namespace
 
+// The owner's glass comes first: its wiper glass and front inner glass are the ones the wipers
+// and the ventilation work on. A section behind with the same glass (the articulated bus's rear
+// section) gets the same windows, held in the lists, so that every window has one holder that
+// gives it back to the post-processor.
 void VehicleBase::InitGlassWindows(VisBaseEntity_cl* pEntity)
 {
     if (!m_bPlayerOwned || !pEntity || !pEntity->HasModel())
@@ -48,13 +52,22 @@ void VehicleBase::InitGlassWindows(VisBaseEntity_cl* pEntity)
         if (name == "glass")
             m_RainWindows.emplace_back(AddWindow(*pEntity, *spSurface, DropletWindow()));
         else if (name == "wiperglass")
-            m_pWiperWindow = AddWindow(*pEntity, *spSurface, DropletWindow());
+            HoldWindow(m_pWiperWindow, m_RainWindows, AddWindow(*pEntity, *spSurface, DropletWindow()));
         else if (name == "glass_inside_front")
-            m_pFrontFilmWindow =
-                AddWindow(*pEntity, *spSurface, FilmWindow(FRONT_FILM_SIZE, FRONT_FILM_VENTS));
+            HoldWindow(m_pFrontFilmWindow, m_FilmWindows,
+                       AddWindow(*pEntity, *spSurface, FilmWindow(FRONT_FILM_SIZE, FRONT_FILM_VENTS)));
         else if (name == "glass_inside")
             m_FilmWindows.emplace_back(AddWindow(*pEntity, *spSurface, FilmWindow(FILM_SIZE, 0)));
     }
+}
+
+void VehicleBase::HoldWindow(VSmartPtr<VProceduralWindow>& spFirst,
+                             std::vector<VSmartPtr<VProceduralWindow>>& others, VProceduralWindow* pWindow)
+{
+    if (spFirst)
+        others.emplace_back(pWindow);
+    else
+        spFirst = pWindow;
 }
 
 VProceduralWindow* VehicleBase::AddWindow(VisBaseEntity_cl& entity, VisSurface_cl& surface,

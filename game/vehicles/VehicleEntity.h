@@ -254,6 +254,8 @@ private:
     void RestartSound(int iSoundType);
     void StopSound(int iSoundType);
     VSoundObject* SoundOfType(int iSoundType) const;
+    // Every frame after the components: the sounds follow the vehicle.
+    void UpdateSounds();
 
     // Steps whose behaviour comes with consumption, sounds, lighting, articulation and collision
     // handling; they are called in their place and do nothing yet.
@@ -266,7 +268,6 @@ private:
     void InstallDirtShaders() {}
     void UpdateConsumption() {}
     void UpdateNeedles() {}
-    void UpdateSounds() {}
 
     // The definition data taken while the prefab created the entity; null outside a spawn.
     VehicleData* m_pVehicleData = nullptr;

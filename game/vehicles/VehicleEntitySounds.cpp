@@ -2,6 +2,7 @@
 #include "game/vehicles/VehicleEntity.h"
 
 #include "engine/sound/VSoundObject.h"
+#include "game/vehicles/components/VehicleComponent.h"
 
 VSoundObject* VehicleEntity::SoundOfType(int iSoundType) const
 {
@@ -25,4 +26,10 @@ void VehicleEntity::StopSound(int iSoundType)
 {
     if (VSoundObject* pSound = SoundOfType(iSoundType))
         pSound->Stop();
+}
+
+void VehicleEntity::UpdateSounds()
+{
+    for (const std::unique_ptr<VehicleComponent>& pComponent : m_Components)
+        pComponent->FollowEffectSounds();
 }

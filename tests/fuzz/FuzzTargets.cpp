@@ -2,9 +2,9 @@
 // is this file built with SOLVARA_FUZZ_TARGET set to the name of one row of the table below; the
 // input is put where the reader looks for its file (a data folder of the process's own) and the
 // reader is run on it as the game runs it. Readers that save check that a save reads back.
+#include "engine/backend/VBackendChoice.h"
 #include "engine/base/VFileManager.h"
 #include "engine/base/VMessageLog.h"
-#include "engine/backend/VBackendChoice.h"
 #include "engine/base/VZipDataDirectory.h"
 #include "engine/core/VisEntityManager.h"
 #include "engine/core/VisModel_cl.h"
@@ -32,6 +32,7 @@
 #include "game/vehicles/data/CableCarData.h"
 #include "game/vehicles/data/StreetCarData.h"
 #include "game/vehicles/data/VehicleData.h"
+#include "game/vehicles/route/RouteCursor.h"
 #include "game/vehicles/route/RouteSystem.h"
 
 #include <tinyxml.h>
@@ -178,14 +179,33 @@ void ReadAIConfig(std::string_view)
     AIManager::Instance().DeInit();
 }
 
-// A route network read, read again and its lines' switch positions set, as a spawn does.
+// A rail vehicle placed where the route starts and driven forwards and back again, as far as the
+// network lets it.
+void DriveRoute(RouteSystem& system, const RouteLine& line, int route)
+{
+    constexpr float STEP = 250.0f;
+    constexpr int STEPS = 40;
+    RouteCursor cursor;
+    cursor.Init(system.GetTrack(line.startTrack[route]), &system, system.GetTrack(line.nextTrack[route]),
+                line.startPoint[route]);
+    for (int i = 0; i < STEPS; ++i)
+        cursor.Advance(STEP);
+    cursor.SetDirection(-1);
+    for (int i = 0; i < STEPS; ++i)
+        cursor.Advance(-STEP);
+}
+
+// A route network read, read again, its lines' switch positions set as a spawn does, and every
+// route driven.
 void ReadRouteNetwork(const char* szPath)
 {
     RouteSystem* pSystem = RouteSystem::GetOrLoad(szPath);
     pSystem->Load();
     for (const auto& pLine : pSystem->lines)
-        for (int route = 0; route < RouteLine::ROUTE_COUNT; ++route)
+        for (int route = 0; route < RouteLine::ROUTE_COUNT; ++route) {
             pLine->ApplySwitchStates(route);
+            DriveRoute(*pSystem, *pLine, route);
+        }
     RouteSystem::DeleteAll();
 }
 

@@ -13,6 +13,7 @@
 #include "engine/effects/TriggerBoxEntity_cl.h"
 #include "engine/effects/VFogSettings.h"
 #include "engine_base/ScopedDataDirectories.h"
+#include "support/GameFixture.h"
 
 #include <gtest/gtest.h>
 
@@ -107,6 +108,7 @@ protected:
     {
         Context().SetClipPlanes(CITY_NEAR, CITY_FAR);
         VFogSettings::Instance().SetFogRange(CITY_FOG);
+        FarClipComponent::ForgetCityView(); // each test's city is a new one
     }
     void TearDown() override
     {
@@ -182,6 +184,56 @@ TEST_F(FarClipTest, ByDistanceItSetsItsViewNearerThanTheDistanceAndRestoresTheCi
         EXPECT_EQ(ViewIs(TUNNEL_NEAR, TUNNEL_FAR, TUNNEL_FOG), step.tunnelView);
         EXPECT_EQ(ViewIs(CITY_NEAR, CITY_FAR, CITY_FOG), !step.tunnelView);
     }
+}
+
+// A far clip met for the first time while a tunnel's view is set restores the city's view, not
+// the tunnel's.
+TEST_F(FarClipTest, EveryFarClipRestoresTheCitysViewWhicheverCameFirst)
+{
+    TriggerBoxEntity_cl* pTunnel = MakeTriggerBox(0, 0, 0);
+    Frame(pTunnel, MakeTunnel(pTunnel, true), 0);
+    ASSERT_TRUE(ViewIs(TUNNEL_NEAR, TUNNEL_FAR, TUNNEL_FOG));
+    TriggerBoxEntity_cl* pSquare = MakeTriggerBox(10000, 0, 100);
+    FarClipComponent* pSquareClip = MakeTunnel(pSquare, false, 2000.0f);
+    Frame(pSquare, pSquareClip, 30000);
+    EXPECT_EQ(pSquareClip->m_iState, FarClipComponent::STATE_RESTORED);
+    EXPECT_TRUE(ViewIs(CITY_NEAR, CITY_FAR, CITY_FOG));
+}
+
+// The city's view is the one the world's graphics set as a scene loads, not one a far clip took
+// before them.
+class FarClipWorldTest : public GameFixture
+{
+};
+
+TEST_F(FarClipWorldTest, TheCitysViewIsTheOneTheWorldSetsWhenItsSceneLoads)
+{
+    VisRenderContext_cl& context = VisRenderContext_cl::GetMainRenderContext();
+    GameManager::Instance().ApplyWorldGraphics();
+    const float fNear = context.GetNearClip(), fFar = context.GetFarClip();
+    const float fFog = VFogSettings::Instance().GetFogRange();
+    context.SetClipPlanes(fNear + 1.0f, fFar + 1.0f); // the view of the world before
+    VFogSettings::Instance().SetFogRange(fFog + 1.0f);
+
+    const float at[3] = {0, 0, 0};
+    auto* pBox = static_cast<TriggerBoxEntity_cl*>(
+        VisEntityManager::Instance().CreateEntity(TriggerBoxEntity_cl::s_Type.m_szName, at));
+    auto* pClip = new FarClipComponent;
+    pClip->m_bActivateByTrigger = false;
+    pClip->m_fActivationDistance = 2000.0f;
+    pBox->AddComponent(pClip);
+    context.SetCameraPosition(5000.0f, 0.0f, 0.0f);
+    pClip->Update(); // takes the view before for the city's
+    GameManager::Instance().ApplyWorldGraphics();
+    context.SetCameraPosition(0.0f, 0.0f, 0.0f);
+    pClip->Update();
+    context.SetCameraPosition(5000.0f, 0.0f, 0.0f);
+    pClip->Update();
+    EXPECT_EQ(context.GetNearClip(), fNear);
+    EXPECT_EQ(context.GetFarClip(), fFar);
+    EXPECT_EQ(VFogSettings::Instance().GetFogRange(), fFog);
+    VisEntityManager::Instance().RemoveAll();
+    context.SetCameraPosition(0.0f, 0.0f, 0.0f);
 }
 
 TEST_F(FarClipTest, ByDistanceTheFirstFrameAtExactlyTheDistanceChangesNothing)

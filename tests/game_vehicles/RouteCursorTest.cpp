@@ -137,6 +137,55 @@ TEST_F(RouteCursorTest, ATrackEndWithoutNeighbourStopsTheCursorForGood)
     EXPECT_EQ(backwards.index, 0);
 }
 
+// Route data that points outside itself: a start point the track does not hold, a track the point
+// file never filled, a track index naming none. The cursor is said once, with the route file, and
+// then stays where it is however it is driven.
+TEST_F(RouteCursorTest, AStartTheTrackDoesNotHoldLeavesTheCursorStoppedWhereItIs)
+{
+    RouteTrack* pTrack = Straight(0, 10, 0, 2);
+    RouteTrack* pBefore = Straight(-500, 6, 1); // ends at x = 0: the track is driven reversed
+    RouteTrack* pEmpty = AddTrack(m_system, {});
+    const struct
+    {
+        const char* what;
+        RouteTrack* track;
+        RouteTrack* next;
+        int start;
+    } cases[] = {
+        {"just past the end", pTrack, nullptr, 10},
+        {"far past the end", pTrack, nullptr, 5000},
+        {"past the end of a reversed track", pTrack, pBefore, 12},
+        {"before the first point", pTrack, nullptr, -1},
+        {"before the first point of a reversed track", pTrack, pBefore, -7},
+        {"a track without points", pEmpty, pTrack, 0},
+        {"no track", nullptr, nullptr, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        m_log.Clear();
+        RouteCursor cursor;
+        cursor.Init(c.track, &m_system, c.next, c.start);
+        ASSERT_EQ(m_log.Count(VMessageLevel::Warning), 1);
+        EXPECT_NE(m_log.All()[0].text.find("hand-made"), std::string::npos) << m_log.All()[0].text;
+        EXPECT_NE(cursor.endState, RouteCursor::ON_TRACK);
+        const glm::dvec3 placed = cursor.position;
+        cursor.Advance(150);
+        cursor.SetDirection(-1);
+        cursor.Advance(-150);
+        ExpectNear(cursor.position, placed);
+        EXPECT_EQ(m_log.Count(VMessageLevel::Warning), 1);
+    }
+
+    // Placed again onto a track it cannot stand on, a driving cursor stops where it was.
+    m_cursor.Init(pTrack, &m_system, nullptr, 3);
+    m_cursor.Advance(50);
+    m_log.Clear();
+    m_cursor.PlaceOnTrack(pEmpty, nullptr);
+    EXPECT_EQ(m_log.Count(VMessageLevel::Warning), 1);
+    m_cursor.Advance(500);
+    ExpectNear(m_cursor.position, {350, 0, 0});
+}
+
 TEST_F(RouteCursorTest, ReversingRightAfterPlacingDrivesBackFromThere)
 {
     RouteTrack* pTrack = Straight(0, 6);

@@ -100,6 +100,32 @@ TEST_F(RouteSwitchTest, TheNearestRailVehicleWhoseRouteNamesTheSwitchSetsIt)
     }
 }
 
+// A line has routes 0 and 1 only: any other route number sets no switch, neither when a spawn
+// applies it nor in the frames of a vehicle driving it, and the route file is named once.
+TEST_F(RouteSwitchTest, ARouteNumberTheLineDoesNotHaveSetsNoSwitch)
+{
+    RouteSystem* pSystem = RouteSystem::GetOrLoad("Small.xml"); // junction at (1000, 0, 0)
+    RouteSwitch& points = *pSystem->GetSwitch(1);
+    for (int route : {2, 3, -1, 1000000}) {
+        SCOPED_TRACE(route);
+        RouteLine line;
+        line.name = "Both left";
+        line.system = pSystem;
+        line.switchStates[0] = line.switchStates[1] = {{1, RouteSwitch::STATE_LEFT}};
+        points.SetState(RouteSwitch::STATE_RIGHT);
+        m_log.Clear();
+        line.ApplySwitchStates(route);
+        m_vehicles.clear();
+        VehicleManager::Instance().m_LiveVehicles.clear();
+        AddVehicle("STREETCAR", {1000, 10, 0}, &line, route);
+        for (int frame = 0; frame < 3; ++frame)
+            EarlyUpdate();
+        EXPECT_EQ(points.state, RouteSwitch::STATE_RIGHT);
+        ASSERT_EQ(m_log.Count(VMessageLevel::Warning), 1);
+        EXPECT_NE(m_log.All()[0].text.find("Small.xml"), std::string::npos) << m_log.All()[0].text;
+    }
+}
+
 TEST_F(RouteSwitchTest, TheJunctionIsTheInTrackEndThatMeetsTheLeftBranch)
 {
     // A long in-track; a vehicle near its far end is out of reach only if the junction is right.

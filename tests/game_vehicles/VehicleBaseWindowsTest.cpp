@@ -1,14 +1,18 @@
 // The rain and film windows a player's vehicle makes on its glass surfaces for the window
 // post-processor, and gives back when it goes.
 #include "VehicleBaseTestSupport.h"
+#include "VehicleSpawn.h"
 
 #include "engine/core/VTextureObject.h"
+#include "engine/core/VisRenderContext_cl.h"
 #include "engine/core/VisScreenMask_cl.h"
 #include "engine/core/VisSurface_cl.h"
 #include "engine/effects/VDeferredRenderer.h"
 #include "game/core/GameManager.h"
 #include "game/environment/VProceduralWindow.h"
 #include "game/environment/VProceduralWindowPostprocessor.h"
+#include "game/vehicles/VehicleEntity.h"
+#include "support/MessageCapture.h"
 
 namespace {
 
@@ -74,7 +78,11 @@ TEST_F(VehicleBaseWindows, ChildEntitiesGetWindowsTooButNotTheirChildren)
     trailer.SetModelFile(BUS_MODEL);
     AddEntity(trailer, "coupling").SetModelFile(BUS_MODEL);
     m_vehicle.Init();
-    EXPECT_EQ(m_vehicle.m_RainWindows.size(), 2u);
+    // The owner's wiper and front inner glass keep their slots; the child's join the lists.
+    EXPECT_EQ(m_vehicle.m_RainWindows.size(), 3u);
+    EXPECT_EQ(m_vehicle.m_FilmWindows.size(), 3u);
+    EXPECT_EQ(m_vehicle.m_pWiperWindow->GetOwner(), &m_vehicle);
+    EXPECT_EQ(m_vehicle.m_pFrontFilmWindow->GetOwner(), &m_vehicle);
     EXPECT_EQ(m_spPost->GetWindowCount(), 8);
 }
 
@@ -113,6 +121,43 @@ TEST_F(VehicleBaseWindows, TheVehicleGivesItsWindowsBackWhenItGoes)
         EXPECT_EQ(m_spPost->GetWindowCount(), 4);
     }
     EXPECT_EQ(m_spPost->GetWindowCount(), 0);
+}
+
+// The shipped articulated bus carries the same glass on its body and on its rear section. Each
+// window the bus makes is held once by the bus, and every one leaves the post-processor with it:
+// one left behind would be drawn onto a surface freed with the bus.
+TEST(ArticulatedBusWindows, EveryWindowLeavesThePostprocessorWithTheBus)
+{
+    ScopedDataDirectories scope;
+    VFileManager::Instance().AddDataDirectory(SOLVARA_DATA_DIR);
+    MessageCapture log;
+    VSmartPtr<VProceduralWindowPostprocessor> spPost =
+        new VProceduralWindowPostprocessor(&VDeferredRenderer::GetRendererNode());
+    ASSERT_TRUE(spPost->HasTechniques());
+    GameManager::Instance().m_pWindowPostprocessor = spPost.GetPtr();
+    VehicleData data("Prefabs\\Vehicles\\Cars\\ArticulatedBus.xml");
+    data.Load();
+    const float origin[3] = {0, 0, 0};
+    VehicleEntity* pBus = SpawnFromPrefab(data, "Prefabs\\Vehicles\\Cars\\ArticulatedBus.prefab", origin);
+    ASSERT_NE(pBus, nullptr);
+    pBus->ThinkFunction(); // the first think sets the bus up
+
+    const int iHeld = int(pBus->m_RainWindows.size() + pBus->m_FilmWindows.size()) +
+                      (pBus->m_pWiperWindow ? 1 : 0) + (pBus->m_pFrontFilmWindow ? 1 : 0);
+    EXPECT_EQ(spPost->GetWindowCount(), 8) << "four glass surfaces on each section";
+    EXPECT_EQ(iHeld, spPost->GetWindowCount());
+    ASSERT_TRUE(pBus->m_pWiperWindow);
+    EXPECT_EQ(pBus->m_pWiperWindow->GetOwner(), pBus) << "the wipers wipe the front section's screen";
+    ASSERT_TRUE(pBus->m_pFrontFilmWindow);
+    EXPECT_EQ(pBus->m_pFrontFilmWindow->GetOwner(), pBus);
+
+    VisEntityManager::Instance().RemoveEntity(pBus);
+    EXPECT_EQ(spPost->GetWindowCount(), 0);
+    spPost->GetRenderContext()->Execute(); // a frame drawn after the bus has gone
+
+    VisEntityManager::Instance().RemoveAll();
+    GameManager::Instance().m_pWindowPostprocessor = nullptr;
+    spPost->DeInitializePostProcessor();
 }
 
 } // namespace

@@ -157,6 +157,29 @@ TEST_F(VehicleDoorComponentTest, CommandsByAirPlaceAndState)
     }
 }
 
+// The door's sound comes from the door all the while it plays, wherever the bus has gone since.
+TEST_F(VehicleDoorComponentTest, ItsSoundGoesWithTheDoorAsTheBusMoves)
+{
+    Door& door = MakeDoor();
+    m_pBus->m_Components.push_back(std::move(m_pDoor)); // stepped by the bus's think from now on
+    TakeSounds();
+    door.Open();
+    ASSERT_EQ(VSoundManager::Instance().GetInstanceCount(), 1);
+    const VSmartPtr<VSoundObject> spSound = VSoundManager::Instance().GetInstance(0);
+    const VisObject3D_cl* pNode = m_pBus->FindNode("doorFront");
+    ASSERT_NE(pNode, nullptr);
+    for (float x : {1000.0f, 2500.0f}) {
+        SCOPED_TRACE(x);
+        m_pBus->SetPosition(x, 300.0f, 0.0f);
+        NextFrame();
+        m_pBus->ThinkFunction();
+        ASSERT_TRUE(spSound->IsPlaying());
+        for (int i = 0; i < 3; ++i)
+            EXPECT_FLOAT_EQ(spSound->GetPosition()[i], pNode->GetPosition()[i]);
+        EXPECT_FLOAT_EQ(spSound->GetPosition()[0], x + FRONT_DOOR_AT[0]);
+    }
+}
+
 TEST_F(VehicleDoorComponentTest, ADoorOpensOverItsAnimationAndItsBoxGivesWayPastHalfOpen)
 {
     Door& door = MakeDoor();

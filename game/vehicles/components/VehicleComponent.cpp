@@ -19,6 +19,10 @@ constexpr int EFFECT_SOUND_INSTANCE_FLAGS = 0; // one-shot, playing at once, gon
 
 } // namespace
 
+VehicleComponent::VehicleComponent(uint32_t iTag, VehicleBase* pOwner) : tag(iTag), m_pOwner(pOwner) {}
+
+VehicleComponent::~VehicleComponent() = default;
+
 bool VehicleComponent::IsWorldAlive()
 {
     return GameManager::Instance().m_bGameRunning;
@@ -35,7 +39,7 @@ bool VehicleComponent::IsActionPressed(int iGroup, int iIndex)
 }
 
 VSoundObject* VehicleComponent::PlayEffectSound(const std::string& szFile, const VisObject3D_cl* pNode,
-                                                float fMinDistance, float fMaxDistance) const
+                                                float fMinDistance, float fMaxDistance)
 {
     if (szFile.empty())
         return nullptr;
@@ -43,11 +47,21 @@ VSoundObject* VehicleComponent::PlayEffectSound(const std::string& szFile, const
         szFile.c_str(), EFFECT_SOUND_RESOURCE_FLAGS, EFFECT_SOUND_INSTANCE_FLAGS, EFFECT_SOUND_PRIORITY);
     if (!pSound)
         return nullptr;
-    if (pNode)
+    if (pNode) {
         pSound->SetPosition(pNode->GetPosition());
+        m_EffectSounds.push_back({pSound, pNode});
+    }
     pSound->SetFadeDistances(fMinDistance, fMaxDistance);
     pSound->SetGroup(VSoundManager::GROUP_EFFECTS);
     return pSound;
+}
+
+void VehicleComponent::FollowEffectSounds()
+{
+    std::erase_if(m_EffectSounds,
+                  [](const EffectSound& s) { return s.spSound->IsDisposed() || !s.spSound->IsPlaying(); });
+    for (const EffectSound& s : m_EffectSounds)
+        s.spSound->SetPosition(s.pNode->GetPosition());
 }
 
 int VehicleComponent::GetPickedCockpitAction() const

@@ -5,8 +5,11 @@
 // the air of road vehicles and the frame time.
 #pragma once
 
+#include "engine/base/VRefCounter.h"
+
 #include <cstdint>
 #include <string>
+#include <vector>
 
 class VehicleBase;
 class VehicleData;
@@ -20,8 +23,8 @@ public:
     static constexpr float PRESSURE_WITHOUT_VARIABLE = 9999.0f;
     static constexpr int EFFECT_SOUND_PRIORITY = 128;
 
-    VehicleComponent(uint32_t iTag, VehicleBase* pOwner) : tag(iTag), m_pOwner(pOwner) {}
-    virtual ~VehicleComponent() = default;
+    VehicleComponent(uint32_t iTag, VehicleBase* pOwner);
+    virtual ~VehicleComponent();
     VehicleComponent(const VehicleComponent&) = delete;
     VehicleComponent& operator=(const VehicleComponent&) = delete;
 
@@ -40,10 +43,13 @@ public:
     // An action counts as pressed when its value is anything but exactly 0.
     static bool IsActionPressed(int iGroup, int iIndex);
 
-    // A one-shot positional sound in the effects group at the node; not kept by the component.
-    // Null (and nothing played) for an empty file name or one that does not load.
+    // A one-shot positional sound in the effects group at the node, following the node while it
+    // plays. Null (and nothing played) for an empty file name or one that does not load.
     VSoundObject* PlayEffectSound(const std::string& szFile, const VisObject3D_cl* pNode, float fMinDistance,
-                                  float fMaxDistance) const;
+                                  float fMaxDistance);
+    // Every frame after the vehicle has moved: the effect sounds still playing go to their nodes,
+    // and those that ended are let go.
+    void FollowEffectSounds();
     // The identification of the cockpit control picked this frame, -1 for none.
     int GetPickedCockpitAction() const;
     void SetLamp(int iControlID, int iState) const;
@@ -56,4 +62,12 @@ public:
 
     uint32_t tag;
     VehicleBase* m_pOwner; // not owned
+
+private:
+    struct EffectSound
+    {
+        VSmartPtr<VSoundObject> spSound;
+        const VisObject3D_cl* pNode; // a node of the vehicle, which outlives its components
+    };
+    std::vector<EffectSound> m_EffectSounds;
 };

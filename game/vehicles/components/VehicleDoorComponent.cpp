@@ -250,7 +250,7 @@ void VehicleDoorComponent::SetLamps(bool bOpen) const
         SetLamp(bFront ? Control::DOOR_1_DISPLAY : Control::DOOR_2_DISPLAY, 1);
 }
 
-void VehicleDoorComponent::PlaySound(const std::string& szFile) const
+void VehicleDoorComponent::PlaySound(const std::string& szFile)
 {
     PlayEffectSound(szFile, m_node.Get(), m_pData->minSoundDistance, m_pData->maxSoundDistance);
 }

@@ -59,7 +59,7 @@ private:
     void Command(bool bOpen);
     void Push();
     void SetLamps(bool bOpen) const;
-    void PlaySound(const std::string& szFile) const;
+    void PlaySound(const std::string& szFile);
 
     VisEntityHandle m_node;
     VSmartPtr<VisAnimConfig_cl> m_spConfig;

@@ -1,5 +1,6 @@
 #include "game/vehicles/route/RouteCursor.h"
 
+#include "engine/base/VMessageLog.h"
 #include "game/vehicles/route/RouteSystem.h"
 
 #include <glm/geometric.hpp>
@@ -41,8 +42,37 @@ bool RouteCursor::IsClosedNetwork() const
     return track->system && track->system->closed;
 }
 
+bool RouteCursor::CanStartAt(const RouteTrack* pTrack, int iStartPoint) const
+{
+    const char* szFile = system ? system->path.c_str() : "";
+    if (!pTrack || !pTrack->HasPoints()) {
+        VMessageLog::Warning("Route system file - track \"%s\" has no points to start on: %s",
+                             pTrack ? pTrack->name.c_str() : "", szFile);
+        return false;
+    }
+    if (iStartPoint < 0 || iStartPoint >= pTrack->GetPointCount()) {
+        VMessageLog::Warning("Route system file - start point %d is not on track \"%s\" of %d points: %s",
+                             iStartPoint, pTrack->name.c_str(), pTrack->GetPointCount(), szFile);
+        return false;
+    }
+    return true;
+}
+
+void RouteCursor::Stop(int iEndState)
+{
+    points.clear();
+    index = 0;
+    positionBlend.Clear();
+    directionBlend.Clear();
+    endState = iEndState;
+}
+
 void RouteCursor::PlaceOnTrack(RouteTrack* pTrack, RouteTrack* pNextTrack)
 {
+    if (!CanStartAt(pTrack, index)) {
+        Stop(index < 0 ? END_BEFORE_FIRST : END_AFTER_LAST);
+        return;
+    }
     track = pTrack;
     points = pTrack->points;
     if (!IsClosedNetwork() && pNextTrack && pNextTrack->HasEndNear(pTrack->FirstPoint(), JOIN_RADIUS)) {
@@ -176,7 +206,8 @@ glm::mat4 RouteCursor::BuildMatrix() const
 
 void RouteCursor::SetDirection(int iNewDirection)
 {
-    if (iNewDirection == direction)
+    // A cursor that was never placed has no point to turn round at.
+    if (iNewDirection == direction || points.empty())
         return;
     const bool bForward = iNewDirection > 0;
     // The point the cursor last passed, seen from the way it was going.

@@ -25,7 +25,9 @@ public:
 
     void Init(RouteTrack* pTrack, RouteSystem* pSystem, RouteTrack* pNextTrack, int iStartPoint);
     // The next track decides the order the track is driven in: its end touching the track's
-    // first point means the track is driven from its last point.
+    // first point means the track is driven from its last point. A track without points, or a
+    // start point it does not hold, leaves the cursor where it is, stopped for good, with a
+    // warning naming the route file.
     void PlaceOnTrack(RouteTrack* pTrack, RouteTrack* pNextTrack);
     // The neighbour at the end the cursor leaves, or its alternative when a switch closed it.
     RouteTrack* NextTrack(const RouteTrack* pTrack, int iDirection) const;
@@ -54,6 +56,9 @@ public:
 
 private:
     bool IsClosedNetwork() const;
+    bool CanStartAt(const RouteTrack* pTrack, int iStartPoint) const;
+    // Stopped with nothing to drive: no points, no blend to move along.
+    void Stop(int iEndState);
     // At a track end: a closed network's track wraps, else the cursor moves onto the neighbour.
     // False at a dead end.
     bool LeaveTrack();

@@ -25,6 +25,9 @@ public:
     // Sets every switch the route names to the route's position; an id naming no switch of the
     // network is passed over.
     void ApplySwitchStates(int route) const;
+    // The switch positions the route needs; none for a route number outside the line, said once
+    // for the line in a warning naming the route file (the switches ask every frame).
+    const std::vector<SwitchState>& GetSwitchStates(int route) const;
 
     std::string name;
     int startTrack[ROUTE_COUNT] = {};
@@ -36,4 +39,7 @@ public:
     float targetAngle[ROUTE_COUNT] = {};
     float alignmentSpeed = 0.0f; // m/s, one value for the line
     RouteSystem* system = nullptr;
+
+private:
+    mutable bool m_bWarnedOfRoute = false;
 };

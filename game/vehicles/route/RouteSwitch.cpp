@@ -20,7 +20,7 @@ const SwitchState* FindEntry(const VehicleBase& vehicle, int iSwitchID)
 {
     if (!vehicle.m_pRouteLine)
         return nullptr;
-    for (const SwitchState& entry : vehicle.m_pRouteLine->switchStates[vehicle.m_iRouteIndex])
+    for (const SwitchState& entry : vehicle.m_pRouteLine->GetSwitchStates(vehicle.m_iRouteIndex))
         if (entry.id == iSwitchID)
             return &entry;
     return nullptr;
