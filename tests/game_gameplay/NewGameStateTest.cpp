@@ -152,12 +152,17 @@ TEST_F(NewGameStateTest, WithNeitherTheStartStaysAtTheOrigin)
               (std::vector<float>{0, 0, 0, 1}));
 }
 
-TEST_F(NewGameStateTest, TheGamesEndDeletesTheState)
+TEST_F(NewGameStateTest, TheGamesEndDeletesTheStateAndLetsGoOfItsVariables)
 {
     ProvideWorldScene();
     ASSERT_NO_FATAL_FAILURE(StartNewGame());
+    GameStateManager& states = GameStateManager::Instance();
+    ASSERT_NE(states.m_pDirtVariables[GameStateManager::DIRT_STATUS], nullptr);
     g_pGameApp->UnloadWorld();
-    EXPECT_EQ(GameStateManager::Instance().m_pGameState, nullptr);
+    EXPECT_EQ(states.m_pGameState, nullptr);
+    for (const Variable* pVariable : states.m_pDirtVariables)
+        EXPECT_EQ(pVariable, nullptr) << "a dirt variable of the deleted state";
+    states.UpdateDirtStatus(); // would write into the deleted state
 }
 
 class BrokenGameValues : public NewGameStateTest, public ::testing::WithParamInterface<const char*>
