@@ -95,9 +95,9 @@ void GamePlugin_cl::InitManagers()
 
 void GamePlugin_cl::DeInitManagers()
 {
-    // The game and the world's entities go first, while every manager they use still stands:
+    // The game ends and the world's entities go first, while every manager they use stands:
     // agents and traffic lights point into the path network and the sector grid freed below,
-    // and the player's character and camera into the entities.
+    // as the game's player and camera point into the entities.
     GameManager::Instance().EndGame();
     VisEntityManager::Instance().RemoveAll();
     VoiceManager& voices = VoiceManager::Instance();
