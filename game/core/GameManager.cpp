@@ -240,9 +240,7 @@ void GameManager::EndGame()
     if (g_pMessageManager)
         g_pMessageManager->DeleteAllMessages();
     RouteSystem::DeleteAll();
-    GameStateManager& states = GameStateManager::Instance();
-    delete states.m_pGameState;
-    states.m_pGameState = nullptr;
+    GameStateManager::Instance().DeleteState();
     InputManager::Instance().UnblockActions();
 }
 

@@ -5,6 +5,7 @@
 #include "engine/core/VActionManager.h"
 #include "engine/core/VEventSet.h"
 #include "engine/core/VModule.h"
+#include "engine/core/VisEntityManager.h"
 #include "engine/core/VisPluginManager.h"
 #include "engine/gui/VGUIManager.h"
 #include "game/core/DebugDrawer.h"
@@ -94,6 +95,11 @@ void GamePlugin_cl::InitManagers()
 
 void GamePlugin_cl::DeInitManagers()
 {
+    // The game ends and the world's entities go first, while every manager they use stands:
+    // agents and traffic lights point into the path network and the sector grid freed below,
+    // as the game's player and camera point into the entities.
+    GameManager::Instance().EndGame();
+    VisEntityManager::Instance().RemoveAll();
     VoiceManager& voices = VoiceManager::Instance();
     VoiceManager::ClearVoiceList(voices.m_PassengerVoices);
     VoiceManager::ClearVoiceList(voices.m_PlayerAnswers);

@@ -49,6 +49,9 @@ public:
     // whole) when there is no state or the file cannot be written.
     bool SaveGame(const char* szPath) const;
 
+    // At the game's end: no current state, and no pointer into the one deleted.
+    void DeleteState() { ReplaceState(nullptr); }
+
     void ApplyNewGameValues();
     void BindDirtVariables();
     void UpdateDirtStatus();

@@ -16,6 +16,7 @@
 #include "game/population/TrafficController.h"
 
 #include <algorithm>
+#include <cfloat>
 #include <cmath>
 #include <tinyxml.h>
 
@@ -118,14 +119,24 @@ void SectorManager::BuildGrid(const VisBoundingBox& sceneBox)
     // of astronomic size.
     if (!sceneBox.IsValid())
         return;
+    // In double: the sum of two large bounds need not fit a float.
+    const double fWidth = std::fabs(double(sceneBox.max[0])) + std::fabs(double(sceneBox.min[0]));
+    const double fDepth = std::fabs(double(sceneBox.max[1])) + std::fabs(double(sceneBox.min[1]));
+    if (!(fWidth <= FLT_MAX && fDepth <= FLT_MAX)) {
+        VMessageLog::Warning(
+            "SectorManager.cpp - the scene's box is wider than a grid can cover: no sectors, "
+            "so no traffic and no pedestrians");
+        return;
+    }
+    FitSectorSize(fWidth, fDepth);
     m_fMinX = sceneBox.min[0];
     m_fMinY = sceneBox.min[1];
     m_fMinZ = sceneBox.min[2];
     m_fMaxX = sceneBox.max[0];
     m_fMaxY = sceneBox.max[1];
     m_fMaxZ = sceneBox.max[2];
-    m_iColumns = static_cast<int>(std::ceil((std::fabs(m_fMaxX) + std::fabs(m_fMinX)) / m_fSectorSize));
-    m_iRows = static_cast<int>(std::ceil((std::fabs(m_fMaxY) + std::fabs(m_fMinY)) / m_fSectorSize));
+    m_iColumns = static_cast<int>(std::ceil(fWidth / m_fSectorSize));
+    m_iRows = static_cast<int>(std::ceil(fDepth / m_fSectorSize));
     m_iSectorCount = m_iColumns * m_iRows;
 
     m_Grid.assign(static_cast<size_t>(m_iSectorCount), nullptr);
@@ -154,6 +165,22 @@ void SectorManager::BuildGrid(const VisBoundingBox& sceneBox)
     m_iFrustumCount = 0;
     m_iRadius = static_cast<int>(std::sqrt(static_cast<float>(m_iSlotCount))) / 2;
     m_bBuilt = true;
+}
+
+void SectorManager::FitSectorSize(double fWidth, double fDepth)
+{
+    const double fNeeded = std::max(fWidth, fDepth) / MAX_GRID_SIDE;
+    if (fNeeded <= m_fSectorSize)
+        return;
+    // Rounded up, so that the widest side takes no more sectors than the bound.
+    float fSize = static_cast<float>(fNeeded);
+    if (fSize < fNeeded)
+        fSize = std::nextafter(fSize, FLT_MAX);
+    VMessageLog::Warning(
+        "SectorManager.cpp - the scene spans %.0f x %.0f, more than %d sectors of %.0f a side: "
+        "its sectors are %.0f wide",
+        fWidth, fDepth, MAX_GRID_SIDE, double(m_fSectorSize), double(fSize));
+    m_fSectorSize = fSize;
 }
 
 void SectorManager::FreeGrid()
@@ -293,8 +320,10 @@ int SectorManager::GetSectorIndex(const float position[3]) const
         return -1;
     const float column = std::floor((position[0] - m_fMinX) / m_fSectorSize);
     const float row = std::floor((position[1] - m_fMinY) / m_fSectorSize);
-    if (column < 0.0f || row < 0.0f || column >= static_cast<float>(m_iColumns) ||
-        row >= static_cast<float>(m_iRows))
+    // Asked as "inside", so that a NaN, which fails every comparison, is outside.
+    const bool bInside = column >= 0.0f && row >= 0.0f && column < static_cast<float>(m_iColumns) &&
+                         row < static_cast<float>(m_iRows);
+    if (!bInside)
         return -1;
     return static_cast<int>(column) + m_iColumns * static_cast<int>(row);
 }

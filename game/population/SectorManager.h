@@ -16,6 +16,9 @@ class SectorManager : public Manager<SectorManager>
 public:
     static constexpr float MIN_SECTOR_SIZE = 10000.0f;
     static constexpr float MIN_PERCEPTION_RANGE = 10000.0f;
+    // Sectors along each side at most (65,536 in all, some 22 MiB): a wider scene gets larger
+    // sectors, so that the grid still covers all of it.
+    static constexpr int MAX_GRID_SIDE = 256;
 
     static const VEventSet& GetEvents();
 
@@ -24,7 +27,8 @@ public:
     void OnHandleCallback(IVisCallbackDataObject_cl* pData) override;
 
     void LoadConfig();
-    // Lays the grid over the scene's bounding box; an empty box gives no grid.
+    // Lays the grid over the scene's bounding box; an empty box, or one wider than a float
+    // holds, gives no grid.
     void BuildGrid();
     void BuildGrid(const VisBoundingBox& sceneBox);
     void FreeGrid();
@@ -60,6 +64,8 @@ public:
     int m_iPlacedPoints = 0;
 
 private:
+    // Raises the sector size so that the extents take at most MAX_GRID_SIDE sectors a side.
+    void FitSectorSize(double fWidth, double fDepth);
     void FillActiveSlots(int iColumn, int iRow);
     void DeactivateLeftSectors();
     void GetViewAnchor(float position[3], const class VisMatrix3x3** ppRotation) const;

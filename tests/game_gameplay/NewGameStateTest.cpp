@@ -84,7 +84,7 @@ TEST_F(NewGameStateTest, TheHomeGivesTheStartThePickupAndEveryLocation)
                       Shape("yard", "3300,4000,0", SpawnPoint(1, "housePickup")) +
                       Shape("pier", "100,0,0", Location(11)) + Shape("tower", "200,0,0", Location(12)) +
                       "</scene>\n");
-    StartNewGame();
+    ASSERT_NO_FATAL_FAILURE(StartNewGame());
 
     EXPECT_FALSE(State().m_bLoaded);
     TiXmlDocument values;
@@ -124,7 +124,7 @@ TEST_F(NewGameStateTest, AHomeWithoutAPickupStillListsTheLocations)
 {
     ProvideWorldScene("<scene>" + Shape("home", "3000,4000,20", SpawnPoint(0, "housePlayer")) +
                       Shape("pier", "100,0,0", Location(11)) + "</scene>\n");
-    StartNewGame();
+    ASSERT_NO_FATAL_FAILURE(StartNewGame());
     EXPECT_TRUE(State().m_VehicleStates.empty());
     EXPECT_EQ(State().m_LocationStates.size(), 1u);
     EXPECT_EQ(g_pMessageManager->GetMessageCount(), 1) << "the player alone";
@@ -135,7 +135,7 @@ TEST_F(NewGameStateTest, WithoutAHomeTheGameStartsAtPlayerStartAndOwnsNothing)
     ProvideWorldScene("<scene>" + Shape("playerStart", "-500,-600,0") +
                       Shape("pier", "100,0,0", Location(11)) +
                       Shape("yard", "3300,4000,0", SpawnPoint(1, "housePickup")) + "</scene>\n");
-    StartNewGame();
+    ASSERT_NO_FATAL_FAILURE(StartNewGame());
     EXPECT_EQ(m_sceneLoaded.position, (std::array<float, 3>{-500, -600, 0}));
     EXPECT_EQ(State().m_vStartPosition[1], -600.0f);
     EXPECT_TRUE(State().m_VehicleStates.empty());
@@ -145,19 +145,24 @@ TEST_F(NewGameStateTest, WithoutAHomeTheGameStartsAtPlayerStartAndOwnsNothing)
 TEST_F(NewGameStateTest, WithNeitherTheStartStaysAtTheOrigin)
 {
     ProvideWorldScene();
-    StartNewGame();
+    ASSERT_NO_FATAL_FAILURE(StartNewGame());
     EXPECT_EQ(std::vector<float>(State().m_vStartPosition, State().m_vStartPosition + 4),
               (std::vector<float>{0, 0, 0, 1}));
     EXPECT_EQ(std::vector<float>(State().m_vStartDirection, State().m_vStartDirection + 4),
               (std::vector<float>{0, 0, 0, 1}));
 }
 
-TEST_F(NewGameStateTest, TheGamesEndDeletesTheState)
+TEST_F(NewGameStateTest, TheGamesEndDeletesTheStateAndLetsGoOfItsVariables)
 {
     ProvideWorldScene();
-    StartNewGame();
+    ASSERT_NO_FATAL_FAILURE(StartNewGame());
+    GameStateManager& states = GameStateManager::Instance();
+    ASSERT_NE(states.m_pDirtVariables[GameStateManager::DIRT_STATUS], nullptr);
     g_pGameApp->UnloadWorld();
-    EXPECT_EQ(GameStateManager::Instance().m_pGameState, nullptr);
+    EXPECT_EQ(states.m_pGameState, nullptr);
+    for (const Variable* pVariable : states.m_pDirtVariables)
+        EXPECT_EQ(pVariable, nullptr) << "a dirt variable of the deleted state";
+    states.UpdateDirtStatus(); // would write into the deleted state
 }
 
 class BrokenGameValues : public NewGameStateTest, public ::testing::WithParamInterface<const char*>
@@ -168,7 +173,7 @@ TEST_P(BrokenGameValues, AreReportedAndTheGameStartsAtMidnightWithoutCredits)
 {
     ProvideWorldScene();
     ProvideFile("Strings/GameValues.xml", GetParam());
-    StartNewGame();
+    ASSERT_NO_FATAL_FAILURE(StartNewGame());
     EXPECT_EQ(State().m_fTimeOfDay, 0.0f);
     EXPECT_EQ(State().m_fCredits, 0.0f);
     EXPECT_GE(

@@ -8,8 +8,12 @@
 #include "game/population/TrafficController.h"
 
 #include <algorithm>
+#include <limits>
 
 namespace {
+
+constexpr float kNaN = std::numeric_limits<float>::quiet_NaN();
+constexpr float kInf = std::numeric_limits<float>::infinity();
 
 class SectorManagerTest : public PathTest
 {
@@ -67,6 +71,54 @@ TEST_F(SectorManagerTest, GridCoversTheSumOfTheAbsoluteBoundsInSectorsOfAtLeastT
     }
 }
 
+TEST_F(SectorManagerTest, AHugeSceneGetsLargerSectorsSoTheGridStaysWithinItsBoundAndCoversTheScene)
+{
+    struct Case
+    {
+        const char* szName;
+        float x0, y0, x1, y1;
+        int iColumns, iRows;
+        float fSectorSize;
+        bool bWarning;
+    } const cases[] = {
+        {"at the bound", 0, 0, 2560000, 2560000, 256, 256, 10000, false},
+        {"twenty thousand km square", -1e7f, -1e7f, 1e7f, 1e7f, 256, 256, 2e7f / 256, true},
+        {"past the int range", -1e9f, -1e9f, 1e9f, 1e9f, 256, 256, 2e9f / 256, true},
+        {"a long strip", 0, 0, 1e8f, 10000, 256, 1, 1e8f / 256, true},
+    };
+    SectorManager& sectors = SectorManager::Instance();
+    for (const Case& c : cases) {
+        m_log.Clear();
+        Build(c.x0, c.y0, c.x1, c.y1);
+        ASSERT_TRUE(sectors.IsBuilt()) << c.szName;
+        EXPECT_EQ(sectors.GetColumns(), c.iColumns) << c.szName;
+        EXPECT_EQ(sectors.GetRows(), c.iRows) << c.szName;
+        EXPECT_FLOAT_EQ(sectors.GetSectorSize(), c.fSectorSize) << c.szName;
+        EXPECT_EQ(m_log.CountStartingWith(VMessageLevel::Warning, "SectorManager.cpp - "), c.bWarning ? 1 : 0)
+            << c.szName;
+        // Both corners of the scene still have a sector, so every path point in it is filed.
+        const float low[3] = {c.x0, c.y0, 0};
+        const float high[3] = {c.x1 - (c.x1 - c.x0) / 1000, c.y1 - (c.y1 - c.y0) / 1000, 0};
+        EXPECT_EQ(sectors.GetSectorIndex(low), 0) << c.szName;
+        EXPECT_EQ(sectors.GetSectorIndex(high), sectors.GetSectorCount() - 1) << c.szName;
+        sectors.UpdateActiveSectors(high);
+        EXPECT_EQ(sectors.GetCameraSector(), sectors.GetSectorCount() - 1) << c.szName;
+    }
+}
+
+TEST_F(SectorManagerTest, ASceneWiderThanAFloatHoldsGivesNoGridAndAWarning)
+{
+    const float big = std::numeric_limits<float>::max();
+    const float boxes[][4] = {{-kInf, 0, kInf, 10000}, {0, -kInf, 10000, 0}, {-big, -big, big, big}};
+    for (const auto& box : boxes) {
+        m_log.Clear();
+        Build(box[0], box[1], box[2], box[3]);
+        EXPECT_FALSE(SectorManager::Instance().IsBuilt()) << box[0] << ", " << box[1];
+        EXPECT_EQ(SectorManager::Instance().GetSectorCount(), 0);
+        EXPECT_EQ(m_log.CountStartingWith(VMessageLevel::Warning, "SectorManager.cpp - "), 1);
+    }
+}
+
 TEST_F(SectorManagerTest, AnEmptySceneBoxGivesNoGrid)
 {
     SectorManager& sectors = SectorManager::Instance();
@@ -108,9 +160,10 @@ TEST_F(SectorManagerTest, APositionBelongsToTheSectorWhoseLowerEdgeItIsOnAndNoth
         float x, y;
         int iIndex;
     } const cases[] = {
-        {0, 0, 0},         {9999.5f, 0, 0},   {10000, 0, 1},  {20000, 9999.5f, 2},
-        {0, 10000, 3},     {29999, 19999, 5}, {30000, 0, -1}, {-1, 0, -1},
-        {-5000, 5000, -1}, {35000, 5000, -1}, {5000, -1, -1}, {5000, 20000, -1},
+        {0, 0, 0},         {9999.5f, 0, 0},   {10000, 0, 1},    {20000, 9999.5f, 2},
+        {0, 10000, 3},     {29999, 19999, 5}, {30000, 0, -1},   {-1, 0, -1},
+        {-5000, 5000, -1}, {35000, 5000, -1}, {5000, -1, -1},   {5000, 20000, -1},
+        {kNaN, 5000, -1},  {5000, kNaN, -1},  {kNaN, kNaN, -1}, {kInf, 5000, -1},
     };
     for (const Case& c : cases) {
         const float position[3] = {c.x, c.y, 0};
