@@ -24,9 +24,9 @@ constexpr Volume VOLUMES[] = {{"AMBIENT_VOLUME", &GameSettings::AmbientVolume},
 
 } // namespace
 
-void AudioSettingsMenu::Open()
+bool AudioSettingsMenu::Open()
 {
-    WindowProtocol::Open(
+    return WindowProtocol::Open(
         s_pInstance, WindowVariations::SUB_MENU, "\\Dialog_AudioSettings.xml",
         [](AudioSettingsMenu& menu) { menu.RefreshSliders(); }, [](AudioSettingsMenu&) {});
 }

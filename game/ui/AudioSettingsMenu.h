@@ -9,7 +9,7 @@ class AudioSettingsMenu : public Interface
 
 public:
     AudioSettingsMenu() { m_bScaleToScreen = false; }
-    static void Open();
+    static bool Open();
     void Apply();
     void RefreshSliders();
 

@@ -36,9 +36,9 @@ const GameSettingsMenu::Switch GameSettingsMenu::SWITCHES[] = {
     {"HEAD_BOBBING", &GameSettingsMenu::m_bHeadBobbing, &GameSettings::HeadBobbing},
     {"ARMATURE_DESC", &GameSettingsMenu::m_bArmatureDesc, &GameSettings::ArmatureDesc}};
 
-void GameSettingsMenu::Open()
+bool GameSettingsMenu::Open()
 {
-    WindowProtocol::Open(s_pInstance, WindowVariations::SUB_MENU, "\\Dialog_GameSettings.xml");
+    return WindowProtocol::Open(s_pInstance, WindowVariations::SUB_MENU, "\\Dialog_GameSettings.xml");
 }
 
 void GameSettingsMenu::OnInitDialog()

@@ -13,7 +13,7 @@ public:
     static constexpr int DIFFICULTY_COUNT = 3;
 
     GameSettingsMenu() { m_bScaleToScreen = false; }
-    static void Open();
+    static bool Open();
     void Apply();
 
     void OnInitDialog() override;

@@ -89,9 +89,9 @@ const GraphicsSettingsMenu::Slider GraphicsSettingsMenu::SLIDERS[] = {
     {"PARTICLE_DETAIL", &GameSettings::ParticleDetail, false},
 };
 
-void GraphicsSettingsMenu::Open()
+bool GraphicsSettingsMenu::Open()
 {
-    WindowProtocol::Open(
+    return WindowProtocol::Open(
         s_pInstance, WindowVariations::SUB_MENU, "\\Dialog_GraphicsSettings.xml",
         [](GraphicsSettingsMenu& menu) { menu.RefreshControls(); }, [](GraphicsSettingsMenu&) {});
 }

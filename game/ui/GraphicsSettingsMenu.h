@@ -16,7 +16,7 @@ class GraphicsSettingsMenu : public Interface
 
 public:
     GraphicsSettingsMenu() { m_bScaleToScreen = false; }
-    static void Open();
+    static bool Open();
     void Apply();
     void RefreshControls();
 

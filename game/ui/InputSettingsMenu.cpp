@@ -67,10 +67,10 @@ InputSettingsMenu::~InputSettingsMenu()
     s_pInstance = nullptr;
 }
 
-void InputSettingsMenu::Open()
+bool InputSettingsMenu::Open()
 {
     const auto build = [](InputSettingsMenu& menu) { menu.BuildRows(); };
-    WindowProtocol::Open(
+    return WindowProtocol::Open(
         s_pInstance, WindowVariations::SUB_MENU, "\\Dialog_InputSettings.xml", [](auto&) {}, build);
 }
 

@@ -22,7 +22,7 @@ public:
     static constexpr const char* FONT = "GUI\\Fonts\\Arial_20.fnt";
 
     InputSettingsMenu() { m_bScaleToScreen = false; }
-    static void Open();
+    static bool Open();
     // The InputManager's capture callback; the user data is the row.
     static void OnKeyCaptured(int iDeviceType, int iCode, void* pRow);
 

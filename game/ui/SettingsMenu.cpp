@@ -12,9 +12,9 @@ V_IMPLEMENT_TYPE(SettingsMenu, VDialog)
 
 SettingsMenu* SettingsMenu::s_pInstance = nullptr;
 
-void SettingsMenu::Open()
+bool SettingsMenu::Open()
 {
-    WindowProtocol::Open(s_pInstance, WindowVariations::SUB_MENU, "\\Dialog_Settings.xml");
+    return WindowProtocol::Open(s_pInstance, WindowVariations::SUB_MENU, "\\Dialog_Settings.xml");
 }
 
 void SettingsMenu::ReturnFrom(Interface* pMenu)
@@ -52,7 +52,7 @@ void SettingsMenu::OnItemClicked(VItemEvent* pEvent)
     struct Page
     {
         const char* control;
-        void (*open)();
+        bool (*open)();
     };
     static constexpr Page pages[] = {{"GAME_SETTINGS", &GameSettingsMenu::Open},
                                      {"GRAPHICS_SETTINGS", &GraphicsSettingsMenu::Open},
@@ -60,8 +60,7 @@ void SettingsMenu::OnItemClicked(VItemEvent* pEvent)
                                      {"INPUT_SETTINGS", &InputSettingsMenu::Open}};
     for (const Page& page : pages) {
         if (IsControl(pEvent, page.control)) {
-            Close();
-            page.open();
+            LeaveFor(page.open, &SettingsMenu::Open);
             return;
         }
     }

@@ -12,7 +12,7 @@ class SettingsMenu : public Interface
 
 public:
     SettingsMenu() { m_bScaleToScreen = false; }
-    static void Open();
+    static bool Open();
     // Leaves a settings menu for the hub.
     static void ReturnFrom(Interface* pMenu);
     // A settings menu's APPLY (apply, then leave) and BACK (leave); true when the menu was left.
