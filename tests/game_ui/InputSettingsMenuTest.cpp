@@ -293,4 +293,33 @@ TEST_F(InputSettingsMenuTest, ResetToDefaultsConfirmedRestoresTheShippedFileAndC
         << "the defaults are not active";
 }
 
+// The prompt after an OK cannot open: the player said nothing, so nothing is reset.
+TEST_F(InputSettingsMenuTest, AResetPromptThatCannotOpenAfterAnOkResetsNothing)
+{
+    bool shown = false;
+    OpenInputSettings()
+        .Click("RESET_TO_DEFAULTS")
+        .Click("OK")
+        .Click("INPUT_SETTINGS")
+        .Call(Capture(0, 0, 0, KEY, VKEY_K))
+        .Click("APPLY")
+        .Call([this](IVGUIContext&, VDialog&) {
+            ProvideFile("GUI/Dialogs/English/Dialog_Message.xml", "<dialog");
+        })
+        .Click("INPUT_SETTINGS")
+        .Click("RESET_TO_DEFAULTS")
+        .Wait(1)
+        .Call([&](IVGUIContext&, VDialog& dialog) {
+            shown = &dialog == InputSettingsMenu::s_pInstance && Menu().IsVisible() && Menu().IsEnabled();
+        })
+        .Call(Leave());
+    OpenMainMenu();
+    ExpectPlayed();
+    EXPECT_TRUE(shown) << "the input menu is not there to go on with";
+    EXPECT_EQ(InputManager::Instance().GetAction(InputManager::GROUP_MOVEMENT, 0)->control1.code, VKEY_K)
+        << "the bindings were reset";
+    EXPECT_FALSE(FileText(UserInputFile()) == FileText(std::string(SOLVARA_DATA_DIR) + "/Config/Input.xml"))
+        << "Input.xml was reset";
+}
+
 } // namespace
