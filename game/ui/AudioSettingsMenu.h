@@ -10,7 +10,8 @@ class AudioSettingsMenu : public Interface
 public:
     AudioSettingsMenu() { m_bScaleToScreen = false; }
     static bool Open();
-    void Apply();
+    // False, the settings as they were and the player told, when they could not be applied.
+    bool Apply();
     void RefreshSliders();
 
     void OnInitDialog() override;

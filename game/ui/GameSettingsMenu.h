@@ -14,7 +14,8 @@ public:
 
     GameSettingsMenu() { m_bScaleToScreen = false; }
     static bool Open();
-    void Apply();
+    // False, the settings as they were and the player told, when they could not be applied.
+    bool Apply();
 
     void OnInitDialog() override;
     void OnItemClicked(VItemEvent* pEvent) override;

@@ -13,8 +13,6 @@
 #include "game/core/input/InputAction.h"
 #include "game/core/input/InputManager.h"
 #include "game/core/input/JoystickControl.h"
-#include "game/ui/InterfaceManager.h"
-#include "game/ui/MessageWindow.h"
 #include "game/ui/SettingsMenu.h"
 #include "game/ui/WindowProtocol.h"
 
@@ -49,6 +47,57 @@ constexpr PageButton PAGE_BUTTONS[] = {{"MOVEMENT", InputManager::GROUP_MOVEMENT
 constexpr const char* MOUSE_CONTROLS[] = {"X_AXIS_TEXT", "X_AXIS_SPEED", "Y_AXIS_TEXT",   "Y_AXIS_SPEED",
                                           "Z_AXIS_TEXT", "Z_AXIS_SPEED", "INVERT_Y_TEXT", "INVERT_Y_AXIS"};
 constexpr const char* WHEEL_CONTROLS[] = {"STEERING_WHEEL_THRESHOLD_TEXT", "STEERING_WHEEL_THRESHOLD"};
+
+// What APPLY changes in the InputManager, given back when Input.xml cannot be written.
+struct AppliedInput
+{
+    struct Action
+    {
+        InputAction* action;
+        InputAction::Control control1, control2;
+        JoystickControl* boundControl;
+    };
+    std::vector<Action> actions;
+    float mouseX, mouseY, mouseZ, wheelThreshold;
+    int mouseFlags;
+
+    static AppliedInput Take()
+    {
+        const InputManager& input = InputManager::Instance();
+        AppliedInput taken{{},
+                           input.mouseSensitivityX,
+                           input.mouseSensitivityY,
+                           input.mouseSensitivityZ,
+                           input.wheelThreshold,
+                           input.mouseFlags};
+        for (const auto& group : input.actions)
+            for (const auto& action : group)
+                taken.actions.push_back(
+                    {action.get(), action->control1, action->control2, action->boundControl});
+        return taken;
+    }
+    void Restore() const
+    {
+        InputManager& input = InputManager::Instance();
+        for (const Action& kept : actions) {
+            if (kept.action->boundControl)
+                kept.action->boundControl->boundAction = nullptr;
+            kept.action->control1 = kept.control1;
+            kept.action->control2 = kept.control2;
+            kept.action->boundControl = kept.boundControl;
+            if (kept.boundControl)
+                kept.boundControl->boundAction = kept.action;
+        }
+        input.mouseSensitivityX = mouseX;
+        input.mouseSensitivityY = mouseY;
+        input.mouseSensitivityZ = mouseZ;
+        input.wheelThreshold = wheelThreshold;
+        input.mouseFlags = mouseFlags;
+        input.BuildInputMaps();
+        if (input.gameController)
+            input.gameController->UpdateDeadZones();
+    }
+};
 
 int PositionOf(int iGroup, const char* szAction)
 {
@@ -273,7 +322,7 @@ void InputSettingsMenu::OnItemClicked(VItemEvent* pEvent)
         SetDialogResult(0);
         return;
     }
-    if (SettingsMenu::LeaveOnApplyOrBack(this, pEvent, [this] { ApplyAndSave(); }))
+    if (SettingsMenu::LeaveOnApplyOrBack(this, pEvent, [this] { return ApplyAndSave(); }))
         return;
     if (IsControl(pEvent, "RESET_TO_DEFAULTS")) {
         ResetToDefaults();
@@ -308,13 +357,18 @@ void InputSettingsMenu::OnKeyPressed(int iKey)
         input.inputMode = InputManager::INPUT_MODE_GAME;
         return;
     }
-    SettingsMenu::LeaveOnKey(this, iKey, [this] { ApplyAndSave(); });
+    SettingsMenu::LeaveOnKey(this, iKey, [this] { return ApplyAndSave(); });
 }
 
-void InputSettingsMenu::ApplyAndSave()
+bool InputSettingsMenu::ApplyAndSave()
 {
+    const AppliedInput before = AppliedInput::Take();
     ApplyBindings();
-    InputManager::Instance().SaveBindings();
+    if (InputManager::Instance().SaveBindings())
+        return true;
+    before.Restore();
+    SettingsMenu::Ask(this, "InputNotSaved");
+    return false;
 }
 
 void InputSettingsMenu::OnKeyCaptured(int iDeviceType, int iCode, void* pRow)
@@ -347,7 +401,7 @@ void InputSettingsMenu::Capture(InputControlElement& row, int iDeviceType, int i
     const InputControlElement old = row;
     SetBinding(row, InputManager::Instance().GetControlName(iDeviceType, iCode), iDeviceType, iCode);
     InputControlElement* conflict = m_rows.FindConflict(row);
-    if (conflict && !Confirm("OverrideInputAction")) {
+    if (conflict && !SettingsMenu::Ask(this, "OverrideInputAction")) {
         SetBinding(row, old.name, old.deviceType, old.code);
         return;
     }
@@ -372,24 +426,10 @@ void InputSettingsMenu::ClearBinding(InputControlElement& row)
     SetBinding(row, m_szEmptySlot, InputAction::DEVICE_NONE, 0);
 }
 
-bool InputSettingsMenu::Confirm(const char* szKey)
-{
-    TiXmlDocument strings;
-    StringTable::Load("Strings\\GameStrings.xml", strings);
-    SetStatus(STATUS_VISIBLE, false);
-    SetStatus(STATUS_ENABLED, false);
-    MessageWindow::Open(StringTable::GetString(strings, szKey).c_str());
-    GameManager::Instance().Pause(true);
-    SetStatus(STATUS_VISIBLE, true);
-    SetStatus(STATUS_ENABLED, true);
-    InterfaceManager::Instance().RebuildMenuScreens();
-    return MessageWindow::s_iResult == 0;
-}
-
 void InputSettingsMenu::ResetToDefaults()
 {
     InputManager& input = InputManager::Instance();
-    const bool confirmed = Confirm("ResetToDefaults");
+    const bool confirmed = SettingsMenu::Ask(this, "ResetToDefaults");
     if (!confirmed) {
         SetDialogResult(0);
         return;

@@ -322,4 +322,39 @@ TEST_F(InputSettingsMenuTest, AResetPromptThatCannotOpenAfterAnOkResetsNothing)
         << "Input.xml was reset";
 }
 
+TEST_F(InputSettingsMenuTest, AnApplyThatCannotWriteInputXmlTellsThePlayerAndKeepsTheOldBindings)
+{
+    const auto forward = [] {
+        return InputManager::Instance().GetAction(InputManager::GROUP_MOVEMENT, 0)->control1;
+    };
+    InputAction::Control before;
+    std::string told;
+    bool stays = false;
+    OpenInputSettings()
+        .Call([&](IVGUIContext&, VDialog&) {
+            before = forward();
+            std::filesystem::remove(UserInputFile());
+            std::filesystem::create_directory(UserInputFile()); // nothing can write it, whoever runs the test
+        })
+        .Call(Capture(0, 0, 0, KEY, VKEY_K))
+        .Click("APPLY")
+        .Call([&](IVGUIContext&, VDialog& dialog) {
+            VDlgControlBase* text = dialog.FindControl("TEXT");
+            told = text ? text->GetText() : "(no message box)";
+        })
+        .Click("OK")
+        .Wait(1)
+        .Call([&](IVGUIContext&, VDialog& dialog) {
+            stays = &dialog == InputSettingsMenu::s_pInstance && Menu().IsVisible() && Menu().IsEnabled();
+        })
+        .Call(Leave());
+    OpenMainMenu();
+    ExpectPlayed();
+    EXPECT_EQ(told, GameString("InputNotSaved"));
+    EXPECT_TRUE(stays) << "APPLY left the menu";
+    EXPECT_EQ(forward().device, before.device);
+    EXPECT_EQ(forward().code, before.code) << "the binding that was not saved is in force";
+    std::filesystem::remove(UserInputFile());
+}
+
 } // namespace
