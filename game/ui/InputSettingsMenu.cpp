@@ -13,6 +13,7 @@
 #include "game/core/input/InputAction.h"
 #include "game/core/input/InputManager.h"
 #include "game/core/input/JoystickControl.h"
+#include "game/ui/InputBindingsSnapshot.h"
 #include "game/ui/SettingsMenu.h"
 #include "game/ui/WindowProtocol.h"
 
@@ -47,57 +48,6 @@ constexpr PageButton PAGE_BUTTONS[] = {{"MOVEMENT", InputManager::GROUP_MOVEMENT
 constexpr const char* MOUSE_CONTROLS[] = {"X_AXIS_TEXT", "X_AXIS_SPEED", "Y_AXIS_TEXT",   "Y_AXIS_SPEED",
                                           "Z_AXIS_TEXT", "Z_AXIS_SPEED", "INVERT_Y_TEXT", "INVERT_Y_AXIS"};
 constexpr const char* WHEEL_CONTROLS[] = {"STEERING_WHEEL_THRESHOLD_TEXT", "STEERING_WHEEL_THRESHOLD"};
-
-// What APPLY changes in the InputManager, given back when Input.xml cannot be written.
-struct AppliedInput
-{
-    struct Action
-    {
-        InputAction* action;
-        InputAction::Control control1, control2;
-        JoystickControl* boundControl;
-    };
-    std::vector<Action> actions;
-    float mouseX, mouseY, mouseZ, wheelThreshold;
-    int mouseFlags;
-
-    static AppliedInput Take()
-    {
-        const InputManager& input = InputManager::Instance();
-        AppliedInput taken{{},
-                           input.mouseSensitivityX,
-                           input.mouseSensitivityY,
-                           input.mouseSensitivityZ,
-                           input.wheelThreshold,
-                           input.mouseFlags};
-        for (const auto& group : input.actions)
-            for (const auto& action : group)
-                taken.actions.push_back(
-                    {action.get(), action->control1, action->control2, action->boundControl});
-        return taken;
-    }
-    void Restore() const
-    {
-        InputManager& input = InputManager::Instance();
-        for (const Action& kept : actions) {
-            if (kept.action->boundControl)
-                kept.action->boundControl->boundAction = nullptr;
-            kept.action->control1 = kept.control1;
-            kept.action->control2 = kept.control2;
-            kept.action->boundControl = kept.boundControl;
-            if (kept.boundControl)
-                kept.boundControl->boundAction = kept.action;
-        }
-        input.mouseSensitivityX = mouseX;
-        input.mouseSensitivityY = mouseY;
-        input.mouseSensitivityZ = mouseZ;
-        input.wheelThreshold = wheelThreshold;
-        input.mouseFlags = mouseFlags;
-        input.BuildInputMaps();
-        if (input.gameController)
-            input.gameController->UpdateDeadZones();
-    }
-};
 
 int PositionOf(int iGroup, const char* szAction)
 {
@@ -362,7 +312,7 @@ void InputSettingsMenu::OnKeyPressed(int iKey)
 
 bool InputSettingsMenu::ApplyAndSave()
 {
-    const AppliedInput before = AppliedInput::Take();
+    const InputBindingsSnapshot before;
     ApplyBindings();
     if (InputManager::Instance().SaveBindings())
         return true;
