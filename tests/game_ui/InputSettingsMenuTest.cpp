@@ -51,6 +51,13 @@ protected:
         };
     }
     static std::string Empty() { return GameString("EmptyInputSlot"); }
+    // Whether the player is back in the menu, shown and usable.
+    static Step NoteMenuUp(bool& up)
+    {
+        return [&up](IVGUIContext&, VDialog& dialog) {
+            up = &dialog == InputSettingsMenu::s_pInstance && Menu().IsVisible() && Menu().IsEnabled();
+        };
+    }
     static std::string FileText(const std::string& path)
     {
         std::ifstream file(path);
@@ -309,9 +316,7 @@ TEST_F(InputSettingsMenuTest, AResetPromptThatCannotOpenAfterAnOkResetsNothing)
         .Click("INPUT_SETTINGS")
         .Click("RESET_TO_DEFAULTS")
         .Wait(1)
-        .Call([&](IVGUIContext&, VDialog& dialog) {
-            shown = &dialog == InputSettingsMenu::s_pInstance && Menu().IsVisible() && Menu().IsEnabled();
-        })
+        .Call(NoteMenuUp(shown))
         .Call(Leave());
     OpenMainMenu();
     ExpectPlayed();
@@ -344,9 +349,7 @@ TEST_F(InputSettingsMenuTest, AnApplyThatCannotWriteInputXmlTellsThePlayerAndKee
         })
         .Click("OK")
         .Wait(1)
-        .Call([&](IVGUIContext&, VDialog& dialog) {
-            stays = &dialog == InputSettingsMenu::s_pInstance && Menu().IsVisible() && Menu().IsEnabled();
-        })
+        .Call(NoteMenuUp(stays))
         .Call(Leave());
     OpenMainMenu();
     ExpectPlayed();
