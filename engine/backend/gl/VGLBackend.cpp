@@ -321,9 +321,8 @@ void VGLBackend::DrawInto(const VisRenderContext_cl& target, const std::function
 
 bool VGLBackend::ChangeVideoMode(const VVideoConfig& config)
 {
-    if (!m_window.IsOpen())
+    if (!m_window.IsOpen() || !m_window.SetMode(config))
         return false;
-    m_window.SetMode(config);
     // The 2-D units and the pointer follow the new screen from the next frame on.
     m_iConfigWidth = config.m_iXRes;
     m_iConfigHeight = config.m_iYRes;
