@@ -8,7 +8,8 @@
 
 namespace {
 
-// Nearer to the camera's plane than this (in clip units), a point has no place on the screen.
+// A point less far ahead of the camera than this (clip w: its depth in world units) lies behind
+// the camera or in its plane and has no place on the screen.
 constexpr float kMinDepth = 1e-6f;
 
 bool IsOnScreen(const VGLWorldTexts::Screen& screen, const glm::vec2& topLeft, const glm::vec2& size)
