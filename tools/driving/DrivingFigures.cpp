@@ -1,15 +1,19 @@
 // Prints how each sample road vehicle drives on a flat test ground, for tuning its definition:
 // the time from 0 to 50 km/h at full throttle, its top speed, the stopping distance from 50 km/h
-// at full brake, the turning circle at walking pace and how far full throttle moves it with the
-// parking brake set. The vehicle is driven through the controls the driver's input sets: drive
-// selected, the throttle as a share of the engine's torque, the brake pedal, full lock.
+// at full brake, the turning circle at walking pace, how far full throttle moves it with the
+// parking brake set, the front axle's share of the load standing and under full braking, how far
+// the body leans out of a 30 m circle at 30 km/h, and its speed after a minute coasting in neutral
+// from 50 km/h. The vehicle is driven through the controls the driver's input sets: drive
+// selected, the throttle as a share of the engine's torque, the brake pedal, the steering.
 #include "engine/base/VFileManager.h"
 #include "engine/base/VTimer.h"
 #include "engine/base/VUnits.h"
 #include "engine/core/VisEntityManager.h"
+#include "engine/core/VisMath_cl.h"
 #include "engine/core/VisModel_cl.h"
 #include "engine/core/VisRenderContext_cl.h"
 #include "engine/physics/vPhysXModule.h"
+#include "engine/physics/vPhysXWheelShape.h"
 #include "game/vehicles/VehicleUnits.h"
 #include "game/vehicles/data/VehicleData.h"
 #include "game_vehicles/VehicleSpawn.h"
@@ -29,6 +33,14 @@ constexpr float MAX_SECONDS = 120.0f;
 constexpr float PARKED_SECONDS = 10.0f;
 constexpr float STANDING = 0.05f; // m/s
 constexpr float CAMERA_HEIGHT = 500.0f;
+constexpr float TURN_SPEED = VUnits::KmhToMetresPerSecond(30.0f);
+constexpr float TURN_RADIUS = 30.0f; // m
+constexpr float TURN_SETTLE_SECONDS = 20.0f;
+constexpr float TURN_MEASURE_SECONDS = 5.0f;
+constexpr float COAST_SECONDS = 60.0f;
+// The pitch of the first moments of braking and the jolt of the stop stay out of the share.
+constexpr float BRAKE_SETTLE_SECONDS = 0.5f;
+constexpr float BRAKE_MEASURE_SPEED = 1.0f; // m/s
 
 struct SampleVehicle
 {
@@ -80,6 +92,16 @@ public:
             m_pVehicle->GearUp();
         return true;
     }
+    void Neutral()
+    {
+        if (m_pVehicle->m_bAutomatic) {
+            while (m_pVehicle->m_iSelector > 0)
+                m_pVehicle->SelectorDown();
+        } else {
+            while (m_pVehicle->m_iGear > 0)
+                m_pVehicle->GearDown();
+        }
+    }
 
     // The camera rides above the vehicle: a player's vehicle far from it would fall asleep.
     void Frame(const Controls& controls)
@@ -118,6 +140,36 @@ public:
             corner[i] += m_pVehicle->GetPosition()[i];
     }
     const float* Position() const { return m_pVehicle->GetPosition(); }
+    // What the front wheels' springs carry and what all of them carry, newtons.
+    void AxleLoads(float& fFront, float& fAll) const
+    {
+        fFront = fAll = 0.0f;
+        for (const auto& pWheel : m_pVehicle->m_Wheels) {
+            vPhysXWheelContact contact;
+            if (!pWheel->pShape || !pWheel->pShape->GetContact(contact))
+                continue;
+            fAll += contact.fContactForce;
+            if (pWheel->localPosition[0] > 0.0f)
+                fFront += contact.fContactForce;
+        }
+    }
+    // Metres between the foremost and the rearmost wheel.
+    float Wheelbase() const
+    {
+        float fFront = 0.0f, fRear = 0.0f;
+        for (const auto& pWheel : m_pVehicle->m_Wheels) {
+            fFront = std::max(fFront, pWheel->localPosition[0]);
+            fRear = std::min(fRear, pWheel->localPosition[0]);
+        }
+        return VUnits::ToMetres(fFront - fRear);
+    }
+    // Degrees the body leans to its right: how its left side has risen.
+    float RollToTheRight() const
+    {
+        float left[3];
+        m_pVehicle->GetRotationMatrix().GetColumn(1, left);
+        return std::asin(std::clamp(left[2], -1.0f, 1.0f)) / VehicleUnits::DEGREES_TO_RADIANS;
+    }
 
 private:
     // As the driver's input sets them.
@@ -219,6 +271,59 @@ float MovedAgainstParkingBrake(TestDrive& drive)
     return Distance(from, drive.Position());
 }
 
+// Percent of the load on the front axle, standing and averaged over a full stop from 50 km/h.
+void FrontAxleShares(TestDrive& drive, float& fStanding, float& fBraking)
+{
+    drive.Start();
+    float fFront = 0.0f, fAll = 0.0f;
+    drive.AxleLoads(fFront, fAll);
+    fStanding = fAll > 0.0f ? 100.0f * fFront / fAll : -1.0f;
+    fBraking = -1.0f;
+    if (drive.Until(FULL_THROTTLE, [&] { return drive.Speed() >= FIFTY_KMH; }) < 0.0f)
+        return;
+    drive.Run(FULL_BRAKE, BRAKE_SETTLE_SECONDS);
+    float fFrontSum = 0.0f, fAllSum = 0.0f;
+    drive.Until(FULL_BRAKE, [&] {
+        drive.AxleLoads(fFront, fAll);
+        fFrontSum += fFront;
+        fAllSum += fAll;
+        return std::abs(drive.Speed()) < BRAKE_MEASURE_SPEED;
+    });
+    if (fAllSum > 0.0f)
+        fBraking = 100.0f * fFrontSum / fAllSum;
+}
+
+// Degrees the body leans out of a left-hand circle of 30 m at 30 km/h (steered for that circle by
+// the wheelbase), averaged once it runs steadily; negative when it leans into the turn.
+float RollInTurn(TestDrive& drive)
+{
+    drive.Start();
+    const float fLock = drive.Data().maxSteerAngle * VehicleUnits::DEGREES_TO_RADIANS;
+    const float fSteer = fLock > 0.0f ? -std::atan(drive.Wheelbase() / TURN_RADIUS) / fLock : 0.0f;
+    float fRoll = 0.0f;
+    int iFrames = 0;
+    for (float t = 0.0f; t < TURN_SETTLE_SECONDS + TURN_MEASURE_SECONDS; t += STEP) {
+        const float fShort = TURN_SPEED - drive.Speed();
+        drive.Frame({std::clamp(fShort, 0.0f, 1.0f), fShort < -0.5f ? 0.05f : 0.0f, fSteer, false});
+        if (t < TURN_SETTLE_SECONDS)
+            continue;
+        fRoll += drive.RollToTheRight();
+        ++iFrames;
+    }
+    return fRoll / float(iFrames);
+}
+
+// km/h after a minute rolling in neutral from 50 km/h.
+float AfterCoasting(TestDrive& drive)
+{
+    drive.Start();
+    if (drive.Until(FULL_THROTTLE, [&] { return drive.Speed() >= FIFTY_KMH; }) < 0.0f)
+        return -1.0f;
+    drive.Neutral();
+    drive.Run({}, COAST_SECONDS);
+    return VUnits::MetresPerSecondToKmh(drive.Speed());
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -227,8 +332,9 @@ int main(int argc, char** argv)
     VTimer::Instance().Reset();
     const float ground[3] = {0, 0, -50}, half[3] = {1000000, 1000000, 50};
     vPhysXModule::Instance().AddStaticBox(ground, half);
-    std::printf("%-12s %8s %12s %10s %12s %12s %14s\n", "vehicle", "mass kg", "0-50 km/h s", "top km/h",
-                "stop 50 m", "circle m", "parked moved m");
+    std::printf("%-12s %8s %12s %10s %10s %9s %14s %13s %13s %10s %12s\n", "vehicle", "mass kg",
+                "0-50 km/h s", "top km/h", "stop 50 m", "circle m", "parked moved m", "front rest %",
+                "front brake %", "roll 30 deg", "coast 60s km/h");
     for (const SampleVehicle& vehicle : VEHICLES) {
         TestDrive drive(vehicle);
         if (!drive.Start()) {
@@ -240,8 +346,13 @@ int main(int argc, char** argv)
         const float fStop = StoppingDistance(drive);
         const float fCircle = TurningCircle(drive);
         const float fParked = MovedAgainstParkingBrake(drive);
-        std::printf("%-12s %8.0f %12.1f %10.1f %12.1f %12.1f %14.2f\n", vehicle.name, drive.Data().mass,
-                    fZeroToFifty, fTop, fStop, fCircle, fParked);
+        float fFrontStanding = 0.0f, fFrontBraking = 0.0f;
+        FrontAxleShares(drive, fFrontStanding, fFrontBraking);
+        const float fRoll = RollInTurn(drive);
+        const float fCoasted = AfterCoasting(drive);
+        std::printf("%-12s %8.0f %12.1f %10.1f %10.1f %9.1f %14.2f %13.1f %13.1f %10.2f %12.1f\n", vehicle.name,
+                    drive.Data().mass, fZeroToFifty, fTop, fStop, fCircle, fParked, fFrontStanding, fFrontBraking,
+                    fRoll, fCoasted);
     }
     VisEntityManager::Instance().RemoveAll();
     return 0;
