@@ -3,6 +3,7 @@
 #include "engine/base/VVector.h"
 #include "engine/physics/PhysicsActor.h"
 #include "engine/physics/PhysicsConversions.h"
+#include "engine/physics/PhysicsRayCast.h"
 #include "engine/physics/PhysicsScene.h"
 #include "engine/physics/VRayHit.h"
 
@@ -26,7 +27,8 @@ public:
     {
         // A ray sees every collision mask.
         m_collisionFilterGroup = m_collisionFilterMask = -1;
-        // Bullet's default cast misses a ground box of kilometres by decimetres.
+        // Boxes are hit exactly (CastRay); on a hull Bullet's default convex cast falls short
+        // towards the edges where its GJK cast does not.
         m_flags |= btTriangleRaycastCallback::kF_UseGjkConvexCastRaytest;
     }
 
@@ -63,7 +65,7 @@ bool ClosestHit(const PhysicsScene& scene, const btVector3& from, const btVector
                 const RayStopsAt& stopsAt, PhysicsRayHit& hit, const void* pIgnore)
 {
     ClosestVisibleHit result(scene, from, to, stopsAt, pIgnore);
-    scene.World().Collision().rayTest(from, to, result);
+    CastRay(scene.World().Collision(), from, to, result);
     if (!result.hasHit())
         return false;
     hit.point = result.m_hitPointWorld;

@@ -48,6 +48,30 @@ TEST_F(PhysicsActorTest, ChildrenKeepTheOrderTheyWereAddedInAndABoxAddedLaterKee
     EXPECT_EQ(actor.GetShapeGroup(2), 3);
 }
 
+TEST_F(PhysicsActorTest, ARayFindsEachBoxChildsTopOutToItsVeryEdgeOnATurnedBody)
+{
+    vPhysXActor& actor = MakeBodyWithDoor();
+    const VisMatrix3x3 turn = VisMath_cl::EulerToMatrix(30, 0, 0);
+    actor.SetGlobalOrientation(turn);
+    // Points in the body's frame a millimetre inside a top edge or corner of the body's box or of
+    // its door, and the height of that top.
+    const struct
+    {
+        float x, y, top;
+    } cases[] = {
+        {0, 0, 1050},      {49.9f, 0, 1050},      {-49.9f, 49.9f, 1050},
+        {0, 224.9f, 1025}, {24.9f, 175.1f, 1025}, {-24.9f, 200, 1025},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.x << ", " << c.y);
+        const float x = turn.m[0][0] * c.x + turn.m[0][1] * c.y;
+        const float y = turn.m[1][0] * c.x + turn.m[1][1] * c.y;
+        ASSERT_TRUE(Cast(x, y, 1100, x, y, 900));
+        EXPECT_NEAR(m_hit.m_vPoint[2], c.top, 0.1f);
+        EXPECT_NEAR(m_hit.m_vNormal[2], 1.0f, 1e-4f);
+    }
+}
+
 TEST_F(PhysicsActorTest, RaysPassChildrenKeptFromRaysOrQueriesButNotThoseOnlyKeptFromCollisions)
 {
     const struct

@@ -205,6 +205,53 @@ TEST_F(PhysicsModuleTest, AGroundBoxKilometresAcrossIsHitOnItsTopFaceToTheMillim
     }
 }
 
+TEST_F(PhysicsModuleTest, AVerticalRayHitsTheTopOfABoxOfAnySizeAnywhereToTheMillimetre)
+{
+    // Half sizes from a kerb stone to a ground of 4 km across, slabs and cubes, at the origin and
+    // kilometres out; the rays fall as a wheel's does, from under a metre above the top.
+    const struct
+    {
+        float half, halfHeight, x, y;
+    } boxes[] = {
+        {50, 50, 0, 0},
+        {1000, 50, 0, 0},
+        {10000, 50, 0, 0},
+        {100000, 50, 0, 0},
+        {100000, 100000, 0, 0},
+        {150000, 50, 0, 0},
+        {200000, 50, 0, 0},
+        {200000, 200000, 0, 0},
+        {100000, 50, 250000, -180000},
+        {200000, 50, -150000, 90000},
+    };
+    // Places across the top as fractions of the half size, towards every edge and corner.
+    const float places[] = {0.0f, 0.013f,   -0.1f, 0.1f,   0.2371f, -0.38f,
+                            0.5f, -0.6667f, 0.73f, -0.91f, 0.999f};
+    for (const auto& box : boxes) {
+        m_world.RemoveAllBodies();
+        const float half[3] = {box.half, box.half, box.halfHeight};
+        AddBox(box.x, box.y, -box.halfHeight, nullptr, half);
+        int iWrong = 0;
+        for (const float fx : places)
+            for (const float fy : places) {
+                const float x = box.x + fx * box.half, y = box.y - fy * box.half;
+                const bool bHit = Cast(x, y, 78, x, y, -100);
+                const bool bRight = bHit && std::abs(m_hit.m_vPoint[2]) < kTolerance &&
+                                    std::abs(m_hit.m_vPoint[0] - x) < kTolerance &&
+                                    std::abs(m_hit.m_vPoint[1] - y) < kTolerance &&
+                                    m_hit.m_vNormal[2] > 0.9999f &&
+                                    std::abs(m_hit.m_fFraction - 78.0f / 178.0f) < 1e-4f;
+                if (!bRight && iWrong++ < 3)
+                    ADD_FAILURE() << "half size " << box.half << " at " << x << ", " << y << ": "
+                                  << (bHit ? "" : "no hit, ") << "point z " << m_hit.m_vPoint[2]
+                                  << ", normal z " << m_hit.m_vNormal[2];
+            }
+        EXPECT_EQ(iWrong, 0) << "of " << std::size(places) * std::size(places)
+                             << " rays onto the box of half size " << box.half << " at " << box.x << ", "
+                             << box.y;
+    }
+}
+
 TEST_F(PhysicsModuleTest, TheApplicationHasOneWorld)
 {
     EXPECT_EQ(&vPhysXModule::Instance(), &vPhysXModule::Instance());

@@ -6,6 +6,7 @@
 
 #include "engine/base/VUnits.h"
 #include "engine/base/VVector.h"
+#include "engine/core/VisMath_cl.h"
 #include "engine/core/VisModel_cl.h"
 #include "engine/physics/vPhysXWheelShape.h"
 
@@ -146,7 +147,6 @@ TEST_F(PhysicsWheelTest, ACarRestsOnItsSpringsAtTheHeightItsWeightGivesWithItsWe
 
 TEST_F(PhysicsWheelTest, ACarAtRestOnItsWheelsReadsNoVelocityAndDoesNotJitterWhereverItStands)
 {
-    // Away from the origin the ground box's normals come back a hair off the vertical.
     for (const float fX : {0.0f, -3300.0f, 12345.0f}) {
         vPhysXObject& car = MakeCar(fX);
         StepSeconds(3.0f);
@@ -157,6 +157,25 @@ TEST_F(PhysicsWheelTest, ACarAtRestOnItsWheelsReadsNoVelocityAndDoesNotJitterWhe
             ASSERT_LT(std::abs(m_wheels[0]->GetAxleSpeed()), 1e-3f) << fX << ", step " << i;
         }
         EXPECT_LT(glm::length(Position(car) - rest), 0.05f) << fX;
+    }
+}
+
+TEST_F(PhysicsWheelTest, EveryWheelFindsTheGroundsTopAnywhereOnAGroundKilometresAcross)
+{
+    // Out to the edges of the fixture's ground, 2 km across, the car turned a different way at
+    // each place so that its wheels stand at many distances from the ground's centre.
+    for (int i = 0; i < 24; ++i) {
+        const float fX = -99000.0f + float(i) * 8579.0f;
+        vPhysXObject& car = MakeCar(fX, 0.0f, VisMath_cl::EulerToMatrix(float(i) * 37.0f, 0, 0));
+        StepSeconds(0.5f);
+        for (size_t iWheel = 0; iWheel < m_wheels.size(); ++iWheel) {
+            SCOPED_TRACE(testing::Message() << "car at " << fX << ", wheel " << iWheel);
+            vPhysXWheelContact contact;
+            ASSERT_TRUE(m_wheels[iWheel]->GetContact(contact));
+            EXPECT_NEAR(contact.point[2], 0.0f, 0.1f);
+            EXPECT_NEAR(contact.normal[2], 1.0f, 1e-4f);
+        }
+        car.ReleaseActor();
     }
 }
 
