@@ -9,13 +9,12 @@
 #include "engine/base/VTimer.h"
 #include "engine/base/VUnits.h"
 #include "engine/core/VisEntityManager.h"
-#include "engine/core/VisMath_cl.h"
 #include "engine/core/VisModel_cl.h"
 #include "engine/core/VisRenderContext_cl.h"
 #include "engine/physics/vPhysXModule.h"
-#include "engine/physics/vPhysXWheelShape.h"
 #include "game/vehicles/VehicleUnits.h"
 #include "game/vehicles/data/VehicleData.h"
+#include "game_vehicles/VehicleMeasures.h"
 #include "game_vehicles/VehicleSpawn.h"
 
 #include <algorithm>
@@ -140,36 +139,7 @@ public:
             corner[i] += m_pVehicle->GetPosition()[i];
     }
     const float* Position() const { return m_pVehicle->GetPosition(); }
-    // What the front wheels' springs carry and what all of them carry, newtons.
-    void AxleLoads(float& fFront, float& fAll) const
-    {
-        fFront = fAll = 0.0f;
-        for (const auto& pWheel : m_pVehicle->m_Wheels) {
-            vPhysXWheelContact contact;
-            if (!pWheel->pShape || !pWheel->pShape->GetContact(contact))
-                continue;
-            fAll += contact.fContactForce;
-            if (pWheel->localPosition[0] > 0.0f)
-                fFront += contact.fContactForce;
-        }
-    }
-    // Metres between the foremost and the rearmost wheel.
-    float Wheelbase() const
-    {
-        float fFront = 0.0f, fRear = 0.0f;
-        for (const auto& pWheel : m_pVehicle->m_Wheels) {
-            fFront = std::max(fFront, pWheel->localPosition[0]);
-            fRear = std::min(fRear, pWheel->localPosition[0]);
-        }
-        return VUnits::ToMetres(fFront - fRear);
-    }
-    // Degrees the body leans to its right: how its left side has risen.
-    float RollToTheRight() const
-    {
-        float left[3];
-        m_pVehicle->GetRotationMatrix().GetColumn(1, left);
-        return std::asin(std::clamp(left[2], -1.0f, 1.0f)) / VehicleUnits::DEGREES_TO_RADIANS;
-    }
+    const VehicleEntity& Vehicle() const { return *m_pVehicle; }
 
 private:
     // As the driver's input sets them.
@@ -246,7 +216,7 @@ float TurningCircle(TestDrive& drive)
     auto walk = [&](float fSeconds, float extent[4]) {
         for (float t = 0.0f; t < fSeconds; t += STEP) {
             const bool bSlow = drive.Speed() < WALKING_PACE;
-            drive.Frame({bSlow ? 0.3f : 0.0f, bSlow ? 0.0f : 0.05f, -1.0f, false});
+            drive.Frame({bSlow ? 0.5f : 0.0f, bSlow ? 0.0f : 0.05f, -1.0f, false});
             if (!extent)
                 continue;
             float corner[3];
@@ -275,22 +245,19 @@ float MovedAgainstParkingBrake(TestDrive& drive)
 void FrontAxleShares(TestDrive& drive, float& fStanding, float& fBraking)
 {
     drive.Start();
-    float fFront = 0.0f, fAll = 0.0f;
-    drive.AxleLoads(fFront, fAll);
-    fStanding = fAll > 0.0f ? 100.0f * fFront / fAll : -1.0f;
+    AxleLoads standing;
+    standing.Add(drive.Vehicle());
+    fStanding = standing.FrontShare();
     fBraking = -1.0f;
     if (drive.Until(FULL_THROTTLE, [&] { return drive.Speed() >= FIFTY_KMH; }) < 0.0f)
         return;
     drive.Run(FULL_BRAKE, BRAKE_SETTLE_SECONDS);
-    float fFrontSum = 0.0f, fAllSum = 0.0f;
+    AxleLoads braking;
     drive.Until(FULL_BRAKE, [&] {
-        drive.AxleLoads(fFront, fAll);
-        fFrontSum += fFront;
-        fAllSum += fAll;
+        braking.Add(drive.Vehicle());
         return std::abs(drive.Speed()) < BRAKE_MEASURE_SPEED;
     });
-    if (fAllSum > 0.0f)
-        fBraking = 100.0f * fFrontSum / fAllSum;
+    fBraking = braking.FrontShare();
 }
 
 // Degrees the body leans out of a left-hand circle of 30 m at 30 km/h (steered for that circle by
@@ -298,8 +265,8 @@ void FrontAxleShares(TestDrive& drive, float& fStanding, float& fBraking)
 float RollInTurn(TestDrive& drive)
 {
     drive.Start();
-    const float fLock = drive.Data().maxSteerAngle * VehicleUnits::DEGREES_TO_RADIANS;
-    const float fSteer = fLock > 0.0f ? -std::atan(drive.Wheelbase() / TURN_RADIUS) / fLock : 0.0f;
+    const float fSteer = SteeringForCircle(
+        drive.Vehicle(), drive.Data().maxSteerAngle * VehicleUnits::DEGREES_TO_RADIANS, TURN_RADIUS);
     float fRoll = 0.0f;
     int iFrames = 0;
     for (float t = 0.0f; t < TURN_SETTLE_SECONDS + TURN_MEASURE_SECONDS; t += STEP) {
@@ -307,7 +274,7 @@ float RollInTurn(TestDrive& drive)
         drive.Frame({std::clamp(fShort, 0.0f, 1.0f), fShort < -0.5f ? 0.05f : 0.0f, fSteer, false});
         if (t < TURN_SETTLE_SECONDS)
             continue;
-        fRoll += drive.RollToTheRight();
+        fRoll += LeanToTheRight(drive.Vehicle());
         ++iFrames;
     }
     return fRoll / float(iFrames);
@@ -350,9 +317,9 @@ int main(int argc, char** argv)
         FrontAxleShares(drive, fFrontStanding, fFrontBraking);
         const float fRoll = RollInTurn(drive);
         const float fCoasted = AfterCoasting(drive);
-        std::printf("%-12s %8.0f %12.1f %10.1f %10.1f %9.1f %14.2f %13.1f %13.1f %10.2f %12.1f\n", vehicle.name,
-                    drive.Data().mass, fZeroToFifty, fTop, fStop, fCircle, fParked, fFrontStanding, fFrontBraking,
-                    fRoll, fCoasted);
+        std::printf("%-12s %8.0f %12.1f %10.1f %10.1f %9.1f %14.2f %13.1f %13.1f %10.2f %12.1f\n",
+                    vehicle.name, drive.Data().mass, fZeroToFifty, fTop, fStop, fCircle, fParked,
+                    fFrontStanding, fFrontBraking, fRoll, fCoasted);
     }
     VisEntityManager::Instance().RemoveAll();
     return 0;
