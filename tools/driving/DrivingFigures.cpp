@@ -45,12 +45,16 @@ struct SampleVehicle
 {
     const char* name;
     const char* folder;
+    // Driven as the AI drives it: no engine or gearbox, its maxTorque times the throttle on its
+    // driven wheels.
+    bool bAI = false;
 };
 // The articulated bus joins once its trailer is simulated.
 constexpr SampleVehicle VEHICLES[] = {
     {"CityBus", "Prefabs\\Vehicles\\Cars\\"},
     {"TrolleyBus", "Prefabs\\Vehicles\\Cars\\"},
     {"Pickup", "Prefabs\\Vehicles\\Cars\\"},
+    {"Sedan", "Prefabs\\AI_Vehicles\\Cars\\", true},
 };
 
 // What the driver holds this frame.
@@ -67,7 +71,7 @@ class TestDrive
 public:
     TestDrive(const SampleVehicle& vehicle)
         : m_data(std::string(vehicle.folder) + vehicle.name + ".xml"),
-          m_prefab(std::string(vehicle.folder) + vehicle.name + ".prefab")
+          m_prefab(std::string(vehicle.folder) + vehicle.name + ".prefab"), m_bAI(vehicle.bAI)
     {
         m_data.Load();
     }
@@ -79,10 +83,10 @@ public:
     {
         VisEntityManager::Instance().RemoveAll();
         const float at[3] = {0, 0, 0};
-        m_pVehicle = SpawnFromPrefab(m_data, m_prefab.c_str(), at);
+        m_pVehicle = SpawnFromPrefab(m_data, m_prefab.c_str(), at, !m_bAI);
         if (!m_pVehicle || !m_pVehicle->GetActor())
             return false;
-        m_pVehicle->m_bPlayerInside = true;
+        m_pVehicle->m_bPlayerInside = !m_bAI;
         Run({0, 0, 0, true}, SETTLE_SECONDS);
         m_pVehicle->m_iControlFlags |= VehicleBase::CONTROL_POWER | VehicleBase::CONTROL_ENGINE_RUNNING;
         if (m_pVehicle->m_bAutomatic)
@@ -152,7 +156,7 @@ private:
             v.m_iControlFlags &= ~VehicleBase::CONTROL_PARKING_BRAKE;
         if (controls.throttle > 0.0f) {
             v.m_iControlFlags |= VehicleBase::CONTROL_THROTTLE;
-            v.m_fMotorTorque = v.m_fEngineTorque * controls.throttle;
+            v.m_fMotorTorque = (m_bAI ? m_data.maxTorque : v.m_fEngineTorque) * controls.throttle;
         } else {
             v.m_iControlFlags &= ~VehicleBase::CONTROL_THROTTLE;
             v.m_fMotorTorque = 0.0f;
@@ -164,6 +168,7 @@ private:
 
     VehicleData m_data;
     std::string m_prefab;
+    bool m_bAI;
     VehicleEntity* m_pVehicle = nullptr;
 };
 
