@@ -38,6 +38,7 @@ TEST_F(VehicleRoadDataTest, FullFileFillsEverySection)
     EXPECT_FLOAT_EQ(data.mass, 12000.0f);
     EXPECT_FLOAT_EQ(data.massCenterOffset[2], -30.0f);
     EXPECT_FLOAT_EQ(data.massCenterOffset[3], 1.0f);
+    EXPECT_TRUE((data.resistance == VehicleResistanceData{0.009f, 0.65f, 7.2f}));
     EXPECT_EQ(data.steeringWheelName, "steeringWheel");
     EXPECT_EQ(data.maxPassengers, 60);
     EXPECT_TRUE(data.busStopBrake);
