@@ -12,6 +12,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <string>
+#include <thread>
 
 #include <sys/wait.h>
 #include <unistd.h>
@@ -106,6 +107,52 @@ TEST_F(LauncherDisplayTest, ALostDisplayEndsTheGameInOrderAndFails)
     const std::string settings = home / "Solvara/Settings.xml";
     EXPECT_TRUE(std::filesystem::exists(settings));
     EXPECT_GT(std::filesystem::file_size(settings), 0u);
+}
+
+// As a desktop session ends: the X server goes and the game is signalled within a moment of each
+// other. Whichever the game meets first, it ends in order with that one's code and says why. The
+// second comes a little later each round, to meet the game at another point of its frame or of its
+// shutdown; the limit only ends a game that hangs.
+void ExpectSignalAndLostDisplayTogetherEndItInOrder(bool bSignalFirst)
+{
+    constexpr int kRounds = 10;
+    for (int round = 0; round < kRounds; ++round) {
+        SCOPED_TRACE("round " + std::to_string(round));
+        OwnXServer server;
+        if (server.Display().empty())
+            GTEST_SKIP() << "Lost-display test skipped: Xvfb did not start";
+        TempDir home;
+        LauncherProcess game(home, {"DISPLAY=" + server.Display(), "LIBGL_ALWAYS_SOFTWARE=1"});
+        ASSERT_TRUE(game.WaitForLog("OpenGL ", 60s)) << "no window opened\n" << game.Log();
+
+        const auto gap = std::chrono::milliseconds(15 * round);
+        if (bSignalFirst) {
+            game.Signal(SIGTERM);
+            std::this_thread::sleep_for(gap);
+            server.Kill();
+        } else {
+            server.Kill();
+            std::this_thread::sleep_for(gap);
+            game.Signal(SIGTERM);
+        }
+        const int code = game.WaitForExit(60s);
+        ASSERT_TRUE(code == 0 || code == VBackend::EXIT_DISPLAY_LOST) << "exit code " << code << "\n" << game.Log();
+        const std::string why = code == 0 ? "Launcher: the game was shut down on SIGTERM"
+                                          : "The display is lost: the X connection to ";
+        EXPECT_NE(game.Log().find(why), std::string::npos) << game.Log();
+        const std::string settings = home / "Solvara/Settings.xml";
+        EXPECT_TRUE(std::filesystem::exists(settings) && std::filesystem::file_size(settings) > 0);
+    }
+}
+
+TEST_F(LauncherDisplayTest, ASignalThenALostDisplayEndTheGameInOrder)
+{
+    ExpectSignalAndLostDisplayTogetherEndItInOrder(true);
+}
+
+TEST_F(LauncherDisplayTest, ALostDisplayThenASignalEndTheGameInOrder)
+{
+    ExpectSignalAndLostDisplayTogetherEndItInOrder(false);
 }
 
 TEST_F(LauncherDisplayTest, SignalsEndTheWindowedGameInOrder)

@@ -6,16 +6,23 @@
 #include <X11/Xlib.h>
 
 #include <atomic>
+#include <csetjmp>
 
 namespace {
 
 std::atomic<bool> s_bLost{false};
+// Where a call run unless lost goes on when the connection breaks inside it, on its own thread.
+thread_local std::jmp_buf* t_pLeaveCall = nullptr;
 
+// Xlib calls this for every connection of the process, SDL's own second one included, before
+// the exit handler, which is set only on the window's connection.
 int OnConnectionBroken(Display* pDisplay)
 {
     if (!s_bLost.exchange(true))
         VMessageLog::Warning("The display is lost: the X connection to %s broke; the game ends",
                              DisplayString(pDisplay));
+    if (t_pLeaveCall)
+        std::longjmp(*t_pLeaveCall, 1);
     return 0;
 }
 
@@ -51,4 +58,17 @@ void VX11ConnectionWatch::Watch(SDL_Window* pWindow)
 bool VX11ConnectionWatch::IsLost()
 {
     return s_bLost.load();
+}
+
+bool VX11ConnectionWatch::RunUnlessLost(void (*pRun)(void*), void* pCall)
+{
+    if (IsLost())
+        return false;
+    std::jmp_buf leave;
+    std::jmp_buf* const pOuter = t_pLeaveCall;
+    t_pLeaveCall = &leave;
+    if (setjmp(leave) == 0)
+        pRun(pCall);
+    t_pLeaveCall = pOuter;
+    return !IsLost();
 }

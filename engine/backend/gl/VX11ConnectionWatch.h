@@ -12,4 +12,17 @@ public:
     static void Watch(SDL_Window* pWindow);
     // Stays true for the rest of the process once the connection broke.
     static bool IsLost();
+
+    // Runs the call unless the connection is lost. Should it break inside, the call is left where
+    // Xlib found the break instead of returning into it: SDL then waits for the server's answer for
+    // ever, and on its second connection Xlib still calls exit(). Only for calls into SDL that
+    // hold nothing of ours; false when the call did not run to its end.
+    template <class Call>
+    static bool RunUnlessLost(Call call)
+    {
+        return RunUnlessLost([](void* pCall) { (*static_cast<Call*>(pCall))(); }, &call);
+    }
+
+private:
+    static bool RunUnlessLost(void (*pRun)(void*), void* pCall);
 };
