@@ -115,7 +115,7 @@ TEST_F(LauncherDisplayTest, ALostDisplayEndsTheGameInOrderAndFails)
 // shutdown; the limit only ends a game that hangs.
 void ExpectSignalAndLostDisplayTogetherEndItInOrder(bool bSignalFirst)
 {
-    constexpr int kRounds = 10;
+    constexpr int kRounds = 12;
     for (int round = 0; round < kRounds; ++round) {
         SCOPED_TRACE("round " + std::to_string(round));
         OwnXServer server;
@@ -125,7 +125,7 @@ void ExpectSignalAndLostDisplayTogetherEndItInOrder(bool bSignalFirst)
         LauncherProcess game(home, {"DISPLAY=" + server.Display(), "LIBGL_ALWAYS_SOFTWARE=1"});
         ASSERT_TRUE(game.WaitForLog("OpenGL ", 60s)) << "no window opened\n" << game.Log();
 
-        const auto gap = std::chrono::milliseconds(15 * round);
+        const auto gap = std::chrono::milliseconds(25 * round);
         if (bSignalFirst) {
             game.Signal(SIGTERM);
             std::this_thread::sleep_for(gap);
@@ -136,7 +136,8 @@ void ExpectSignalAndLostDisplayTogetherEndItInOrder(bool bSignalFirst)
             game.Signal(SIGTERM);
         }
         const int code = game.WaitForExit(60s);
-        ASSERT_TRUE(code == 0 || code == VBackend::EXIT_DISPLAY_LOST) << "exit code " << code << "\n" << game.Log();
+        ASSERT_TRUE(code == 0 || code == VBackend::EXIT_DISPLAY_LOST) << "exit code " << code << "\n"
+                                                                      << game.Log();
         const std::string why = code == 0 ? "Launcher: the game was shut down on SIGTERM"
                                           : "The display is lost: the X connection to ";
         EXPECT_NE(game.Log().find(why), std::string::npos) << game.Log();

@@ -17,8 +17,7 @@ public:
     // Xlib found the break instead of returning into it: SDL then waits for the server's answer for
     // ever, and on its second connection Xlib still calls exit(). Only for calls into SDL that
     // hold nothing of ours; false when the call did not run to its end.
-    template <class Call>
-    static bool RunUnlessLost(Call call)
+    template <class Call> static bool RunUnlessLost(Call call)
     {
         return RunUnlessLost([](void* pCall) { (*static_cast<Call*>(pCall))(); }, &call);
     }
