@@ -81,7 +81,8 @@ bool VGLWindow::CreateContext()
 
 void VGLWindow::Close()
 {
-    if (m_pContext && !VX11ConnectionWatch::IsLost())
+    // The GL driver takes the server's answers for granted as it lets the window go.
+    if (m_pContext && VX11ConnectionWatch::Probe(m_pWindow))
         SDL_GL_DeleteContext(m_pContext);
     // SDL waits for the server to confirm that the window is gone, for ever once the server itself
     // is gone, even when it goes only while SDL waits: the window is left to the end of the process.

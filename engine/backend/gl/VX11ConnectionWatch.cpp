@@ -40,19 +40,35 @@ int OnRequestFailed(Display* pDisplay, XErrorEvent* pError)
     return s_previousErrorHandler(pDisplay, pError);
 }
 
-} // namespace
-
-void VX11ConnectionWatch::Watch(SDL_Window* pWindow)
+// Null for a window on another video system.
+Display* X11DisplayOf(SDL_Window* pWindow)
 {
     SDL_SysWMinfo info;
     SDL_VERSION(&info.version);
     if (!pWindow || !SDL_GetWindowWMInfo(pWindow, &info) || info.subsystem != SDL_SYSWM_X11)
+        return nullptr;
+    return info.info.x11.display;
+}
+
+} // namespace
+
+void VX11ConnectionWatch::Watch(SDL_Window* pWindow)
+{
+    Display* const pDisplay = X11DisplayOf(pWindow);
+    if (!pDisplay)
         return;
     XSetIOErrorHandler(OnConnectionBroken);
     const XErrorHandler previous = XSetErrorHandler(OnRequestFailed);
     if (previous != OnRequestFailed)
         s_previousErrorHandler = previous;
-    XSetIOErrorExitHandler(info.info.x11.display, OnConnectionBrokenExit, nullptr);
+    XSetIOErrorExitHandler(pDisplay, OnConnectionBrokenExit, nullptr);
+}
+
+bool VX11ConnectionWatch::Probe(SDL_Window* pWindow)
+{
+    if (Display* const pDisplay = X11DisplayOf(pWindow))
+        RunUnlessLost([pDisplay] { XSync(pDisplay, False); });
+    return !IsLost();
 }
 
 bool VX11ConnectionWatch::IsLost()

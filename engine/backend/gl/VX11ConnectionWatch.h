@@ -12,10 +12,13 @@ public:
     static void Watch(SDL_Window* pWindow);
     // Stays true for the rest of the process once the connection broke.
     static bool IsLost();
+    // Waits for an answer from the window's server, so that a server gone unnoticed is noticed
+    // before calls that take its answers for granted; false once the connection is lost.
+    static bool Probe(SDL_Window* pWindow);
 
     // Runs the call unless the connection is lost. Should it break inside, the call is left where
     // Xlib found the break instead of returning into it: SDL then waits for the server's answer for
-    // ever, and on its second connection Xlib still calls exit(). Only for calls into SDL that
+    // ever, and on its second connection Xlib still calls exit(). Only for calls into SDL or Xlib that
     // hold nothing of ours; false when the call did not run to its end.
     template <class Call> static bool RunUnlessLost(Call call)
     {
