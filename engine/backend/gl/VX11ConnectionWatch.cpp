@@ -11,7 +11,7 @@
 namespace {
 
 std::atomic<bool> s_bLost{false};
-// Where a call run unless lost goes on when the connection breaks inside it, on its own thread.
+// Where the thread goes on when the connection breaks inside a call run unless lost.
 thread_local std::jmp_buf* t_pLeaveCall = nullptr;
 
 // Xlib calls this for every connection of the process, SDL's own second one included, before
@@ -76,15 +76,14 @@ bool VX11ConnectionWatch::IsLost()
     return s_bLost.load();
 }
 
-bool VX11ConnectionWatch::RunUnlessLost(void (*pRun)(void*), void* pCall)
+void VX11ConnectionWatch::RunUnlessLost(void (*pRun)(void*), void* pCall)
 {
     if (IsLost())
-        return false;
+        return;
     std::jmp_buf leave;
     std::jmp_buf* const pOuter = t_pLeaveCall;
     t_pLeaveCall = &leave;
     if (setjmp(leave) == 0)
         pRun(pCall);
     t_pLeaveCall = pOuter;
-    return !IsLost();
 }

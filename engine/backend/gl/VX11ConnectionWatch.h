@@ -1,6 +1,7 @@
 // Notices that the window's X server has gone. Xlib ends the process from inside whatever
 // call found the broken connection; this takes over its handlers so that the call returns
-// instead and the game can shut down in order, with a log line saying why.
+// instead, or is left where a call must not go on, and the game can shut down in order, with a
+// log line saying why.
 #pragma once
 
 struct SDL_Window;
@@ -19,12 +20,12 @@ public:
     // Runs the call unless the connection is lost. Should it break inside, the call is left where
     // Xlib found the break instead of returning into it: SDL then waits for the server's answer for
     // ever, and on its second connection Xlib still calls exit(). Only for calls into SDL or Xlib that
-    // hold nothing of ours; false when the call did not run to its end.
-    template <class Call> static bool RunUnlessLost(Call call)
+    // hold nothing of ours.
+    template <class Call> static void RunUnlessLost(Call call)
     {
-        return RunUnlessLost([](void* pCall) { (*static_cast<Call*>(pCall))(); }, &call);
+        RunUnlessLost([](void* pCall) { (*static_cast<Call*>(pCall))(); }, &call);
     }
 
 private:
-    static bool RunUnlessLost(void (*pRun)(void*), void* pCall);
+    static void RunUnlessLost(void (*pRun)(void*), void* pCall);
 };
