@@ -40,6 +40,13 @@ protected:
     void TearDown() override { GameManager::Instance().m_szSettingsFolder.clear(); }
 
     void WriteFile(const std::string& text) const { std::ofstream(m_dir / "Settings.xml") << text; }
+    // A case of a table: the file, with no copy kept by the case before and nothing logged yet.
+    void WriteCase(const std::string& text)
+    {
+        std::filesystem::remove(m_dir / "Settings.xml.broken.1");
+        WriteFile(text);
+        m_log.Clear();
+    }
     static std::string ReadFile(const std::string& path)
     {
         std::ifstream in(path);
@@ -177,9 +184,7 @@ TEST_F(GameSettingsTest, EveryKeyThatCannotBeReadTakesItsDefaultAndTheSaveHoldsI
     const std::string path = m_dir.Path() + "\\Settings.xml";
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        std::filesystem::remove(m_dir / "Settings.xml.broken.1");
-        WriteFile(c.text);
-        m_log.Clear();
+        WriteCase(c.text);
         const GameSettings loaded = Load();
         EXPECT_EQ(loaded, c.expected);
         // None of the cases has these: they are the shipped file's, never zeros.
@@ -232,9 +237,7 @@ TEST_F(GameSettingsTest, AFileThatCannotBeSavedAsItIsIsKeptAsideAndTheSettingsAr
     const std::string path = m_dir.Path() + "\\Settings.xml";
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        std::filesystem::remove(m_dir / "Settings.xml.broken.1");
-        WriteFile(c.text);
-        m_log.Clear();
+        WriteCase(c.text);
         VSmartPtr<GameApp> app = new GameApp();
         app->LoadSettings();
         EXPECT_EQ(app->m_Settings.CarDensity, 5);

@@ -135,15 +135,20 @@ protected:
         std::filesystem::copy_file(source, SettingsFile(), std::filesystem::copy_options::overwrite_existing);
     }
 
-    // The manager as at a new start over that file (none: no file), built by a first frame.
+    // The manager as at a new start, built by a first frame.
+    static void Restart()
+    {
+        Input().DeInit();
+        Input().Init();
+        Frame();
+    }
+    // The same over that file (none: no file).
     void RestartWith(const std::string& source) const
     {
         std::filesystem::remove(SettingsFile());
         if (!source.empty())
             UseFile(source);
-        Input().DeInit();
-        Input().Init();
-        Frame();
+        Restart();
     }
 
     static std::vector<std::pair<const char*, std::string>> UnreadableFiles()
@@ -840,9 +845,7 @@ TEST_F(InputManagerTest, AFileThatCannotBeSavedAsItIsIsKeptAsideAndTheBindingsAr
 {
     const std::string text = "<?xml version=\"1.0\" standalone='a\"b>' ?>\n<Input />\n";
     std::ofstream(SettingsFile()) << text;
-    Input().DeInit();
-    Input().Init();
-    Frame();
+    Restart();
     FillEveryBinding();
     m_log.Clear();
     EXPECT_TRUE(Input().SaveBindings());
@@ -853,10 +856,8 @@ TEST_F(InputManagerTest, AFileThatCannotBeSavedAsItIsIsKeptAsideAndTheBindingsAr
     std::ifstream kept(m_dir / "Input.xml.broken.1");
     EXPECT_EQ(std::string(std::istreambuf_iterator<char>(kept), {}), text);
 
-    Input().DeInit();
-    Input().Init();
     m_log.Clear();
-    Frame();
+    Restart();
     EXPECT_EQ(m_log.Count(VMessageLevel::System), 0) << "the saved file reads";
     ExpectEveryBindingFilled(true);
 }
