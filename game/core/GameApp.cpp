@@ -389,9 +389,6 @@ void GameApp::LoadSettings()
 
 bool GameApp::SaveSettings()
 {
-    const std::string path = GetSettingsPath();
-    TiXmlDocument doc;
-    UserFile::LoadForSave(doc, path, "GameApp", "Settings");
-    m_Settings.Write(doc.RootElement());
-    return UserFile::Save(doc, path, "Settings");
+    return UserFile::Save(GetSettingsPath(), "GameApp", "Settings", "Settings",
+                          [this](TiXmlElement* pRoot) { m_Settings.Write(pRoot); });
 }
