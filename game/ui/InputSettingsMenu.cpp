@@ -217,34 +217,29 @@ void InputSettingsMenu::MarkDeviceButtons()
     SetTextColor(FindControl("CONTROLLER"), m_iDeviceColumn == 1 ? HIGHLIGHT : WHITE);
 }
 
+const InputSettingsMenu::SliderCopy InputSettingsMenu::SLIDER_COPIES[SLIDER_COUNT] = {
+    {"X_AXIS_SPEED", &InputSettingsMenu::m_fMouseX},
+    {"Y_AXIS_SPEED", &InputSettingsMenu::m_fMouseY},
+    {"Z_AXIS_SPEED", &InputSettingsMenu::m_fMouseZ},
+    {"STEERING_WHEEL_THRESHOLD", &InputSettingsMenu::m_fWheelThreshold}};
+
 void InputSettingsMenu::TakeSliderValues()
 {
-    const struct
-    {
-        const char* control;
-        float* copy;
-    } sliders[] = {{"X_AXIS_SPEED", &m_fMouseX},
-                   {"Y_AXIS_SPEED", &m_fMouseY},
-                   {"Z_AXIS_SPEED", &m_fMouseZ},
-                   {"STEERING_WHEEL_THRESHOLD", &m_fWheelThreshold}};
-    for (const auto& slider : sliders)
-        if (auto* control = Find<VSliderControl>(slider.control))
-            *slider.copy = control->GetValue();
+    // A value the slider could not show (past its end, between its steps) stays until the player
+    // moves the knob.
+    for (size_t i = 0; i < std::size(SLIDER_COPIES); ++i)
+        if (auto* control = Find<VSliderControl>(SLIDER_COPIES[i].control))
+            if (control->GetValue() != m_afShown[i])
+                this->*SLIDER_COPIES[i].copy = control->GetValue();
 }
 
 void InputSettingsMenu::SetSlidersFromCopies()
 {
-    const struct
-    {
-        const char* control;
-        float value;
-    } sliders[] = {{"X_AXIS_SPEED", m_fMouseX},
-                   {"Y_AXIS_SPEED", m_fMouseY},
-                   {"Z_AXIS_SPEED", m_fMouseZ},
-                   {"STEERING_WHEEL_THRESHOLD", m_fWheelThreshold}};
-    for (const auto& slider : sliders)
-        if (auto* control = Find<VSliderControl>(slider.control))
-            control->SetValue(slider.value, false);
+    for (size_t i = 0; i < std::size(SLIDER_COPIES); ++i)
+        if (auto* control = Find<VSliderControl>(SLIDER_COPIES[i].control)) {
+            control->SetValue(this->*SLIDER_COPIES[i].copy, false);
+            m_afShown[i] = control->GetValue();
+        }
 }
 
 void InputSettingsMenu::ShowInvertY()

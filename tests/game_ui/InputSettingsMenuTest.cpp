@@ -3,6 +3,7 @@
 // steering pair that shares one controller axis, and APPLY and RESET_TO_DEFAULTS with Input.xml.
 #include "game/ui/InputSettingsMenu.h"
 #include "engine/gui/VPushButton.h"
+#include "engine/gui/VSliderControl.h"
 #include "game/core/input/InputAction.h"
 #include "game/core/input/InputManager.h"
 #include "game/ui/MessageWindow.h"
@@ -325,6 +326,47 @@ TEST_F(InputSettingsMenuTest, AResetPromptThatCannotOpenAfterAnOkResetsNothing)
         << "the bindings were reset";
     EXPECT_FALSE(FileText(UserInputFile()) == FileText(std::string(SOLVARA_DATA_DIR) + "/Config/Input.xml"))
         << "Input.xml was reset";
+}
+
+TEST_F(InputSettingsMenuTest, AnApplyWithTheSlidersUntouchedKeepsTheSpeedsTheyCameFrom)
+{
+    // Input.xml keeps whole speeds: the shipped one, which the slider shows as it is; one past its
+    // top end; one below its bottom.
+    const struct
+    {
+        float stored;
+        bool shownAsIs;
+    } cases[] = {{10.0f, true}, {40.0f, false}, {0.0f, false}};
+    InputManager& input = InputManager::Instance();
+    VGUIScriptedDriver& script = Script().Click("SETTINGS");
+    for (const auto& c : cases) {
+        script
+            .Call([&input, c](IVGUIContext&, VDialog&) {
+                input.mouseSensitivityX = input.mouseSensitivityY = input.mouseSensitivityZ = c.stored;
+            })
+            .Click("INPUT_SETTINGS")
+            .Click("MOUSE_SETTINGS")
+            .Call([c](IVGUIContext&, VDialog& dialog) {
+                if (c.shownAsIs) {
+                    EXPECT_FLOAT_EQ(Find<VSliderControl>(dialog, "X_AXIS_SPEED")->GetValue(), c.stored)
+                        << "the slider cannot show the shipped speed";
+                }
+            })
+            .Click("APPLY")
+            .Call([&input, c](IVGUIContext&, VDialog&) {
+                SCOPED_TRACE(c.stored);
+                EXPECT_FLOAT_EQ(input.mouseSensitivityX, c.stored);
+                EXPECT_FLOAT_EQ(input.mouseSensitivityY, c.stored);
+                EXPECT_FLOAT_EQ(input.mouseSensitivityZ, c.stored);
+                input.mouseSensitivityX = 0.0f;
+                input.LoadBindings();
+                EXPECT_FLOAT_EQ(input.mouseSensitivityX, c.stored) << "Input.xml holds another speed";
+            });
+    }
+    script.Call(Leave());
+    OpenMainMenu();
+    ExpectPlayed();
+    std::filesystem::remove(UserInputFile());
 }
 
 TEST_F(InputSettingsMenuTest, AnApplyThatCannotWriteInputXmlTellsThePlayerAndKeepsTheOldBindings)
