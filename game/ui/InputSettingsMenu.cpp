@@ -62,6 +62,12 @@ int PositionOf(int iGroup, const char* szAction)
 
 InputSettingsMenu::~InputSettingsMenu()
 {
+    // A capture running when the menus close would hand the game's next key to a row that is gone.
+    InputManager& input = InputManager::Instance();
+    if (input.captureCallback == &InputSettingsMenu::OnKeyCaptured) {
+        EndCapture();
+        input.inputMode = InputManager::INPUT_MODE_GAME;
+    }
     ClearRows();
     s_pInstance = nullptr;
 }
@@ -318,9 +324,11 @@ bool InputSettingsMenu::ApplyAndSave()
 
 void InputSettingsMenu::OnKeyCaptured(int iDeviceType, int iCode, void* pRow)
 {
+    // Ended first: nothing the player does under a conflict question is captured, and a capture
+    // begun before the handling returns keeps its callback.
+    EndCapture();
     if (s_pInstance && pRow)
         s_pInstance->Capture(*static_cast<InputControlElement*>(pRow), iDeviceType, iCode);
-    EndCapture();
 }
 
 void InputSettingsMenu::EndCapture()

@@ -227,6 +227,62 @@ TEST_F(InputSettingsMenuTest, AConflictPromptsAndOkClearsTheOtherWhileCancelRest
     ExpectPlayed();
 }
 
+TEST_F(InputSettingsMenuTest, NoCaptureRunsUnderTheConflictPromptAndTheClickAfterItActs)
+{
+    static constexpr int CODE = VKEY_INSERT;
+    int during = InputManager::INPUT_MODE_CAPTURE;
+    bool callbackDuring = true;
+    OpenInputSettings()
+        .Call(Bind(InputManager::GROUP_INTERACTION, 0, 0, KEY, CODE))
+        .ClickAt(BUTTON_X, FIRST_ROW_Y)
+        .Key(CODE)
+        .Call([&](IVGUIContext&, VDialog& dialog) {
+            EXPECT_EQ(&dialog, MessageWindow::s_pInstance);
+            during = InputManager::Instance().inputMode;
+            callbackDuring = InputManager::Instance().captureCallback != nullptr;
+        })
+        // Where a binding of the hidden menu stood, then a key, both meant for nothing.
+        .ClickAt(BUTTON_X, FIRST_ROW_Y + ROW_SPACING)
+        .Key(VKEY_J)
+        .Click("CANCEL")
+        .Wait(1)
+        .Click("CAR")
+        .Call([](IVGUIContext&, VDialog& dialog) {
+            EXPECT_EQ(&dialog, InputSettingsMenu::s_pInstance);
+            EXPECT_EQ(Menu().m_iPage, InputManager::GROUP_CAR) << "the click after the prompt was swallowed";
+            EXPECT_EQ(Row(0, 0, 0).deviceType, KEY) << "the row kept its own key";
+            EXPECT_NE(Row(0, 0, 0).code, CODE);
+            EXPECT_NE(Row(0, 0, 1).deviceType, InputAction::DEVICE_MOUSE) << "the click under the prompt bound";
+            EXPECT_EQ(Row(InputManager::GROUP_INTERACTION, 0, 0).code, CODE);
+        })
+        .Call(Leave());
+    OpenMainMenu();
+    ExpectPlayed();
+    EXPECT_NE(during, InputManager::INPUT_MODE_CAPTURE) << "a capture ran under the prompt";
+    EXPECT_FALSE(callbackDuring) << "the capture outlived its question";
+    EXPECT_EQ(InputManager::Instance().inputMode, InputManager::INPUT_MODE_GAME);
+    EXPECT_EQ(InputManager::Instance().captureCallback, nullptr);
+}
+
+TEST_F(InputSettingsMenuTest, ACaptureEndsWhenItsMenuCloses)
+{
+    bool capturing = false;
+    OpenInputSettings()
+        .ClickAt(BUTTON_X, FIRST_ROW_Y)
+        .Call([&](IVGUIContext&, VDialog&) {
+            capturing = InputManager::Instance().inputMode == InputManager::INPUT_MODE_CAPTURE;
+        })
+        .Call(Leave());
+    OpenMainMenu();
+    Run();
+    ExpectPlayed();
+    EXPECT_TRUE(capturing);
+    EXPECT_EQ(InputSettingsMenu::s_pInstance, nullptr);
+    EXPECT_NE(InputManager::Instance().inputMode, InputManager::INPUT_MODE_CAPTURE) << "the game's keys go to no menu";
+    EXPECT_EQ(InputManager::Instance().captureCallback, nullptr);
+    EXPECT_EQ(InputManager::Instance().captureUserData, nullptr);
+}
+
 TEST_F(InputSettingsMenuTest, TheSameKeyForACarAndAStreetcarActionNeverPrompts)
 {
     OpenInputSettings()
