@@ -4,9 +4,11 @@
 #include "game/ui/InputSettingsMenu.h"
 #include "engine/gui/VPushButton.h"
 #include "engine/gui/VSliderControl.h"
+#include "engine/gui/VisFont_cl.h"
 #include "game/core/input/InputAction.h"
 #include "game/core/input/InputManager.h"
 #include "game/ui/MessageWindow.h"
+#include "support/HeadlessDrawing.h"
 #include "tests/game_ui/MenuFixture.h"
 
 #include <algorithm>
@@ -252,7 +254,8 @@ TEST_F(InputSettingsMenuTest, NoCaptureRunsUnderTheConflictPromptAndTheClickAfte
             EXPECT_EQ(Menu().m_iPage, InputManager::GROUP_CAR) << "the click after the prompt was swallowed";
             EXPECT_EQ(Row(0, 0, 0).deviceType, KEY) << "the row kept its own key";
             EXPECT_NE(Row(0, 0, 0).code, CODE);
-            EXPECT_NE(Row(0, 0, 1).deviceType, InputAction::DEVICE_MOUSE) << "the click under the prompt bound";
+            EXPECT_NE(Row(0, 0, 1).deviceType, InputAction::DEVICE_MOUSE)
+                << "the click under the prompt bound";
             EXPECT_EQ(Row(InputManager::GROUP_INTERACTION, 0, 0).code, CODE);
         })
         .Call(Leave());
@@ -262,6 +265,38 @@ TEST_F(InputSettingsMenuTest, NoCaptureRunsUnderTheConflictPromptAndTheClickAfte
     EXPECT_FALSE(callbackDuring) << "the capture outlived its question";
     EXPECT_EQ(InputManager::Instance().inputMode, InputManager::INPUT_MODE_GAME);
     EXPECT_EQ(InputManager::Instance().captureCallback, nullptr);
+}
+
+TEST_F(InputSettingsMenuTest, TheConflictQuestionStandsInsideItsBox)
+{
+    static constexpr int CODE = VKEY_INSERT;
+    bool drawn = false;
+    OpenInputSettings()
+        .Call(Bind(InputManager::GROUP_INTERACTION, 0, 0, KEY, CODE))
+        .Call(Capture(InputManager::GROUP_CAR, 0, 0, KEY, CODE))
+        .Wait(1)
+        .Call([&](IVGUIContext&, VDialog& box) {
+            const VDlgControlBase* label = box.FindControl("TEXT");
+            ASSERT_NE(label, nullptr);
+            const VisFont_cl* font = label->GetFont(VWindowState::Normal);
+            for (const VDrawRecord& record : Headless().GetDrawRecords()) {
+                if (record.m_eKind != VDrawRecord::Kind::Text ||
+                    record.m_sText.find("already") == std::string::npos)
+                    continue;
+                drawn = true;
+                float width = 0.0f, height = 0.0f;
+                font->GetTextDimension(record.m_sText.c_str(), width, height);
+                EXPECT_GE(record.m_vPos[0], box.GetAbsPosX()) << record.m_sText;
+                EXPECT_LE(record.m_vPos[0] + width, box.GetAbsPosX() + box.GetSizeX()) << record.m_sText;
+                EXPECT_LE(record.m_vPos[1] + height, label->GetAbsPosY() + label->GetSizeY())
+                    << record.m_sText;
+            }
+        })
+        .Click("CANCEL")
+        .Call(Leave());
+    OpenMainMenu();
+    ExpectPlayed();
+    EXPECT_TRUE(drawn) << "the question was not drawn";
 }
 
 TEST_F(InputSettingsMenuTest, ACaptureEndsWhenItsMenuCloses)
@@ -278,7 +313,8 @@ TEST_F(InputSettingsMenuTest, ACaptureEndsWhenItsMenuCloses)
     ExpectPlayed();
     EXPECT_TRUE(capturing);
     EXPECT_EQ(InputSettingsMenu::s_pInstance, nullptr);
-    EXPECT_NE(InputManager::Instance().inputMode, InputManager::INPUT_MODE_CAPTURE) << "the game's keys go to no menu";
+    EXPECT_NE(InputManager::Instance().inputMode, InputManager::INPUT_MODE_CAPTURE)
+        << "the game's keys go to no menu";
     EXPECT_EQ(InputManager::Instance().captureCallback, nullptr);
     EXPECT_EQ(InputManager::Instance().captureUserData, nullptr);
 }
