@@ -14,8 +14,6 @@
 
 namespace {
 
-using namespace std::chrono_literals;
-
 const std::string kShippedFile = std::string(SOLVARA_DATA_DIR) + "/Config/Settings.xml";
 
 std::string Shipped()
@@ -81,7 +79,7 @@ TEST_P(BadSettingsWindowTest, OpensTheWindowOfTheDefaultsAndSavesThem)
     if (GetParam().unreadable) {
         EXPECT_EQ(LauncherProcess::ReadFile(settings + ".broken.1"), text);
     }
-    EXPECT_EQ(game.Stop(10s), 0) << game.Log();
+    EXPECT_EQ(game.Stop(HANG_LIMIT), 0) << game.Log();
     ExpectTheShippedValues(settings);
 }
 

@@ -3,14 +3,10 @@
 #include "gl/GameWindowFixture.h"
 #include "gl/ScreenPicture.h"
 
-#include <chrono>
 #include <string>
-#include <thread>
 #include <utility>
 
 namespace {
-
-using namespace std::chrono_literals;
 
 // An item's button as the layout places it on the 1280 x 720 screen: the main menu's dialog at
 // 80, 180 and its buttons 300 x 40 at 30, 70 + 48 per row (LOAD_GAME, never shown, shares
@@ -43,7 +39,7 @@ protected:
     std::string ScreenshotOfTheMenu(const LauncherProcess& game, ScreenPicture& screen)
     {
         std::string path;
-        const bool shown = WaitFor(30s, [&] {
+        const bool shown = WaitFor(HANG_LIMIT, [&] {
             path = TakeScreenshot(game);
             return !path.empty() && screen.Load(path) &&
                    ButtonTextPixels(screen, ItemX(), ItemY(ITEMS[0])) > 40;
@@ -69,7 +65,7 @@ TEST_F(MenuWindowTest, TheMainMenuShowsItsItemsWhereItsLayoutPutsThem)
             EXPECT_EQ(ButtonTextPixels(screen, ItemX(), ItemY(item)), 0)
                 << path << ": " << item.name << " is usable outside a game";
     }
-    EXPECT_EQ(game.Stop(10s), 0) << game.Log();
+    EXPECT_EQ(game.Stop(HANG_LIMIT), 0) << game.Log();
 }
 
 TEST_F(MenuWindowTest, ClicksOnNewGameAndStartGameStartTheGame)
@@ -80,11 +76,9 @@ TEST_F(MenuWindowTest, ClicksOnNewGameAndStartGameStartTheGame)
     ASSERT_TRUE(ClickButtonWhenShown(game, ItemX(), ItemY(ITEMS[0]))) << "no main menu came\n" << game.Log();
     ASSERT_TRUE(ClickButtonWhenShown(game, 260.0f, 330.0f)) << "no new-game page came\n" << game.Log();
     EXPECT_EQ(game.Log().find("Time for loading the map"), std::string::npos) << "NEWGAME started the game";
-    EXPECT_TRUE(
-        WaitFor(30s, [&] { return game.Log().find("Time for loading the map") != std::string::npos; }))
-        << "START_GAME did not load the world\n"
-        << game.Log();
-    EXPECT_EQ(game.Stop(10s), 0) << game.Log();
+    EXPECT_TRUE(WaitForLog(game, "Time for loading the map")) << "START_GAME did not load the world\n"
+                                                              << game.Log();
+    EXPECT_EQ(game.Stop(HANG_LIMIT), 0) << game.Log();
 }
 
 TEST_F(MenuWindowTest, ApplyInTheGraphicsMenuGivesTheWindowTheListedSize)
@@ -101,10 +95,10 @@ TEST_F(MenuWindowTest, ApplyInTheGraphicsMenuGivesTheWindowTheListedSize)
     }
     // The X server's screen is 1024 x 768, its only mode: 1280 x 720 is not listed, and APPLY in
     // the start menu takes the first listed mode.
-    EXPECT_TRUE(WaitFor(10s, [&] { return WindowSize(window) == std::make_pair(1024, 768); }))
+    EXPECT_TRUE(WaitFor(HANG_LIMIT, [&] { return WindowSize(window) == std::make_pair(1024, 768); }))
         << WindowSize(window).first << " x " << WindowSize(window).second << "\n"
         << game.Log();
-    EXPECT_EQ(game.Stop(10s), 0) << game.Log();
+    EXPECT_EQ(game.Stop(HANG_LIMIT), 0) << game.Log();
 }
 
 } // namespace
