@@ -4,6 +4,7 @@
 // or nests deeper than the stack allows.
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <string_view>
 
@@ -16,6 +17,11 @@ public:
     // Far deeper than any data file; TinyXML recurses once per level while parsing, printing and
     // freeing, and the scene and prefab readers do too.
     static constexpr int MAX_ELEMENT_DEPTH = 256;
+    // TinyXML's time grows with the square of an element's attributes, and with the text's length;
+    // a data file has a few dozen per element and stays far below a megabyte. Larger documents are
+    // refused, with a warning, before the parser sees them.
+    static constexpr int MAX_ATTRIBUTES = 1024;
+    static constexpr size_t MAX_DOCUMENT_BYTES = size_t(16) << 20;
 
     // False when the file is missing, is not well-formed XML or has no root element; the document is
     // then empty and pWhy (when given) says why, with the parser's error and line.

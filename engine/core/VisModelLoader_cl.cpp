@@ -171,13 +171,13 @@ bool IgnorePicture(tinygltf::Image*, const int, std::string*, std::string*, int,
 // External buffers are data files like the model itself; the paths come already resolved.
 bool DataFileExists(const std::string& sPath, void*)
 {
-    return !sPath.empty() && VFileManager::Instance().Exists(sPath);
+    return !sPath.empty() && VFileManager::Instance().DataFileExists(sPath);
 }
 
 bool ReadDataFile(std::vector<unsigned char>* pData, std::string* pError, const std::string& sPath, void*)
 {
     std::string contents;
-    if (!VFileManager::Instance().ReadFile(sPath, contents)) {
+    if (!VFileManager::Instance().ReadDataFile(sPath, contents, VFileManager::MAX_MODEL_BYTES)) {
         if (pError)
             *pError = "cannot read " + sPath;
         return false;
@@ -334,7 +334,7 @@ bool VisModelLoader_cl::Load(const std::string& sFile)
 bool VisModelLoader_cl::Parse(tinygltf::Model& gltf)
 {
     std::string contents;
-    if (!VFileManager::Instance().ReadFile(m_sFile, contents))
+    if (!VFileManager::Instance().ReadDataFile(m_sFile, contents, VFileManager::MAX_MODEL_BYTES))
         return Fail("the file is missing or cannot be read");
     // The parser recurses into nested JSON: a deep enough file would overflow the stack.
     if (NestingDepth(JsonText(contents)) > MAX_JSON_DEPTH)
