@@ -34,10 +34,19 @@ bool SameLocation(const VDataDirectory& directory, const std::string& absolutePa
     return fs::equivalent(directory.GetPath(), absolutePath, error) && !error;
 }
 
-void WarnTooLong(const std::string& path, size_t maxBytes)
+std::string TooLong(size_t maxBytes)
 {
-    VMessageLog::Warning("File '%s' is longer than the %zu bytes a file of its kind may have; it is not read",
-                         path.c_str(), maxBytes);
+    return "it is longer than the " + std::to_string(maxBytes) + " bytes a file of its kind may have";
+}
+
+// Said by the caller when it asked for the reason, else here.
+bool Refused(const std::string& name, const std::string& why, std::string* pWhy)
+{
+    if (pWhy)
+        *pWhy = why;
+    else if (!why.empty())
+        VMessageLog::Warning("File '%s' is not read: %s", name.c_str(), why.c_str());
+    return false;
 }
 
 // "/x" is a native absolute path; "\\x" is the game's way of naming x at the data directories' top.
@@ -92,24 +101,29 @@ std::vector<std::string> VFileManager::GetDataDirectories() const
 
 bool VFileManager::Exists(const std::string& path) const
 {
-    return Find(path, nullptr, MAX_FILE_BYTES, Scope::Anywhere);
+    std::string why;
+    return Find(path, nullptr, MAX_FILE_BYTES, Scope::Anywhere, why);
 }
 
 bool VFileManager::ReadFile(const std::string& path, std::string& contents, size_t maxBytes) const
 {
     contents.clear();
-    return Find(path, &contents, maxBytes, Scope::Anywhere);
+    std::string why;
+    return Find(path, &contents, maxBytes, Scope::Anywhere, why) || Refused(path, why, nullptr);
 }
 
-bool VFileManager::DataFileExists(const std::string& name) const
+bool VFileManager::DataFileExists(const std::string& name, std::string* pWhy) const
 {
-    return Find(name, nullptr, MAX_FILE_BYTES, Scope::DataOnly);
+    std::string why;
+    return Find(name, nullptr, MAX_FILE_BYTES, Scope::DataOnly, why) || Refused(name, why, pWhy);
 }
 
-bool VFileManager::ReadDataFile(const std::string& name, std::string& contents, size_t maxBytes) const
+bool VFileManager::ReadDataFile(const std::string& name, std::string& contents, size_t maxBytes,
+                                std::string* pWhy) const
 {
     contents.clear();
-    return Find(name, &contents, maxBytes, Scope::DataOnly);
+    std::string why;
+    return Find(name, &contents, maxBytes, Scope::DataOnly, why) || Refused(name, why, pWhy);
 }
 
 bool VFileManager::StaysInData(const std::string& name) const
@@ -195,35 +209,37 @@ VFileManager::DirectoryList VFileManager::Snapshot() const
     return m_directories;
 }
 
-bool VFileManager::Find(const std::string& path, std::string* contents, size_t maxBytes, Scope scope) const
+bool VFileManager::Find(const std::string& path, std::string* contents, size_t maxBytes, Scope scope,
+                        std::string& why) const
 {
     const std::string native = ToNativePath(path);
     if (native.empty())
         return false;
     if (scope == Scope::DataOnly)
-        return FindDataName(path, contents, maxBytes);
+        return FindDataName(path, contents, maxBytes, why);
     // The game writes data paths with a leading '\\' ("\\Models\\Bus.model"); those are data-relative
     // first. A native '/' path is absolute and skips the data directories.
-    if (!IsNativeAbsolute(path) && FindInDataDirectories(StripLeadingSeparators(native), contents, maxBytes))
+    if (!IsNativeAbsolute(path) &&
+        FindInDataDirectories(StripLeadingSeparators(native), contents, maxBytes, why))
         return true;
-    return FindOnDisk(path, ResolveCase(native), contents, maxBytes);
+    return why.empty() && FindOnDisk(ResolveCase(native), contents, maxBytes, why);
 }
 
-bool VFileManager::FindDataName(const std::string& name, std::string* contents, size_t maxBytes) const
+bool VFileManager::FindDataName(const std::string& name, std::string* contents, size_t maxBytes,
+                                std::string& why) const
 {
-    const std::string native = ToNativePath(name);
     std::string inside;
     if (InsideData(name, inside)) {
         if (IsNativeAbsolute(name))
-            return FindOnDisk(name, ResolveCase(inside), contents, maxBytes);
-        if (FindInDataDirectories(inside, contents, maxBytes))
+            return FindOnDisk(ResolveCase(inside), contents, maxBytes, why);
+        if (FindInDataDirectories(inside, contents, maxBytes, why))
             return true;
-        // Only a name that the current folder or the file system's root would have given is told of.
-        if (!VDiskFile::IsRegularFile(ResolveCase(native)))
+        // Too long, or missing: only a name that the current folder or the file system's root would
+        // have given is told of as leaving.
+        if (!why.empty() || !VDiskFile::IsRegularFile(ResolveCase(ToNativePath(name))))
             return false;
     }
-    VMessageLog::Warning("The data file name '%s' leads out of the data folders; it is not read",
-                         name.c_str());
+    why = "it leads out of the data folders";
     return false;
 }
 
@@ -239,8 +255,8 @@ bool VFileManager::InsideData(const std::string& name, std::string& inside) cons
     return false;
 }
 
-bool VFileManager::FindOnDisk(const std::string& path, const std::string& onDisk, std::string* contents,
-                              size_t maxBytes)
+bool VFileManager::FindOnDisk(const std::string& onDisk, std::string* contents, size_t maxBytes,
+                              std::string& why)
 {
     if (!contents)
         return VDiskFile::IsRegularFile(onDisk);
@@ -248,12 +264,12 @@ bool VFileManager::FindOnDisk(const std::string& path, const std::string& onDisk
     if (VDiskFile::ReadAll(onDisk, *contents, maxBytes, &tooLong))
         return true;
     if (tooLong)
-        WarnTooLong(path, maxBytes);
+        why = TooLong(maxBytes);
     return false;
 }
 
-bool VFileManager::FindInDataDirectories(const std::string& relative, std::string* contents,
-                                         size_t maxBytes) const
+bool VFileManager::FindInDataDirectories(const std::string& relative, std::string* contents, size_t maxBytes,
+                                         std::string& why) const
 {
     for (const auto& directory : Snapshot()) {
         if (!contents && directory->Exists(relative))
@@ -262,7 +278,7 @@ bool VFileManager::FindInDataDirectories(const std::string& relative, std::strin
         if (contents && directory->ReadFile(relative, *contents, maxBytes, &tooLong))
             return true;
         if (tooLong) {
-            WarnTooLong(relative, maxBytes);
+            why = TooLong(maxBytes);
             return false;
         }
     }

@@ -41,8 +41,11 @@ public:
     // The same for a name that a data file gives: it is found in the data directories only. A name
     // that would leave them (a ".." past their top, an absolute path elsewhere, a file found only
     // in the current folder or at the file system's root) is refused with a warning.
-    bool DataFileExists(const std::string& name) const;
-    bool ReadDataFile(const std::string& name, std::string& contents, size_t maxBytes) const;
+    // The reason for a refusal goes to pWhy when given (for the reader's own warning), else it is
+    // warned about here; a missing file has no reason.
+    bool DataFileExists(const std::string& name, std::string* pWhy = nullptr) const;
+    bool ReadDataFile(const std::string& name, std::string& contents, size_t maxBytes,
+                      std::string* pWhy = nullptr) const;
     // False for a name that a data file may not give: a ".." past the top, an absolute path
     // outside every data directory.
     bool StaysInData(const std::string& name) const;
@@ -72,13 +75,17 @@ private:
         DataOnly  // names from data files: the data directories and nothing else
     };
     // Shared search for Exists and ReadFile; contents may be null when only existence matters.
-    bool Find(const std::string& path, std::string* contents, size_t maxBytes, Scope scope) const;
-    bool FindInDataDirectories(const std::string& relative, std::string* contents, size_t maxBytes) const;
-    bool FindDataName(const std::string& name, std::string* contents, size_t maxBytes) const;
+    // why says why a file that is there was refused.
+    bool Find(const std::string& path, std::string* contents, size_t maxBytes, Scope scope,
+              std::string& why) const;
+    bool FindInDataDirectories(const std::string& relative, std::string* contents, size_t maxBytes,
+                               std::string& why) const;
+    bool FindDataName(const std::string& name, std::string* contents, size_t maxBytes,
+                      std::string& why) const;
     // The folded relative name, or the lexically normal absolute path inside a data directory.
     bool InsideData(const std::string& name, std::string& inside) const;
-    static bool FindOnDisk(const std::string& path, const std::string& onDisk, std::string* contents,
-                           size_t maxBytes);
+    static bool FindOnDisk(const std::string& onDisk, std::string* contents, size_t maxBytes,
+                           std::string& why);
     static std::unique_ptr<VDataDirectory> OpenDataDirectory(const std::string& absolutePath);
     // Absolute, lexically normal native path in its real spelling, without a trailing separator.
     static std::string AbsoluteResolved(const std::string& path);

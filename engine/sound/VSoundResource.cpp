@@ -70,17 +70,18 @@ void AppendMixedDown(std::vector<int16_t>& mono, const int16_t* pSamples, sf_cou
 
 VSoundResource* VSoundResource::LoadFromFile(const char* szFile)
 {
-    std::string contents;
+    std::string contents, why;
     if (!szFile || !*szFile ||
-        !VFileManager::Instance().ReadDataFile(szFile, contents, VFileManager::MAX_SOUND_BYTES)) {
-        VMessageLog::Warning("Sound file '%s' could not be opened", szFile ? szFile : "");
+        !VFileManager::Instance().ReadDataFile(szFile, contents, VFileManager::MAX_SOUND_BYTES, &why)) {
+        VMessageLog::Warning("Sound file '%s' could not be opened%s", szFile ? szFile : "",
+                             why.empty() ? "" : (": " + why).c_str());
         return nullptr;
     }
     auto* pResource = new VSoundResource;
     pResource->m_sFileName = szFile;
-    const std::string why = pResource->Decode(contents);
-    if (!why.empty()) {
-        VMessageLog::Warning("Sound file '%s' %s", szFile, why.c_str());
+    const std::string fault = pResource->Decode(contents);
+    if (!fault.empty()) {
+        VMessageLog::Warning("Sound file '%s' %s", szFile, fault.c_str());
         delete pResource;
         return nullptr;
     }

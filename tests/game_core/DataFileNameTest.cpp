@@ -122,9 +122,10 @@ TEST_F(DataFileNameTest, ANameThatWouldLeaveTheDataFoldersIsRefusedWithOneWarnin
             SCOPED_TRACE(spelling.szSpelling + (": " + name));
             log.Clear();
             EXPECT_FALSE(reader.reads(name));
-            EXPECT_EQ(log.CountStartingWith(VMessageLevel::Warning, "The data file name '" + name +
-                                                                        "' leads out of the data folders"),
-                      1);
+            ASSERT_EQ(log.Count(VMessageLevel::Warning), 1);
+            const std::string& warning = log.All()[0].text;
+            EXPECT_NE(warning.find("'" + name + "'"), std::string::npos) << warning;
+            EXPECT_NE(warning.find("it leads out of the data folders"), std::string::npos) << warning;
         }
     }
 }
