@@ -15,6 +15,7 @@
 #include <stb/stb_image.h>
 
 #include <algorithm>
+#include <string_view>
 
 VTextureManager& VTextureManager::Instance()
 {
@@ -30,11 +31,29 @@ const stbi_uc* Bytes(const std::string& bytes)
     return reinterpret_cast<const stbi_uc*>(bytes.data());
 }
 
+// The decoder copies a PNG's first image data chunk from a null buffer when that chunk is empty.
+bool StartsWithEmptyImageData(std::string_view bytes)
+{
+    constexpr size_t kSignature = 8, kLengthAndType = 8, kChecksum = 4;
+    if (!bytes.starts_with("\x89PNG"))
+        return false;
+    for (size_t at = kSignature; at + kLengthAndType <= bytes.size();) {
+        const auto* pLength = reinterpret_cast<const unsigned char*>(bytes.data() + at);
+        const size_t length =
+            size_t(pLength[0]) << 24 | size_t(pLength[1]) << 16 | size_t(pLength[2]) << 8 | pLength[3];
+        if (bytes.substr(at + 4, 4) == "IDAT")
+            return length == 0;
+        at += kLengthAndType + length + kChecksum;
+    }
+    return false;
+}
+
 // From the header alone, before the decoder allocates anything for the pixels.
 bool MayDecode(const std::string& file, const std::string& bytes)
 {
     int w = 0, h = 0, channels = 0;
-    if (!stbi_info_from_memory(Bytes(bytes), int(bytes.size()), &w, &h, &channels)) {
+    if (!stbi_info_from_memory(Bytes(bytes), int(bytes.size()), &w, &h, &channels) ||
+        StartsWithEmptyImageData(bytes)) {
         VMessageLog::Warning("Picture '%s' is not a PNG or JPEG picture that can be read; it is not shown",
                              file.c_str());
         return false;

@@ -15,9 +15,10 @@ TEST(TextureManagerTest, PicturesTooLargeEmptyOrOfAnotherFormatAreEmptyWithOneWa
     ScopedDataDirectories scoped;
     VFileManager::Instance().AddDataDirectory(SOLVARA_FIXTURES "/pictures");
     const char* const pictures[] = {
-        "Huge.png",   // 16384 x 16384 of grey in 260 KB: over 1 GB decoded
-        "Grey16.pgm", // 16-bit grey: the decoder read twice past its buffer
-        "Empty.pnm",  // a header of no pixels: null went to memcpy
+        "Huge.png",           // 16384 x 16384 of grey in 260 KB: over 1 GB decoded
+        "Grey16.pgm",         // 16-bit grey: the decoder read twice past its buffer
+        "Empty.pnm",          // a header of no pixels: null went to memcpy
+        "EmptyImageData.png", // its first image data is empty: the decoder copied from null
     };
     VTextureManager& manager = VTextureManager::Instance();
     for (const char* szPicture : pictures) {
