@@ -308,7 +308,21 @@ bool XMLHelper::LoadDocument(TiXmlDocument& doc, const std::string& path, std::s
     std::string contents, why;
     if (!VFileManager::Instance().ReadFile(path, contents, MAX_DOCUMENT_BYTES))
         why = VFileManager::Instance().Exists(path) ? "the file cannot be read" : "there is no such file";
-    else if (ParseDocument(doc, contents, path, &why) && !doc.RootElement())
+    return ParseLoaded(doc, contents, path, why, pWhy);
+}
+
+bool XMLHelper::LoadDataDocument(TiXmlDocument& doc, const std::string& name, std::string* pWhy)
+{
+    std::string contents, why;
+    if (!VFileManager::Instance().ReadDataFile(name, contents, MAX_DOCUMENT_BYTES, &why) && why.empty())
+        why = "there is no such file";
+    return ParseLoaded(doc, contents, name, why, pWhy);
+}
+
+bool XMLHelper::ParseLoaded(TiXmlDocument& doc, const std::string& contents, const std::string& path,
+                            std::string why, std::string* pWhy)
+{
+    if (why.empty() && ParseDocument(doc, contents, path, &why) && !doc.RootElement())
         why = "it has no root element";
     if (why.empty())
         return true;

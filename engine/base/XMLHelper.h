@@ -26,6 +26,9 @@ public:
     // False when the file is missing, is not well-formed XML or has no root element; the document is
     // then empty and pWhy (when given) says why, with the parser's error and line.
     static bool LoadDocument(TiXmlDocument& doc, const std::string& path, std::string* pWhy = nullptr);
+    // The same for a document that a data file or the player's settings name (a dialog's layout):
+    // it is found in the data directories only (VFileManager::ReadDataFile).
+    static bool LoadDataDocument(TiXmlDocument& doc, const std::string& name, std::string* pWhy = nullptr);
     // The same for text already read; a document without a root element parses. The name is the
     // file named in the warning about too deep a nesting.
     static bool ParseDocument(TiXmlDocument& doc, const std::string& text, const std::string& name,
@@ -43,4 +46,9 @@ public:
     // Lists are "1,2,3": exactly count numbers or nothing is changed.
     static bool Exchange_Floats(TiXmlElement* e, const char* name, float* values, int count, bool bWrite);
     static bool Exchange_Ints(TiXmlElement* e, const char* name, int* values, int count, bool bWrite);
+
+private:
+    // why: what went wrong reading the file, empty when it was read.
+    static bool ParseLoaded(TiXmlDocument& doc, const std::string& contents, const std::string& path,
+                            std::string why, std::string* pWhy);
 };

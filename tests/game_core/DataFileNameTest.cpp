@@ -1,9 +1,13 @@
 // Names that data files give (a model's picture, a vehicle's sound, a scene's model, a zone's
-// prefab) are found inside the data folders or not at all: every reader, every way of leaving.
+// prefab, a menu's layout) are found inside the data folders or not at all: every reader, every way of
+// leaving.
 #include "engine/base/VFileManager.h"
 #include "engine/core/VTextureManager.h"
 #include "engine/core/VTextureObject.h"
 #include "engine/core/VisModel_cl.h"
+#include "engine/gui/VDialog.h"
+#include "engine/gui/VDialogLayoutReader.h"
+#include "engine/gui/VGUIResources.h"
 #include "engine/sound/VSoundResource.h"
 #include "engine_base/ScopedDataDirectories.h"
 #include "engine_base/TempFolder.h"
@@ -48,6 +52,12 @@ const Reader kReaders[] = {
     {"model", "Box.model",
      [](const std::string& name) { return !VisModel_cl::LoadModelFile(name.c_str())->IsPlaceholder(); }},
     {"prefab", "Empty.prefab", [](const std::string& name) { return PrefabLoader().Load(name.c_str()); }},
+    {"layout", "Dialog.xml",
+     [](const std::string& name) {
+         const VGUIResources resources;
+         VSmartPtr<VDialog> spDialog = VDialogLayoutReader(resources).Read(name.c_str());
+         return spDialog != nullptr;
+     }},
 };
 
 std::string Windows(std::string path)
@@ -87,6 +97,8 @@ protected:
             fs::copy_file(SOLVARA_FIXTURES "/pictures/Red2x2.png", path);
         else if (relative.ends_with(".model"))
             fs::copy_file(SOLVARA_DATA_DIR "/Models/Box.model", path);
+        else if (relative.ends_with(".xml"))
+            std::ofstream(path) << "<dialog class=\"VDialog\" pos=\"0,0\" size=\"10,10\" />";
         else
             std::ofstream(path) << "<prefab/>";
     }
