@@ -48,6 +48,7 @@ declare -A SEEDS=(
     [sunglasses]="data/Strings/Sunglasses.xml"
     [route]="data/Routes/*/*.xml tests/fixtures/routes/*.xml"
     [route_points]="data/Routes/*/*.points tests/fixtures/routes/*.points"
+    [path_network]="data/Routes/AIPathSystem/PathSystem.pth"
 )
 
 if ! command -v clang++ >/dev/null; then

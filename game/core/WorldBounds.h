@@ -14,6 +14,15 @@ inline bool Within(float fValue, float fLow, float fHigh)
     return fValue >= fLow && fValue <= fHigh;
 }
 
+// A value outside the range is set to the default; true when it was.
+inline bool KeepWithin(float& fValue, float fLow, float fHigh, float fDefault)
+{
+    if (Within(fValue, fLow, fHigh))
+        return false;
+    fValue = fDefault;
+    return true;
+}
+
 inline bool IsPlace(const float position[3])
 {
     for (int i = 0; i < 3; ++i)

@@ -106,10 +106,8 @@ void KeepVector(float v[4], bool (*inRange)(const float*), const char* szName, s
 
 void KeepValue(float& fValue, float fLow, float fHigh, const char* szName, std::string& refused)
 {
-    if (WorldBounds::Within(fValue, fLow, fHigh))
-        return;
-    fValue = 0.0f;
-    Refuse(szName, refused);
+    if (WorldBounds::KeepWithin(fValue, fLow, fHigh, 0.0f))
+        Refuse(szName, refused);
 }
 
 void ExchangeVersion(VArchive& ar)

@@ -5,6 +5,7 @@
 #include "engine/backend/VBackendChoice.h"
 #include "engine/base/VFileManager.h"
 #include "engine/base/VMessageLog.h"
+#include "engine/base/VSystemFolders.h"
 #include "engine/base/VZipDataDirectory.h"
 #include "engine/core/VisEntityManager.h"
 #include "engine/core/VisModel_cl.h"
@@ -29,6 +30,10 @@
 #include "game/gameplay/GameStateManager.h"
 #include "game/gameplay/Sunglass.h"
 #include "game/population/AIManager.h"
+#include "game/population/PathManager.h"
+#include "game/population/PathPoint.h"
+#include "game/population/Sector.h"
+#include "game/population/SectorManager.h"
 #include "game/vehicles/data/CableCarData.h"
 #include "game/vehicles/data/StreetCarData.h"
 #include "game/vehicles/data/VehicleData.h"
@@ -330,6 +335,34 @@ void ReadVehicleDefinition(std::string_view)
     reload(CableCarData("Fuzz.xml"));
 }
 
+// The network read into a grid of 4 x 4 sectors, as the game runs from its program folder, and
+// every sector asked for a point of each kind, the nearest one to its centre and a walk on from it.
+void ReadPathNetwork(std::string_view)
+{
+    fs::create_directories(DataFolder() + "/Bin");
+    VSystemFolders::SetCurrentDirectory(DataFolder() + "/Bin");
+    const float vMin[3] = {-20000, -20000, -1000}, vMax[3] = {20000, 20000, 1000};
+    SectorManager& sectors = SectorManager::Instance();
+    sectors.BuildGrid(VisBoundingBox(vMin, vMax));
+    PathManager& paths = PathManager::Instance();
+    paths.LoadPathSystem();
+    for (int iSector = 0; iSector < sectors.GetSectorCount(); ++iSector) {
+        const Sector* pSector = sectors.GetSector(iSector);
+        const float centre[3] = {(pSector->m_vBoxMin[0] + pSector->m_vBoxMax[0]) / 2,
+                                 (pSector->m_vBoxMin[1] + pSector->m_vBoxMax[1]) / 2, 0};
+        for (int iKind = PathPoint::KIND_ANY; iKind <= PathPoint::KIND_CABLE_CAR; ++iKind) {
+            const PathPoint* pPoint = PathManager::GetRandomPoint(iKind, iSector);
+            for (int iStep = 0; pPoint && iStep < 16; ++iStep)
+                pPoint = PathManager::ChooseNextPoint(pPoint, iKind);
+            PathManager::FindNearestPoint(iSector, iKind, centre);
+        }
+        PathManager::FindBusAccessPoint(PathManager::FindNearestBusStopPoint(centre, iSector));
+        PathManager::FindNearestBusExitPoint(centre, iSector);
+    }
+    PathManager::ClearPoints(paths.m_Points);
+    sectors.FreeGrid();
+}
+
 void ReadSaveGame(std::string_view)
 {
     RequireSaveReadsBack("Saves\\Fuzz.sav", [] {
@@ -388,6 +421,7 @@ const FuzzTarget TARGETS[] = {
     {"sunglasses", "Strings\\Sunglasses.xml", &ReadSunglasses},
     {"route", "Routes\\Fuzz.xml", &ReadRouteFile, "routes"},
     {"route_points", "Fuzz.points", &ReadRoutePoints, "routes"},
+    {"path_network", "Data\\Routes\\AIPathSystem\\PathSystem.pth", &ReadPathNetwork},
 };
 
 const FuzzTarget& ThisTarget()
