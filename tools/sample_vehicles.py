@@ -59,7 +59,11 @@ def door_model(name):
 # torque curve's values are shared among the tires twice over, as the engine step does), brake
 # values newton metres on each braking wheel (every tire's maxBrakeForce is 1), springs newtons
 # per metre and dampers newton seconds per metre at the wheel's centre, before the wheel's
-# (radius + travel) / travel; a springBias of 0 lets the spring push over the whole travel.
+# (radius + travel) / travel; a springBias of 0 lets the spring push over the whole travel. The
+# centre of mass is where such a vehicle carries it, in the body's frame (its origin on the road
+# below the body's middle, the body standing some 6 to 12 cm higher on its springs): a rear-engined
+# city bus about a metre up and behind the middle, a pickup and a saloon lower and towards their
+# engines. Rolling resistance is of the load on the wheels, the frontal area square metres.
 def tire_tuning(travel, spring, damper, inverse_mass, grip, side_grip):
     return {
         "inverseMass": inverse_mass, "suspension": travel, "springRestitution": spring,
@@ -86,18 +90,31 @@ BUS_ENGINE = {
 }
 
 
-def bus(mass, max_speed):
+def resistance(rolling, drag, area):
+    return {"rollingResistance": rolling, "dragCoefficient": drag, "frontalArea": area}
+
+
+BUS_RESISTANCE = resistance(0.01, 0.7, 7.5)
+
+
+def bus(mass, max_speed, centre="-90,0,95", air=BUS_RESISTANCE):
     tuning = {"tire": BUS_TIRE, "brake": BUS_BRAKE, "steering": BUS_STEERING,
-              "mass": {"mass": mass}, **BUS_ENGINE}
+              "mass": {"mass": mass, "massCenterOffset": centre}, "resistance": air, **BUS_ENGINE}
     tuning["general"] = {**BUS_ENGINE["general"], "maxSpeed": max_speed}
     return tuning
 
 
 TUNING = {
     "Vehicles/Cars/CityBus.xml": bus(12500, 80),
-    "Vehicles/Cars/TrolleyBus.xml": bus(13000, 65),
-    "Vehicles/Cars/ArticulatedBus.xml": bus(12500, 75),
-    "Vehicles/Cars/ArticulatedBus_Trailer.xml": {"tire": BUS_TIRE, "mass": {"mass": 6500}},
+    # The traction gear rides on the roof, and the poles and their gear catch the wind.
+    "Vehicles/Cars/TrolleyBus.xml": bus(13000, 65, "-90,0,105", resistance(0.01, 0.75, 7.8)),
+    # A pusher: the engine rides behind the joint, so the front section's weight sits between its
+    # axles; the rear section shelters behind it.
+    "Vehicles/Cars/ArticulatedBus.xml": {**bus(12500, 75, "0,0,95"), "articulated": {"massCenterOffset": "0,0,95"}},
+    "Vehicles/Cars/ArticulatedBus_Trailer.xml": {
+        "tire": BUS_TIRE, "mass": {"mass": 6500, "massCenterOffset": "0,0,95"},
+        "resistance": resistance(0.01, 0.1, 7.5),
+    },
     "Vehicles/Cars/Pickup.xml": {
         "tire": CAR_TIRE,
         "general": {"maxSpeed": 160, "acceleration": 1.5, "maxTorque": 600},
@@ -107,14 +124,16 @@ TUNING = {
                   "differentialRatio": 3.7, "torqueCurve1": "2000,640", "torqueCurve2": "5000,520"},
         "brake": {"maxBrake": 1800, "maxHandBrake": 1800, "retarderBrake": 0},
         "steering": {"maxSteerAngle": 42},
-        "mass": {"mass": 2100},
+        "mass": {"mass": 2100, "massCenterOffset": "25,0,63"},
+        "resistance": resistance(0.012, 0.45, 3.0),
     },
     # The AI drives its motor torque up to maxTorque on each driven wheel.
     "AI_Vehicles/Cars/Sedan.xml": {
         "tire": CAR_TIRE,
         "general": {"maxTorque": 250},
         "brake": {"maxBrake": 800, "maxHandBrake": 1000},
-        "mass": {"mass": 1300},
+        "mass": {"mass": 1300, "massCenterOffset": "25,0,43"},
+        "resistance": resistance(0.011, 0.32, 2.2),
     },
 }
 

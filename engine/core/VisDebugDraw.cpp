@@ -2,6 +2,8 @@
 
 #include "engine/core/VisFrameHooks.h"
 
+#include <utility>
+
 namespace {
 
 std::array<float, 3> ToArray(const float v[3])
@@ -59,8 +61,15 @@ void VisDebugDraw::DrawOrientedBox(const VisBoundingBox& box, const VisMatrix3x3
 
 void VisDebugDraw::DrawText(const float position[3], const char* szText, VColorRef color)
 {
-    if (szText && *szText)
-        m_texts.push_back({ToArray(position), szText, color});
+    if (!szText || !*szText)
+        return;
+    std::string text;
+    if (!m_spareStrings.empty()) {
+        text = std::move(m_spareStrings.back());
+        m_spareStrings.pop_back();
+    }
+    text.assign(szText);
+    m_texts.push_back({ToArray(position), std::move(text), color});
 }
 
 std::vector<VisDebugDraw::Line> VisDebugDraw::GetAllLines() const
@@ -82,6 +91,8 @@ void VisDebugDraw::Clear()
 {
     m_lines.clear();
     m_boxes.clear();
+    for (Text& text : m_texts)
+        m_spareStrings.push_back(std::move(text.text));
     m_texts.clear();
 }
 

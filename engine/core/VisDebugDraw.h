@@ -1,5 +1,6 @@
 // Debug lines, boxes and labels the game queues for one frame (zone boxes and names, route lines,
-// picking boxes). The GL scene renderer draws the lines and boxes after the scene, depth-tested;
+// picking boxes). The GL scene renderer draws the lines and boxes after the scene, depth-tested,
+// and the window prints the labels where their points stand on the screen (VGLWorldTexts);
 // headless all of it is kept as data that tests read. Everything queued goes at the end of the
 // frame it was queued in.
 #pragma once
@@ -73,4 +74,7 @@ private:
     std::vector<Line> m_lines;
     std::vector<Box> m_boxes;
     std::vector<Text> m_texts;
+    // The strings of the texts cleared, kept with their storage for the next frame's texts:
+    // labels drawn every frame then need no memory of their own once the first frames are done.
+    std::vector<std::string> m_spareStrings;
 };

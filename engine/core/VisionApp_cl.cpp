@@ -1,5 +1,6 @@
 #include "engine/core/VisionApp_cl.h"
 
+#include "engine/base/VInputDeviceManager.h"
 #include "engine/base/VTimer.h"
 #include "engine/core/VBackend.h"
 #include "engine/core/VVideo.h"
@@ -52,6 +53,9 @@ void VisionApp_cl::DeInitEngine()
         return;
     VisEngineEvents::OnEngineDeInit.TriggerCallbacks();
     VBackend::Current().DeInit();
+    // A key or button held when the window went never sees its release: the next engine start
+    // would find it still pressed.
+    VInputDeviceManager::Instance().ResetDevices();
     m_bInitialized = false;
 }
 

@@ -14,6 +14,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <vector>
 
 namespace {
 
@@ -235,43 +236,49 @@ bool VisFont_cl::InitFromTrueType(const std::string& trueType)
     return true;
 }
 
-std::vector<VisFont_cl::PlacedChar> VisFont_cl::Layout(const char* szText, float fScale) const
+template <typename Visit> void VisFont_cl::Layout(const char* szText, float fScale, Visit visit) const
 {
-    std::vector<PlacedChar> chars;
     const auto* p = reinterpret_cast<const unsigned char*>(szText ? szText : "");
     float pen = 0.0f;
     int line = 0;
     while (*p) {
         const char32_t c = VUtf8::NextCharacter(p);
+        PlacedChar placed{nullptr, pen, pen, line};
         if (c == '\n') {
-            chars.push_back({nullptr, pen, pen, line++});
             pen = 0.0f;
-            continue;
+            ++line;
+        } else {
+            placed.m_pGlyph = &m_glyphs[GlyphSlot(c)];
+            placed.m_fRight = pen = pen + placed.m_pGlyph->m_fAdvance * fScale;
         }
-        const Glyph& glyph = m_glyphs[GlyphSlot(c)];
-        const float right = pen + glyph.m_fAdvance * fScale;
-        chars.push_back({&glyph, pen, right, line});
-        pen = right;
+        if (!visit(placed))
+            return;
     }
-    return chars;
 }
 
 void VisFont_cl::GetTextDimension(const char* szText, float& fWidth, float& fHeight, float fScale) const
 {
-    const std::vector<PlacedChar> chars = Layout(szText, fScale);
     fWidth = 0.0f;
-    for (const PlacedChar& c : chars)
+    int lines = 0;
+    Layout(szText, fScale, [&fWidth, &lines](const PlacedChar& c) {
         fWidth = std::max(fWidth, c.m_fRight);
-    const int lines = chars.empty() ? 0 : chars.back().m_iLine + (chars.back().m_pGlyph ? 1 : 2);
+        // A text that ends in "\n" has an empty line after it.
+        lines = c.m_iLine + (c.m_pGlyph ? 1 : 2);
+        return true;
+    });
     fHeight = float(lines) * m_fLineHeight * fScale;
 }
 
 int VisFont_cl::GetCharacterIndexAtPos(const char* szText, float fWidth, float fScale) const
 {
-    const std::vector<PlacedChar> chars = Layout(szText, fScale);
-    const auto overflow = std::find_if(chars.begin(), chars.end(),
-                                       [fWidth](const PlacedChar& c) { return c.m_fRight > fWidth; });
-    return int(overflow - chars.begin());
+    int index = 0;
+    Layout(szText, fScale, [fWidth, &index](const PlacedChar& c) {
+        if (c.m_fRight > fWidth)
+            return false;
+        ++index;
+        return true;
+    });
+    return index;
 }
 
 float VisFont_cl::GetTextPositionOfs(const char* szText, float fAreaWidth, int iAlignment, float fScale) const
@@ -294,12 +301,14 @@ void VisFont_cl::PrintText(IVRender2DInterface* pRI, float x, float y, const cha
     if (!m_spAtlas)
         return;
     const float lineHeight = m_fLineHeight * fScale;
-    for (const PlacedChar& c : Layout(szText, fScale))
+    Layout(szText, fScale, [&](const PlacedChar& c) {
         if (c.m_pGlyph)
             // Whole pixels for the pen and the baseline keep unscaled glyphs sharp.
             DrawGlyph(pRI, *c.m_pGlyph, std::round(x + c.m_fLeft),
                       std::round(y + float(c.m_iLine) * lineHeight + m_fAscent * fScale), color, state,
                       fScale);
+        return true;
+    });
 }
 
 void VisFont_cl::DrawGlyph(IVRender2DInterface* pRI, const Glyph& glyph, float x, float y, VColorRef color,

@@ -9,7 +9,6 @@
 
 #include <array>
 #include <string>
-#include <vector>
 
 class IVRender2DInterface;
 class VTextureObject;
@@ -75,7 +74,9 @@ private:
 
     static int GlyphSlot(char32_t c);
     static char32_t SlotCodepoint(int iSlot);
-    std::vector<PlacedChar> Layout(const char* szText, float fScale) const;
+    // Hands each character's place to visit, in order, while visit returns true. Nothing is
+    // kept, so that measuring and printing allocate nothing in the frame.
+    template <typename Visit> void Layout(const char* szText, float fScale, Visit visit) const;
     void DrawGlyph(IVRender2DInterface* pRI, const Glyph& glyph, float x, float y, VColorRef color,
                    const VSimpleRenderState_t& state, float fScale) const;
 

@@ -252,9 +252,9 @@ void PhysicsWheel::PushOnSpring()
 {
     if (!m_bContact)
         return;
-    // Along the strut, not the ray's normal: a normal a hair off the vertical would push a car
-    // standing on level ground away.
-    const btVector3 impulse = m_up * (m_fLoad * m_fStep);
+    // The ground pushes back along its normal; what the strut's tilt would add (a body standing
+    // nose down on its springs would be pushed forwards) the suspension's arms take, not the road.
+    const btVector3 impulse = m_normal * (m_fLoad * m_fStep);
     m_body.applyImpulse(impulse, m_arm);
     if (m_pGround)
         m_pGround->applyImpulse(-impulse, m_point - m_pGround->getCenterOfMassPosition());

@@ -24,9 +24,9 @@ constexpr Volume VOLUMES[] = {{"AMBIENT_VOLUME", &GameSettings::AmbientVolume},
 
 } // namespace
 
-void AudioSettingsMenu::Open()
+bool AudioSettingsMenu::Open()
 {
-    WindowProtocol::Open(
+    return WindowProtocol::Open(
         s_pInstance, WindowVariations::SUB_MENU, "\\Dialog_AudioSettings.xml",
         [](AudioSettingsMenu& menu) { menu.RefreshSliders(); }, [](AudioSettingsMenu&) {});
 }
@@ -44,23 +44,26 @@ void AudioSettingsMenu::RefreshSliders()
             slider->SetValue(float(g_pGameApp->m_Settings.*volume.field), false);
 }
 
-void AudioSettingsMenu::Apply()
+bool AudioSettingsMenu::Apply()
 {
+    GameSettings settings = g_pGameApp->m_Settings;
     for (const Volume& volume : VOLUMES)
         if (auto* slider = Find<VSliderControl>(volume.control))
-            g_pGameApp->m_Settings.*volume.field = int(slider->GetValue());
-    g_pGameApp->SaveSettings();
+            settings.*volume.field = int(slider->GetValue());
+    if (!SettingsMenu::Save(this, settings))
+        return false;
     ApplySoundVolumes();
+    return true;
 }
 
 void AudioSettingsMenu::OnItemClicked(VItemEvent* pEvent)
 {
     VDialog::OnItemClicked(pEvent);
-    if (!SettingsMenu::LeaveOnApplyOrBack(this, pEvent, [this] { Apply(); }))
+    if (!SettingsMenu::LeaveOnApplyOrBack(this, pEvent, [this] { return Apply(); }))
         SetDialogResult(0);
 }
 
 void AudioSettingsMenu::OnKeyPressed(int iKey)
 {
-    SettingsMenu::LeaveOnKey(this, iKey, [this] { Apply(); });
+    SettingsMenu::LeaveOnKey(this, iKey, [this] { return Apply(); });
 }

@@ -9,8 +9,9 @@ class AudioSettingsMenu : public Interface
 
 public:
     AudioSettingsMenu() { m_bScaleToScreen = false; }
-    static void Open();
-    void Apply();
+    static bool Open();
+    // False, the settings as they were and the player told, when they could not be applied.
+    bool Apply();
     void RefreshSliders();
 
     void OnInitDialog() override;

@@ -36,9 +36,9 @@ const GameSettingsMenu::Switch GameSettingsMenu::SWITCHES[] = {
     {"HEAD_BOBBING", &GameSettingsMenu::m_bHeadBobbing, &GameSettings::HeadBobbing},
     {"ARMATURE_DESC", &GameSettingsMenu::m_bArmatureDesc, &GameSettings::ArmatureDesc}};
 
-void GameSettingsMenu::Open()
+bool GameSettingsMenu::Open()
 {
-    WindowProtocol::Open(s_pInstance, WindowVariations::SUB_MENU, "\\Dialog_GameSettings.xml");
+    return WindowProtocol::Open(s_pInstance, WindowVariations::SUB_MENU, "\\Dialog_GameSettings.xml");
 }
 
 void GameSettingsMenu::OnInitDialog()
@@ -68,7 +68,7 @@ void GameSettingsMenu::ShowValues()
 void GameSettingsMenu::OnItemClicked(VItemEvent* pEvent)
 {
     VDialog::OnItemClicked(pEvent);
-    if (SettingsMenu::LeaveOnApplyOrBack(this, pEvent, [this] { Apply(); }))
+    if (SettingsMenu::LeaveOnApplyOrBack(this, pEvent, [this] { return Apply(); }))
         return;
     SetDialogResult(0);
     for (const Switch& entry : SWITCHES)
@@ -84,16 +84,18 @@ void GameSettingsMenu::OnKeyPressed(int iKey)
     SettingsMenu::LeaveOnKey(this, iKey, nullptr);
 }
 
-void GameSettingsMenu::Apply()
+bool GameSettingsMenu::Apply()
 {
-    GameSettings& settings = g_pGameApp->m_Settings;
+    GameSettings settings = g_pGameApp->m_Settings;
     for (const Density& density : DENSITIES)
         if (auto* slider = Find<VSliderControl>(density.control))
             settings.*density.field = int(slider->GetValue());
     for (const Switch& entry : SWITCHES)
         settings.*entry.field = this->*entry.working;
     settings.Difficulty = m_iDifficulty;
-    g_pGameApp->SaveSettings();
+    if (!SettingsMenu::Save(this, settings))
+        return false;
     if (GameManager::Instance().m_bGameRunning)
         GameManager::Instance().ApplyShowMinimap();
+    return true;
 }

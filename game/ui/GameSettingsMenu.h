@@ -13,8 +13,9 @@ public:
     static constexpr int DIFFICULTY_COUNT = 3;
 
     GameSettingsMenu() { m_bScaleToScreen = false; }
-    static void Open();
-    void Apply();
+    static bool Open();
+    // False, the settings as they were and the player told, when they could not be applied.
+    bool Apply();
 
     void OnInitDialog() override;
     void OnItemClicked(VItemEvent* pEvent) override;

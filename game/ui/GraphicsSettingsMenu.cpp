@@ -89,9 +89,9 @@ const GraphicsSettingsMenu::Slider GraphicsSettingsMenu::SLIDERS[] = {
     {"PARTICLE_DETAIL", &GameSettings::ParticleDetail, false},
 };
 
-void GraphicsSettingsMenu::Open()
+bool GraphicsSettingsMenu::Open()
 {
-    WindowProtocol::Open(
+    return WindowProtocol::Open(
         s_pInstance, WindowVariations::SUB_MENU, "\\Dialog_GraphicsSettings.xml",
         [](GraphicsSettingsMenu& menu) { menu.RefreshControls(); }, [](GraphicsSettingsMenu&) {});
 }
@@ -188,7 +188,7 @@ void GraphicsSettingsMenu::DisableOutsideTheMenu()
 void GraphicsSettingsMenu::OnItemClicked(VItemEvent* pEvent)
 {
     VDialog::OnItemClicked(pEvent);
-    if (SettingsMenu::LeaveOnApplyOrBack(this, pEvent, [this] { Apply(); }))
+    if (SettingsMenu::LeaveOnApplyOrBack(this, pEvent, [this] { return Apply(); }))
         return;
     SetDialogResult(0);
     const int buttons = pEvent ? pEvent->m_iButtons : 0;
@@ -217,7 +217,7 @@ void GraphicsSettingsMenu::OnItemClicked(VItemEvent* pEvent)
 
 void GraphicsSettingsMenu::OnKeyPressed(int iKey)
 {
-    SettingsMenu::LeaveOnKey(this, iKey, [this] { Apply(); });
+    SettingsMenu::LeaveOnKey(this, iKey, [this] { return Apply(); });
 }
 
 void GraphicsSettingsMenu::ReadSliders(bool bAll)
@@ -227,14 +227,15 @@ void GraphicsSettingsMenu::ReadSliders(bool bAll)
             (*m_pWorking).*slider.value = control->GetValue();
 }
 
-void GraphicsSettingsMenu::Apply()
+bool GraphicsSettingsMenu::Apply()
 {
+    // Only what Settings.xml took is applied.
     if (GameManager::Instance().m_bGameRunning) {
         ReadSliders(false);
-        g_pGameApp->m_Settings = *m_pWorking;
+        if (!SettingsMenu::Save(this, *m_pWorking))
+            return false;
         ApplyLive();
-        g_pGameApp->SaveSettings();
-        return;
+        return true;
     }
     if (!m_displayModes.IsEmpty()) {
         const DisplayMode& mode = m_displayModes.GetModes()[m_iSelectedMode];
@@ -242,9 +243,8 @@ void GraphicsSettingsMenu::Apply()
         m_pWorking->ScreenHeight = mode.height;
     }
     ReadSliders(true);
-    g_pGameApp->m_Settings = *m_pWorking;
-    g_pGameApp->SaveSettings();
-    ApplyVideoMode();
+    const GameSettings before = g_pGameApp->m_Settings;
+    return SettingsMenu::Save(this, *m_pWorking) && ApplyVideoMode(before);
 }
 
 void GraphicsSettingsMenu::ApplyLive()
@@ -279,10 +279,19 @@ void GraphicsSettingsMenu::ApplyLive()
     }
 }
 
-void GraphicsSettingsMenu::ApplyVideoMode()
+bool GraphicsSettingsMenu::ApplyVideoMode(const GameSettings& before)
 {
     const GameSettings& settings = g_pGameApp->m_Settings;
-    VVideo::ChangeScreenResolution(settings.ScreenWidth, settings.ScreenHeight, settings.Fullscreen);
+    const VVideoConfig mode = VVideo::GetConfig();
+    if (!VVideo::ChangeScreenResolution(settings.ScreenWidth, settings.ScreenHeight, settings.Fullscreen)) {
+        // The screen keeps the mode it had, and the settings go back to those that chose it.
+        VVideo::ChangeScreenResolution(mode.m_iXRes, mode.m_iYRes, mode.m_bFullScreen);
+        g_pGameApp->m_Settings = before;
+        g_pGameApp->SaveSettings();
+        SettingsMenu::Ask(this, "ResolutionNotChanged");
+        return false;
+    }
     InterfaceManager::Instance().RebuildMenuScreens();
     g_pGameApp->SelectLoadingScreenTexture();
+    return true;
 }

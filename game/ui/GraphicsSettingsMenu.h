@@ -16,8 +16,9 @@ class GraphicsSettingsMenu : public Interface
 
 public:
     GraphicsSettingsMenu() { m_bScaleToScreen = false; }
-    static void Open();
-    void Apply();
+    static bool Open();
+    // False, the settings as they were and the player told, when they could not be applied.
+    bool Apply();
     void RefreshControls();
 
     void OnInitDialog() override;
@@ -44,7 +45,8 @@ private:
     void DisableOutsideTheMenu();
     void ReadSliders(bool bAll);
     void ApplyLive();
-    void ApplyVideoMode();
+    // False, the old mode and settings back, when the screen did not take the new mode.
+    bool ApplyVideoMode(const GameSettings& before);
     const SettingNames& NamesOf(const Button& button) const;
 
     SettingNames m_switchNames;

@@ -13,8 +13,7 @@
 #include "game/core/input/InputAction.h"
 #include "game/core/input/InputManager.h"
 #include "game/core/input/JoystickControl.h"
-#include "game/ui/InterfaceManager.h"
-#include "game/ui/MessageWindow.h"
+#include "game/ui/InputBindingsSnapshot.h"
 #include "game/ui/SettingsMenu.h"
 #include "game/ui/WindowProtocol.h"
 
@@ -67,10 +66,10 @@ InputSettingsMenu::~InputSettingsMenu()
     s_pInstance = nullptr;
 }
 
-void InputSettingsMenu::Open()
+bool InputSettingsMenu::Open()
 {
     const auto build = [](InputSettingsMenu& menu) { menu.BuildRows(); };
-    WindowProtocol::Open(
+    return WindowProtocol::Open(
         s_pInstance, WindowVariations::SUB_MENU, "\\Dialog_InputSettings.xml", [](auto&) {}, build);
 }
 
@@ -273,7 +272,7 @@ void InputSettingsMenu::OnItemClicked(VItemEvent* pEvent)
         SetDialogResult(0);
         return;
     }
-    if (SettingsMenu::LeaveOnApplyOrBack(this, pEvent, [this] { ApplyAndSave(); }))
+    if (SettingsMenu::LeaveOnApplyOrBack(this, pEvent, [this] { return ApplyAndSave(); }))
         return;
     if (IsControl(pEvent, "RESET_TO_DEFAULTS")) {
         ResetToDefaults();
@@ -308,13 +307,18 @@ void InputSettingsMenu::OnKeyPressed(int iKey)
         input.inputMode = InputManager::INPUT_MODE_GAME;
         return;
     }
-    SettingsMenu::LeaveOnKey(this, iKey, [this] { ApplyAndSave(); });
+    SettingsMenu::LeaveOnKey(this, iKey, [this] { return ApplyAndSave(); });
 }
 
-void InputSettingsMenu::ApplyAndSave()
+bool InputSettingsMenu::ApplyAndSave()
 {
+    const InputBindingsSnapshot before;
     ApplyBindings();
-    InputManager::Instance().SaveBindings();
+    if (InputManager::Instance().SaveBindings())
+        return true;
+    before.Restore();
+    SettingsMenu::Ask(this, "InputNotSaved");
+    return false;
 }
 
 void InputSettingsMenu::OnKeyCaptured(int iDeviceType, int iCode, void* pRow)
@@ -347,7 +351,7 @@ void InputSettingsMenu::Capture(InputControlElement& row, int iDeviceType, int i
     const InputControlElement old = row;
     SetBinding(row, InputManager::Instance().GetControlName(iDeviceType, iCode), iDeviceType, iCode);
     InputControlElement* conflict = m_rows.FindConflict(row);
-    if (conflict && !Confirm("OverrideInputAction")) {
+    if (conflict && !SettingsMenu::Ask(this, "OverrideInputAction")) {
         SetBinding(row, old.name, old.deviceType, old.code);
         return;
     }
@@ -372,24 +376,10 @@ void InputSettingsMenu::ClearBinding(InputControlElement& row)
     SetBinding(row, m_szEmptySlot, InputAction::DEVICE_NONE, 0);
 }
 
-bool InputSettingsMenu::Confirm(const char* szKey)
-{
-    TiXmlDocument strings;
-    StringTable::Load("Strings\\GameStrings.xml", strings);
-    SetStatus(STATUS_VISIBLE, false);
-    SetStatus(STATUS_ENABLED, false);
-    MessageWindow::Open(StringTable::GetString(strings, szKey).c_str());
-    GameManager::Instance().Pause(true);
-    SetStatus(STATUS_VISIBLE, true);
-    SetStatus(STATUS_ENABLED, true);
-    InterfaceManager::Instance().RebuildMenuScreens();
-    return MessageWindow::s_iResult == 0;
-}
-
 void InputSettingsMenu::ResetToDefaults()
 {
     InputManager& input = InputManager::Instance();
-    const bool confirmed = Confirm("ResetToDefaults");
+    const bool confirmed = SettingsMenu::Ask(this, "ResetToDefaults");
     if (!confirmed) {
         SetDialogResult(0);
         return;

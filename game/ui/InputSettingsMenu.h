@@ -22,7 +22,7 @@ public:
     static constexpr const char* FONT = "GUI\\Fonts\\Arial_20.fnt";
 
     InputSettingsMenu() { m_bScaleToScreen = false; }
-    static void Open();
+    static bool Open();
     // The InputManager's capture callback; the user data is the row.
     static void OnKeyCaptured(int iDeviceType, int iCode, void* pRow);
 
@@ -55,8 +55,6 @@ private:
     void ShowBinding(InputControlElement& row);
     void ClearBinding(InputControlElement& row);
     void SetBinding(InputControlElement& row, const std::string& name, int iDeviceType, int iCode);
-    // Hidden while the prompt is up; true when the player chose OK.
-    bool Confirm(const char* szKey);
     void TakeSliderValues();
     void SetSlidersFromCopies();
     void ShowInvertY();
@@ -64,6 +62,7 @@ private:
     void MarkPageButtons();
     InputControlElement* FindShownRow(const VDlgControlBase* pButton);
     void ResetToDefaults();
-    void ApplyAndSave();
+    // False, the bindings as they were and the player told, when Input.xml cannot be written.
+    bool ApplyAndSave();
     static void EndCapture();
 };

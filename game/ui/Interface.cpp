@@ -29,6 +29,13 @@ void Interface::Close()
     SetDialogResult(0);
 }
 
+void Interface::LeaveFor(bool (*open)(), bool (*reshow)())
+{
+    Close();
+    if (!open())
+        reshow();
+}
+
 void Interface::ScaleToScreen(float sx, float sy)
 {
     if (GetDialogFlags() & FLAG_NO_SIZE) {

@@ -22,6 +22,9 @@ public:
     void OnItemDoubleClicked(VItemEvent* pEvent) override { OnItemClicked(pEvent); }
     // Hidden and disabled but alive, result 0: its modal show goes on underneath another menu.
     virtual void Close();
+    // Leaves this menu for the one open shows. When that one cannot be made (its layout does not
+    // read), reshow shows this one again: the player is never left without a menu.
+    void LeaveFor(bool (*open)(), bool (*reshow)());
 
     void ScaleToScreen(float sx, float sy);
     // Scaled from the layout's screen to the video's.

@@ -30,9 +30,9 @@ MainMenu::~MainMenu()
     s_pInstance = nullptr;
 }
 
-void MainMenu::Open()
+bool MainMenu::Open()
 {
-    WindowProtocol::Open(s_pInstance, WindowVariations::MAIN_MENU, "\\MainMenu.xml");
+    return WindowProtocol::Open(s_pInstance, WindowVariations::MAIN_MENU, "\\MainMenu.xml");
 }
 
 void MainMenu::ReturnFrom(Interface* pMenu)
@@ -77,19 +77,16 @@ void MainMenu::OnItemClicked(VItemEvent* pEvent)
     if (IsControl(pEvent, "BACK_TO_GAME")) {
         BackToGame();
     } else if (IsControl(pEvent, "NEWGAME")) {
-        Close();
-        NewGameMenu::Open();
+        LeaveFor(&NewGameMenu::Open, &MainMenu::Open);
     } else if (IsControl(pEvent, "LOAD_GAME")) {
         if (GameStateManager::Instance().LoadAutosave()) {
             GameManager::Instance().m_iFlags |= GameManager::FLAG_LOAD_REQUESTED;
             InterfaceManager::Instance().CloseMenus(false);
         }
     } else if (IsControl(pEvent, "PROFILES")) {
-        Close();
-        ProfilesMenu::Open();
+        LeaveFor(&ProfilesMenu::Open, &MainMenu::Open);
     } else if (IsControl(pEvent, "SETTINGS")) {
-        Close();
-        SettingsMenu::Open();
+        LeaveFor(&SettingsMenu::Open, &MainMenu::Open);
     } else if (IsControl(pEvent, "BACK_TO_MENU")) {
         BackToMenu();
     } else if (IsControl(pEvent, "QUIT")) {

@@ -15,7 +15,7 @@ public:
     static constexpr float VERSION_MARGIN = 20.0f;
 
     MainMenu();
-    static void Open();
+    static bool Open();
     // Leaves a menu for the main menu; on Escape for the menus' shared key handler.
     static void ReturnFrom(Interface* pMenu);
     static void ReturnOnEscape(Interface* pMenu, int iKey);

@@ -22,6 +22,8 @@ MessageWindow::~MessageWindow()
 
 void MessageWindow::Open(const char* szText)
 {
+    // A box that does not open was not answered yes, whatever the one before was.
+    s_iResult = 1;
     WindowProtocol::Open(
         s_pInstance, WindowVariations::STANDARD, "\\Dialog_Message.xml", [](MessageWindow&) {},
         [szText](MessageWindow& window) { window.Setup(szText); });

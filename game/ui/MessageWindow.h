@@ -1,5 +1,5 @@
 // A message box with OK and CANCEL over the game or the menus; the opener reads s_iResult when
-// Open returns: 0 for OK, 1 for CANCEL or Escape.
+// Open returns: 0 for OK, 1 for CANCEL, Escape or a box that could not open.
 #pragma once
 
 #include "game/ui/Interface.h"

@@ -10,9 +10,9 @@ V_IMPLEMENT_TYPE(NewGameMenu, VDialog)
 
 NewGameMenu* NewGameMenu::s_pInstance = nullptr;
 
-void NewGameMenu::Open()
+bool NewGameMenu::Open()
 {
-    WindowProtocol::Open(s_pInstance, WindowVariations::SUB_MENU, "\\Dialog_NewGame.xml");
+    return WindowProtocol::Open(s_pInstance, WindowVariations::SUB_MENU, "\\Dialog_NewGame.xml");
 }
 
 void NewGameMenu::OnInitDialog()

@@ -10,7 +10,7 @@ class NewGameMenu : public Interface
 
 public:
     NewGameMenu() { m_bScaleToScreen = false; }
-    static void Open();
+    static bool Open();
 
     void OnInitDialog() override;
     void OnItemClicked(VItemEvent* pEvent) override;

@@ -7,9 +7,9 @@ V_IMPLEMENT_TYPE(ProfilesMenu, VDialog)
 
 ProfilesMenu* ProfilesMenu::s_pInstance = nullptr;
 
-void ProfilesMenu::Open()
+bool ProfilesMenu::Open()
 {
-    WindowProtocol::Open(
+    return WindowProtocol::Open(
         s_pInstance, WindowVariations::SUB_MENU, "\\Dialog_Profiles.xml",
         [](ProfilesMenu& menu) { menu.ScaleToVideo(); }, [](ProfilesMenu&) {});
 }

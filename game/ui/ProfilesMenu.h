@@ -8,7 +8,7 @@ class ProfilesMenu : public Interface
     V_DECLARE_TYPE(ProfilesMenu)
 
 public:
-    static void Open();
+    static bool Open();
 
     void OnItemClicked(VItemEvent* pEvent) override;
     void OnKeyPressed(int iKey) override;

@@ -41,12 +41,13 @@ public:
     // Opens the class's window from its layout file (behind "GUI\Dialogs\" and the language)
     // and shows it modally; a kept menu is shown again instead, after onReshow. A second opening
     // of an open window is ignored. onShow runs on the dialog before it is shown either way.
+    // False when nothing was shown: the layout could not make the dialog, or the window is open.
     template <class T, class OnReshow, class OnShow>
-    static void Open(T*& instance, const WindowVariation& variation, const char* szFile, OnReshow onReshow,
+    static bool Open(T*& instance, const WindowVariation& variation, const char* szFile, OnReshow onReshow,
                      OnShow onShow);
-    template <class T> static void Open(T*& instance, const WindowVariation& variation, const char* szFile)
+    template <class T> static bool Open(T*& instance, const WindowVariation& variation, const char* szFile)
     {
-        Open(
+        return Open(
             instance, variation, szFile, [](T&) {}, [](T&) {});
     }
     // A kept menu made visible, enabled and focused over its screen; false when there is none.
@@ -68,24 +69,24 @@ private:
 };
 
 template <class T, class OnReshow, class OnShow>
-void WindowProtocol::Open(T*& instance, const WindowVariation& variation, const char* szFile,
+bool WindowProtocol::Open(T*& instance, const WindowVariation& variation, const char* szFile,
                           OnReshow onReshow, OnShow onShow)
 {
     if (instance) {
-        if (variation.reshowsKeptInstance) {
-            onReshow(*instance);
-            onShow(*instance);
-            ShowKept(instance, variation);
-        }
-        return;
+        if (!variation.reshowsKeptInstance)
+            return false;
+        onReshow(*instance);
+        onShow(*instance);
+        return ShowKept(instance, variation);
     }
     const Opening opening = Prepare(variation);
     Interface* window = CreateDialog(szFile, &T::s_Type);
     if (!window) {
         Abandon(opening);
-        return;
+        return false;
     }
     instance = static_cast<T*>(window);
     onShow(*instance);
     ShowModal(window, variation);
+    return true;
 }

@@ -1,6 +1,7 @@
 #include "game/vehicles/VehicleEntity.h"
 
 #include "engine/base/VMessageLog.h"
+#include "engine/base/VUnits.h"
 #include "engine/core/VisEditor.h"
 #include "engine/core/VisModel_cl.h"
 #include "engine/physics/vPhysXActor.h"
@@ -11,7 +12,6 @@
 #include "game/population/PathManager.h"
 #include "game/population/SectorManager.h"
 #include "game/population/VehicleAIController.h"
-#include "engine/base/VUnits.h"
 #include "game/vehicles/VehicleUnits.h"
 #include "game/vehicles/components/VehicleComponent.h"
 #include "game/vehicles/components/VehicleDoorComponent.h"
@@ -223,6 +223,7 @@ void VehicleEntity::StepMotion()
             DriveByAI();
     }
     UpdateWheels();
+    ApplyRoadResistance();
     UpdateSteeringWheel();
     if (m_bPlayerOwned)
         UpdateEngine();
@@ -264,7 +265,8 @@ void VehicleEntity::DriveByAI()
     LookUpWipers();
     float direction[3];
     GetDirection(direction);
-    controller.Update(GetPosition(), m_fSpeed, VUnits::KmhToMetresPerSecond(m_pVehicleData->maxSpeed), direction);
+    controller.Update(GetPosition(), m_fSpeed, VUnits::KmhToMetresPerSecond(m_pVehicleData->maxSpeed),
+                      direction);
     ApplyAIOutputs();
 }
 
@@ -290,9 +292,7 @@ void VehicleEntity::ApplyAIOutputs()
     m_fMotorTorque += data.acceleration * fTorqueLimit * dt;
     m_fMotorTorque = std::min(std::max(m_fMotorTorque, -fTorqueLimit), fTorqueLimit);
 
-    const float fMaxSteer = data.maxSteerAngle * VehicleUnits::DEGREES_TO_RADIANS;
-    m_fSteerAngle =
-        std::clamp(pController->m_fSteering + data.steeringTime * fMaxSteer * dt, -fMaxSteer, fMaxSteer);
+    SteerTowards(pController->m_fSteering, data, dt);
 
     m_fBrakeForce = data.maxBrake * pController->m_fBrake;
     m_iLightFlags = pController->m_iLightFlags;
@@ -301,6 +301,20 @@ void VehicleEntity::ApplyAIOutputs()
         pActor->WakeUp(WAKE_COUNTER);
     if (pController->m_bStopsAtBusStops)
         OperateDoorsByAI(*pController);
+}
+
+// The controller asks where the wheels are to point; they turn there at the steering's rate
+// (steeringTime locks a second), within the lock. A definition without a rate turns them at once.
+void VehicleEntity::SteerTowards(float fTarget, const VehicleData& data, float dt)
+{
+    const float fLock = data.maxSteerAngle * VehicleUnits::DEGREES_TO_RADIANS;
+    const float fWanted = std::clamp(fTarget, -fLock, fLock);
+    const float fTurn = data.steeringTime * fLock * dt;
+    if (fTurn <= 0.0f) {
+        m_fSteerAngle = fWanted;
+        return;
+    }
+    m_fSteerAngle += std::clamp(fWanted - m_fSteerAngle, -fTurn, fTurn);
 }
 
 void VehicleEntity::OperateDoorsByAI(const VehicleAIController& controller)

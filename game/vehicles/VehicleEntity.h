@@ -43,6 +43,8 @@ struct VehicleEntityState
     float m_fTorqueCurveMinRpm = 0.0f;
     float m_fTorqueCurveMaxRpm = 0.0f;
     int m_iWheelCount = 0;
+    // How fast (rad/s) a driven axle turns with the engine at maxRpm in this gear; 0 for no limit.
+    float m_fDrivenAxleLimit = 0.0f;
     VisObject3D_cl* m_pSteeringWheelNode = nullptr;
 
     // Consumption and the game variables, the game state's.
@@ -192,6 +194,8 @@ public:
     // Engine and gearbox of a player-owned vehicle.
     void BuildTorqueCurve();
     float EvaluateTorqueCurve(float fRpm) const;
+    // The curve, falling from its last point to nothing at the data's maxRpm (none without one).
+    float EngineTorqueAt(float fRpm) const;
     void UpdateEngine();
     void GearUp();
     void GearDown();
@@ -218,6 +222,7 @@ private:
     void TryAttachAI();
     void DriveByAI();
     void LookUpWipers();
+    void SteerTowards(float fTarget, const VehicleData& data, float dt);
     void OperateDoorsByAI(const VehicleAIController& controller);
 
     // Wheels, engine and gearbox.
@@ -226,6 +231,12 @@ private:
     float SteeringWheelAngle() const;
     void CancelIndicator(float fAngle);
     void DriveWheel(WheelShapeData& wheel);
+    // The motor's torque on a driven wheel, no more than turns its axle up to the engine's limit
+    // within this frame.
+    float LimitedByEngine(const WheelShapeData& wheel, float fTorque) const;
+    // Rolling resistance and air drag against the body's motion, for the coming steps.
+    void ApplyRoadResistance();
+    float WheelLoad() const;
     // How far the lifting component has raised the body; 0 without one.
     const VehicleLiftingComponent* Lifting() const;
     float LiftValue() const;

@@ -1,10 +1,10 @@
-// The road vehicle's engine and gearbox: the torque curve, engine speed and torque from the
-// wheels, the manual and automatic gear changes with the selector, and the steering wheel in the
-// cockpit with the indicator it cancels.
+// The road vehicle's engine and gearbox: the torque curve and its fall to nothing at the engine's
+// top speed, engine speed and torque from the wheels, the manual and automatic gear changes with
+// the selector, and the steering wheel in the cockpit with the indicator it cancels.
 #include "game/vehicles/VehicleEntity.h"
 
-#include "game/vehicles/VehicleControlEntity.h"
 #include "engine/base/VUnits.h"
+#include "game/vehicles/VehicleControlEntity.h"
 #include "game/vehicles/VehicleUnits.h"
 #include "game/vehicles/components/VehicleComponent.h"
 #include "game/vehicles/data/VehicleData.h"
@@ -34,6 +34,16 @@ std::optional<float> OfGear(const std::vector<float>& values, int iGear)
     if (iGear < 1 || iGear > static_cast<int>(values.size()))
         return std::nullopt;
     return values[size_t(iGear - 1)];
+}
+
+// 0 in neutral and in a gear without a ratio.
+float GearRatio(const VehicleData& data, int iGear)
+{
+    if (iGear > 0)
+        return OfGear(data.forwardGears, iGear).value_or(0.0f);
+    if (iGear < 0)
+        return OfGear(data.backwardGears, -iGear).value_or(0.0f);
+    return 0.0f;
 }
 
 // Only the gears that have a ratio count: a shorter list than the count never lets a gear
@@ -76,6 +86,20 @@ float VehicleEntity::EvaluateTorqueCurve(float fRpm) const
     return (below->second * (b - fRpm) + above->second * (fRpm - a)) / (b - a);
 }
 
+float VehicleEntity::EngineTorqueAt(float fRpm) const
+{
+    const float fMaxRpm = m_pVehicleData ? m_pVehicleData->maxRpm : 0.0f;
+    const float fTorque = EvaluateTorqueCurve(fRpm);
+    if (fMaxRpm <= 0.0f)
+        return fTorque;
+    if (fRpm >= fMaxRpm)
+        return 0.0f;
+    const float fFallFrom = std::min(m_fTorqueCurveMaxRpm, fMaxRpm);
+    if (fRpm <= fFallFrom)
+        return fTorque;
+    return fTorque * (fMaxRpm - fRpm) / (fMaxRpm - fFallFrom);
+}
+
 void VehicleEntity::UpdateEngine()
 {
     if (!m_pVehicleData)
@@ -89,12 +113,12 @@ void VehicleEntity::UpdateEngine()
         ShiftAutomatically(data);
     m_fClutch = std::min(1.0f, m_fClutch + CLUTCH_RATE * VehicleComponent::GetFrameTime());
 
-    float fRatio = 0.0f;
-    if (m_iGear > 0)
-        fRatio = OfGear(data.forwardGears, m_iGear).value_or(0.0f);
-    else if (m_iGear < 0)
-        fRatio = OfGear(data.backwardGears, -m_iGear).value_or(0.0f);
-    m_fEngineRpm = std::abs(data.differentialRatio * fRatio) * m_fWheelRpm;
+    const float fRatio = GearRatio(data, m_iGear);
+    const float fTotalRatio = std::abs(data.differentialRatio * fRatio);
+    m_fEngineRpm = fTotalRatio * m_fWheelRpm;
+    m_fDrivenAxleLimit = 0.0f;
+    if (data.maxRpm > 0.0f && fTotalRatio > 0.0f)
+        m_fDrivenAxleLimit = data.maxRpm / fTotalRatio / VehicleUnits::RADIANS_PER_SECOND_TO_RPM;
 
     float fAcceleration = data.acceleration;
     if ((m_iControlFlags & CONTROL_BOOST) && m_iGear == 1)
@@ -106,8 +130,7 @@ void VehicleEntity::UpdateEngine()
     m_fEngineTorque = 0.0f;
     if (data.numTires > 0) {
         m_fEngineTorque = data.differentialRatio * fRatio *
-                          (EvaluateTorqueCurve(m_fEngineRpm) * fAcceleration * m_fClutch) /
-                          float(data.numTires);
+                          (EngineTorqueAt(m_fEngineRpm) * fAcceleration * m_fClutch) / float(data.numTires);
         if (m_iWheelCount >= 1)
             m_fEngineTorque /= float(m_iWheelCount);
     }

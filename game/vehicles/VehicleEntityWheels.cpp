@@ -2,6 +2,7 @@
 // braked and steered every frame, with the visible wheels placed on them.
 #include "game/vehicles/VehicleEntity.h"
 
+#include "engine/base/VUnits.h"
 #include "engine/core/VisBaseEntity_cl.h"
 #include "engine/core/VisMath_cl.h"
 #include "engine/physics/vPhysXActor.h"
@@ -13,6 +14,7 @@
 #include "game/vehicles/data/VehicleComponentData.h"
 #include "game/vehicles/data/VehicleData.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -59,8 +61,9 @@ const VisMatrix3x3& WheelMountRotation()
 
 vPhysXTireFunction Longitudinal(const VehicleTireData& tire)
 {
-    return {tire.longitudalForceExtremumSlip, tire.longitudalForceExtremumValue, tire.longitudalForceAsymptoteSlip,
-            tire.longitudalForceAsymptoteValue, tire.longitudalForceStiffnessFactor};
+    return {tire.longitudalForceExtremumSlip, tire.longitudalForceExtremumValue,
+            tire.longitudalForceAsymptoteSlip, tire.longitudalForceAsymptoteValue,
+            tire.longitudalForceStiffnessFactor};
 }
 
 vPhysXTireFunction Lateral(const VehicleTireData& tire)
@@ -100,6 +103,7 @@ vPhysXWheelShapeDesc WheelDesc(const VehicleTireData& tire, const float position
 void CopyTire(const VehicleTireData& tire, WheelShapeData& wheel)
 {
     wheel.fRadius = tire.radius;
+    wheel.fInverseMass = tire.inverseMass;
     wheel.fWidth = tire.width;
     wheel.fSuspension = tire.suspension;
     wheel.fSpringRestitution = tire.springRestitution;
@@ -235,7 +239,7 @@ void VehicleEntity::DriveWheel(WheelShapeData& wheel)
 {
     vPhysXWheelShape& shape = *wheel.pShape;
     if (wheel.iFlags & WheelShapeData::FLAG_TORQUE)
-        shape.SetMotorTorque(m_fMotorTorque);
+        shape.SetMotorTorque(LimitedByEngine(wheel, m_fMotorTorque));
     if (wheel.iFlags & WheelShapeData::FLAG_BRAKE) {
         float fBrake = wheel.fMaxBrakeForce * m_fBrakeForce;
         if (m_bPlayerInside && m_fMotorTorque == 0.0f && m_fSpeed != 0.0f && m_fBrakeForce == 0.0f &&
@@ -247,6 +251,22 @@ void VehicleEntity::DriveWheel(WheelShapeData& wheel)
         shape.SetSteerAngle(-m_fSteerAngle);
     if (wheel.iFlags & WheelShapeData::FLAG_REVERSE_STEER)
         shape.SetSteerAngle(m_fRearSteerAngle);
+}
+
+// The engine turns no faster than its maxRpm, and an axle with nothing to hold it back (a wheel
+// in the air) would spin up far past that within a frame: the torque is what brings the axle to
+// the engine's limit by the frame's end, never more.
+float VehicleEntity::LimitedByEngine(const WheelShapeData& wheel, float fTorque) const
+{
+    const float dt = VehicleComponent::GetFrameTime();
+    if (m_fDrivenAxleLimit <= 0.0f || wheel.fInverseMass <= 0.0f || dt <= 0.0f)
+        return fTorque;
+    const float fRadius = VUnits::ToMetres(wheel.fRadius);
+    const float fInertia = fRadius * fRadius / wheel.fInverseMass;
+    const float fAxleSpeed = wheel.pShape->GetAxleSpeed();
+    if (fTorque > 0.0f)
+        return std::min(fTorque, std::max(0.0f, (m_fDrivenAxleLimit - fAxleSpeed) * fInertia / dt));
+    return std::max(fTorque, std::min(0.0f, (-m_fDrivenAxleLimit - fAxleSpeed) * fInertia / dt));
 }
 
 const VehicleLiftingComponent* VehicleEntity::Lifting() const

@@ -25,6 +25,7 @@ struct WheelShapeData
     float localPosition[4] = {0, 0, 0, 1};
     float posePosition[3] = {0, 0, 0};
     float fRadius = 0.0f;
+    float fInverseMass = 0.0f; // of the axle, per kilogram: its inertia is radius^2 / it
     float fWidth = 0.0f;
     float fSuspension = 0.0f;
     float fSpringRestitution = 0.0f;

@@ -1,9 +1,12 @@
 #include "engine/base/VCallback.h"
+#include "engine/base/VInputCodes.h"
+#include "engine/base/VInputDeviceManager.h"
 #include "engine/core/IVisPlugin_cl.h"
 #include "engine/core/VisEngineEvents.h"
 #include "engine/core/VisPluginManager.h"
 #include "engine/core/VisScreenMask_cl.h"
 #include "engine/core/VisWorld.h"
+#include "engine/core/VisionApp_cl.h"
 
 #include <gtest/gtest.h>
 
@@ -69,6 +72,23 @@ TEST(VisScreenMask, LowerOrdersAndEarlierMasksLieOnTop)
 
     second = nullptr; // the last reference goes: the mask leaves the list
     EXPECT_EQ(VisScreenMask_cl::GetMaskCount(), 2);
+}
+
+// The window that would have sent their releases goes with the engine.
+TEST(VisionApp, KeysAndButtonsHeldWhenTheEngineEndsAreUpAtItsNextStart)
+{
+    VSmartPtr<VisionApp_cl> app = new VisionApp_cl();
+    ASSERT_TRUE(app->InitEngine());
+    VInputDeviceManager& devices = VInputDeviceManager::Instance();
+    devices.GetKeyboard().SetKeyDown(VKEY_ESCAPE, true);
+    devices.GetMouse().SetButtonDown(VMOUSE_BUTTON_LEFT, true);
+    app->DeInitEngine();
+    ASSERT_TRUE(app->InitEngine());
+    app->Run();
+    EXPECT_FALSE(devices.GetKeyboard().IsKeyDown(VKEY_ESCAPE));
+    EXPECT_FALSE(devices.GetMouse().IsButtonDown(VMOUSE_BUTTON_LEFT));
+    app->DeInitEngine();
+    devices.ResetDevices();
 }
 
 } // namespace

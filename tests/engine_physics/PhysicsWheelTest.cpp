@@ -303,6 +303,25 @@ TEST_F(PhysicsWheelTest, AFreeMotorDrivesTheCarForwardAndTheAxleRollsWithTheGrou
     EXPECT_NEAR(Velocity(car).y, 0.0f, 0.5f);
 }
 
+// A car whose weight sits towards one axle stands pitched on its springs; rolling freely on level
+// ground it neither gains nor loses speed by that.
+TEST_F(PhysicsWheelTest, ACarRollingFreelyKeepsItsSpeedWhereverItsWeightSits)
+{
+    for (const float fCentreX : {-100.0f, 0.0f, 100.0f}) {
+        SCOPED_TRACE(testing::Message() << "centre of mass at x " << fCentreX);
+        vPhysXObject& car = MakeCar(fCentreX * 600.0f); // each on its own stretch of the ground
+        const float centre[3] = {fCentreX, 0, 0};
+        car.GetActor()->SetCMassOffsetLocalPosition(centre);
+        StepSeconds(2.0f);
+        const float rolling[3] = {1000, 0, 0};
+        car.GetActor()->SetLinearVelocity(rolling);
+        StepSeconds(1.0f);
+        const float fRolling = Velocity(car).x;
+        StepSeconds(20.0f);
+        EXPECT_NEAR(Velocity(car).x, fRolling, 0.01f * fRolling);
+    }
+}
+
 TEST_F(PhysicsWheelTest, ASleepingCarWakesWhenItsMotorBrakeSteeringOrTravelChanges)
 {
     using Set = void (vPhysXWheelShape::*)(float);

@@ -51,6 +51,13 @@ protected:
         };
     }
     static std::string Empty() { return GameString("EmptyInputSlot"); }
+    // Whether the player is back in the menu, shown and usable.
+    static Step NoteMenuUp(bool& up)
+    {
+        return [&up](IVGUIContext&, VDialog& dialog) {
+            up = &dialog == InputSettingsMenu::s_pInstance && Menu().IsVisible() && Menu().IsEnabled();
+        };
+    }
     static std::string FileText(const std::string& path)
     {
         std::ifstream file(path);
@@ -291,6 +298,66 @@ TEST_F(InputSettingsMenuTest, ResetToDefaultsConfirmedRestoresTheShippedFileAndC
     EXPECT_EQ(FileText(UserInputFile()), shipped);
     EXPECT_NE(InputManager::Instance().GetAction(InputManager::GROUP_MOVEMENT, 0)->control1.code, VKEY_K)
         << "the defaults are not active";
+}
+
+// The prompt after an OK cannot open: the player said nothing, so nothing is reset.
+TEST_F(InputSettingsMenuTest, AResetPromptThatCannotOpenAfterAnOkResetsNothing)
+{
+    bool shown = false;
+    OpenInputSettings()
+        .Click("RESET_TO_DEFAULTS")
+        .Click("OK")
+        .Click("INPUT_SETTINGS")
+        .Call(Capture(0, 0, 0, KEY, VKEY_K))
+        .Click("APPLY")
+        .Call([this](IVGUIContext&, VDialog&) {
+            ProvideFile("GUI/Dialogs/English/Dialog_Message.xml", "<dialog");
+        })
+        .Click("INPUT_SETTINGS")
+        .Click("RESET_TO_DEFAULTS")
+        .Wait(1)
+        .Call(NoteMenuUp(shown))
+        .Call(Leave());
+    OpenMainMenu();
+    ExpectPlayed();
+    EXPECT_TRUE(shown) << "the input menu is not there to go on with";
+    EXPECT_EQ(InputManager::Instance().GetAction(InputManager::GROUP_MOVEMENT, 0)->control1.code, VKEY_K)
+        << "the bindings were reset";
+    EXPECT_FALSE(FileText(UserInputFile()) == FileText(std::string(SOLVARA_DATA_DIR) + "/Config/Input.xml"))
+        << "Input.xml was reset";
+}
+
+TEST_F(InputSettingsMenuTest, AnApplyThatCannotWriteInputXmlTellsThePlayerAndKeepsTheOldBindings)
+{
+    const auto forward = [] {
+        return InputManager::Instance().GetAction(InputManager::GROUP_MOVEMENT, 0)->control1;
+    };
+    InputAction::Control before;
+    std::string told;
+    bool stays = false;
+    OpenInputSettings()
+        .Call([&](IVGUIContext&, VDialog&) {
+            before = forward();
+            std::filesystem::remove(UserInputFile());
+            std::filesystem::create_directory(UserInputFile()); // nothing can write it, whoever runs the test
+        })
+        .Call(Capture(0, 0, 0, KEY, VKEY_K))
+        .Click("APPLY")
+        .Call([&](IVGUIContext&, VDialog& dialog) {
+            VDlgControlBase* text = dialog.FindControl("TEXT");
+            told = text ? text->GetText() : "(no message box)";
+        })
+        .Click("OK")
+        .Wait(1)
+        .Call(NoteMenuUp(stays))
+        .Call(Leave());
+    OpenMainMenu();
+    ExpectPlayed();
+    EXPECT_EQ(told, GameString("InputNotSaved"));
+    EXPECT_TRUE(stays) << "APPLY left the menu";
+    EXPECT_EQ(forward().device, before.device);
+    EXPECT_EQ(forward().code, before.code) << "the binding that was not saved is in force";
+    std::filesystem::remove(UserInputFile());
 }
 
 } // namespace

@@ -15,6 +15,8 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -192,6 +194,74 @@ TEST_F(MainMenuTest, QuitEndsTheProgramAfterResumingTheGame)
     EXPECT_FALSE(goesOn) << "the run call did not report the end of the program";
     EXPECT_FALSE(GameManager::Instance().IsPaused());
     EXPECT_EQ(VBackend::Current().GetExitCode(), 0);
+}
+
+// A sub-menu whose layout does not read, the clicks that lead to it, the menu they leave, and a
+// click on that menu that still leads on.
+struct UnmadeMenu
+{
+    const char* layout;
+    std::vector<const char*> clicks;
+    Interface* (*opener)();
+    const char* next;
+    Interface* (*nextMenu)();
+};
+
+template <class T> Interface* Kept()
+{
+    return T::s_pInstance;
+}
+
+TEST_F(MainMenuTest, AMenuThatCannotBeMadeLeavesTheMenuThatOpenedItShownAndUsable)
+{
+    Interface* (*mainMenu)() = &Kept<MainMenu>;
+    Interface* (*hub)() = &Kept<SettingsMenu>;
+    const UnmadeMenu cases[] = {
+        {"Dialog_NewGame.xml", {"NEWGAME"}, mainMenu, "SETTINGS", hub},
+        {"Dialog_Profiles.xml", {"PROFILES"}, mainMenu, "SETTINGS", hub},
+        {"Dialog_Settings.xml", {"SETTINGS"}, mainMenu, "NEWGAME", &Kept<NewGameMenu>},
+        {"Dialog_GameSettings.xml", {"SETTINGS", "GAME_SETTINGS"}, hub, "BACK", mainMenu},
+        {"Dialog_GraphicsSettings.xml", {"SETTINGS", "GRAPHICS_SETTINGS"}, hub, "BACK", mainMenu},
+        {"Dialog_AudioSettings.xml", {"SETTINGS", "AUDIO_SETTINGS"}, hub, "BACK", mainMenu},
+        {"Dialog_InputSettings.xml", {"SETTINGS", "INPUT_SETTINGS"}, hub, "BACK", mainMenu},
+    };
+    bool first = true;
+    for (const UnmadeMenu& c : cases) {
+        SCOPED_TRACE(c.layout);
+        const std::string layout = std::string("GUI/Dialogs/English/") + c.layout;
+        ProvideFile(layout, "<?xml version=\"1.0\"?>\n<dialog class=\"");
+        for (const char* click : c.clicks)
+            Script().Call([this](IVGUIContext&, VDialog&) { m_log.Clear(); }).Click(click);
+        int warnings = -1;
+        bool shown = false, focused = false, modal = false, next = false;
+        Script()
+            .Wait(1)
+            .Call([&](IVGUIContext& context, VDialog& dialog) {
+                warnings = m_log.Count(VMessageLevel::Warning);
+                Interface* opener = c.opener();
+                shown = opener && opener->IsVisible() && opener->IsEnabled();
+                focused = context.GetFocus() == opener;
+                modal = &dialog == opener;
+            })
+            .Click(c.next)
+            .Wait(1)
+            .Call([&](IVGUIContext& context, VDialog&) {
+                Interface* menu = c.nextMenu();
+                next = menu && menu->IsVisible() && context.GetFocus() == menu;
+            })
+            .Call(Leave());
+        if (std::exchange(first, false))
+            OpenMainMenu();
+        else
+            OpenMainMenuAgain();
+        std::filesystem::remove(m_home / ("world/" + layout));
+        EXPECT_EQ(warnings, 1) << "one warning for the layout";
+        EXPECT_TRUE(shown) << "the menu that opened it is not shown and enabled";
+        EXPECT_TRUE(focused);
+        EXPECT_TRUE(modal) << "its own modal show does not go on";
+        EXPECT_TRUE(next) << c.next << " did not lead on";
+        ExpectPlayed();
+    }
 }
 
 struct AutosaveCase

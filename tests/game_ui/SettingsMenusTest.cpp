@@ -10,6 +10,9 @@
 #include "game/ui/GraphicsSettingsMenu.h"
 #include "tests/game_ui/MenuFixture.h"
 
+#include <algorithm>
+#include <filesystem>
+#include <functional>
 #include <utility>
 
 namespace {
@@ -38,6 +41,28 @@ protected:
     {
         VDlgControlBase* control = Control(pMenu, szControl);
         return control ? control->GetText() : "(no control)";
+    }
+    // The file gives way to a folder of its name: nothing can write it, whoever runs the test.
+    static void Unwritable(std::string path)
+    {
+        std::replace(path.begin(), path.end(), '\\', '/');
+        std::filesystem::remove(path);
+        std::filesystem::create_directory(path);
+    }
+    // Reads the text of the message box that APPLY opens, then OK in it; the menu is there again.
+    static void ExpectToldAfterApply(VGUIScriptedDriver& script, const char* szKey, Interface* (*menu)())
+    {
+        script.Click("APPLY")
+            .Call([szKey](IVGUIContext&, VDialog& dialog) {
+                VDlgControlBase* text = dialog.FindControl("TEXT");
+                EXPECT_EQ(text ? text->GetText() : "(no message box)", GameString(szKey));
+            })
+            .Click("OK")
+            .Wait(1)
+            .Call([menu](IVGUIContext&, VDialog& dialog) {
+                EXPECT_EQ(&dialog, menu()) << "APPLY left the menu";
+                EXPECT_TRUE(menu() && menu()->IsVisible() && menu()->IsEnabled());
+            });
     }
     // On the dialog the player is in.
     static Step SetSlider(const char* szControl, float fValue)
@@ -234,6 +259,80 @@ TEST_F(SettingsMenusTest, BrightnessAndContrastFollowTheirSwitch)
     OpenMainMenu();
     ExpectPlayed();
     EXPECT_FALSE(Settings().ContrastAndBrightness) << "BACK applied the switch";
+}
+
+struct UnsavedCase
+{
+    const char* menu;
+    Interface* (*instance)();
+    const char* change; // a control clicked, or for audio the slider set
+    std::function<int()> value;
+};
+
+template <class T> Interface* Kept()
+{
+    return T::s_pInstance;
+}
+
+TEST_F(SettingsMenusTest, AnApplyThatCannotWriteSettingsXmlTellsThePlayerAndKeepsTheOldValues)
+{
+    const UnsavedCase cases[] = {
+        {"GAME_SETTINGS", &Kept<GameSettingsMenu>, "DIFFICULTY", [] { return Settings().Difficulty; }},
+        {"GRAPHICS_SETTINGS", &Kept<GraphicsSettingsMenu>, "GLOW", [] { return int(Settings().Glow); }},
+        {"AUDIO_SETTINGS", &Kept<AudioSettingsMenu>, nullptr, [] { return Settings().AmbientVolume; }},
+    };
+    const std::string file = g_pGameApp->GetSettingsPath();
+    const GameSettings stored = FromFile();
+    Unwritable(file);
+    const float ambient = VSoundManager::Instance().GetGroupVolume(VSoundManager::GROUP_AMBIENT);
+    bool first = true;
+    for (const UnsavedCase& c : cases) {
+        SCOPED_TRACE(c.menu);
+        const int before = c.value();
+        VGUIScriptedDriver& script = Script().Click("SETTINGS").Click(c.menu);
+        if (c.change)
+            script.Click(c.change);
+        else
+            script.Call(SetSlider("AMBIENT_VOLUME", float(before / 2 + 1)));
+        ExpectToldAfterApply(script, "SettingsNotSaved", c.instance);
+        script.Call(Leave());
+        if (std::exchange(first, false))
+            OpenMainMenu();
+        else
+            OpenMainMenuAgain();
+        ExpectPlayed();
+        EXPECT_EQ(c.value(), before) << "the settings in force changed";
+    }
+    EXPECT_EQ(VSoundManager::Instance().GetGroupVolume(VSoundManager::GROUP_AMBIENT), ambient);
+    std::filesystem::remove(file);
+    g_pGameApp->SaveSettings();
+    EXPECT_EQ(FromFile().Difficulty, stored.Difficulty);
+    EXPECT_EQ(FromFile().Glow, stored.Glow);
+    EXPECT_EQ(FromFile().AmbientVolume, stored.AmbientVolume);
+}
+
+TEST_F(SettingsMenusTest, AModeTheScreenDoesNotTakeTellsThePlayerAndKeepsTheOldMode)
+{
+    VVideo::SetHeadlessDisplay({{1024, 768}, {1920, 1080}}, {1920, 1080});
+    Settings().ScreenWidth = 1920;
+    Settings().ScreenHeight = 1080;
+    Settings().Fullscreen = false;
+    const VVideoConfig mode = VVideo::GetConfig();
+    VGUIScriptedDriver& script =
+        OpenSettings("GRAPHICS_SETTINGS").Click("FULLSCREEN").Call([](IVGUIContext&, VDialog&) {
+            // Another screen, which lacks the chosen mode.
+            VVideo::SetHeadlessDisplay({{1280, 720}}, {1280, 720});
+        });
+    ExpectToldAfterApply(script, "ResolutionNotChanged", &Kept<GraphicsSettingsMenu>);
+    script.Call(Leave());
+    OpenMainMenu();
+    ExpectPlayed();
+    EXPECT_FALSE(Settings().Fullscreen);
+    EXPECT_FALSE(FromFile().Fullscreen) << "Settings.xml holds the full screen the screen did not take";
+    EXPECT_EQ(FromFile().ScreenWidth, 1920);
+    EXPECT_EQ(VVideo::GetConfig().m_iXRes, mode.m_iXRes);
+    EXPECT_EQ(VVideo::GetConfig().m_iYRes, mode.m_iYRes);
+    EXPECT_EQ(VVideo::GetConfig().m_bFullScreen, mode.m_bFullScreen);
 }
 
 } // namespace

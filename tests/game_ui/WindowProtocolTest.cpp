@@ -129,8 +129,10 @@ TEST_F(WindowProtocolTest, AWindowThatCannotBeCreatedShowsNothingAndLeavesNothin
 {
     Game().m_szLanguage = "Nowhere";
     m_log.Clear();
+    MessageWindow::s_iResult = 0; // as the last box left with OK
     MessageWindow::Open("Is anybody there?");
     EXPECT_EQ(MessageWindow::s_pInstance, nullptr);
+    EXPECT_EQ(MessageWindow::s_iResult, 1) << "a box nobody saw answered yes";
     EXPECT_EQ(m_log.Count(VMessageLevel::Warning) > 0, true) << "the missing layout is not reported";
     EXPECT_FALSE(Game().IsPaused());
     EXPECT_EQ(InputMode(), InputManager::INPUT_MODE_GAME);

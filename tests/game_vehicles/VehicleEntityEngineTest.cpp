@@ -90,6 +90,38 @@ TEST_F(VehicleEntityEngineTest, TheEngineTurnsWithTheWheelsThroughTheGearAndGive
     }
 }
 
+// Past the curve's last point the torque falls straight to nothing at maxRpm and stays there;
+// reversing is limited alike. A definition without maxRpm has no limit.
+TEST_F(VehicleEntityEngineTest, TheTorqueFallsToNothingAtMaxRpm)
+{
+    m_data.maxRpm = 2500;
+    VehicleEntity& vehicle = Running();
+    const struct
+    {
+        float maxRpm;
+        int gear;
+        float wheelRpm; // x 12 through the first gear, x 4 through the third
+        float torque;
+    } cases[] = {
+        {2500, 1, 1500 / 12.0f, 4 * 3 * 600 * 2 / 4.0f},
+        {2500, 1, 2000 / 12.0f, 4 * 3 * 800 * 2 / 4.0f},
+        {2500, 1, 2250 / 12.0f, 4 * 3 * 400 * 2 / 4.0f},
+        {2500, 3, 2250 / 4.0f, 4 * 1 * 400 * 2 / 4.0f},
+        {2500, 1, 2500 / 12.0f, 0},
+        {2500, 1, 4000 / 12.0f, 0},
+        {2500, -1, 2250 / 12.0f, -4 * 3 * 400 * 2 / 4.0f},
+        {0, 1, 4000 / 12.0f, 4 * 3 * 800 * 2 / 4.0f},
+    };
+    for (const auto& c : cases) {
+        m_data.maxRpm = c.maxRpm;
+        vehicle.m_iGear = c.gear;
+        vehicle.m_fWheelRpm = c.wheelRpm;
+        vehicle.UpdateEngine();
+        EXPECT_NEAR(vehicle.m_fEngineTorque, c.torque, 0.05f)
+            << "gear " << c.gear << " at " << vehicle.m_fEngineRpm;
+    }
+}
+
 TEST_F(VehicleEntityEngineTest, InNeutralTheEngineStandsAndGivesTheTokenTorqueOfItsLimit)
 {
     VehicleEntity& vehicle = Running();

@@ -192,7 +192,7 @@ TEST_F(VehicleEntitySetUpTest, AResetParksItSwitchesTheLightsOffAndGivesACarPowe
 }
 
 // The AI's outputs over one frame of 0.1 s, on a vehicle whose data gives torque 1000 with
-// acceleration 2, a steering lock of 45 degrees reached in steeringTime 1.5 and brake 20000.
+// acceleration 2, a steering lock of 45 degrees turned at steeringTime 1.5 locks a second and brake 20000.
 class VehicleEntityAIOutputTest : public ::testing::Test, public VehicleEntityScene
 {
 protected:
@@ -229,24 +229,31 @@ protected:
     VehicleEntity* m_pVehicle = nullptr;
 };
 
+// The controller's steering is where the wheels are to point; they turn towards it at the
+// steering's rate (steeringTime locks a second, 1.5 x s x 0.1 in this frame) and no further than
+// the lock, so a controller asking for straight ahead keeps them straight.
 TEST_F(VehicleEntityAIOutputTest, TheDriveFollowsTheControllerWithinTheDatasLimits)
 {
     const float s = 45.0f * glm::two_pi<float>() / 360.0f;
+    const float turn = 1.5f * s * DT;
     const struct
     {
         const char* what;
-        float torqueBefore, throttle, steering, brake;
+        float torqueBefore, steerBefore, throttle, steering, brake;
         float torque, steer, brakeForce;
     } cases[] = {
-        {"full throttle builds up", 0.0f, 1.0f, 0.1f, 0.0f, 200.0f, 0.1f + 1.5f * s * DT, 0.0f},
-        {"half throttle caps it", 900.0f, 0.5f, 0.0f, 0.0f, 500.0f, 1.5f * s * DT, 0.0f},
-        {"no throttle drops it", 900.0f, 0.0f, 0.0f, 1.0f, 0.0f, 1.5f * s * DT, 20000.0f},
-        {"reverse throttle", 0.0f, -1.0f, 0.0f, 0.0f, -1000.0f, 1.5f * s * DT, 0.0f},
-        {"steering beyond the lock", 0.0f, 0.0f, 3.0f, 2.0f, 0.0f, s, 40000.0f},
-        {"steering beyond the other lock", 0.0f, 0.0f, -3.0f, 0.0f, 0.0f, -s, 0.0f},
+        {"full throttle builds up", 0.0f, 0.0f, 1.0f, 0.1f, 0.0f, 200.0f, 0.1f, 0.0f},
+        {"half throttle caps it", 900.0f, 0.0f, 0.5f, 0.0f, 0.0f, 500.0f, 0.0f, 0.0f},
+        {"no throttle drops it", 900.0f, 0.0f, 0.0f, 0.0f, 1.0f, 0.0f, 0.0f, 20000.0f},
+        {"reverse throttle", 0.0f, 0.0f, -1.0f, 0.0f, 0.0f, -1000.0f, 0.0f, 0.0f},
+        {"the wheels turn back at the steering's rate", 0.0f, 0.3f, 0.0f, 0.0f, 0.0f, 0.0f, 0.3f - turn,
+         0.0f},
+        {"steering beyond the lock", 0.0f, s - 0.05f, 0.0f, 3.0f, 2.0f, 0.0f, s, 40000.0f},
+        {"steering beyond the other lock", 0.0f, 0.0f, 0.0f, -3.0f, 0.0f, 0.0f, -turn, 0.0f},
     };
     for (const auto& c : cases) {
         m_pVehicle->m_fMotorTorque = c.torqueBefore;
+        m_pVehicle->m_fSteerAngle = c.steerBefore;
         m_pVehicle->m_iControlFlags = VehicleBase::CONTROL_PARKING_BRAKE | VehicleBase::CONTROL_POWER;
         Controller().m_fThrottle = c.throttle;
         Controller().m_fSteering = c.steering;

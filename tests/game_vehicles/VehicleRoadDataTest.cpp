@@ -38,6 +38,7 @@ TEST_F(VehicleRoadDataTest, FullFileFillsEverySection)
     EXPECT_FLOAT_EQ(data.mass, 12000.0f);
     EXPECT_FLOAT_EQ(data.massCenterOffset[2], -30.0f);
     EXPECT_FLOAT_EQ(data.massCenterOffset[3], 1.0f);
+    EXPECT_TRUE((data.resistance == VehicleResistanceData{0.009f, 0.65f, 7.2f}));
     EXPECT_EQ(data.steeringWheelName, "steeringWheel");
     EXPECT_EQ(data.maxPassengers, 60);
     EXPECT_TRUE(data.busStopBrake);
@@ -197,6 +198,45 @@ TEST_F(VehicleRoadDataTest, ACountNoVehicleCanHaveIsReadAsTheLargestThatMakesSen
     EXPECT_EQ(data.numBackwardGears, 64);
     EXPECT_EQ(m_messages.CountStartingWith(VMessageLevel::Warning, "VehicleData - numTires 2000000000"), 1);
     EXPECT_EQ(m_messages.Count(VMessageLevel::Warning), 3);
+}
+
+// Rolling resistance and drag: a real vehicle's figures of the kind where the file gives none or
+// one that cannot be (negative, not a number), which warns; 0 is a figure like any other.
+TEST_F(VehicleRoadDataTest, ResistanceTakesItsKindsFiguresWhereTheFileGivesNone)
+{
+    const struct
+    {
+        const char* sections;
+        float rolling, drag, area;
+        int warnings;
+    } cases[] = {
+        {R"(<general category="BUS" />)", 0.010f, 0.7f, 7.5f, 0},
+        {R"(<general category="TROLLEY_BUS" /><resistance dragCoefficient="0.65" />)", 0.010f, 0.65f, 7.5f,
+         0},
+        {R"(<general category="PICKUP" />)"
+         R"(<resistance rollingResistance="0.015" dragCoefficient="0.5" frontalArea="3.2" />)",
+         0.015f, 0.5f, 3.2f, 0},
+        {R"(<general category="VAN" /><resistance frontalArea="nan" />)", 0.012f, 0.45f, 3.0f, 1},
+        {R"(<general category="CAR" /><resistance rollingResistance="-0.01" dragCoefficient="x" />)", 0.011f,
+         0.32f, 2.2f, 2},
+        {R"(<general category="CAR" /><resistance rollingResistance="0" />)", 0.0f, 0.32f, 2.2f, 0},
+        {R"(<general category="CAR" /><truck value="true" />)", 0.007f, 0.8f, 9.0f, 0},
+        {R"(<general category="HOVERCRAFT" />)", 0.011f, 0.32f, 2.2f, 0},
+        {"", 0.011f, 0.32f, 2.2f, 0},
+    };
+    DefinitionFolder folder;
+    for (const auto& c : cases) {
+        m_messages.Clear();
+        VehicleData data("Test.xml");
+        LoadText(data, folder, Wrapped(c.sections));
+        EXPECT_FLOAT_EQ(data.resistance.rollingResistance, c.rolling) << c.sections;
+        EXPECT_FLOAT_EQ(data.resistance.dragCoefficient, c.drag) << c.sections;
+        EXPECT_FLOAT_EQ(data.resistance.frontalArea, c.area) << c.sections;
+        EXPECT_EQ(m_messages.CountStartingWith(VMessageLevel::Warning, "VehicleData - resistance "),
+                  c.warnings)
+            << c.sections;
+        EXPECT_EQ(m_messages.All().size(), size_t(c.warnings)) << c.sections;
+    }
 }
 
 TEST_F(VehicleRoadDataTest, SoundTypesFillTheirSlotsInAnyCase)

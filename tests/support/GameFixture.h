@@ -42,9 +42,6 @@ protected:
         std::filesystem::create_directories(m_home / "world");
 
         VTimer::Instance().Reset();
-        // A key or button the last test let go of in a frame the engine never drew is still
-        // held in the devices' snapshots, and a press of it would then not count as one.
-        VInputDeviceManager::Instance().ResetDevices();
         VFileManager::Instance().RemoveAllDataDirectories();
         // The test's own world files come first; the sample data set fills in the rest.
         VFileManager::Instance().AddDataDirectory(m_home / "world");

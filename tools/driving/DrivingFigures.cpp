@@ -1,8 +1,10 @@
 // Prints how each sample road vehicle drives on a flat test ground, for tuning its definition:
 // the time from 0 to 50 km/h at full throttle, its top speed, the stopping distance from 50 km/h
-// at full brake, the turning circle at walking pace and how far full throttle moves it with the
-// parking brake set. The vehicle is driven through the controls the driver's input sets: drive
-// selected, the throttle as a share of the engine's torque, the brake pedal, full lock.
+// at full brake, the turning circle at walking pace, how far full throttle moves it with the
+// parking brake set, the front axle's share of the load standing and under full braking, how far
+// the body leans out of a 30 m circle at 30 km/h, and its speed after a minute coasting in neutral
+// from 50 km/h. The vehicle is driven through the controls the driver's input sets: drive
+// selected, the throttle as a share of the engine's torque, the brake pedal, the steering.
 #include "engine/base/VFileManager.h"
 #include "engine/base/VTimer.h"
 #include "engine/base/VUnits.h"
@@ -12,6 +14,7 @@
 #include "engine/physics/vPhysXModule.h"
 #include "game/vehicles/VehicleUnits.h"
 #include "game/vehicles/data/VehicleData.h"
+#include "game_vehicles/VehicleMeasures.h"
 #include "game_vehicles/VehicleSpawn.h"
 
 #include <algorithm>
@@ -29,17 +32,29 @@ constexpr float MAX_SECONDS = 120.0f;
 constexpr float PARKED_SECONDS = 10.0f;
 constexpr float STANDING = 0.05f; // m/s
 constexpr float CAMERA_HEIGHT = 500.0f;
+constexpr float TURN_SPEED = VUnits::KmhToMetresPerSecond(30.0f);
+constexpr float TURN_RADIUS = 30.0f; // m
+constexpr float TURN_SETTLE_SECONDS = 20.0f;
+constexpr float TURN_MEASURE_SECONDS = 5.0f;
+constexpr float COAST_SECONDS = 60.0f;
+// The pitch of the first moments of braking and the jolt of the stop stay out of the share.
+constexpr float BRAKE_SETTLE_SECONDS = 0.5f;
+constexpr float BRAKE_MEASURE_SPEED = 1.0f; // m/s
 
 struct SampleVehicle
 {
     const char* name;
     const char* folder;
+    // Driven as the AI drives it: no engine or gearbox, its maxTorque times the throttle on its
+    // driven wheels.
+    bool bAI = false;
 };
 // The articulated bus joins once its trailer is simulated.
 constexpr SampleVehicle VEHICLES[] = {
     {"CityBus", "Prefabs\\Vehicles\\Cars\\"},
     {"TrolleyBus", "Prefabs\\Vehicles\\Cars\\"},
     {"Pickup", "Prefabs\\Vehicles\\Cars\\"},
+    {"Sedan", "Prefabs\\AI_Vehicles\\Cars\\", true},
 };
 
 // What the driver holds this frame.
@@ -56,7 +71,7 @@ class TestDrive
 public:
     TestDrive(const SampleVehicle& vehicle)
         : m_data(std::string(vehicle.folder) + vehicle.name + ".xml"),
-          m_prefab(std::string(vehicle.folder) + vehicle.name + ".prefab")
+          m_prefab(std::string(vehicle.folder) + vehicle.name + ".prefab"), m_bAI(vehicle.bAI)
     {
         m_data.Load();
     }
@@ -68,10 +83,10 @@ public:
     {
         VisEntityManager::Instance().RemoveAll();
         const float at[3] = {0, 0, 0};
-        m_pVehicle = SpawnFromPrefab(m_data, m_prefab.c_str(), at);
+        m_pVehicle = SpawnFromPrefab(m_data, m_prefab.c_str(), at, !m_bAI);
         if (!m_pVehicle || !m_pVehicle->GetActor())
             return false;
-        m_pVehicle->m_bPlayerInside = true;
+        m_pVehicle->m_bPlayerInside = !m_bAI;
         Run({0, 0, 0, true}, SETTLE_SECONDS);
         m_pVehicle->m_iControlFlags |= VehicleBase::CONTROL_POWER | VehicleBase::CONTROL_ENGINE_RUNNING;
         if (m_pVehicle->m_bAutomatic)
@@ -79,6 +94,16 @@ public:
         else
             m_pVehicle->GearUp();
         return true;
+    }
+    void Neutral()
+    {
+        if (m_pVehicle->m_bAutomatic) {
+            while (m_pVehicle->m_iSelector > 0)
+                m_pVehicle->SelectorDown();
+        } else {
+            while (m_pVehicle->m_iGear > 0)
+                m_pVehicle->GearDown();
+        }
     }
 
     // The camera rides above the vehicle: a player's vehicle far from it would fall asleep.
@@ -118,6 +143,7 @@ public:
             corner[i] += m_pVehicle->GetPosition()[i];
     }
     const float* Position() const { return m_pVehicle->GetPosition(); }
+    const VehicleEntity& Vehicle() const { return *m_pVehicle; }
 
 private:
     // As the driver's input sets them.
@@ -130,7 +156,7 @@ private:
             v.m_iControlFlags &= ~VehicleBase::CONTROL_PARKING_BRAKE;
         if (controls.throttle > 0.0f) {
             v.m_iControlFlags |= VehicleBase::CONTROL_THROTTLE;
-            v.m_fMotorTorque = v.m_fEngineTorque * controls.throttle;
+            v.m_fMotorTorque = (m_bAI ? m_data.maxTorque : v.m_fEngineTorque) * controls.throttle;
         } else {
             v.m_iControlFlags &= ~VehicleBase::CONTROL_THROTTLE;
             v.m_fMotorTorque = 0.0f;
@@ -142,6 +168,7 @@ private:
 
     VehicleData m_data;
     std::string m_prefab;
+    bool m_bAI;
     VehicleEntity* m_pVehicle = nullptr;
 };
 
@@ -194,7 +221,7 @@ float TurningCircle(TestDrive& drive)
     auto walk = [&](float fSeconds, float extent[4]) {
         for (float t = 0.0f; t < fSeconds; t += STEP) {
             const bool bSlow = drive.Speed() < WALKING_PACE;
-            drive.Frame({bSlow ? 0.3f : 0.0f, bSlow ? 0.0f : 0.05f, -1.0f, false});
+            drive.Frame({bSlow ? 0.5f : 0.0f, bSlow ? 0.0f : 0.05f, -1.0f, false});
             if (!extent)
                 continue;
             float corner[3];
@@ -219,6 +246,56 @@ float MovedAgainstParkingBrake(TestDrive& drive)
     return Distance(from, drive.Position());
 }
 
+// Percent of the load on the front axle, standing and averaged over a full stop from 50 km/h.
+void FrontAxleShares(TestDrive& drive, float& fStanding, float& fBraking)
+{
+    drive.Start();
+    AxleLoads standing;
+    standing.Add(drive.Vehicle());
+    fStanding = standing.FrontShare();
+    fBraking = -1.0f;
+    if (drive.Until(FULL_THROTTLE, [&] { return drive.Speed() >= FIFTY_KMH; }) < 0.0f)
+        return;
+    drive.Run(FULL_BRAKE, BRAKE_SETTLE_SECONDS);
+    AxleLoads braking;
+    drive.Until(FULL_BRAKE, [&] {
+        braking.Add(drive.Vehicle());
+        return std::abs(drive.Speed()) < BRAKE_MEASURE_SPEED;
+    });
+    fBraking = braking.FrontShare();
+}
+
+// Degrees the body leans out of a left-hand circle of 30 m at 30 km/h (steered for that circle by
+// the wheelbase), averaged once it runs steadily; negative when it leans into the turn.
+float RollInTurn(TestDrive& drive)
+{
+    drive.Start();
+    const float fSteer = SteeringForCircle(
+        drive.Vehicle(), drive.Data().maxSteerAngle * VehicleUnits::DEGREES_TO_RADIANS, TURN_RADIUS);
+    float fRoll = 0.0f;
+    int iFrames = 0;
+    for (float t = 0.0f; t < TURN_SETTLE_SECONDS + TURN_MEASURE_SECONDS; t += STEP) {
+        const float fShort = TURN_SPEED - drive.Speed();
+        drive.Frame({std::clamp(fShort, 0.0f, 1.0f), fShort < -0.5f ? 0.05f : 0.0f, fSteer, false});
+        if (t < TURN_SETTLE_SECONDS)
+            continue;
+        fRoll += LeanToTheRight(drive.Vehicle());
+        ++iFrames;
+    }
+    return fRoll / float(iFrames);
+}
+
+// km/h after a minute rolling in neutral from 50 km/h.
+float AfterCoasting(TestDrive& drive)
+{
+    drive.Start();
+    if (drive.Until(FULL_THROTTLE, [&] { return drive.Speed() >= FIFTY_KMH; }) < 0.0f)
+        return -1.0f;
+    drive.Neutral();
+    drive.Run({}, COAST_SECONDS);
+    return VUnits::MetresPerSecondToKmh(drive.Speed());
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -227,8 +304,9 @@ int main(int argc, char** argv)
     VTimer::Instance().Reset();
     const float ground[3] = {0, 0, -50}, half[3] = {1000000, 1000000, 50};
     vPhysXModule::Instance().AddStaticBox(ground, half);
-    std::printf("%-12s %8s %12s %10s %12s %12s %14s\n", "vehicle", "mass kg", "0-50 km/h s", "top km/h",
-                "stop 50 m", "circle m", "parked moved m");
+    std::printf("%-12s %8s %12s %10s %10s %9s %14s %13s %13s %10s %12s\n", "vehicle", "mass kg",
+                "0-50 km/h s", "top km/h", "stop 50 m", "circle m", "parked moved m", "front rest %",
+                "front brake %", "roll 30 deg", "coast 60s km/h");
     for (const SampleVehicle& vehicle : VEHICLES) {
         TestDrive drive(vehicle);
         if (!drive.Start()) {
@@ -240,8 +318,13 @@ int main(int argc, char** argv)
         const float fStop = StoppingDistance(drive);
         const float fCircle = TurningCircle(drive);
         const float fParked = MovedAgainstParkingBrake(drive);
-        std::printf("%-12s %8.0f %12.1f %10.1f %12.1f %12.1f %14.2f\n", vehicle.name, drive.Data().mass,
-                    fZeroToFifty, fTop, fStop, fCircle, fParked);
+        float fFrontStanding = 0.0f, fFrontBraking = 0.0f;
+        FrontAxleShares(drive, fFrontStanding, fFrontBraking);
+        const float fRoll = RollInTurn(drive);
+        const float fCoasted = AfterCoasting(drive);
+        std::printf("%-12s %8.0f %12.1f %10.1f %10.1f %9.1f %14.2f %13.1f %13.1f %10.2f %12.1f\n",
+                    vehicle.name, drive.Data().mass, fZeroToFifty, fTop, fStop, fCircle, fParked,
+                    fFrontStanding, fFrontBraking, fRoll, fCoasted);
     }
     VisEntityManager::Instance().RemoveAll();
     return 0;

@@ -3,17 +3,21 @@
 #include "engine/backend/VInputEvents.h"
 #include "engine/backend/gl/VGLSceneRenderer.h"
 #include "engine/backend/gl/VGLTextureCache.h"
+#include "engine/backend/gl/VGLWorldTexts.h"
 #include "engine/backend/gl/VSDLDisplay.h"
 #include "engine/backend/gl/VSDLJoystick.h"
 #include "engine/backend/gl/VX11ConnectionWatch.h"
 #include "engine/base/VInputDeviceManager.h"
 #include "engine/base/VMessageLog.h"
 #include "engine/base/VTimer.h"
+#include "engine/core/VSceneCamera.h"
 #include "engine/core/VTextureManager.h"
 #include "engine/core/VTextureObject.h"
 #include "engine/core/VVideo.h"
+#include "engine/core/VisDebugDraw.h"
 #include "engine/core/VisRenderContext_cl.h"
 #include "engine/core/VisScreenMask_cl.h"
+#include "engine/gui/VGUIManager.h"
 
 #include <SDL2/SDL.h>
 #include <epoxy/gl.h>
@@ -222,8 +226,26 @@ void VGLBackend::RenderScene()
 
 void VGLBackend::RenderScreenMasks()
 {
-    if (m_bOpen)
-        DrawScreenMasks();
+    if (!m_bOpen)
+        return;
+    // The world's labels go over the scene and what the post-processors drew on it, and under the
+    // masks, so that a fade to black hides them with the scene.
+    DrawWorldTexts();
+    DrawScreenMasks();
+}
+
+void VGLBackend::DrawWorldTexts()
+{
+    const std::vector<VisDebugDraw::Text>& texts = VisDebugDraw::Instance().GetTexts();
+    if (texts.empty())
+        return;
+    const TargetSize size = BindScreen();
+    const VSceneCamera camera =
+        VSceneCamera::FromContext(VisRenderContext_cl::GetMainRenderContext(), size.iPixelsX, size.iPixelsY);
+    m_render2D.Begin(size.fUnitsX, size.fUnitsY);
+    VGLWorldTexts::Draw(m_render2D, *VGUIManager::GlobalManager().GetDefaultFont(),
+                        {camera.viewProjection, size.fUnitsX, size.fUnitsY}, texts);
+    m_render2D.End();
 }
 
 void VGLBackend::DrawScreenMasks()
@@ -321,9 +343,8 @@ void VGLBackend::DrawInto(const VisRenderContext_cl& target, const std::function
 
 bool VGLBackend::ChangeVideoMode(const VVideoConfig& config)
 {
-    if (!m_window.IsOpen())
+    if (!m_window.IsOpen() || !m_window.SetMode(config))
         return false;
-    m_window.SetMode(config);
     // The 2-D units and the pointer follow the new screen from the next frame on.
     m_iConfigWidth = config.m_iXRes;
     m_iConfigHeight = config.m_iYRes;

@@ -1,7 +1,7 @@
 // The window back-end: an SDL window with an OpenGL 3.3 core context, SDL's keyboard, mouse
-// and controllers, the scene renderer, GL 2-D drawing for screen masks and the GUI, and
-// screenshots of the last presented frame. When the window cannot be opened it says so and
-// hands the run to its fallback (the headless back-end), installing that one in its place.
+// and controllers, the scene renderer, GL 2-D drawing for the world's labels, screen masks and
+// the GUI, and screenshots of the last presented frame. When the window cannot be opened it says
+// so and hands the run to its fallback (the headless back-end), installing that one in its place.
 // While the window is open the engine timer follows the real clock. SOLVARA_MAX_FRAMES=N asks
 // to quit after N presented frames, as headless.
 #pragma once
@@ -67,6 +67,8 @@ private:
     TargetSize BindScreen();
     // Runs the drawing with the target bound, then goes back to the overlay's target.
     void DrawInto(const VisRenderContext_cl& target, const std::function<void()>& draw);
+    // The frame's debug texts where their points of the world stand on the screen.
+    void DrawWorldTexts();
     void DrawScreenMasks();
     void SwapBuffers();
 

@@ -53,12 +53,17 @@ bool VGLWindow::Open(const VVideoConfig& config)
     return true;
 }
 
-void VGLWindow::SetMode(const VVideoConfig& config)
+bool VGLWindow::SetMode(const VVideoConfig& config)
 {
     if (!m_pWindow)
-        return;
-    SDL_SetWindowFullscreen(m_pWindow, config.m_bFullScreen ? SDL_WINDOW_FULLSCREEN : 0);
+        return false;
+    if (SDL_SetWindowFullscreen(m_pWindow, config.m_bFullScreen ? SDL_WINDOW_FULLSCREEN : 0) != 0) {
+        VMessageLog::Warning("The window could not %s full screen: %s",
+                             config.m_bFullScreen ? "go to" : "leave", SDL_GetError());
+        return false;
+    }
     SDL_SetWindowSize(m_pWindow, std::max(config.m_iXRes, 1), std::max(config.m_iYRes, 1));
+    return true;
 }
 
 bool VGLWindow::CreateContext()

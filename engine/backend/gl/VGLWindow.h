@@ -19,7 +19,8 @@ public:
     bool IsOpen() const { return m_pContext != nullptr; }
 
     // A new size and full-screen flag for the open window.
-    void SetMode(const VVideoConfig& config);
+    // False when the window could not go to or leave full screen.
+    bool SetMode(const VVideoConfig& config);
     void SwapBuffers();
     // The size of the default framebuffer in pixels.
     void GetDrawableSize(int& iWidth, int& iHeight) const;

@@ -37,6 +37,19 @@ void VHeadlessBackend::DeInit()
     m_iWidth = m_iHeight = 0;
 }
 
+bool VHeadlessBackend::ChangeVideoMode(const VVideoConfig& config)
+{
+    const std::vector<VVideoMode> modes = VVideo::GetAdapterModes(0, 32);
+    const bool listed = std::any_of(modes.begin(), modes.end(), [&config](const VVideoMode& mode) {
+        return mode.m_iXRes == config.m_iXRes && mode.m_iYRes == config.m_iYRes;
+    });
+    if (!m_iWidth || (config.m_bFullScreen && !listed))
+        return false;
+    m_iWidth = std::max(config.m_iXRes, 1);
+    m_iHeight = std::max(config.m_iYRes, 1);
+    return true;
+}
+
 void VHeadlessBackend::BeginFrame()
 {
     m_records.clear();

@@ -30,6 +30,8 @@ public:
     void DrawStaticGeometry(VisRenderContext_cl& target,
                             const VisStaticGeometryInstanceCollection_cl& geometry,
                             VCompiledShaderPass& pass) override;
+    // Any size in a window; full screen only in a mode the display lists.
+    bool ChangeVideoMode(const VVideoConfig& config) override;
     bool QueryDisplay(VDisplayInfo&) override { return false; }
     bool IsQuitRequested() const override;
     bool SaveScreenshot(const std::string& path, int iJpegQuality) override;

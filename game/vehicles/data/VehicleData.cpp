@@ -122,6 +122,10 @@ void VehicleData::Load(Chain& chain)
     ReadCommon(file);
     XMLHelper::Exchange_VString(file.Section("general"), "trolleyRoute", trolleyRoute, false);
     XMLHelper::Exchange_Bool(file.Section("truck"), "value", truck, false);
+    // A file that cannot be read leaves even the kind unknown: the record keeps every default.
+    if (file.IsOpen())
+        resistance = VehicleResistanceData::OfKind(category, truck);
+    resistance.Read(file.Section("resistance"), OWNER, m_path);
     ReadArticulation(file.Section("articulated"), chain);
     ReadTires(file.Section("tires"));
     TiXmlElement* steeringWheel = file.Section("steeringwheel");

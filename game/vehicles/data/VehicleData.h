@@ -3,6 +3,7 @@
 #pragma once
 
 #include "game/vehicles/data/VehicleBaseData.h"
+#include "game/vehicles/data/VehicleResistanceData.h"
 #include "game/vehicles/data/VehicleSoundData.h"
 #include "game/vehicles/data/VehicleTireData.h"
 
@@ -82,6 +83,8 @@ struct VehicleDataFields
     bool hasTrailer = false;
     std::string trolleyRoute; // the overhead-wire network of a trolley bus
     bool truck = false;
+    // Read with its kind's figures where the file has none; nothing slows a record never read.
+    VehicleResistanceData resistance;
 
     bool operator==(const VehicleDataFields&) const = default;
 };

@@ -34,6 +34,8 @@ public:
     const std::string& GetPath() const { return m_path; }
     const char* GetOwner() const { return m_szOwner; }
     TiXmlElement* Section(const char* szName) const;
+    // False for a file that could not be opened or parsed.
+    bool IsOpen() const { return m_doc.RootElement() != nullptr; }
 
     static int Count(TiXmlElement* pList, const char* szCountAttribute);
     // f(index, entry) for the first `count` children named szEntry.
