@@ -177,11 +177,21 @@ void ReadLightConfig(std::string_view)
     WeatherManager::Instance().LoadLightConfig();
 }
 
+// The same file gives the sector grid its sizes: a grid over a city of 2.5 km a side, its square
+// of active sectors moved across it.
 void ReadAIConfig(std::string_view)
 {
     AIManager::Instance().Init();
     AIManager::Instance().CollectAIZones();
     AIManager::Instance().DeInit();
+    const float vMin[3] = {-125000, -125000, -1000}, vMax[3] = {125000, 125000, 1000};
+    SectorManager& sectors = SectorManager::Instance();
+    sectors.BuildGrid(VisBoundingBox(vMin, vMax));
+    for (const float x : {-125000.0f, 0.0f, 124000.0f}) {
+        const float camera[3] = {x, x, 0};
+        sectors.UpdateActiveSectors(camera);
+    }
+    sectors.FreeGrid();
 }
 
 // A rail vehicle placed where the route starts and driven forwards and back again, as far as the
