@@ -50,6 +50,7 @@ declare -A SEEDS=(
     [route_points]="data/Routes/*/*.points tests/fixtures/routes/*.points"
     [texture]="data/*.png data/Textures/*/*.png tests/fixtures/pictures/*"
     [sound]="data/Sounds/*/*.wav"
+    [path_network]="data/Routes/AIPathSystem/PathSystem.pth"
 )
 
 if ! command -v clang++ >/dev/null; then

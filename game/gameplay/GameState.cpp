@@ -3,6 +3,7 @@
 #include "engine/base/VArchive.h"
 #include "engine/base/VMessageLog.h"
 #include "engine/base/XMLHelper.h"
+#include "game/core/WorldBounds.h"
 #include "game/gameplay/RewardManager.h"
 
 #include <algorithm>
@@ -15,6 +16,10 @@ constexpr int32_t RECORD_VERSION = 1;
 // A fuel variable loaded below this is raised to it, so a saved empty tank still starts.
 constexpr float MIN_SAVED_FUEL = 10.0f;
 constexpr const char* FUEL_VARIABLES[] = {"V_PickupFuel", "V_VanFuel"};
+// A saved direction is a unit vector; the slack takes the rounding of its components.
+constexpr float DIRECTION_COMPONENT_LIMIT = 1.01f;
+// More than a driver earns or owes in any game; beyond it a float no longer counts in cents.
+constexpr float CREDITS_LIMIT = 1e9f;
 
 // The least bytes one list entry takes in a save, so that a count read from a corrupt file is
 // checked against what the rest of the file can hold before anything is built.
@@ -72,6 +77,37 @@ void ReadCatalogueValue(TiXmlElement* e, Variable& variable)
 void ExchangeVector3(VArchive& ar, float v[4])
 {
     ar.Exchange(v[0]).Exchange(v[1]).Exchange(v[2]);
+}
+
+bool IsDirection(const float direction[3])
+{
+    for (int i = 0; i < 3; ++i)
+        if (!WorldBounds::Within(direction[i], -DIRECTION_COMPONENT_LIMIT, DIRECTION_COMPONENT_LIMIT))
+            return false;
+    return true;
+}
+
+// Names a field once in the list of those set back.
+void Refuse(const char* szName, std::string& refused)
+{
+    if (refused.find(szName) == std::string::npos)
+        refused += std::string(refused.empty() ? "" : ", ") + szName;
+}
+
+// A vector out of range is set back to a fresh state's: the origin, or no direction.
+void KeepVector(float v[4], bool (*inRange)(const float*), const char* szName, std::string& refused)
+{
+    if (inRange(v))
+        return;
+    const float fresh[4] = {0, 0, 0, 1};
+    std::copy_n(fresh, 4, v);
+    Refuse(szName, refused);
+}
+
+void KeepValue(float& fValue, float fLow, float fHigh, const char* szName, std::string& refused)
+{
+    if (WorldBounds::KeepWithin(fValue, fLow, fHigh, 0.0f))
+        Refuse(szName, refused);
 }
 
 void ExchangeVersion(VArchive& ar)
@@ -195,6 +231,20 @@ void GameState::Serialize(VArchive& ar)
     const bool bWornInList = m_iWornSunglass >= NO_SUNGLASS && m_iWornSunglass < int(m_Sunglasses.size());
     if (ar.IsLoading() && !bWornInList)
         ar.SetFailed();
+}
+
+std::string GameState::KeepValuesInRange()
+{
+    std::string refused;
+    KeepVector(m_vStartPosition, &WorldBounds::IsPlace, "start position", refused);
+    KeepVector(m_vStartDirection, &IsDirection, "start direction", refused);
+    for (VehicleState& vehicle : m_VehicleStates) {
+        KeepVector(vehicle.position, &WorldBounds::IsPlace, "vehicle placement", refused);
+        KeepVector(vehicle.direction, &IsDirection, "vehicle placement", refused);
+    }
+    KeepValue(m_fTimeOfDay, 0.0f, 1.0f, "time of day", refused);
+    KeepValue(m_fCredits, -CREDITS_LIMIT, CREDITS_LIMIT, "credits", refused);
+    return refused;
 }
 
 void GameState::ExchangeVariables(VArchive& ar)

@@ -46,6 +46,10 @@ public:
     // flag when the record is short or does not hold together; the caller then drops the state.
     void Serialize(VArchive& ar);
 
+    // Sets a loaded placement, time of day or credits that lies outside its range back to a
+    // fresh state's value; names those it set back, or gives an empty text.
+    std::string KeepValuesInRange();
+
     Variable* FindVariable(const char* szName) const;
     void LoadVariables();
 

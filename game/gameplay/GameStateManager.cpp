@@ -110,6 +110,9 @@ bool GameStateManager::LoadGame(const char* szPath)
         VMessageLog::Warning("Save game '%s' is damaged and was not loaded", szFile);
         return false;
     }
+    if (const std::string refused = pState->KeepValuesInRange(); !refused.empty())
+        VMessageLog::Warning("Save game '%s' holds values no game has, loaded as a new game has them: %s",
+                             szFile, refused.c_str());
     ReplaceState(pState.release());
     return true;
 }

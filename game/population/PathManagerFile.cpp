@@ -5,6 +5,7 @@
 #include "engine/base/Vision.h"
 #include "engine/core/VisEntityManager.h"
 #include "engine/effects/VisTriggerSourceComponent_cl.h"
+#include "game/core/WorldBounds.h"
 #include "game/gameplay/BusStopProperty.h"
 #include "game/gameplay/ComponentManager.h"
 #include "game/population/PathManager.h"
@@ -68,6 +69,32 @@ bool ReadPoints(VArchive& ar, std::vector<PathPoint*>& points)
     return !ar.IsFailed();
 }
 
+// No city street is signed faster, and no bus waits at a point longer.
+constexpr float MOST_SPEED_LIMIT = 200.0f;    // km/h
+constexpr float MOST_STOP_DURATION = 3600.0f; // s
+
+// A point that lies outside the city is left out of the network: a default place would send
+// agents to the origin. Returns how many points held a value out of range.
+int KeepPointsInRange(std::vector<PathPoint*>& points)
+{
+    int iRefused = 0;
+    std::erase_if(points, [&iRefused](PathPoint* pPoint) {
+        if (!WorldBounds::IsPlace(pPoint->m_vPosition)) {
+            ++iRefused;
+            delete pPoint;
+            return true;
+        }
+        // Out of range, a value takes the node's default.
+        const bool bSpeed = WorldBounds::KeepWithin(pPoint->m_fSpeedLimit, 0.0f, MOST_SPEED_LIMIT,
+                                                    PathNode::DEFAULT_SPEED_LIMIT);
+        const bool bStop = WorldBounds::KeepWithin(pPoint->m_fStopDuration, 0.0f, MOST_STOP_DURATION,
+                                                   PathNode::DEFAULT_STOP_DURATION);
+        iRefused += (bSpeed || bStop) ? 1 : 0;
+        return false;
+    });
+    return iRefused;
+}
+
 } // namespace
 
 void PathManager::SavePathSystem(int& iConnected, int& iSaved, int& iStopPoints, int& iValidStops)
@@ -123,6 +150,11 @@ bool PathManager::LoadPathSystem()
         return false;
     }
 
+    if (const int iRefused = KeepPointsInRange(points))
+        VMessageLog::Warning("%s: %d of its points hold values no city has: a point outside the city is left "
+                             "out, a speed limit or stop duration out of range takes %.0f km/h or %.0f s",
+                             PATH_SYSTEM_FILE, iRefused, double(PathNode::DEFAULT_SPEED_LIMIT),
+                             double(PathNode::DEFAULT_STOP_DURATION));
     // A new network replaces the old one whole; old points are never resolved again.
     ClearPoints(m_Points);
     m_Points = std::move(points);

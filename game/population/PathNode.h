@@ -61,8 +61,11 @@ public:
     void SetPairBackLink(PathNode* pNode) { m_pairBackLink = pNode; }
     bool IsThinkDone() const { return m_bThinkDone; }
 
+    static constexpr float DEFAULT_SPEED_LIMIT = 50.0f;   // km/h
+    static constexpr float DEFAULT_STOP_DURATION = 10.0f; // s
+
     // Editor properties, with the defaults the editor shows; flags are 32-bit integers.
-    float m_fMaxAllowedVelocity = 50.0f;
+    float m_fMaxAllowedVelocity = DEFAULT_SPEED_LIMIT;
     int m_bIsSpawnPoint = 1;
     int m_bCanBeUsedByCars = 1;
     int m_bCanBeUsedByPedestrians = 0;
@@ -75,7 +78,7 @@ public:
     int m_bIsStopPoint = 0;
     int m_bBussesOnly = 0;
     int m_bNoTrucks = 0;
-    float m_fStopDuration = 10.0f;
+    float m_fStopDuration = DEFAULT_STOP_DURATION;
     int m_bCriticalPoint = 0;
     int m_bIsBusStopPoint = 0;
     int m_iCableCarLine = 0;

@@ -33,12 +33,18 @@ const VColorRef kActiveColour(0, 255, 0);
 const VColorRef kFrustumColour(255, 0, 0);
 const VColorRef kCameraColour(0, 0, 255);
 
-float ReadAtLeast(const TiXmlElement* pRoot, const char* szName, float fMinimum)
+// Raised to the minimum, which is also the default; a value beyond the most a city uses is
+// refused, with a warning, before it can overflow the slot count.
+float ReadInRange(const TiXmlElement* pRoot, const char* szName, float fMinimum, float fMost)
 {
     float fValue = fMinimum;
     if (const TiXmlElement* pElement = pRoot ? pRoot->FirstChildElement(szName) : nullptr)
         XMLHelper::Exchange_Float(const_cast<TiXmlElement*>(pElement), "value", fValue, false);
-    return std::max(fValue, fMinimum);
+    if (fValue <= fMost)
+        return std::max(fValue, fMinimum);
+    VMessageLog::Warning("SectorManager.cpp - %s: %s %g is more than %.0f, %.0f is taken", kConfigFile,
+                         szName, double(fValue), double(fMost), double(fMinimum));
+    return fMinimum;
 }
 
 // The box of a sector cut to a band of height around z.
@@ -100,8 +106,8 @@ void SectorManager::LoadConfig()
     if (!XMLHelper::LoadDocument(doc, kConfigFile))
         VMessageLog::SystemMessage("SectorManager.cpp - cannot open: %s", kConfigFile);
     const TiXmlElement* pRoot = doc.RootElement();
-    m_fSectorSize = ReadAtLeast(pRoot, "SectorSize", MIN_SECTOR_SIZE);
-    m_fPerceptionRange = ReadAtLeast(pRoot, "PerceptionRange", MIN_PERCEPTION_RANGE);
+    m_fSectorSize = ReadInRange(pRoot, "SectorSize", MIN_SECTOR_SIZE, MAX_SECTOR_SIZE);
+    m_fPerceptionRange = ReadInRange(pRoot, "PerceptionRange", MIN_PERCEPTION_RANGE, MAX_PERCEPTION_RANGE);
     m_fMemory = 0.0f;
     m_bDebug = false;
 }

@@ -16,6 +16,10 @@ class SectorManager : public Manager<SectorManager>
 public:
     static constexpr float MIN_SECTOR_SIZE = 10000.0f;
     static constexpr float MIN_PERCEPTION_RANGE = 10000.0f;
+    // 10 km each: farther than anyone sees in a city. With these the slot square stays within
+    // 201 x 201 and its count within an int.
+    static constexpr float MAX_SECTOR_SIZE = 1000000.0f;
+    static constexpr float MAX_PERCEPTION_RANGE = 1000000.0f;
     // Sectors along each side at most (65,536 in all, some 22 MiB): a wider scene gets larger
     // sectors, so that the grid still covers all of it.
     static constexpr int MAX_GRID_SIDE = 256;

@@ -5,6 +5,7 @@
 #include "engine/backend/VBackendChoice.h"
 #include "engine/base/VFileManager.h"
 #include "engine/base/VMessageLog.h"
+#include "engine/base/VSystemFolders.h"
 #include "engine/base/VZipDataDirectory.h"
 #include "engine/core/VTextureManager.h"
 #include "engine/core/VisEntityManager.h"
@@ -31,6 +32,10 @@
 #include "game/gameplay/GameStateManager.h"
 #include "game/gameplay/Sunglass.h"
 #include "game/population/AIManager.h"
+#include "game/population/PathManager.h"
+#include "game/population/PathPoint.h"
+#include "game/population/Sector.h"
+#include "game/population/SectorManager.h"
 #include "game/vehicles/data/CableCarData.h"
 #include "game/vehicles/data/StreetCarData.h"
 #include "game/vehicles/data/VehicleData.h"
@@ -174,11 +179,21 @@ void ReadLightConfig(std::string_view)
     WeatherManager::Instance().LoadLightConfig();
 }
 
+// The same file gives the sector grid its sizes: a grid over a city of 2.5 km a side, its square
+// of active sectors moved across it.
 void ReadAIConfig(std::string_view)
 {
     AIManager::Instance().Init();
     AIManager::Instance().CollectAIZones();
     AIManager::Instance().DeInit();
+    const float vMin[3] = {-125000, -125000, -1000}, vMax[3] = {125000, 125000, 1000};
+    SectorManager& sectors = SectorManager::Instance();
+    sectors.BuildGrid(VisBoundingBox(vMin, vMax));
+    for (const float x : {-125000.0f, 0.0f, 124000.0f}) {
+        const float camera[3] = {x, x, 0};
+        sectors.UpdateActiveSectors(camera);
+    }
+    sectors.FreeGrid();
 }
 
 // A rail vehicle placed where the route starts and driven forwards and back again, as far as the
@@ -332,6 +347,34 @@ void ReadVehicleDefinition(std::string_view)
     reload(CableCarData("Fuzz.xml"));
 }
 
+// The network read into a grid of 4 x 4 sectors, as the game runs from its program folder, and
+// every sector asked for a point of each kind, the nearest one to its centre and a walk on from it.
+void ReadPathNetwork(std::string_view)
+{
+    fs::create_directories(DataFolder() + "/Bin");
+    VSystemFolders::SetCurrentDirectory(DataFolder() + "/Bin");
+    const float vMin[3] = {-20000, -20000, -1000}, vMax[3] = {20000, 20000, 1000};
+    SectorManager& sectors = SectorManager::Instance();
+    sectors.BuildGrid(VisBoundingBox(vMin, vMax));
+    PathManager& paths = PathManager::Instance();
+    paths.LoadPathSystem();
+    for (int iSector = 0; iSector < sectors.GetSectorCount(); ++iSector) {
+        const Sector* pSector = sectors.GetSector(iSector);
+        const float centre[3] = {(pSector->m_vBoxMin[0] + pSector->m_vBoxMax[0]) / 2,
+                                 (pSector->m_vBoxMin[1] + pSector->m_vBoxMax[1]) / 2, 0};
+        for (int iKind = PathPoint::KIND_ANY; iKind <= PathPoint::KIND_CABLE_CAR; ++iKind) {
+            const PathPoint* pPoint = PathManager::GetRandomPoint(iKind, iSector);
+            for (int iStep = 0; pPoint && iStep < 16; ++iStep)
+                pPoint = PathManager::ChooseNextPoint(pPoint, iKind);
+            PathManager::FindNearestPoint(iSector, iKind, centre);
+        }
+        PathManager::FindBusAccessPoint(PathManager::FindNearestBusStopPoint(centre, iSector));
+        PathManager::FindNearestBusExitPoint(centre, iSector);
+    }
+    PathManager::ClearPoints(paths.m_Points);
+    sectors.FreeGrid();
+}
+
 void ReadSaveGame(std::string_view)
 {
     RequireSaveReadsBack("Saves\\Fuzz.sav", [] {
@@ -405,6 +448,7 @@ const FuzzTarget TARGETS[] = {
     {"route_points", "Fuzz.points", &ReadRoutePoints, "routes"},
     {"texture", "Fuzz.png", &ReadPicture},
     {"sound", "Fuzz.wav", &ReadSound},
+    {"path_network", "Data\\Routes\\AIPathSystem\\PathSystem.pth", &ReadPathNetwork},
 };
 
 const FuzzTarget& ThisTarget()

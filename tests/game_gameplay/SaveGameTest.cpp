@@ -12,9 +12,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <limits>
 #include <optional>
 #include <string>
 #include <vector>
@@ -42,17 +44,24 @@ struct HandSave
     std::vector<bool> rewards, objects;
     std::vector<std::string> sunglasses; // their descs
     int32_t worn = GameState::NO_SUNGLASS;
-    size_t cut = 0; // bytes taken off the end
+    size_t cut = 0;                      // bytes taken off the end
+    float start[6] = {1, 2, 3, 0, 1, 0}; // position, direction
+    float vehicle[6] = {10, 20, 30, 1, 0, 0};
+    float timeOfDay = 0.25f;
+    float credits = 1234.5f;
 
     std::string Bytes() const
     {
         VArchive ar;
         ar.OpenForSaving(nullptr);
         ar << archiveVersion << int32_t(1) << int32_t(1);
-        ar << 1.0f << 2.0f << 3.0f << 0.0f << 1.0f << 0.0f;
-        ar << int32_t(1) << int32_t(1) << "Van" << 10.0f << 20.0f << 30.0f << 1.0f << 0.0f << 0.0f;
+        for (float f : start)
+            ar << f;
+        ar << int32_t(1) << int32_t(1) << "Van";
+        for (float f : vehicle)
+            ar << f;
         ar << int32_t(1) << int32_t(1) << 7u << true;
-        ar << 0.25f << 1234.5f << int32_t(2) << int32_t(3) << int32_t(4);
+        ar << timeOfDay << credits << int32_t(2) << int32_t(3) << int32_t(4);
         ar << variableCount.value_or(int32_t(variables.size()));
         for (const Writer& write : variables)
             write(ar);
@@ -208,6 +217,70 @@ TEST_F(SaveGameTest, TheAutosaveIsReadFromTheSavesFolder)
     ASSERT_TRUE(Manager().LoadAutosave());
     EXPECT_EQ(State().m_fCredits, 1234.5f);
     EXPECT_EQ(State().m_iWheelCaps[5], 1);
+}
+
+TEST_F(SaveGameTest, AValueOutsideItsRangeKeepsTheDefaultWithOneWarningAndTheSaveLoads)
+{
+    constexpr float kNaN = std::numeric_limits<float>::quiet_NaN();
+    constexpr float kInf = std::numeric_limits<float>::infinity();
+    enum Field
+    {
+        START_POSITION,
+        START_DIRECTION,
+        VEHICLE_POSITION,
+        VEHICLE_DIRECTION,
+        TIME_OF_DAY,
+        CREDITS
+    };
+    struct Case
+    {
+        Field field;
+        float fValue;
+        bool bKept;
+        const char* szName; // in the warning
+    } const cases[] = {
+        {START_POSITION, kNaN, false, "start position"},
+        {START_POSITION, 1e30f, false, "start position"},
+        {START_POSITION, -1e7f, true, "start position"}, // 100 km from the origin
+        {START_POSITION, 1.0001e7f, false, "start position"},
+        {START_DIRECTION, kInf, false, "start direction"},
+        {START_DIRECTION, 2.0f, false, "start direction"},
+        {START_DIRECTION, -1.0f, true, "start direction"},
+        {VEHICLE_POSITION, kNaN, false, "vehicle placement"},
+        {VEHICLE_DIRECTION, -1e20f, false, "vehicle placement"},
+        {TIME_OF_DAY, kNaN, false, "time of day"},
+        {TIME_OF_DAY, -0.1f, false, "time of day"},
+        {TIME_OF_DAY, 1.5f, false, "time of day"},
+        {TIME_OF_DAY, 1.0f, true, "time of day"},
+        {CREDITS, kInf, false, "credits"},
+        {CREDITS, -2e9f, false, "credits"},
+        {CREDITS, -500.0f, true, "credits"},
+    };
+    for (const Case& c : cases) {
+        HandSave save;
+        float* const targets[] = {&save.start[0],   &save.start[3],  &save.vehicle[0],
+                                  &save.vehicle[3], &save.timeOfDay, &save.credits};
+        *targets[c.field] = c.fValue;
+        m_log.Clear();
+        ASSERT_TRUE(Load(save)) << c.szName << " " << c.fValue;
+        const GameState& state = State();
+        const float loaded[] = {state.m_vStartPosition[0],
+                                state.m_vStartDirection[0],
+                                state.m_VehicleStates.at(0).position[0],
+                                state.m_VehicleStates.at(0).direction[0],
+                                state.m_fTimeOfDay,
+                                state.m_fCredits};
+        const float defaults[] = {0, 0, 0, 0, 0, 0};
+        EXPECT_EQ(loaded[c.field], c.bKept ? c.fValue : defaults[c.field]) << c.szName << " " << c.fValue;
+        EXPECT_EQ(m_log.Count(VMessageLevel::Warning), c.bKept ? 0 : 1) << c.szName << " " << c.fValue;
+        const bool bNamed = std::any_of(m_log.All().begin(), m_log.All().end(), [&](const VMessage& m) {
+            return m.text.find(c.szName) != std::string::npos;
+        });
+        EXPECT_EQ(bNamed, !c.bKept) << c.szName << " " << c.fValue;
+        // The rest of the save stands.
+        EXPECT_EQ(state.m_iWheelCaps[5], 1);
+        EXPECT_EQ(state.m_VehicleStates.at(0).vehicleName, "Van");
+    }
 }
 
 struct FuelCase

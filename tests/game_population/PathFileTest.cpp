@@ -15,22 +15,34 @@
 #include "game/population/Sector.h"
 #include "game/population/TrafficController.h"
 
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <limits>
 #include <sstream>
 
 namespace {
 
+// The values of a record that have a range.
+struct RecordValues
+{
+    float x = 100, y = 200, z = 300;
+    float fSpeedLimit = 40;
+    float fStopDuration = 12.5f;
+};
+
 // One record as a writer of that version wrote it; stopVersion 0 writes no stop record.
-std::string PointRecord(int32_t version, int32_t stopVersion, int32_t id = 5)
+std::string PointRecord(int32_t version, int32_t stopVersion, int32_t id = 5, const RecordValues& values = {})
 {
     VArchive ar;
     ar.OpenForSaving(nullptr);
-    ar << version << id << VisVector_cl(100, 200, 300) << int32_t(6) << int32_t(-1) << int32_t(7) << 40.0f;
+    ar << version << id << VisVector_cl(values.x, values.y, values.z) << int32_t(6) << int32_t(-1)
+       << int32_t(7) << values.fSpeedLimit;
     for (int32_t flag : {1, 0, 1, 0, 1, 0}) // cars, pedestrians, passengers, trams, trolleys, cable cars
         ar << flag;
-    ar << int32_t(1) << int32_t(0) << int32_t(1) << int32_t(1) << 12.5f; // spawn, access, exit, stop
-    ar << int32_t(1) << int32_t(0) << int32_t(1);                        // buses only, no trucks, critical
+    ar << int32_t(1) << int32_t(0) << int32_t(1) << int32_t(1)
+       << values.fStopDuration;                   // spawn, access, exit, stop
+    ar << int32_t(1) << int32_t(0) << int32_t(1); // buses only, no trucks, critical
     ar << uint8_t(stopVersion ? 1 : 0);
     if (stopVersion) {
         ar << stopVersion << int32_t(1001);
@@ -285,6 +297,52 @@ TEST_F(PathFileTest, ASecondLoadReplacesTheNetworkInsteadOfAddingToIt)
     EXPECT_EQ(ComponentManager::Instance().m_BusStops[0], points[0]->m_pBusStop);
     EXPECT_EQ(SectorManager::Instance().GetSector(0)->GetAllPoints(), points);
     EXPECT_EQ(SectorManager::Instance().m_iPlacedPoints, 2);
+}
+
+TEST_F(PathFileTest, AValueOutsideTheCityIsRefusedWithOneWarningAndTheNetworkLoads)
+{
+    constexpr float kNaN = std::numeric_limits<float>::quiet_NaN();
+    constexpr float kInf = std::numeric_limits<float>::infinity();
+    struct Case
+    {
+        const char* szName;
+        RecordValues values;
+        bool bLeftOut;           // the point, for a place outside the city
+        float fSpeed, fDuration; // what the point holds when it is kept
+    } const cases[] = {
+        {"x NaN", {kNaN, 200, 300, 40, 12.5f}, true, 0, 0},
+        {"y 1e30", {100, 1e30f, 300, 40, 12.5f}, true, 0, 0},
+        {"z past 100 km", {100, 200, -1.5e7f, 40, 12.5f}, true, 0, 0},
+        {"speed NaN", {100, 200, 300, kNaN, 12.5f}, false, 50, 12.5f},
+        {"speed negative", {100, 200, 300, -5, 12.5f}, false, 50, 12.5f},
+        {"speed 1e6", {100, 200, 300, 1e6f, 12.5f}, false, 50, 12.5f},
+        {"duration inf", {100, 200, 300, 40, kInf}, false, 40, 10},
+        {"duration negative", {100, 200, 300, 40, -1}, false, 40, 10},
+        {"both out", {100, 200, 300, 1e30f, 1e30f}, false, 50, 10},
+        {"at the bounds", {-1e7f, 1e7f, 0, 200, 3600}, false, 200, 3600},
+        {"standing", {100, 200, 300, 0, 0}, false, 0, 0},
+    };
+    for (const Case& c : cases) {
+        BuildGrid(1, 1);
+        ProvideNetwork(FileOf({PointRecord(4, 2, 6), PointRecord(4, 2, 7, c.values)}));
+        m_log.Clear();
+        ASSERT_TRUE(PathManager::Instance().LoadPathSystem()) << c.szName;
+        const bool bRefused =
+            c.bLeftOut || c.fSpeed != c.values.fSpeedLimit || c.fDuration != c.values.fStopDuration;
+        EXPECT_EQ(m_log.Count(VMessageLevel::Warning), bRefused ? 1 : 0) << c.szName;
+        const std::vector<PathPoint*>& points = PathManager::Instance().m_Points;
+        ASSERT_EQ(points.size(), c.bLeftOut ? 1u : 2u) << c.szName;
+        EXPECT_EQ(StopCount(), points.size()) << c.szName;
+        EXPECT_EQ(points[0]->m_pStraight, c.bLeftOut ? nullptr : points[1]) << c.szName;
+        for (const PathPoint* pPoint : points)
+            for (int i = 0; i < 3; ++i)
+                EXPECT_TRUE(std::isfinite(pPoint->m_vPosition[i])) << c.szName;
+        if (!c.bLeftOut) {
+            EXPECT_EQ(points[1]->m_fSpeedLimit, c.fSpeed) << c.szName;
+            EXPECT_EQ(points[1]->m_fStopDuration, c.fDuration) << c.szName;
+        }
+        PathManager::ClearPoints(PathManager::Instance().m_Points);
+    }
 }
 
 TEST_F(PathFileTest, LinksResolveToTheFirstPointOfAnIdAndPointsGoIntoTheirSectors)

@@ -4,10 +4,13 @@
 #include "engine/base/VMessageLog.h"
 #include "engine/core/VisEngineEvents.h"
 #include "engine/core/VisRenderContext_cl.h"
+#include "engine/core/VisWorld.h"
+#include "engine/core/VisZoneResourceManager.h"
 #include "game/population/Sector.h"
 #include "game/population/TrafficController.h"
 
 #include <algorithm>
+#include <fstream>
 #include <limits>
 
 namespace {
@@ -106,6 +109,37 @@ TEST_F(SectorManagerTest, AHugeSceneGetsLargerSectorsSoTheGridStaysWithinItsBoun
     }
 }
 
+TEST_F(SectorManagerTest, AZoneBoxOfThousandsOfKilometresReadFromTheSceneGetsTheBoundedGrid)
+{
+    struct Case
+    {
+        const char* szName;
+        const char* szMin;
+        const char* szMax;
+        float fExtent;
+    } const cases[] = {
+        {"two thousand km", "0,0,-500", "200000000,200000000,3000", 2e8f},
+        {"beyond the int range", "-1e15,-1e15,0", "1e15,1e15,100", 2e15f},
+    };
+    SectorManager& sectors = SectorManager::Instance();
+    for (const Case& c : cases) {
+        std::ofstream(m_dir / "world/Huge.vscene") << "<scene><zone file=\"Zones\\Huge.vzone\" min=\""
+                                                   << c.szMin << "\" max=\"" << c.szMax << "\" /></scene>";
+        ASSERT_TRUE(VisWorld::LoadWorld("Huge.vscene")) << VisWorld::GetLastError();
+        m_log.Clear();
+        sectors.BuildGrid();
+        ASSERT_TRUE(sectors.IsBuilt()) << c.szName;
+        EXPECT_EQ(sectors.GetColumns(), SectorManager::MAX_GRID_SIDE) << c.szName;
+        EXPECT_EQ(sectors.GetRows(), SectorManager::MAX_GRID_SIDE) << c.szName;
+        EXPECT_FLOAT_EQ(sectors.GetSectorSize(), c.fExtent / SectorManager::MAX_GRID_SIDE) << c.szName;
+        EXPECT_LT(sectors.GetMemory(), 32.0f) << c.szName; // MiB
+        EXPECT_EQ(m_log.CountStartingWith(VMessageLevel::Warning, "SectorManager.cpp - "), 1) << c.szName;
+        EXPECT_EQ(sectors.GetSlotCount(), 9) << c.szName;
+    }
+    VisWorld::LoadWorld(nullptr);
+    VisZoneResourceManager::Instance().RemoveAllZones();
+}
+
 TEST_F(SectorManagerTest, ASceneWiderThanAFloatHoldsGivesNoGridAndAWarning)
 {
     const float big = std::numeric_limits<float>::max();
@@ -149,6 +183,37 @@ TEST_F(SectorManagerTest, SlotsCoverTheRangeAroundTheCameraUpToTheSectorCount)
         EXPECT_EQ(SectorManager::Instance().GetSlotCount(), c.iSlots) << c.szRange;
         EXPECT_EQ(SectorManager::Instance().GetRadius(), c.iRadius) << c.szRange;
         EXPECT_EQ(SectorManager::Instance().GetActiveSlots(), std::vector<int>(size_t(c.iSlots), -1));
+    }
+}
+
+TEST_F(SectorManagerTest, ASizeOrRangeBeyondACityIsRefusedWithOneWarningAndTheDefaultStands)
+{
+    struct Case
+    {
+        const char* szSectorSize;
+        const char* szRange;
+        float fSectorSize, fRange;
+        int iWarnings, iSlots;
+    } const cases[] = {
+        {"10000", "1e12", 10000, 10000, 1, 9},              // (2r + 1)² would overflow an int
+        {"10000", "1000000", 10000, 1000000, 0, 100 * 100}, // at the bound: capped at the sector count
+        {"10000", "1000001", 10000, 10000, 1, 9},
+        {"1e30", "10000", 10000, 10000, 1, 9},
+        {"1000000", "10000", 1000000, 10000, 0, 1},
+        {"3e38", "3e38", 10000, 10000, 2, 9},
+    };
+    for (const Case& c : cases) {
+        ProvideAIConfig(c.szSectorSize, c.szRange);
+        m_log.Clear();
+        BuildGrid(100, 100);
+        const SectorManager& sectors = SectorManager::Instance();
+        const std::string label = std::string(c.szSectorSize) + " / " + c.szRange;
+        EXPECT_EQ(sectors.GetSectorSize(), c.fSectorSize) << label;
+        EXPECT_EQ(sectors.GetPerceptionRange(), c.fRange) << label;
+        EXPECT_EQ(m_log.CountStartingWith(VMessageLevel::Warning, "SectorManager.cpp - Config\\AI.xml: "),
+                  c.iWarnings)
+            << label;
+        EXPECT_EQ(sectors.GetSlotCount(), c.iSlots) << label;
     }
 }
 

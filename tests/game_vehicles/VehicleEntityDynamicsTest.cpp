@@ -11,9 +11,14 @@
 #include "engine/physics/vPhysXModule.h"
 #include "game/population/VehicleAIController.h"
 
+#include "support/TempDir.h"
+
 #include <cmath>
+#include <fstream>
 #include <functional>
 #include <memory>
+#include <regex>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -69,6 +74,27 @@ protected:
         Run(SETTLE_SECONDS);
         return *m_pVehicle;
     }
+    // The sample's definition with every one of the attribute given as the value, read from a
+    // folder of the test's, and the sample's prefab placed and settled with it.
+    VehicleEntity& SettledWith(const Sample& sample, const char* szAttribute, const char* szValue)
+    {
+        const std::string path = std::string(sample.folder) + sample.name;
+        std::ifstream in(std::string(SOLVARA_DATA_DIR) + "/" + VFileManager::ToNativePath(path + ".xml"));
+        std::stringstream text;
+        text << in.rdbuf();
+        const std::regex attribute(std::string(" ") + szAttribute + "=\"[^\"]*\"");
+        std::ofstream(m_dir / "Changed.xml") << std::regex_replace(
+            text.str(), attribute, std::string(" ") + szAttribute + "=\"" + szValue + "\"");
+        VFileManager::Instance().AddDataDirectory(m_dir.Path());
+        m_data.push_back(std::make_unique<VehicleData>("Changed.xml"));
+        m_data.back()->Load();
+        const float above[3] = {0, 0, 20};
+        m_pVehicle = SpawnFromPrefab(*m_data.back(), (path + ".prefab").c_str(), above);
+        EXPECT_NE(m_pVehicle, nullptr) << szAttribute << "=" << szValue;
+        Run(SETTLE_SECONDS);
+        return *m_pVehicle;
+    }
+
     // Settled where the ground's height is 0, then rolling freely along its x axis at that speed
     // (m/s), its wheels turning with it.
     VehicleEntity& Rolling(const Sample& sample, float fSpeed, bool bPlayerOwned = true)
@@ -100,6 +126,7 @@ protected:
         }
     }
 
+    TempDir m_dir;
     std::vector<std::unique_ptr<VehicleData>> m_data;
     std::vector<int> m_bodies;
     VehicleEntity* m_pVehicle = nullptr;
@@ -181,6 +208,65 @@ TEST_F(VehicleEntityDynamicsTest, ADrivenWheelInTheAirTurnsNoFasterThanTheEngine
         EXPECT_GT(fFastest, 0.95f * data.maxRpm) << dt;
         EXPECT_LT(fFastest, 1.01f * data.maxRpm) << dt;
         EXPECT_LT(bus.m_fEngineRpm, 1.01f * data.maxRpm) << dt;
+        VisEntityManager::Instance().RemoveAll();
+    }
+}
+
+// The city bus with one value no real bus has: the reader keeps the default, and the bus either
+// stands on its wheels and drives off in first at full throttle, stands and cannot drive (no
+// springs to load its tires, a torque point left at nothing, no ratio to turn its wheels), or is
+// made without a body, with the message saying so; its place stays a number on the road.
+TEST_F(VehicleEntityDynamicsTest, ACityBusWithAValueNoBusHasSpawnsAndStandsDrivesOrIsRefusedSayingWhy)
+{
+    enum Outcome
+    {
+        DRIVES,
+        STANDS,
+        NO_BODY
+    };
+    const struct
+    {
+        const char* szAttribute;
+        const char* szValue;
+        Outcome outcome;
+        int iWarnings = 1; // one for each of the four tires
+    } cases[] = {
+        {"radius", "0", STANDS, 4},
+        {"radius", "1e30", STANDS, 4},
+        {"mass", "0", NO_BODY},
+        {"mass", "-1", NO_BODY},
+        {"forwardGears", "0,0,0,0", STANDS},
+        {"differentialRatio", "0", STANDS},
+        {"maxRpm", "0", DRIVES},
+        {"suspension", "-15", DRIVES, 4},
+        {"springRestitution", "-76000", STANDS, 4},
+        {"massCenterOffset", "0,0,1e30", DRIVES},
+        {"maxTorque", "1e38", DRIVES},
+        {"torqueCurve1", "1200,1e38", STANDS},
+        {"torqueCurve2", "2300,1e38", STANDS},
+    };
+    AddGround();
+    for (const auto& c : cases) {
+        const std::string label = std::string(c.szAttribute) + "=" + c.szValue;
+        m_log.Clear();
+        VehicleEntity& bus = SettledWith({"CityBus", CARS}, c.szAttribute, c.szValue);
+        EXPECT_EQ(
+            m_log.CountStartingWith(VMessageLevel::Warning, std::string("VehicleData - ") + c.szAttribute),
+            c.iWarnings)
+            << label;
+        EXPECT_EQ(bus.GetActor() == nullptr, c.outcome == NO_BODY) << label;
+        if (c.outcome == NO_BODY)
+            EXPECT_EQ(m_log.CountStartingWith(VMessageLevel::Warning, "vPhysXObject - "), 1) << label;
+        const float start[3] = {bus.GetPosition()[0], bus.GetPosition()[1], bus.GetPosition()[2]};
+        bus.m_iControlFlags = VehicleBase::CONTROL_POWER | VehicleBase::CONTROL_ENGINE_RUNNING;
+        bus.m_fBrakeForce = 0.0f;
+        bus.SelectorUp();
+        Run(5.0f, STEP, [&] { bus.m_fMotorTorque = bus.m_fEngineTorque; });
+        const float* at = bus.GetPosition();
+        for (int i = 0; i < 3; ++i)
+            ASSERT_TRUE(std::isfinite(at[i])) << label;
+        EXPECT_EQ(at[0] - start[0] > 100.0f, c.outcome == DRIVES) << label << ": " << at[0] - start[0];
+        EXPECT_LT(std::abs(at[2] - start[2]), 100.0f) << label << " stays on the road";
         VisEntityManager::Instance().RemoveAll();
     }
 }

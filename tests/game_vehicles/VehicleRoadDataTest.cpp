@@ -295,9 +295,9 @@ TEST_F(VehicleRoadDataTest, SectionNamesAreCaseSensitiveAndTheFirstOfANameCounts
 {
     DefinitionFolder folder;
     VehicleData data("Test.xml");
-    LoadText(data, folder, Wrapped(R"(<General category="BUS" /><mass mass="1" /><mass mass="2" />)"));
+    LoadText(data, folder, Wrapped(R"(<General category="BUS" /><mass mass="1000" /><mass mass="2000" />)"));
     EXPECT_EQ(data.category, "");
-    EXPECT_FLOAT_EQ(data.mass, 1.0f);
+    EXPECT_FLOAT_EQ(data.mass, 1000.0f);
 }
 
 TEST_F(VehicleRoadDataTest, ATrailerFileThatCannotOpenGivesATrailerWithDefaults)

@@ -25,7 +25,8 @@ void VehicleBaseData::ReadCommon(const VehicleDefinitionFile& file)
     XMLHelper::Exchange_VString(general, "category", category, false);
     XMLHelper::Exchange_Int(general, "vehicleNumber", vehicleNumber, false);
     XMLHelper::Exchange_Bool(file.Section("transportVehicle"), "value", transportVehicle, false);
-    XMLHelper::Exchange_Float(file.Section("mass"), "mass", mass, false);
+    // From a light trailer to twice a laden articulated lorry, in kg.
+    file.ReadInRange(file.Section("mass"), "mass", mass, 100.0f, 100000.0f);
     XMLHelper::Exchange_Bool(file.Section("properties"), "controllable", controllable, false);
 }
 

@@ -57,6 +57,25 @@ constexpr Battery BATTERY[] = {
     {"refill", &VehicleDataFields::Battery::refill},
 };
 
+// The engine and drive train as real road vehicles have them: an axle ratio of 1 to 20, an engine
+// that turns 500 to 10,000 rpm with up to 20,000 N m, gears of 0.1 to 20 either way, and a
+// torque per driven wheel (the AI's) of up to 100,000 N m.
+constexpr float MOST_RPM = 10000.0f;
+constexpr float MOST_ENGINE_TORQUE = 20000.0f;
+constexpr float MOST_GEAR_RATIO = 20.0f;
+constexpr float LEAST_GEAR_RATIO = 0.1f;
+using Ranged = VehicleDefinitionFile::RangedFloat<VehicleDataFields>;
+constexpr Ranged MOTOR[] = {
+    {"minRpm", &VehicleDataFields::minRpm, 0.0f, MOST_RPM},
+    {"maxRpm", &VehicleDataFields::maxRpm, 500.0f, MOST_RPM},
+    {"differentialRatio", &VehicleDataFields::differentialRatio, 1.0f, MOST_GEAR_RATIO},
+};
+constexpr float TORQUE_POINT[][2] = {{0.0f, MOST_RPM}, {0.0f, MOST_ENGINE_TORQUE}};
+constexpr float FORWARD_GEAR[][2] = {{LEAST_GEAR_RATIO, MOST_GEAR_RATIO}};
+constexpr float BACKWARD_GEAR[][2] = {{-MOST_GEAR_RATIO, -LEAST_GEAR_RATIO}};
+// The centre of mass lies within the body: 10 m from its origin either way.
+constexpr float MASS_CENTRE[][2] = {{-1000.0f, 1000.0f}};
+
 // The same file named two ways ("Buses\\Bus.xml", "buses/./BUS.xml") is the same link in the chain.
 std::string ChainKey(const std::string& path)
 {
@@ -127,14 +146,14 @@ void VehicleData::Load(Chain& chain)
         resistance = VehicleResistanceData::OfKind(category, truck);
     resistance.Read(file.Section("resistance"), OWNER, m_path);
     ReadArticulation(file.Section("articulated"), chain);
-    ReadTires(file.Section("tires"));
+    ReadTires(file, file.Section("tires"));
     TiXmlElement* steeringWheel = file.Section("steeringwheel");
     XMLHelper::Exchange_VString(steeringWheel, "name", steeringWheelName, false);
     XMLHelper::Exchange_Float(steeringWheel, "maxAngle", maxAngle, false);
-    ReadEngine(file.Section("engine"));
+    ReadEngine(file, file.Section("engine"));
     ReadBrake(file.Section("brake"));
     VehicleDefinitionFile::ReadFloats(file.Section("steering"), *this, STEERING);
-    XMLHelper::Exchange_Floats(file.Section("mass"), "massCenterOffset", massCenterOffset, 3, false);
+    file.ReadListInRange(file.Section("mass"), "massCenterOffset", massCenterOffset, 3, MASS_CENTRE, 1);
     XMLHelper::Exchange_Int(file.Section("passengers"), "maxPassengers", maxPassengers, false);
     ReadCameras(file, VehicleDefinitionFile::Reader::Road);
     ReadConsumption(file);
@@ -171,18 +190,18 @@ void VehicleData::LoadTrailer(Chain& chain)
     trailer->Load(chain);
 }
 
-void VehicleData::ReadTires(TiXmlElement* pTires)
+void VehicleData::ReadTires(const VehicleDefinitionFile& file, TiXmlElement* pTires)
 {
     XMLHelper::Exchange_Int(pTires, "numTires", numTires, false);
     if (numTires <= 0)
         return;
     numTires = LimitedCount(numTires, MAX_TIRES, "numTires", m_path);
     tires.assign(size_t(numTires), VehicleTireData());
-    VehicleDefinitionFile::ForEachEntry(pTires, "tire", numTires,
-                                        [&](int i, TiXmlElement* tire) { tires[size_t(i)].Read(tire); });
+    VehicleDefinitionFile::ForEachEntry(
+        pTires, "tire", numTires, [&](int i, TiXmlElement* tire) { tires[size_t(i)].Read(file, tire); });
 }
 
-void VehicleData::ReadEngine(TiXmlElement* pEngine)
+void VehicleData::ReadEngine(const VehicleDefinitionFile& file, TiXmlElement* pEngine)
 {
     if (!pEngine)
         return;
@@ -190,39 +209,39 @@ void VehicleData::ReadEngine(TiXmlElement* pEngine)
     XMLHelper::Exchange_Float(general, "maxSpeed", maxSpeed, false);
     XMLHelper::Exchange_Float(general, "maxBackwardSpeed", maxBackwardSpeed, false);
     XMLHelper::Exchange_Float(general, "acceleration", acceleration, false);
-    XMLHelper::Exchange_Float(general, "maxTorque", maxTorque, false);
-    ReadGears(pEngine->FirstChildElement("gears"));
+    file.ReadInRange(general, "maxTorque", maxTorque, 0.0f, 100000.0f);
+    ReadGears(file, pEngine->FirstChildElement("gears"));
     // The motor's lists have one entry per forward gear, so they wait for the gears.
-    ReadMotor(pEngine->FirstChildElement("motor"));
+    ReadMotor(file, pEngine->FirstChildElement("motor"));
 }
 
-void VehicleData::ReadGears(TiXmlElement* pGears)
+void VehicleData::ReadGears(const VehicleDefinitionFile& file, TiXmlElement* pGears)
 {
     XMLHelper::Exchange_Bool(pGears, "automatic", automatic, false);
     int count = 0;
     if (XMLHelper::Exchange_Int(pGears, "numForwardGears", count, false) && count > 0) {
         numForwardGears = count = LimitedCount(count, MAX_GEARS, "numForwardGears", m_path);
-        ReadList(pGears, "forwardGears", forwardGears, count);
+        forwardGears.assign(size_t(count), 0.0f);
+        file.ReadListInRange(pGears, "forwardGears", forwardGears.data(), count, FORWARD_GEAR, 1);
         ReadList(pGears, "pitchStart", pitchStart, count);
         ReadList(pGears, "pitchRange", pitchRange, count);
     }
     count = 0;
     if (XMLHelper::Exchange_Int(pGears, "numBackwardGears", count, false) && count > 0) {
         numBackwardGears = count = LimitedCount(count, MAX_GEARS, "numBackwardGears", m_path);
-        ReadList(pGears, "backwardGears", backwardGears, count);
+        backwardGears.assign(size_t(count), 0.0f);
+        file.ReadListInRange(pGears, "backwardGears", backwardGears.data(), count, BACKWARD_GEAR, 1);
     }
 }
 
-void VehicleData::ReadMotor(TiXmlElement* pMotor)
+void VehicleData::ReadMotor(const VehicleDefinitionFile& file, TiXmlElement* pMotor)
 {
     // Sized by the gears even without a motor element, so no gear indexes past them.
     ReadList(pMotor, "minRpmToGearDown", minRpmToGearDown, numForwardGears);
     ReadList(pMotor, "maxRpmToGearUp", maxRpmToGearUp, numForwardGears);
-    XMLHelper::Exchange_Float(pMotor, "minRpm", minRpm, false);
-    XMLHelper::Exchange_Float(pMotor, "maxRpm", maxRpm, false);
-    XMLHelper::Exchange_Float(pMotor, "differentialRatio", differentialRatio, false);
-    XMLHelper::Exchange_Floats(pMotor, "torqueCurve1", torqueCurve1, 2, false);
-    XMLHelper::Exchange_Floats(pMotor, "torqueCurve2", torqueCurve2, 2, false);
+    file.ReadFloatsInRange(pMotor, *this, MOTOR);
+    file.ReadListInRange(pMotor, "torqueCurve1", torqueCurve1, 2, TORQUE_POINT, 2);
+    file.ReadListInRange(pMotor, "torqueCurve2", torqueCurve2, 2, TORQUE_POINT, 2);
 }
 
 void VehicleData::ReadBrake(TiXmlElement* pBrake)

@@ -112,10 +112,10 @@ private:
     void Load(Chain& chain);
     void ReadArticulation(TiXmlElement* pArticulated, Chain& chain);
     void LoadTrailer(Chain& chain);
-    void ReadTires(TiXmlElement* pTires);
-    void ReadEngine(TiXmlElement* pEngine);
-    void ReadGears(TiXmlElement* pGears);
-    void ReadMotor(TiXmlElement* pMotor);
+    void ReadTires(const VehicleDefinitionFile& file, TiXmlElement* pTires);
+    void ReadEngine(const VehicleDefinitionFile& file, TiXmlElement* pEngine);
+    void ReadGears(const VehicleDefinitionFile& file, TiXmlElement* pGears);
+    void ReadMotor(const VehicleDefinitionFile& file, TiXmlElement* pMotor);
     void ReadBrake(TiXmlElement* pBrake);
     void ReadConsumption(const VehicleDefinitionFile& file);
 

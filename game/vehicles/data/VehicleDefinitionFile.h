@@ -28,6 +28,14 @@ public:
         float T::*field;
     };
 
+    // A float attribute with the range a real vehicle bounds it by.
+    template <class T> struct RangedFloat
+    {
+        const char* name;
+        float T::*field;
+        float fLow, fHigh;
+    };
+
     // When the file cannot be opened: "<szOwner> - cannot open: <path>", and every section is absent.
     VehicleDefinitionFile(const std::string& path, const char* szOwner);
 
@@ -53,6 +61,21 @@ public:
         for (const FloatAttribute<T>& attribute : attributes)
             XMLHelper::Exchange_Float(e, attribute.name, target.*attribute.field, false);
     }
+
+    // A value that reads but lies outside the range (NaN never lies inside) leaves the field as it
+    // was, with a warning naming the attribute and the file.
+    void ReadInRange(TiXmlElement* e, const char* szName, float& value, float fLow, float fHigh) const;
+    template <class T, size_t N>
+    void ReadFloatsInRange(TiXmlElement* e, std::type_identity_t<T>& target,
+                           const RangedFloat<T> (&attributes)[N]) const
+    {
+        for (const RangedFloat<T>& attribute : attributes)
+            ReadInRange(e, attribute.name, target.*attribute.field, attribute.fLow, attribute.fHigh);
+    }
+    // A list of count numbers, each within its entry's range (the ranges repeat when fewer), or
+    // the list keeps its values, with a warning.
+    void ReadListInRange(TiXmlElement* e, const char* szName, float* values, int count,
+                         const float (*ranges)[2], int iRanges) const;
 
     // A missing or unknown attribute leaves the text as it was.
     static std::string Text(TiXmlElement* e, const char* szName);

@@ -21,10 +21,6 @@ using Tire = VehicleDefinitionFile::FloatAttribute<VehicleTireData>;
 constexpr Tire FLOATS[] = {
     {"inverseMass", &VehicleTireData::inverseMass},
     {"width", &VehicleTireData::width},
-    {"radius", &VehicleTireData::radius},
-    {"suspension", &VehicleTireData::suspension},
-    {"springRestitution", &VehicleTireData::springRestitution},
-    {"springDamping", &VehicleTireData::springDamping},
     {"springBias", &VehicleTireData::springBias},
     {"frontFriction", &VehicleTireData::frontFriction},
     {"sideFriction", &VehicleTireData::sideFriction},
@@ -41,9 +37,19 @@ constexpr Tire FLOATS[] = {
     {"longitudalForceStiffnessFactor", &VehicleTireData::longitudalForceStiffnessFactor},
 };
 
+// As tires of city vehicles are: a wheel of 10 to 100 cm radius, up to a metre of travel, and a
+// lorry's spring and damper many times over.
+using RangedTire = VehicleDefinitionFile::RangedFloat<VehicleTireData>;
+constexpr RangedTire RANGED[] = {
+    {"radius", &VehicleTireData::radius, 10.0f, 100.0f},
+    {"suspension", &VehicleTireData::suspension, 0.0f, 100.0f},
+    {"springRestitution", &VehicleTireData::springRestitution, 0.0f, 1e7f},
+    {"springDamping", &VehicleTireData::springDamping, 0.0f, 1e6f},
+};
+
 } // namespace
 
-void VehicleTireData::Read(TiXmlElement* pTire)
+void VehicleTireData::Read(const VehicleDefinitionFile& file, TiXmlElement* pTire)
 {
     XMLHelper::Exchange_VString(pTire, "name", name, false);
     for (const FlagAttribute& attribute : FLAGS) {
@@ -53,4 +59,5 @@ void VehicleTireData::Read(TiXmlElement* pTire)
     }
     XMLHelper::Exchange_Int(pTire, "approximation", approximation, false);
     VehicleDefinitionFile::ReadFloats(pTire, *this, FLOATS);
+    file.ReadFloatsInRange(pTire, *this, RANGED);
 }

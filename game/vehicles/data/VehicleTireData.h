@@ -5,6 +5,7 @@
 #include <string>
 
 class TiXmlElement;
+class VehicleDefinitionFile;
 
 struct VehicleTireData
 {
@@ -40,5 +41,5 @@ struct VehicleTireData
     bool operator==(const VehicleTireData&) const = default;
 
     // One "tire" element; a flag's bool adds its bit when true.
-    void Read(TiXmlElement* pTire);
+    void Read(const VehicleDefinitionFile& file, TiXmlElement* pTire);
 };
