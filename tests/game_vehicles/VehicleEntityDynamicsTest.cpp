@@ -255,8 +255,9 @@ TEST_F(VehicleEntityDynamicsTest, ACityBusWithAValueNoBusHasSpawnsAndStandsDrive
             c.iWarnings)
             << label;
         EXPECT_EQ(bus.GetActor() == nullptr, c.outcome == NO_BODY) << label;
-        if (c.outcome == NO_BODY)
+        if (c.outcome == NO_BODY) {
             EXPECT_EQ(m_log.CountStartingWith(VMessageLevel::Warning, "vPhysXObject - "), 1) << label;
+        }
         const float start[3] = {bus.GetPosition()[0], bus.GetPosition()[1], bus.GetPosition()[2]};
         bus.m_iControlFlags = VehicleBase::CONTROL_POWER | VehicleBase::CONTROL_ENGINE_RUNNING;
         bus.m_fBrakeForce = 0.0f;
