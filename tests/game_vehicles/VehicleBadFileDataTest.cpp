@@ -148,8 +148,9 @@ TEST_F(VehicleBadFileDataTest, AValueNoRealVehicleHasKeepsItsDefaultWithOneWarni
             EXPECT_NE(text.find("Bus.xml"), std::string::npos) << text;
         }
         // The rest of the file stands.
-        if (std::string(c.szAttribute) != "differentialRatio")
+        if (std::string(c.szAttribute) != "differentialRatio") {
             EXPECT_EQ(data.differentialRatio, 4.7f) << label;
+        }
     }
 }
 
