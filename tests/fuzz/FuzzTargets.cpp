@@ -351,6 +351,9 @@ void ReadVehicleDefinition(std::string_view)
 // every sector asked for a point of each kind, the nearest one to its centre and a walk on from it.
 void ReadPathNetwork(std::string_view)
 {
+    // The network's name climbs out of the program's folder; libFuzzer reads its seeds by paths
+    // relative to the folder it started in, so that folder comes back after the read.
+    const std::string started = VSystemFolders::GetCurrentDirectory();
     fs::create_directories(DataFolder() + "/Bin");
     VSystemFolders::SetCurrentDirectory(DataFolder() + "/Bin");
     const float vMin[3] = {-20000, -20000, -1000}, vMax[3] = {20000, 20000, 1000};
@@ -373,6 +376,7 @@ void ReadPathNetwork(std::string_view)
     }
     PathManager::ClearPoints(paths.m_Points);
     sectors.FreeGrid();
+    VSystemFolders::SetCurrentDirectory(started);
 }
 
 void ReadSaveGame(std::string_view)
