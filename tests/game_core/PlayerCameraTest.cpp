@@ -161,11 +161,11 @@ TEST_F(PlayerCameraTest, PitchStopsAtTheViewsLimit)
     {
         int view;
         float dy, expected;
-    } cases[] = {{PlayerCamera::VIEW_OUTSIDE, 500, -65},
-                 {PlayerCamera::VIEW_OUTSIDE, -500, 65},
-                 {PlayerCamera::VIEW_OUTSIDE, -20, 20},
-                 {PlayerCamera::VIEW_FIRST_PERSON, 500, -85},
-                 {PlayerCamera::VIEW_FIRST_PERSON, -500, 85}};
+    } cases[] = {{PlayerCamera::VIEW_OUTSIDE, -500, -65},
+                 {PlayerCamera::VIEW_OUTSIDE, 500, 65},
+                 {PlayerCamera::VIEW_OUTSIDE, 20, 20},
+                 {PlayerCamera::VIEW_FIRST_PERSON, -500, -85},
+                 {PlayerCamera::VIEW_FIRST_PERSON, 500, 85}};
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::Message() << "view " << c.view << ", dy " << c.dy);
         m_camera.SetView(c.view);

@@ -74,14 +74,14 @@ TEST_F(SpectatorCameraTest, TheWheelSetsTheSpeedWithinItsLimits)
 
 TEST_F(SpectatorCameraTest, TheMouseTurnsItAndPitchStopsShortOfStraightUpOrDown)
 {
-    Frame(m_camera, {30, -20, 0});
+    Frame(m_camera, {30, 20, 0});
     EXPECT_FLOAT_EQ(m_camera.m_fYawOffset, 30.0f);
     EXPECT_FLOAT_EQ(m_camera.m_fPitchOffset, 20.0f);
     EXPECT_NEAR(Yaw(m_camera.GetEntity()), 30.0f, 1e-3f);
     EXPECT_NEAR(Pitch(m_camera.GetEntity()), 20.0f, 1e-3f);
-    Frame(m_camera, {0, -500, 0});
+    Frame(m_camera, {0, 500, 0});
     EXPECT_FLOAT_EQ(m_camera.m_fPitchOffset, 89.0f);
-    Frame(m_camera, {0, 1000, 0});
+    Frame(m_camera, {0, -1000, 0});
     EXPECT_FLOAT_EQ(m_camera.m_fPitchOffset, -89.0f);
     EXPECT_TRUE(RenderContext().GetCameraRotation().IsNear(m_camera.GetEntity()->GetRotationMatrix()));
 }

@@ -216,13 +216,13 @@ TEST_F(VehicleCameraTest, TheMouseTurnsEachSlotWithinItsLimits)
         float dx, dy;
         float yaw, pitch;
     } cases[] = {
-        {"seat, small turn", 0, false, -20, -10, 20, 10},
-        {"seat, against the limits", 0, false, -500, 500, 60, -40},
-        {"seat, the other way", 0, false, 500, -500, -60, 40},
+        {"seat, small turn", 0, false, -20, 10, 20, 10},
+        {"seat, against the limits", 0, false, -500, -500, 60, -40},
+        {"seat, the other way", 0, false, 500, 500, -60, 40},
         {"free slot turns round", 5, false, -500, 0, 140, 0},
-        {"locked slot", 6, false, -20, -10, 0, 0},
-        {"paused game", 0, true, -20, -10, 0, 0},
-        {"orbit: no pitch", VehicleCamera::VIEW_ORBIT, false, -20, -10, 20, 0},
+        {"locked slot", 6, false, -20, 10, 0, 0},
+        {"paused game", 0, true, -20, 10, 0, 0},
+        {"orbit: no pitch", VehicleCamera::VIEW_ORBIT, false, -20, 10, 20, 0},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);

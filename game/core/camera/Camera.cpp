@@ -7,6 +7,7 @@
 #include "engine/core/VisRenderContext_cl.h"
 #include "engine/physics/vPhysXModule.h"
 #include "game/core/GameManager.h"
+#include "game/core/input/InputManager.h"
 #include "game/gameplay/ConversationManager.h"
 #include "game/population/Player.h"
 
@@ -205,6 +206,12 @@ float Camera::FrameTime()
 bool Camera::IsConversationRunning()
 {
     return ConversationManager::Instance().IsConversationRunning();
+}
+
+float Camera::MouseTilt()
+{
+    // The window's y grows downwards, and so does the engine's pitch.
+    return InputManager::Instance().GetMouseY();
 }
 
 void Camera::LookAt(VisBaseEntity_cl& entity, const float point[3])

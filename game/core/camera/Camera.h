@@ -66,6 +66,9 @@ protected:
     // The engine's frame time, never 0, so that rates divided by it stay finite.
     static float FrameTime();
     static bool IsConversationRunning();
+    // The pitch the mouse adds this frame, in degrees: the pointer moving down the window tilts
+    // the view down, as a positive pitch does, unless the player inverts the vertical axis.
+    static float MouseTilt();
     // Turns the camera entity towards the point; nothing when it sits on the point.
     static void LookAt(VisBaseEntity_cl& entity, const float point[3]);
 

@@ -4,6 +4,8 @@
 #include "game/core/input/InputManager.h"
 
 #include <algorithm>
+#include <cmath>
+#include <numbers>
 
 namespace {
 
@@ -11,6 +13,9 @@ namespace {
 // straight down on the character's head.
 constexpr float kOutsidePitchLimit = 65.0f;
 constexpr float kFirstPersonPitchLimit = 85.0f;
+// The least air the outside view keeps under it, above the ground the character stands on.
+constexpr float kGroundClearance = 30.0f;
+constexpr float kRadiansToDegrees = 180.0f / std::numbers::pi_v<float>;
 // The mouse button that turns the outside view (the right one, in the button events' order).
 constexpr int kFreeLookButton = 1;
 
@@ -78,7 +83,17 @@ void PlayerCamera::Look()
     const InputManager& input = InputManager::Instance();
     m_fYawOffset = m_bFreeLook ? WrapDegrees(m_fYawOffset - input.GetMouseX()) : 0.0f;
     const float limit = IsFirstPerson() ? kFirstPersonPitchLimit : kOutsidePitchLimit;
-    m_fPitchOffset = ClampSymmetric(m_fPitchOffset - input.GetMouseY(), limit);
+    m_fPitchOffset = std::clamp(m_fPitchOffset + MouseTilt(), -std::min(limit, UpwardLimit()), limit);
+}
+
+// Looking up swings the outside view down behind the character: zoomed out, it stops before the
+// camera would sink into the ground under his feet.
+float PlayerCamera::UpwardLimit() const
+{
+    if (IsFirstPerson() || m_fDistance <= 0.0f)
+        return kFirstPersonPitchLimit;
+    const float sine = (m_fHeightOffset - kGroundClearance) / m_fDistance;
+    return std::asin(std::clamp(sine, 0.0f, 1.0f)) * kRadiansToDegrees;
 }
 
 void PlayerCamera::Place(VisBaseEntity_cl& entity, const VisObject3D_cl& target) const

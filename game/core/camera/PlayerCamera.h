@@ -34,6 +34,8 @@ private:
     void Zoom();
     void ApplyViewRules();
     void Look();
+    // How far up the mouse may tilt the view, in degrees.
+    float UpwardLimit() const;
     void Place(VisBaseEntity_cl& entity, const VisObject3D_cl& target) const;
 
     int m_iView = VIEW_OUTSIDE;

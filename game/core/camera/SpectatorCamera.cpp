@@ -85,6 +85,6 @@ void SpectatorCamera::Turn(VisBaseEntity_cl& entity)
 {
     const InputManager& input = InputManager::Instance();
     m_fYawOffset = WrapDegrees(m_fYawOffset + input.GetMouseX());
-    m_fPitchOffset = std::clamp(m_fPitchOffset - input.GetMouseY(), -kPitchLimit, kPitchLimit);
+    m_fPitchOffset = std::clamp(m_fPitchOffset + MouseTilt(), -kPitchLimit, kPitchLimit);
     entity.SetOrientation(m_fYawOffset, m_fPitchOffset, 0.0f);
 }

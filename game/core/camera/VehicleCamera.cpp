@@ -147,7 +147,7 @@ void VehicleCamera::Look(bool bMouseOff)
         m_fPitchOffset = 0.0f;
     else
         m_fPitchOffset =
-            ClampSymmetric(m_fPitchOffset - (still ? 0.0f : input.GetMouseY()), slot.m_fMaxPitch);
+            ClampSymmetric(m_fPitchOffset + (still ? 0.0f : MouseTilt()), slot.m_fMaxPitch);
 }
 
 float VehicleCamera::OrbitHeight() const
