@@ -71,7 +71,8 @@ std::unique_ptr<Camera> Spectator(VisBaseEntity_cl& target)
 
 const CameraCase kCameras[] = {
     {"on foot, outside", [](auto& t) { return OnFoot(t, PlayerCamera::VIEW_OUTSIDE, kMinDistance); }, 65.0f},
-    {"on foot, first person", [](auto& t) { return OnFoot(t, PlayerCamera::VIEW_FIRST_PERSON, 0.0f); }, 85.0f},
+    {"on foot, first person", [](auto& t) { return OnFoot(t, PlayerCamera::VIEW_FIRST_PERSON, 0.0f); },
+     85.0f},
     {"driver's seat", Seat, kSeatMaxPitch},
     {"spectator", Spectator, 89.0f},
 };

@@ -146,8 +146,7 @@ void VehicleCamera::Look(bool bMouseOff)
     if (m_iView == VIEW_ORBIT)
         m_fPitchOffset = 0.0f;
     else
-        m_fPitchOffset =
-            ClampSymmetric(m_fPitchOffset + (still ? 0.0f : MouseTilt()), slot.m_fMaxPitch);
+        m_fPitchOffset = ClampSymmetric(m_fPitchOffset + (still ? 0.0f : MouseTilt()), slot.m_fMaxPitch);
 }
 
 float VehicleCamera::OrbitHeight() const
