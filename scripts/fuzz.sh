@@ -48,6 +48,8 @@ declare -A SEEDS=(
     [sunglasses]="data/Strings/Sunglasses.xml"
     [route]="data/Routes/*/*.xml tests/fixtures/routes/*.xml"
     [route_points]="data/Routes/*/*.points tests/fixtures/routes/*.points"
+    [texture]="data/*.png data/Textures/*/*.png tests/fixtures/pictures/*"
+    [sound]="data/Sounds/*/*.wav"
 )
 
 if ! command -v clang++ >/dev/null; then

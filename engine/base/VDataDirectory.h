@@ -2,6 +2,7 @@
 // by a path relative to it. The file manager owns them and asks each in the order they were added.
 #pragma once
 
+#include <cstddef>
 #include <string>
 
 class VDataDirectory
@@ -11,7 +12,9 @@ public:
 
     // relativePath uses '/' and has no leading separator.
     virtual bool Exists(const std::string& relativePath) const = 0;
-    virtual bool ReadFile(const std::string& relativePath, std::string& contents) const = 0;
+    // False for a file longer than maxBytes, with pTooLong set unless the directory warned itself.
+    virtual bool ReadFile(const std::string& relativePath, std::string& contents, size_t maxBytes,
+                          bool* pTooLong) const = 0;
     // Absolute native path of the folder or archive, as shown by GetDataDirectories.
     virtual const std::string& GetPath() const = 0;
 };

@@ -102,9 +102,11 @@ bool VDiskFile::EntryExists(const std::string& nativePath)
     return !nativePath.empty() && ::lstat(nativePath.c_str(), &info) == 0;
 }
 
-bool VDiskFile::ReadAll(const std::string& nativePath, std::string& contents)
+bool VDiskFile::ReadAll(const std::string& nativePath, std::string& contents, size_t maxBytes, bool* pTooLong)
 {
     contents.clear();
+    if (pTooLong)
+        *pTooLong = false;
     if (!IsRegularFile(nativePath))
         return false;
     FILE* file = std::fopen(nativePath.c_str(), "rb");
@@ -113,11 +115,13 @@ bool VDiskFile::ReadAll(const std::string& nativePath, std::string& contents)
     std::string data;
     char buffer[kReadChunk];
     size_t got = 0;
-    while ((got = std::fread(buffer, 1, sizeof(buffer), file)) > 0)
+    while (data.size() <= maxBytes && (got = std::fread(buffer, 1, sizeof(buffer), file)) > 0)
         data.append(buffer, got);
     const bool failed = std::ferror(file) != 0;
     std::fclose(file);
-    if (failed)
+    if (data.size() > maxBytes && pTooLong)
+        *pTooLong = true;
+    if (failed || data.size() > maxBytes)
         return false;
     contents = std::move(data);
     return true;
@@ -149,8 +153,10 @@ bool VDiskFile::WriteAtomically(const std::string& nativePath, const std::string
         why = CheckReadBack(tempPath, contents, check);
     if (why.empty() && ::rename(tempPath.c_str(), nativePath.c_str()) != 0)
         why = ErrorText("cannot replace " + nativePath);
-    if (why.empty())
+    if (why.empty()) {
+        SyncFolder(ParentFolder(nativePath));
         return true;
+    }
     ::unlink(tempPath.c_str());
     return Failed(pWhy, why);
 }
@@ -190,6 +196,18 @@ int VDiskFile::CreateTemporarySibling(const std::string& nativePath, std::string
             return fd;
     }
     return -1;
+}
+
+void VDiskFile::SyncFolder(const std::string& nativeFolder)
+{
+    // The new name lives in the folder: until the folder is on disk a power cut can bring back the
+    // old file, or none. The file itself is already in place, so a file system that cannot flush a
+    // folder does not make the write fail.
+    const int fd = ::open(nativeFolder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0)
+        return;
+    ::fsync(fd);
+    ::close(fd);
 }
 
 bool VDiskFile::WriteAllAndSync(int fd, const std::string& contents)

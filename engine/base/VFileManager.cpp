@@ -2,6 +2,7 @@
 
 #include "engine/base/VDiskFile.h"
 #include "engine/base/VFolderDataDirectory.h"
+#include "engine/base/VMessageLog.h"
 #include "engine/base/VStringUtil.h"
 #include "engine/base/VZipDataDirectory.h"
 
@@ -31,6 +32,27 @@ bool SameLocation(const VDataDirectory& directory, const std::string& absolutePa
         return true;
     std::error_code error;
     return fs::equivalent(directory.GetPath(), absolutePath, error) && !error;
+}
+
+std::string TooLong(size_t maxBytes)
+{
+    return "it is longer than the " + std::to_string(maxBytes) + " bytes a file of its kind may have";
+}
+
+// Said by the caller when it asked for the reason, else here.
+bool Refused(const std::string& name, const std::string& why, std::string* pWhy)
+{
+    if (pWhy)
+        *pWhy = why;
+    else if (!why.empty())
+        VMessageLog::Warning("File '%s' is not read: %s", name.c_str(), why.c_str());
+    return false;
+}
+
+// "/x" is a native absolute path; "\\x" is the game's way of naming x at the data directories' top.
+bool IsNativeAbsolute(const std::string& path)
+{
+    return !path.empty() && path[0] == '/';
 }
 
 std::string StripLeadingSeparators(const std::string& path)
@@ -79,13 +101,58 @@ std::vector<std::string> VFileManager::GetDataDirectories() const
 
 bool VFileManager::Exists(const std::string& path) const
 {
-    return Find(path, nullptr);
+    std::string why;
+    return Find(path, nullptr, MAX_FILE_BYTES, Scope::Anywhere, why);
 }
 
-bool VFileManager::ReadFile(const std::string& path, std::string& contents) const
+bool VFileManager::ReadFile(const std::string& path, std::string& contents, size_t maxBytes) const
 {
     contents.clear();
-    return Find(path, &contents);
+    std::string why;
+    return Find(path, &contents, maxBytes, Scope::Anywhere, why) || Refused(path, why, nullptr);
+}
+
+bool VFileManager::DataFileExists(const std::string& name, std::string* pWhy) const
+{
+    std::string why;
+    return Find(name, nullptr, MAX_FILE_BYTES, Scope::DataOnly, why) || Refused(name, why, pWhy);
+}
+
+bool VFileManager::ReadDataFile(const std::string& name, std::string& contents, size_t maxBytes,
+                                std::string* pWhy) const
+{
+    contents.clear();
+    std::string why;
+    return Find(name, &contents, maxBytes, Scope::DataOnly, why) || Refused(name, why, pWhy);
+}
+
+bool VFileManager::StaysInData(const std::string& name) const
+{
+    std::string inside;
+    return name.empty() || InsideData(name, inside);
+}
+
+bool VFileManager::FoldInside(const std::string& nativePath, std::string& folded)
+{
+    std::vector<std::string_view> parts;
+    const std::string_view path(nativePath);
+    size_t start = 0;
+    while (start <= path.size()) {
+        const size_t end = std::min(path.find('/', start), path.size());
+        const std::string_view part = path.substr(start, end - start);
+        start = end + 1;
+        if (part == "..") {
+            if (parts.empty())
+                return false;
+            parts.pop_back();
+        } else if (!part.empty() && part != ".") {
+            parts.push_back(part);
+        }
+    }
+    folded.clear();
+    for (const std::string_view part : parts)
+        folded.append(folded.empty() ? "" : "/").append(part);
+    return true;
 }
 
 bool VFileManager::WriteFile(const std::string& path, const std::string& contents, std::string* pWhy,
@@ -142,25 +209,80 @@ VFileManager::DirectoryList VFileManager::Snapshot() const
     return m_directories;
 }
 
-bool VFileManager::Find(const std::string& path, std::string* contents) const
+bool VFileManager::Find(const std::string& path, std::string* contents, size_t maxBytes, Scope scope,
+                        std::string& why) const
 {
     const std::string native = ToNativePath(path);
     if (native.empty())
         return false;
+    if (scope == Scope::DataOnly)
+        return FindDataName(path, contents, maxBytes, why);
     // The game writes data paths with a leading '\\' ("\\Models\\Bus.model"); those are data-relative
     // first. A native '/' path is absolute and skips the data directories.
-    const bool gameRooted = path[0] == '\\';
-    if (native[0] != '/' || gameRooted) {
-        const std::string relative = StripLeadingSeparators(native);
-        for (const auto& directory : Snapshot()) {
-            const bool found =
-                contents ? directory->ReadFile(relative, *contents) : directory->Exists(relative);
-            if (found)
-                return true;
+    if (!IsNativeAbsolute(path) &&
+        FindInDataDirectories(StripLeadingSeparators(native), contents, maxBytes, why))
+        return true;
+    return why.empty() && FindOnDisk(ResolveCase(native), contents, maxBytes, why);
+}
+
+bool VFileManager::FindDataName(const std::string& name, std::string* contents, size_t maxBytes,
+                                std::string& why) const
+{
+    std::string inside;
+    if (InsideData(name, inside)) {
+        if (IsNativeAbsolute(name))
+            return FindOnDisk(ResolveCase(inside), contents, maxBytes, why);
+        if (FindInDataDirectories(inside, contents, maxBytes, why))
+            return true;
+        // Too long, or missing: only a name that the current folder or the file system's root would
+        // have given is told of as leaving.
+        if (!why.empty() || !VDiskFile::IsRegularFile(ResolveCase(ToNativePath(name))))
+            return false;
+    }
+    why = "it leads out of the data folders";
+    return false;
+}
+
+bool VFileManager::InsideData(const std::string& name, std::string& inside) const
+{
+    const std::string native = ToNativePath(name);
+    if (!IsNativeAbsolute(name))
+        return FoldInside(StripLeadingSeparators(native), inside);
+    inside = fs::path(native).lexically_normal().string();
+    for (const auto& directory : Snapshot())
+        if (inside.starts_with(JoinPath(directory->GetPath(), "")))
+            return true;
+    return false;
+}
+
+bool VFileManager::FindOnDisk(const std::string& onDisk, std::string* contents, size_t maxBytes,
+                              std::string& why)
+{
+    if (!contents)
+        return VDiskFile::IsRegularFile(onDisk);
+    bool tooLong = false;
+    if (VDiskFile::ReadAll(onDisk, *contents, maxBytes, &tooLong))
+        return true;
+    if (tooLong)
+        why = TooLong(maxBytes);
+    return false;
+}
+
+bool VFileManager::FindInDataDirectories(const std::string& relative, std::string* contents, size_t maxBytes,
+                                         std::string& why) const
+{
+    for (const auto& directory : Snapshot()) {
+        if (!contents && directory->Exists(relative))
+            return true;
+        bool tooLong = false;
+        if (contents && directory->ReadFile(relative, *contents, maxBytes, &tooLong))
+            return true;
+        if (tooLong) {
+            why = TooLong(maxBytes);
+            return false;
         }
     }
-    const std::string onDisk = ResolveCase(native);
-    return contents ? VDiskFile::ReadAll(onDisk, *contents) : VDiskFile::IsRegularFile(onDisk);
+    return false;
 }
 
 std::unique_ptr<VDataDirectory> VFileManager::OpenDataDirectory(const std::string& absolutePath)

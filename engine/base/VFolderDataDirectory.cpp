@@ -10,14 +10,15 @@ bool VFolderDataDirectory::Exists(const std::string& relativePath) const
     return !Locate(relativePath).empty();
 }
 
-bool VFolderDataDirectory::ReadFile(const std::string& relativePath, std::string& contents) const
+bool VFolderDataDirectory::ReadFile(const std::string& relativePath, std::string& contents, size_t maxBytes,
+                                    bool* pTooLong) const
 {
     const std::string path = Locate(relativePath);
     if (path.empty()) {
         contents.clear();
         return false;
     }
-    return VDiskFile::ReadAll(path, contents);
+    return VDiskFile::ReadAll(path, contents, maxBytes, pTooLong);
 }
 
 std::string VFolderDataDirectory::Locate(const std::string& relativePath) const

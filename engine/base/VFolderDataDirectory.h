@@ -10,7 +10,8 @@ public:
     explicit VFolderDataDirectory(std::string absolutePath);
 
     bool Exists(const std::string& relativePath) const override;
-    bool ReadFile(const std::string& relativePath, std::string& contents) const override;
+    bool ReadFile(const std::string& relativePath, std::string& contents, size_t maxBytes,
+                  bool* pTooLong) const override;
     const std::string& GetPath() const override { return m_path; }
 
 private:

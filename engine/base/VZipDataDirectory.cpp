@@ -5,6 +5,8 @@
 
 #include <zip.h>
 
+#include <algorithm>
+
 namespace {
 
 constexpr zip_uint64_t kReadChunk = 64 * 1024;
@@ -51,14 +53,15 @@ bool VZipDataDirectory::Exists(const std::string& relativePath) const
     return FindEntry(relativePath, index);
 }
 
-bool VZipDataDirectory::ReadFile(const std::string& relativePath, std::string& contents) const
+bool VZipDataDirectory::ReadFile(const std::string& relativePath, std::string& contents, size_t maxBytes,
+                                 bool*) const
 {
     contents.clear();
     uint64_t index = 0;
     if (!FindEntry(relativePath, index))
         return false;
     std::lock_guard lock(m_mutex);
-    return ReadEntry(index, contents);
+    return ReadEntry(index, contents, std::min<uint64_t>(maxBytes, MAX_ENTRY_SIZE));
 }
 
 bool VZipDataDirectory::FindEntry(const std::string& relativePath, uint64_t& index) const
@@ -70,17 +73,19 @@ bool VZipDataDirectory::FindEntry(const std::string& relativePath, uint64_t& ind
     return true;
 }
 
-bool VZipDataDirectory::ReadEntry(uint64_t index, std::string& contents) const
+bool VZipDataDirectory::ReadEntry(uint64_t index, std::string& contents, uint64_t maxBytes) const
 {
     zip_stat_t stat;
     zip_stat_init(&stat);
     if (zip_stat_index(m_archive, index, 0, &stat) != 0 || !(stat.valid & ZIP_STAT_SIZE))
         return false;
-    if (stat.size > MAX_ENTRY_SIZE) {
-        VMessageLog::Warning(
-            "Zip entry '%s' in '%s' is %llu bytes, more than the %llu an entry may have; not read",
-            zip_get_name(m_archive, index, ZIP_FL_ENC_GUESS), m_path.c_str(),
-            static_cast<unsigned long long>(stat.size), static_cast<unsigned long long>(MAX_ENTRY_SIZE));
+    if (stat.size > maxBytes) {
+        // Only the archive knows the entry's own spelling, so it says why here.
+        VMessageLog::Warning("Zip entry '%s' in '%s' is %llu bytes, more than the %llu an entry of its kind "
+                             "may have; not read",
+                             zip_get_name(m_archive, index, ZIP_FL_ENC_GUESS), m_path.c_str(),
+                             static_cast<unsigned long long>(stat.size),
+                             static_cast<unsigned long long>(maxBytes));
         return false;
     }
     zip_file_t* file = zip_fopen_index(m_archive, index, 0);

@@ -24,14 +24,15 @@ public:
     ~VZipDataDirectory() override;
 
     bool Exists(const std::string& relativePath) const override;
-    bool ReadFile(const std::string& relativePath, std::string& contents) const override;
+    bool ReadFile(const std::string& relativePath, std::string& contents, size_t maxBytes,
+                  bool* pTooLong) const override;
     const std::string& GetPath() const override { return m_path; }
 
 private:
     VZipDataDirectory(std::string absolutePath, zip* archive);
     void IndexEntries();
     bool FindEntry(const std::string& relativePath, uint64_t& index) const;
-    bool ReadEntry(uint64_t index, std::string& contents) const;
+    bool ReadEntry(uint64_t index, std::string& contents, uint64_t maxBytes) const;
     // "Gui\\Dialogs\\X.xml", "./gui//dialogs/x.XML" -> "gui/dialogs/x.xml"
     static std::string LookupKey(const std::string& name);
 

@@ -174,10 +174,12 @@ size_t SkipPast(std::string_view text, size_t at, std::string_view end)
     return found == std::string_view::npos ? found : found + end.size();
 }
 
-// Past the '>' of the tag whose name starts at `at`, quoted values skipped.
-size_t TagEnd(std::string_view text, size_t at, bool& bSelfClosing)
+// Past the '>' of the tag whose name starts at `at`, quoted values skipped; each '=' outside them
+// is an attribute.
+size_t TagEnd(std::string_view text, size_t at, bool& bSelfClosing, int& iAttributes)
 {
     char quote = 0;
+    iAttributes = 0;
     for (size_t i = at; i < text.size(); ++i) {
         const char c = text[i];
         if (quote) {
@@ -185,6 +187,8 @@ size_t TagEnd(std::string_view text, size_t at, bool& bSelfClosing)
                 quote = 0;
         } else if (c == '"' || c == '\'') {
             quote = c;
+        } else if (c == '=') {
+            ++iAttributes;
         } else if (c == '>') {
             bSelfClosing = text[i - 1] == '/';
             return i + 1;
@@ -200,18 +204,26 @@ bool StartsName(char c)
     return (byte >= 'a' && byte <= 'z') || (byte >= 'A' && byte <= 'Z') || byte == '_' || byte >= 127;
 }
 
-// How deep the elements of the text nest, counted no further than one past the limit. A scan of the
+struct MarkupShape
+{
+    int deepest = 0;        // how deep the elements nest
+    int mostAttributes = 0; // the most attributes one element has
+};
+
+// The shape of the text's elements, counted no further than one past the limits. A scan of the
 // markup as TinyXML splits it, not a parse: text that is not well-formed is the parser's to reject,
 // and where the two could differ the scan ends a construct earlier, so it never counts too low.
-int NestingDepth(std::string_view text, int iLimit)
+MarkupShape ShapeOf(std::string_view text)
 {
     const struct
     {
         std::string_view start, end;
     } kSkipped[] = {{"<!--", "-->"}, {"<![CDATA[", "]]>"}};
-    int depth = 0, deepest = 0;
+    int depth = 0;
+    MarkupShape shape;
     size_t at = text.find('<');
-    while (at != std::string_view::npos && deepest <= iLimit) {
+    while (at != std::string_view::npos && shape.deepest <= XMLHelper::MAX_ELEMENT_DEPTH &&
+           shape.mostAttributes <= XMLHelper::MAX_ATTRIBUTES) {
         const std::string_view rest = text.substr(at);
         const auto* skipped = std::find_if(std::begin(kSkipped), std::end(kSkipped),
                                            [&](const auto& s) { return rest.starts_with(s.start); });
@@ -223,8 +235,10 @@ int NestingDepth(std::string_view text, int iLimit)
             next = SkipPast(text, at, ">");
         } else if (rest.size() > 1 && StartsName(rest[1])) {
             bool bSelfClosing = false;
-            next = TagEnd(text, at + 1, bSelfClosing);
-            deepest = std::max(deepest, depth + 1);
+            int iAttributes = 0;
+            next = TagEnd(text, at + 1, bSelfClosing, iAttributes);
+            shape.deepest = std::max(shape.deepest, depth + 1);
+            shape.mostAttributes = std::max(shape.mostAttributes, iAttributes);
             if (!bSelfClosing)
                 ++depth;
         } else {
@@ -233,7 +247,41 @@ int NestingDepth(std::string_view text, int iLimit)
         }
         at = next == std::string_view::npos ? next : text.find('<', next);
     }
-    return deepest;
+    return shape;
+}
+
+// No element starts before the end of this text.
+bool IsProlog(std::string_view text)
+{
+    for (size_t at = text.find('<'); at != std::string_view::npos; at = text.find('<', at + 1))
+        if (at + 1 < text.size() && StartsName(text[at + 1]))
+            return false;
+    return true;
+}
+
+// TinyXML reads a DOCTYPE only to its first '>', so an internal subset ("<!DOCTYPE a [ ... ]>")
+// would end the document before its root. The subset is blanked, its line breaks kept for the
+// parser's line numbers; nothing of ours declares entities or elements.
+void BlankInternalSubset(std::string& text)
+{
+    const size_t doctype = text.find("<!DOCTYPE");
+    const size_t open = doctype == std::string::npos ? doctype : text.find_first_of("[>", doctype);
+    if (open == std::string::npos || text[open] != '[' ||
+        !IsProlog(std::string_view(text).substr(0, doctype)))
+        return;
+    char quote = 0;
+    for (size_t i = open; i < text.size(); ++i) {
+        const char c = text[i];
+        if (quote && c == quote)
+            quote = 0;
+        else if (!quote && (c == '"' || c == '\''))
+            quote = c;
+        const bool bEnd = !quote && c == ']';
+        if (c != '\n')
+            text[i] = ' ';
+        if (bEnd)
+            return;
+    }
 }
 
 std::string ParserError(const TiXmlDocument& doc)
@@ -258,9 +306,23 @@ std::string Printed(const TiXmlDocument& doc)
 bool XMLHelper::LoadDocument(TiXmlDocument& doc, const std::string& path, std::string* pWhy)
 {
     std::string contents, why;
-    if (!VFileManager::Instance().ReadFile(path, contents))
+    if (!VFileManager::Instance().ReadFile(path, contents, MAX_DOCUMENT_BYTES))
         why = VFileManager::Instance().Exists(path) ? "the file cannot be read" : "there is no such file";
-    else if (ParseDocument(doc, contents, path, &why) && !doc.RootElement())
+    return ParseLoaded(doc, contents, path, why, pWhy);
+}
+
+bool XMLHelper::LoadDataDocument(TiXmlDocument& doc, const std::string& name, std::string* pWhy)
+{
+    std::string contents, why;
+    if (!VFileManager::Instance().ReadDataFile(name, contents, MAX_DOCUMENT_BYTES, &why) && why.empty())
+        why = "there is no such file";
+    return ParseLoaded(doc, contents, name, why, pWhy);
+}
+
+bool XMLHelper::ParseLoaded(TiXmlDocument& doc, const std::string& contents, const std::string& path,
+                            std::string why, std::string* pWhy)
+{
+    if (why.empty() && ParseDocument(doc, contents, path, &why) && !doc.RootElement())
         why = "it has no root element";
     if (why.empty())
         return true;
@@ -277,16 +339,27 @@ bool XMLHelper::ParseDocument(TiXmlDocument& doc, const std::string& text, const
     ClearDocument(doc);
     doc.SetValue(name);
     std::string why;
+    const MarkupShape shape = text.size() <= MAX_DOCUMENT_BYTES ? ShapeOf(text) : MarkupShape();
     if (IsUtf16(text)) {
         why = "it is UTF-16 text; only UTF-8 is read";
-    } else if (NestingDepth(text, MAX_ELEMENT_DEPTH) > MAX_ELEMENT_DEPTH) {
+    } else if (text.size() > MAX_DOCUMENT_BYTES) {
+        // TinyXML would take far too long over these, or run out of stack: they never reach it.
+        why = "it is longer than " + std::to_string(MAX_DOCUMENT_BYTES) + " bytes";
+        VMessageLog::Warning("XML file \"%s\" is longer than %zu bytes; it is not read", name.c_str(),
+                             MAX_DOCUMENT_BYTES);
+    } else if (shape.deepest > MAX_ELEMENT_DEPTH) {
         VMessageLog::Warning("XML file \"%s\" nests elements deeper than %d levels; it is not read",
                              name.c_str(), MAX_ELEMENT_DEPTH);
         why = "its elements nest deeper than " + std::to_string(MAX_ELEMENT_DEPTH) + " levels";
+    } else if (shape.mostAttributes > MAX_ATTRIBUTES) {
+        VMessageLog::Warning("XML file \"%s\" has an element with more than %d attributes; it is not read",
+                             name.c_str(), MAX_ATTRIBUTES);
+        why = "an element has more than " + std::to_string(MAX_ATTRIBUTES) + " attributes";
     } else {
         // TinyXML steps over a multi-byte character's whole length even when the text ends inside
         // it; the NUL bytes after the copy keep every such step inside the buffer.
         std::string padded = text;
+        BlankInternalSubset(padded);
         padded.append(kParsePadding, '\0');
         doc.Parse(padded.c_str());
         if (!doc.Error())

@@ -4,6 +4,7 @@
 // or nests deeper than the stack allows.
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <string_view>
 
@@ -16,10 +17,18 @@ public:
     // Far deeper than any data file; TinyXML recurses once per level while parsing, printing and
     // freeing, and the scene and prefab readers do too.
     static constexpr int MAX_ELEMENT_DEPTH = 256;
+    // TinyXML's time grows with the square of an element's attributes, and with the text's length;
+    // a data file has a few dozen per element and stays far below a megabyte. Larger documents are
+    // refused, with a warning, before the parser sees them.
+    static constexpr int MAX_ATTRIBUTES = 1024;
+    static constexpr size_t MAX_DOCUMENT_BYTES = size_t(16) << 20;
 
     // False when the file is missing, is not well-formed XML or has no root element; the document is
     // then empty and pWhy (when given) says why, with the parser's error and line.
     static bool LoadDocument(TiXmlDocument& doc, const std::string& path, std::string* pWhy = nullptr);
+    // The same for a document that a data file or the player's settings name (a dialog's layout):
+    // it is found in the data directories only (VFileManager::ReadDataFile).
+    static bool LoadDataDocument(TiXmlDocument& doc, const std::string& name, std::string* pWhy = nullptr);
     // The same for text already read; a document without a root element parses. The name is the
     // file named in the warning about too deep a nesting.
     static bool ParseDocument(TiXmlDocument& doc, const std::string& text, const std::string& name,
@@ -37,4 +46,9 @@ public:
     // Lists are "1,2,3": exactly count numbers or nothing is changed.
     static bool Exchange_Floats(TiXmlElement* e, const char* name, float* values, int count, bool bWrite);
     static bool Exchange_Ints(TiXmlElement* e, const char* name, int* values, int count, bool bWrite);
+
+private:
+    // why: what went wrong reading the file, empty when it was read.
+    static bool ParseLoaded(TiXmlDocument& doc, const std::string& contents, const std::string& path,
+                            std::string why, std::string* pWhy);
 };

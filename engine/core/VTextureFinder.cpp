@@ -1,6 +1,7 @@
 #include "engine/core/VTextureFinder.h"
 
 #include "engine/base/VFileManager.h"
+#include "engine/base/VStringUtil.h"
 
 namespace {
 
@@ -21,11 +22,16 @@ std::string VTextureFinder::FindTextureFile(const char* szName)
     if (!szName || !*szName)
         return {};
     const VFileManager& files = VFileManager::Instance();
-    if (files.Exists(szName))
+    if (files.DataFileExists(szName))
         return szName;
+    // Its other spellings would leave the data folders too, and be warned about again.
+    if (!files.StaysInData(szName))
+        return {};
     const std::string stem = Stem(szName);
-    for (const char* szExtension : kExtensions)
-        if (files.Exists(stem + szExtension))
-            return stem + szExtension;
+    for (const char* szExtension : kExtensions) {
+        const std::string candidate = stem + szExtension;
+        if (!VStringUtil::EqualsNoCase(candidate, szName) && files.DataFileExists(candidate))
+            return candidate;
+    }
     return {};
 }

@@ -13,6 +13,11 @@ class VTextureManager
 public:
     static VTextureManager& Instance();
 
+    // The widest and tallest picture that is decoded (RGBA8 of this square is 256 MB); a larger one,
+    // or one in a format the game does not ship (PNG and JPEG only), is refused with a warning from
+    // its header alone and shown as the empty texture.
+    static constexpr int MAX_PICTURE_SIDE = 8192;
+
     // The picture behind the name (see VTextureFinder), decoded to RGBA8.
     VTextureObject* Load2DTextureFromFile(const char* szFile);
     // A colour target for a render context, flagged as one.

@@ -21,7 +21,8 @@ VTextureObject::~VTextureObject()
 
 void VTextureObject::UpdatePixels(const uint8_t* pRGBA, size_t iBytes)
 {
-    if (!pRGBA)
+    // An empty texture has no pixel store for memcpy to be given, even for no bytes.
+    if (!pRGBA || m_pixels.empty())
         return;
     std::memcpy(m_pixels.data(), pRGBA, std::min(iBytes, m_pixels.size()));
     ++m_iRevision;

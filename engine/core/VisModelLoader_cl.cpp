@@ -171,15 +171,16 @@ bool IgnorePicture(tinygltf::Image*, const int, std::string*, std::string*, int,
 // External buffers are data files like the model itself; the paths come already resolved.
 bool DataFileExists(const std::string& sPath, void*)
 {
-    return !sPath.empty() && VFileManager::Instance().Exists(sPath);
+    return !sPath.empty() && VFileManager::Instance().DataFileExists(sPath);
 }
 
 bool ReadDataFile(std::vector<unsigned char>* pData, std::string* pError, const std::string& sPath, void*)
 {
     std::string contents;
-    if (!VFileManager::Instance().ReadFile(sPath, contents)) {
+    std::string why;
+    if (!VFileManager::Instance().ReadDataFile(sPath, contents, VFileManager::MAX_MODEL_BYTES, &why)) {
         if (pError)
-            *pError = "cannot read " + sPath;
+            *pError = "cannot read " + sPath + (why.empty() ? "" : ": " + why);
         return false;
     }
     pData->assign(contents.begin(), contents.end());
@@ -334,8 +335,9 @@ bool VisModelLoader_cl::Load(const std::string& sFile)
 bool VisModelLoader_cl::Parse(tinygltf::Model& gltf)
 {
     std::string contents;
-    if (!VFileManager::Instance().ReadFile(m_sFile, contents))
-        return Fail("the file is missing or cannot be read");
+    std::string why;
+    if (!VFileManager::Instance().ReadDataFile(m_sFile, contents, VFileManager::MAX_MODEL_BYTES, &why))
+        return Fail(why.empty() ? "the file is missing or cannot be read" : why);
     // The parser recurses into nested JSON: a deep enough file would overflow the stack.
     if (NestingDepth(JsonText(contents)) > MAX_JSON_DEPTH)
         return Fail("its JSON is nested deeper than " + std::to_string(MAX_JSON_DEPTH) + " levels");

@@ -44,7 +44,7 @@ VisStaticMesh_cl* VisStaticMesh_cl::LoadStaticMeshFile(const char* szFile)
     for (const VSmartPtr<VisStaticMesh_cl>& pMesh : Cache())
         if (VStringUtil::EqualsNoCase(pMesh->GetFileName(), szFile))
             return pMesh.GetPtr();
-    if (!VFileManager::Instance().Exists(szFile))
+    if (!VFileManager::Instance().DataFileExists(szFile))
         return nullptr;
     VisStaticMesh_cl* pMesh = new VisStaticMesh_cl(szFile);
     Cache().emplace_back(pMesh);
@@ -59,7 +59,8 @@ VisStaticMesh_cl::~VisStaticMesh_cl() = default;
 void VisStaticMesh_cl::ReadModel()
 {
     std::string contents;
-    if (!VFileManager::Instance().ReadFile(m_sFileName, contents) || !VisModel_cl::IsModelData(contents))
+    if (!VFileManager::Instance().ReadDataFile(m_sFileName, contents, VFileManager::MAX_MODEL_BYTES) ||
+        !VisModel_cl::IsModelData(contents))
         return;
     m_spModel = VisModel_cl::LoadModelFile(m_sFileName.c_str());
     m_BoundingBox = m_spModel->GetBoundingBox();

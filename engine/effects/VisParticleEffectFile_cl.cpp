@@ -52,9 +52,23 @@ VisParticleEffectFile_cl* VisParticleEffectFile_cl::ReadFile(const char* szFile)
         std::strcmp(doc.RootElement()->Value(), kRootName) != 0)
         return nullptr;
     auto* pFile = new VisParticleEffectFile_cl(szFile);
+    int layers = 0, asked = 0, made = 0;
     for (TiXmlElement* pLayer = doc.RootElement()->FirstChildElement("layer"); pLayer;
-         pLayer = pLayer->NextSiblingElement("layer"))
-        pFile->m_layers.push_back(ReadLayer(pLayer, szFile));
+         pLayer = pLayer->NextSiblingElement("layer")) {
+        if (++layers > MAX_LAYERS)
+            continue;
+        VisParticleLayerDesc layer = ReadLayer(pLayer, szFile);
+        asked += layer.m_iParticleCount;
+        layer.m_iParticleCount = std::min(layer.m_iParticleCount, MAX_EFFECT_PARTICLES - made);
+        made += layer.m_iParticleCount;
+        pFile->m_layers.push_back(layer);
+    }
+    if (layers > MAX_LAYERS || made < asked)
+        VMessageLog::Warning(
+            "Particle effect '%s' asks for more than an effect makes (%d layers, %d particles): "
+            "%d of its %d layers are made, with %d of %d particles",
+            szFile, MAX_LAYERS, MAX_EFFECT_PARTICLES, static_cast<int>(pFile->m_layers.size()), layers, made,
+            asked);
     return pFile;
 }
 

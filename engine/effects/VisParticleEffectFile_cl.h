@@ -26,6 +26,10 @@ class VisParticleEffectFile_cl : public VRefCounter
 public:
     // A layer that asks for more particles gets these, with a warning.
     static constexpr int MAX_LAYER_PARTICLES = 10000;
+    // What one file makes at most: its first layers (as many as a constraint's mask can select), with
+    // particles until the total is reached; the rest is left out with one warning.
+    static constexpr int MAX_LAYERS = 32;
+    static constexpr int MAX_EFFECT_PARTICLES = 20000;
 
     // Null when the file is missing, is not well-formed or its root is not "particleeffect".
     static VisParticleEffectFile_cl* ReadFile(const char* szFile);

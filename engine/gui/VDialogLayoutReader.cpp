@@ -74,7 +74,7 @@ VDialog* VDialogLayoutReader::Read(const char* szFile)
     TiXmlDocument doc;
     std::string why;
     VDialog* pDialog = nullptr;
-    if (!XMLHelper::LoadDocument(doc, file, &why))
+    if (!XMLHelper::LoadDataDocument(doc, file, &why))
         Fail("it does not load: " + why);
     else
         pDialog = ReadDialog(*doc.RootElement());

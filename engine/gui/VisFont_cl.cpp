@@ -281,6 +281,37 @@ int VisFont_cl::GetCharacterIndexAtPos(const char* szText, float fWidth, float f
     return index;
 }
 
+std::string VisFont_cl::WrapText(const char* szText, float fWidth, float fScale) const
+{
+    const std::string text = szText ? szText : "";
+    std::string wrapped, line;
+    const auto widthOf = [this, fScale](const std::string& candidate) {
+        float width = 0.0f, height = 0.0f;
+        GetTextDimension(candidate.c_str(), width, height, fScale);
+        return width;
+    };
+    size_t at = 0;
+    for (;;) {
+        const size_t end = text.find_first_of(" \n", at);
+        const std::string word = text.substr(at, end == std::string::npos ? std::string::npos : end - at);
+        const std::string longer = line.empty() ? word : line + ' ' + word;
+        if (!line.empty() && widthOf(longer) > fWidth) {
+            wrapped += line + '\n';
+            line = word;
+        } else {
+            line = longer;
+        }
+        if (end == std::string::npos)
+            break;
+        if (text[end] == '\n') {
+            wrapped += line + '\n';
+            line.clear();
+        }
+        at = end + 1;
+    }
+    return wrapped + line;
+}
+
 float VisFont_cl::GetTextPositionOfs(const char* szText, float fAreaWidth, int iAlignment, float fScale) const
 {
     float width = 0.0f, height = 0.0f;

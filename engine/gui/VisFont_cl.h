@@ -44,6 +44,9 @@ public:
     // How many characters from the start fit into the width; each line starts at the left edge
     // again and a "\n" counts as one character.
     int GetCharacterIndexAtPos(const char* szText, float fWidth, float fScale = 1.0f) const;
+    // The text with each line broken at its last space that keeps it within the width; a word
+    // wider than the width stands on a line of its own. Lines the text already breaks stay.
+    std::string WrapText(const char* szText, float fWidth, float fScale = 1.0f) const;
     // Where the text starts inside an area of that width: 0 for ALIGN_LEFT (and any unknown
     // alignment), centred, or flush right.
     float GetTextPositionOfs(const char* szText, float fAreaWidth, int iAlignment, float fScale = 1.0f) const;

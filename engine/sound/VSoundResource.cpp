@@ -52,54 +52,80 @@ sf_count_t Tell(void* user)
     return static_cast<MemoryFile*>(user)->position;
 }
 
-std::vector<int16_t> MixDown(const std::vector<int16_t>& samples, int channels)
+// Frames decoded at a time: the header's frame count is only a claim (an MP3 may not know it, a
+// cut or forged file claims more than it holds), so nothing is allocated from it.
+constexpr sf_count_t kPieceFrames = 16384;
+
+void AppendMixedDown(std::vector<int16_t>& mono, const int16_t* pSamples, sf_count_t frames, int channels)
 {
-    std::vector<int16_t> mono(samples.size() / size_t(channels));
-    for (size_t frame = 0; frame < mono.size(); ++frame) {
+    for (sf_count_t frame = 0; frame < frames; ++frame) {
         int sum = 0;
         for (int c = 0; c < channels; ++c)
-            sum += samples[frame * size_t(channels) + size_t(c)];
-        mono[frame] = int16_t(sum / channels);
+            sum += pSamples[frame * channels + c];
+        mono.push_back(int16_t(sum / channels));
     }
-    return mono;
 }
 
 } // namespace
 
 VSoundResource* VSoundResource::LoadFromFile(const char* szFile)
 {
-    std::string contents;
-    if (!szFile || !*szFile || !VFileManager::Instance().ReadFile(szFile, contents)) {
-        VMessageLog::Warning("Sound file '%s' could not be opened", szFile ? szFile : "");
+    std::string contents, why;
+    if (!szFile || !*szFile ||
+        !VFileManager::Instance().ReadDataFile(szFile, contents, VFileManager::MAX_SOUND_BYTES, &why)) {
+        VMessageLog::Warning("Sound file '%s' could not be opened%s", szFile ? szFile : "",
+                             why.empty() ? "" : (": " + why).c_str());
         return nullptr;
     }
     auto* pResource = new VSoundResource;
     pResource->m_sFileName = szFile;
-    if (!pResource->Decode(contents)) {
-        VMessageLog::Warning("Sound file '%s' holds no sound that can be read", szFile);
+    const std::string fault = pResource->Decode(contents);
+    if (!fault.empty()) {
+        VMessageLog::Warning("Sound file '%s' %s", szFile, fault.c_str());
         delete pResource;
         return nullptr;
     }
     return pResource;
 }
 
-bool VSoundResource::Decode(const std::string& contents)
+std::string VSoundResource::Decode(const std::string& contents)
 {
     SF_VIRTUAL_IO io = {&Length, &Seek, &Read, &Write, &Tell};
     MemoryFile file{&contents, 0};
     SF_INFO info{};
     SNDFILE* sound = sf_open_virtual(&io, SFM_READ, &info, &file);
+    const std::string unreadable = "holds no sound that can be read";
     if (!sound)
-        return false;
-    std::vector<int16_t> samples(size_t(std::max<sf_count_t>(info.frames, 0)) * size_t(info.channels));
-    const sf_count_t frames = info.channels > 0 ? sf_readf_short(sound, samples.data(), info.frames) : 0;
+        return unreadable;
+    const bool bFormat = info.channels > 0 && info.channels <= MAX_CHANNELS && info.samplerate > 0 &&
+                         info.samplerate <= MAX_SAMPLE_RATE;
+    const bool bTooLong = bFormat && !ReadFrames(sound, info.channels, info.samplerate);
     sf_close(sound);
-    if (frames <= 0 || info.samplerate <= 0)
-        return false;
-    samples.resize(size_t(frames) * size_t(info.channels));
-    m_iChannels = info.channels > 2 ? 1 : info.channels;
-    m_samples = info.channels > 2 ? MixDown(samples, info.channels) : std::move(samples);
-    m_iSampleRate = info.samplerate;
+    if (bTooLong)
+        return "is longer than the " + std::to_string(MAX_SECONDS) +
+               " seconds a sound may last; it is not played";
+    return bFormat && !m_samples.empty() ? std::string() : unreadable;
+}
+
+bool VSoundResource::ReadFrames(SNDFILE* pSound, int iChannels, int iSampleRate)
+{
+    const sf_count_t maxFrames = sf_count_t(MAX_SECONDS) * iSampleRate;
+    std::vector<int16_t> piece(size_t(kPieceFrames) * size_t(iChannels));
+    sf_count_t total = 0, got = 0;
+    m_samples.clear();
+    while ((got = sf_readf_short(pSound, piece.data(), kPieceFrames)) > 0) {
+        total += got;
+        if (total > maxFrames) {
+            m_samples.clear();
+            return false;
+        }
+        if (iChannels > 2)
+            AppendMixedDown(m_samples, piece.data(), got, iChannels);
+        else
+            m_samples.insert(m_samples.end(), piece.begin(), piece.begin() + got * iChannels);
+    }
+    m_iChannels = iChannels > 2 ? 1 : iChannels;
+    m_iSampleRate = iSampleRate;
     return true;
 }
 

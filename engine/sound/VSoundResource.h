@@ -12,6 +12,13 @@
 class VSoundResource : public VRefCounter
 {
 public:
+    // The longest sound that is decoded, the fastest sample rate and the most channels a file may
+    // have: engine loops, announcements and music all fit with room. A longer file is refused with
+    // a warning once its frames pass the cap, whatever its header claimed.
+    static constexpr int MAX_SECONDS = 600;
+    static constexpr int MAX_SAMPLE_RATE = 192000;
+    static constexpr int MAX_CHANNELS = 8;
+
     // Null, with a warning naming the file, when it is missing or holds no sound libsndfile reads.
     static VSoundResource* LoadFromFile(const char* szFile);
 
@@ -36,7 +43,10 @@ protected:
 
 private:
     VSoundResource() = default;
-    bool Decode(const std::string& contents);
+    // Empty when the sound was read, else what the warning says about the file.
+    std::string Decode(const std::string& contents);
+    // False when the frames run past MAX_SECONDS.
+    bool ReadFrames(struct sf_private_tag* pSound, int iChannels, int iSampleRate);
 
     std::string m_sFileName;
     int m_iChannels = 0;

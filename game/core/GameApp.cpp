@@ -33,6 +33,7 @@
 
 #include <algorithm>
 #include <csignal>
+#include <iterator>
 #include <tinyxml.h>
 
 namespace {
@@ -41,7 +42,8 @@ namespace {
 // inside one run call: the launcher asks only between run calls, so the module watches too and
 // hands the signal on to the launcher's own handler.
 volatile std::sig_atomic_t s_quitSignal = 0;
-struct sigaction s_launcherHandlers[2];
+constexpr int QUIT_SIGNALS[] = {SIGTERM, SIGINT};
+struct sigaction s_launcherHandlers[std::size(QUIT_SIGNALS)];
 
 void OnQuitSignal(int signal)
 {
@@ -57,17 +59,27 @@ void WatchQuitSignals()
     struct sigaction action = {};
     action.sa_handler = OnQuitSignal;
     sigemptyset(&action.sa_mask);
-    int i = 0;
-    for (int signal : {SIGTERM, SIGINT}) {
+    for (size_t i = 0; i < std::size(QUIT_SIGNALS); ++i) {
         struct sigaction previous = {};
-        sigaction(signal, nullptr, &previous);
+        sigaction(QUIT_SIGNALS[i], nullptr, &previous);
         // Without a handler of the launcher's the signal ends the process as it always did.
         if (previous.sa_handler != SIG_DFL && previous.sa_handler != SIG_IGN &&
             previous.sa_handler != OnQuitSignal) {
             s_launcherHandlers[i] = previous;
-            sigaction(signal, &action, nullptr);
+            sigaction(QUIT_SIGNALS[i], &action, nullptr);
         }
-        ++i;
+    }
+}
+
+// The handler goes with the module: a signal after the module's unloading would run code that is
+// no longer there.
+void ForgetQuitSignals()
+{
+    for (size_t i = 0; i < std::size(QUIT_SIGNALS); ++i) {
+        struct sigaction current = {};
+        sigaction(QUIT_SIGNALS[i], nullptr, &current);
+        if (current.sa_handler == OnQuitSignal)
+            sigaction(QUIT_SIGNALS[i], &s_launcherHandlers[i], nullptr);
     }
 }
 
@@ -354,6 +366,7 @@ void GameApp::Shutdown()
     if (VisionApp_cl::GetApplication() == this)
         VisionApp_cl::SetApplication(nullptr);
     VisPluginManager::Instance().DeInitAllPlugins();
+    ForgetQuitSignals();
 }
 
 std::string GameApp::GetSettingsPath() const
@@ -376,9 +389,6 @@ void GameApp::LoadSettings()
 
 bool GameApp::SaveSettings()
 {
-    const std::string path = GetSettingsPath();
-    TiXmlDocument doc;
-    UserFile::LoadForSave(doc, path, "GameApp", "Settings");
-    m_Settings.Write(doc.RootElement());
-    return UserFile::Save(doc, path, "Settings");
+    return UserFile::Save(GetSettingsPath(), "GameApp", "Settings", "Settings",
+                          [this](TiXmlElement* pRoot) { m_Settings.Write(pRoot); });
 }

@@ -209,6 +209,8 @@ void GameApp::UpdateLoadingPicture()
         game.ShowMessage(StringTable::GetString(strings, "SaveInfo").c_str(), SAVE_INFO_SECONDS, true);
     }
     m_spLoadingPicture = nullptr;
+    // The fade runs on frame time: whoever waits for the world (the window tests) waits for this.
+    VMessageLog::SystemMessage("The loading screen has gone");
 }
 
 void GameApp::CreateProgressBar()

@@ -3,23 +3,32 @@
 // every failure says why.
 #pragma once
 
+#include <functional>
 #include <string>
 
 class TiXmlDocument;
+class TiXmlElement;
 
 class UserFile
 {
 public:
+    // Puts the owner's values into the root element of a document.
+    using Writer = std::function<void(TiXmlElement* pRoot)>;
+
     // False when the file cannot be read: the owner's "<owner> - cannot open:" message with the reason,
-    // and a file that is there but does not read is renamed to "<name>.broken" with a warning, so that
+    // and a file that is there but does not read is set aside as a broken copy with a warning, so that
     // the save that follows writes a new file beside it.
     static bool Load(TiXmlDocument& doc, const std::string& path, const char* szOwner);
-    // The document a save writes into: the file as it is, or, when it is missing or cannot be read
-    // (and is set aside as by Load), a new one with a declaration and an empty root element.
-    static void LoadForSave(TiXmlDocument& doc, const std::string& path, const char* szOwner,
-                            const char* szRoot);
-    // False, with a warning naming what was not written, the file and the cause.
-    static bool Save(const TiXmlDocument& doc, const std::string& path, const char* szWhat);
+    // Writes the values into the file as it is, keeping what else it holds, or into a new document with
+    // a declaration and an empty root element when it is missing or cannot be read (set aside as by
+    // Load). A file that reads but cannot be saved as it is (its save would not read back the same) is
+    // set aside as a broken copy and the values go to a new document, with a warning. False, with a
+    // warning naming what was not written, the file and the cause, when nothing could be written.
+    static bool Save(const std::string& path, const char* szOwner, const char* szRoot, const char* szWhat,
+                     const Writer& write);
 
-    static constexpr const char* BROKEN_SUFFIX = ".broken";
+    // The broken copies are "<name>.broken.1" and on: the first are kept, and once there are
+    // MAX_BROKEN_COPIES the newest takes the last one's place.
+    static constexpr const char* BROKEN_SUFFIX = ".broken.";
+    static constexpr int MAX_BROKEN_COPIES = 5;
 };

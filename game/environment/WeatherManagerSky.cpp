@@ -3,6 +3,7 @@
 // distance fades, the night glow of lit windows and lamps, and wet street shaders.
 #include "game/environment/WeatherManager.h"
 
+#include "engine/base/VMessageLog.h"
 #include "engine/base/VStringUtil.h"
 #include "engine/base/VTimer.h"
 #include "engine/core/VCompiledShaderPass.h"
@@ -167,12 +168,17 @@ void WeatherManager::UpdateOvercast(float fTimeDifference)
 {
     // An infinite rate clouds the sky over at once, even in a frame without time.
     const float step = fTimeDifference * m_fOvercastRate;
+    const float fBefore = m_fWeatherTransition;
     if (m_iWeatherState == WEATHER_RAIN) {
         if (m_fWeatherTransition < 1.0f)
             m_fWeatherTransition = RampTowards(m_fWeatherTransition, 1.0f, step);
     } else if (m_fRainFade == 0.0f) {
         m_fWeatherTransition = RampTowards(m_fWeatherTransition, 0.0f, step);
     }
+    // The change runs on frame time: whoever waits for the sky (the window tests) waits for this.
+    if (m_fWeatherTransition != fBefore && (m_fWeatherTransition == 1.0f || m_fWeatherTransition == 0.0f))
+        VMessageLog::SystemMessage(m_fWeatherTransition == 1.0f ? "The sky is overcast"
+                                                                : "The sky has cleared");
 }
 
 void WeatherManager::UpdateSkyWeights()

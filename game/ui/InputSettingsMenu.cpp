@@ -62,6 +62,12 @@ int PositionOf(int iGroup, const char* szAction)
 
 InputSettingsMenu::~InputSettingsMenu()
 {
+    // A capture running when the menus close would hand the game's next key to a row that is gone.
+    InputManager& input = InputManager::Instance();
+    if (input.captureCallback == &InputSettingsMenu::OnKeyCaptured) {
+        EndCapture();
+        input.inputMode = InputManager::INPUT_MODE_GAME;
+    }
     ClearRows();
     s_pInstance = nullptr;
 }
@@ -217,34 +223,29 @@ void InputSettingsMenu::MarkDeviceButtons()
     SetTextColor(FindControl("CONTROLLER"), m_iDeviceColumn == 1 ? HIGHLIGHT : WHITE);
 }
 
+const InputSettingsMenu::SliderCopy InputSettingsMenu::SLIDER_COPIES[SLIDER_COUNT] = {
+    {"X_AXIS_SPEED", &InputSettingsMenu::m_fMouseX},
+    {"Y_AXIS_SPEED", &InputSettingsMenu::m_fMouseY},
+    {"Z_AXIS_SPEED", &InputSettingsMenu::m_fMouseZ},
+    {"STEERING_WHEEL_THRESHOLD", &InputSettingsMenu::m_fWheelThreshold}};
+
 void InputSettingsMenu::TakeSliderValues()
 {
-    const struct
-    {
-        const char* control;
-        float* copy;
-    } sliders[] = {{"X_AXIS_SPEED", &m_fMouseX},
-                   {"Y_AXIS_SPEED", &m_fMouseY},
-                   {"Z_AXIS_SPEED", &m_fMouseZ},
-                   {"STEERING_WHEEL_THRESHOLD", &m_fWheelThreshold}};
-    for (const auto& slider : sliders)
-        if (auto* control = Find<VSliderControl>(slider.control))
-            *slider.copy = control->GetValue();
+    // A value the slider could not show (past its end, between its steps) stays until the player
+    // moves the knob.
+    for (size_t i = 0; i < std::size(SLIDER_COPIES); ++i)
+        if (auto* control = Find<VSliderControl>(SLIDER_COPIES[i].control))
+            if (control->GetValue() != m_afShown[i])
+                this->*SLIDER_COPIES[i].copy = control->GetValue();
 }
 
 void InputSettingsMenu::SetSlidersFromCopies()
 {
-    const struct
-    {
-        const char* control;
-        float value;
-    } sliders[] = {{"X_AXIS_SPEED", m_fMouseX},
-                   {"Y_AXIS_SPEED", m_fMouseY},
-                   {"Z_AXIS_SPEED", m_fMouseZ},
-                   {"STEERING_WHEEL_THRESHOLD", m_fWheelThreshold}};
-    for (const auto& slider : sliders)
-        if (auto* control = Find<VSliderControl>(slider.control))
-            control->SetValue(slider.value, false);
+    for (size_t i = 0; i < std::size(SLIDER_COPIES); ++i)
+        if (auto* control = Find<VSliderControl>(SLIDER_COPIES[i].control)) {
+            control->SetValue(this->*SLIDER_COPIES[i].copy, false);
+            m_afShown[i] = control->GetValue();
+        }
 }
 
 void InputSettingsMenu::ShowInvertY()
@@ -323,9 +324,11 @@ bool InputSettingsMenu::ApplyAndSave()
 
 void InputSettingsMenu::OnKeyCaptured(int iDeviceType, int iCode, void* pRow)
 {
+    // Ended first: nothing the player does under a conflict question is captured, and a capture
+    // begun before the handling returns keeps its callback.
+    EndCapture();
     if (s_pInstance && pRow)
         s_pInstance->Capture(*static_cast<InputControlElement*>(pRow), iDeviceType, iCode);
-    EndCapture();
 }
 
 void InputSettingsMenu::EndCapture()

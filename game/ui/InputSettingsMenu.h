@@ -50,11 +50,20 @@ protected:
     ~InputSettingsMenu() override;
 
 private:
+    static constexpr int SLIDER_COUNT = 4;
+    // What each slider showed when last set from its copy.
+    float m_afShown[SLIDER_COUNT] = {};
     void AddRow(int iGroup, int iColumn, int iPosition, float y, VisFont_cl* pFont);
     void ShowRow(InputControlElement& row, bool bShown);
     void ShowBinding(InputControlElement& row);
     void ClearBinding(InputControlElement& row);
     void SetBinding(InputControlElement& row, const std::string& name, int iDeviceType, int iCode);
+    struct SliderCopy
+    {
+        const char* control;
+        float InputSettingsMenu::*copy;
+    };
+    static const SliderCopy SLIDER_COPIES[SLIDER_COUNT];
     void TakeSliderValues();
     void SetSlidersFromCopies();
     void ShowInvertY();

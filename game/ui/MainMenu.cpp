@@ -69,6 +69,9 @@ void MainMenu::ShowItemsForGame(bool bGameRunning)
     enableOnly("LOAD_GAME", false);
     for (const char* name : {"EXTRAS", "STATISTIC", "REWARDS"})
         enableOnly(name, bGameRunning);
+    // Without a game there is nothing to go back from; greyed in its slot, the items keep their column.
+    if (VDlgControlBase* control = FindControl("BACK_TO_MENU"))
+        control->SetStatus(STATUS_ENABLED, bGameRunning);
 }
 
 void MainMenu::OnItemClicked(VItemEvent* pEvent)

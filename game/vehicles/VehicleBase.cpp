@@ -1,5 +1,7 @@
 #include "game/vehicles/VehicleBase.h"
 
+#include "engine/base/VMessageLog.h"
+#include "engine/base/VTimer.h"
 #include "engine/core/VisBaseEntity_cl.h"
 #include "engine/core/VisMath_cl.h"
 #include "engine/core/VisModel_cl.h"
@@ -17,6 +19,7 @@
 #include "game/population/Player.h"
 #include "game/vehicles/VehicleControlEntity.h"
 #include "game/vehicles/VehicleManager.h"
+#include "game/vehicles/VehicleReference.h"
 #include "game/vehicles/components/AdjustableMirror.h"
 #include "game/vehicles/components/VehicleComponentFactory.h"
 #include "game/vehicles/components/VehicleDoorComponent.h"
@@ -51,6 +54,10 @@ constexpr uint32_t VISIBLE_VEHICLE_BITS = 0x13;
 
 // Bodies of the player's vehicles this far from the camera sleep.
 constexpr float SLEEP_DISTANCE = 20000.0f;
+// A body slower than this (cm/s, rad/s) for this long (s) of game time has settled.
+constexpr float REST_SPEED = 1.0f;
+constexpr float REST_TURN = 0.01f;
+constexpr float REST_TIME = 0.5f;
 
 constexpr const char* CURSOR_TEXTURE = "GUI\\Textures\\mouseHigh.tga";
 constexpr float CURSOR_SIZE = 32.0f;
@@ -389,8 +396,10 @@ void VehicleBase::UpdatePhysicsSleep()
         if (pPlayer && pPlayer->IsCharacterCreated())
             IgnorePlayerCollision();
         const vPhysXObject* pObject = GetOwnerPhysicsObject();
-        if (vPhysXActor* pActor = pObject ? pObject->GetActor() : nullptr; pActor && pActor->IsDynamic())
+        if (vPhysXActor* pActor = pObject ? pObject->GetActor() : nullptr; pActor && pActor->IsDynamic()) {
             SleepByCameraDistance(*pActor);
+            ReportComingToRest(*pActor);
+        }
     }
     if (m_pFloorNode)
         m_pFloorNode->SetVisibleBitmask(0);
@@ -412,6 +421,28 @@ void VehicleBase::SleepByCameraDistance(vPhysXActor& actor)
             actor.PutToSleep();
         m_bPhysicsAsleep = true;
     }
+}
+
+// Said once each time the body settles, so that whoever watches the log (the window tests) waits
+// for the vehicle and not for the clock: a busy machine settles it in fewer frames a second.
+void VehicleBase::ReportComingToRest(const vPhysXActor& actor)
+{
+    float velocity[3], spin[3];
+    actor.GetLinearVelocity(velocity);
+    actor.GetAngularVelocity(spin);
+    const bool bStill = glm::length(glm::vec3(velocity[0], velocity[1], velocity[2])) < REST_SPEED &&
+                        glm::length(glm::vec3(spin[0], spin[1], spin[2])) < REST_TURN;
+    m_fStillTime = bStill ? m_fStillTime + VTimer::Instance().GetTimeDifference() : 0.0f;
+    if (!bStill)
+        m_bAtRest = false;
+    if (m_bAtRest || m_fStillTime < REST_TIME)
+        return;
+    m_bAtRest = true;
+    float position[3];
+    actor.GetGlobalPosition(position);
+    VMessageLog::SystemMessage("The player's %s has come to rest at %.0f, %.0f, %.0f",
+                               m_pReference ? m_pReference->name.c_str() : "vehicle", position[0],
+                               position[1], position[2]);
 }
 
 bool VehicleBase::IsDriverHidden() const

@@ -50,6 +50,8 @@ struct VehicleBaseState
     int m_iCockpitHeld = -1;
     bool m_bCockpitActionUp = false;
     bool m_bPhysicsAsleep = false;
+    float m_fStillTime = 0.0f; // seconds the body has barely moved
+    bool m_bAtRest = false;    // still long enough to have said so
     glm::mat4 m_mWorldMatrix{1.0f};
     float m_fSpeed = 0.0f; // metres per second along its forward axis, negative in reverse
     float m_fLastSpeed = 0.0f;
@@ -206,6 +208,7 @@ private:
     void StoreCameraNodes();
     void RefreshDriversCamera();
     void SleepByCameraDistance(vPhysXActor& actor);
+    void ReportComingToRest(const vPhysXActor& actor);
     void PointAlong(float fSign, float out[3]) const;
     void AppendSeats(const VisObject3D_cl* pBelow);
     bool Reserve(int iIndex, int* pIndex);

@@ -1,5 +1,6 @@
 #include "engine/base/VFileManager.h"
 #include "engine/base/VZipDataDirectory.h"
+#include "engine/base/XMLHelper.h"
 #include "engine_base/ScopedDataDirectories.h"
 #include "engine_base/TempFolder.h"
 #include "engine_base/ZipWriter.h"
@@ -7,6 +8,7 @@
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <tinyxml.h>
 
 #include <fstream>
 #include <iterator>
@@ -318,6 +320,36 @@ TEST_F(FileManagerTest, AnArchiveEntryLargerThanTheLimitIsRefusedFromItsSizeWith
         }
         EXPECT_EQ(Read("good.txt"), "fine");
     }
+}
+
+// A file in /proc says it is empty and may never end: nothing is read past the cap of its kind, from
+// a data folder or from disk, and the file is refused with one warning naming it.
+TEST_F(FileManagerTest, AFileLongerThanItsKindMayBeIsRefusedWithOneWarning)
+{
+    constexpr size_t kXmlCap = size_t(16) << 20;
+    const std::string tooLong = "<r>" + std::string(kXmlCap - 6, ' ') + "</r>";
+    temp.Write("Data/Config/Big.xml", tooLong);
+    ASSERT_TRUE(manager.AddDataDirectory("Data"));
+    for (const std::string& path : {std::string("Config\\Big.xml"), temp.Abs("Data/Config/Big.xml")}) {
+        SCOPED_TRACE(path);
+        MessageCapture log;
+        TiXmlDocument doc;
+        EXPECT_FALSE(XMLHelper::LoadDocument(doc, path));
+        ASSERT_EQ(log.Count(VMessageLevel::Warning), 1);
+        EXPECT_NE(log.All()[0].text.find("Big.xml"), std::string::npos) << log.All()[0].text;
+    }
+    temp.Write("Data/Config/Big.xml", tooLong.substr(0, 3) + tooLong.substr(4));
+    TiXmlDocument doc;
+    EXPECT_TRUE(XMLHelper::LoadDocument(doc, "Config\\Big.xml"));
+}
+
+TEST_F(FileManagerTest, OnlyRegularFilesAreRead)
+{
+    ASSERT_EQ(::mkfifo(temp.Abs("Pipe.xml").c_str(), 0600), 0);
+    std::string contents = "stale";
+    for (const std::string& path : {std::string("Pipe.xml"), std::string("/dev/zero"), temp.Path()})
+        EXPECT_FALSE(manager.ReadFile(path, contents)) << path;
+    EXPECT_EQ(contents, "");
 }
 
 TEST_F(FileManagerTest, WriteFileCreatesTheFileInTheCaseResolvedFolder)

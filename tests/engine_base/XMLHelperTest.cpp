@@ -449,6 +449,68 @@ TEST_F(XMLHelperTest, DeepNestingIsRejectedBeforeParsingWithOneWarningNamingTheF
     }
 }
 
+std::string WithAttributes(int count)
+{
+    std::string text = "<r";
+    for (int i = 0; i < count; ++i)
+        text += " a" + std::to_string(i) + "=\"1\"";
+    return text + "/>";
+}
+
+// TinyXML takes time in the square of an element's attributes (a minute for 100,000) and in the
+// length of the text: such documents are refused, with one warning, before it sees them.
+TEST_F(XMLHelperTest, TooManyAttributesOrTooManyBytesAreRefusedBeforeParsing)
+{
+    constexpr int kMaxAttributes = 1024;
+    constexpr size_t kMaxBytes = size_t(16) << 20;
+    const std::string pad = "<r>" + std::string(kMaxBytes, ' ');
+    const struct
+    {
+        const char* name;
+        std::string text;
+        bool reads;
+        const char* warning; // the part of the warning after the file's name
+    } cases[] = {
+        {"attributes at the limit", WithAttributes(kMaxAttributes), true, nullptr},
+        {"one attribute more", WithAttributes(kMaxAttributes + 1), false,
+         "has an element with more than 1024 attributes; it is not read"},
+        {"a hundred thousand", WithAttributes(100000), false,
+         "has an element with more than 1024 attributes; it is not read"},
+        {"'=' in a quoted value", "<r a=\"" + std::string(5000, '=') + "\"/>", true, nullptr},
+        {"bytes at the limit", pad.substr(0, kMaxBytes - 4) + "</r>", true, nullptr},
+        {"one byte more", pad.substr(0, kMaxBytes - 3) + "</r>", false,
+         "is longer than 16777216 bytes; it is not read"},
+    };
+    MessageCapture log;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        log.Clear();
+        TiXmlDocument doc;
+        std::string why;
+        EXPECT_EQ(XMLHelper::ParseDocument(doc, c.text, "wide.xml", &why), c.reads) << why;
+        ASSERT_EQ(log.Count(VMessageLevel::Warning), c.warning ? 1 : 0);
+        if (c.warning) {
+            EXPECT_EQ(log.All().back().text, std::string("XML file \"wide.xml\" ") + c.warning);
+        }
+    }
+}
+
+// TinyXML stops a DOCTYPE at its first '>'; the subset's declarations are no reason to lose the file.
+TEST_F(XMLHelperTest, AFileWithAnInternalDocumentTypeSubsetReadsItsRootElement)
+{
+    temp.Write("typed.xml", "<?xml version=\"1.0\"?>\n"
+                            "<!DOCTYPE Settings [\n"
+                            "  <!ELEMENT Settings ANY>\n"
+                            "  <!ATTLIST Settings Volume CDATA \"1\" Note CDATA \"a ] b\">\n"
+                            "]>\n"
+                            "<Settings Volume=\"0.5\"/>\n");
+    TiXmlDocument doc;
+    std::string why;
+    ASSERT_TRUE(XMLHelper::LoadDocument(doc, "typed.xml", &why)) << why;
+    EXPECT_STREQ(doc.RootElement()->Value(), "Settings");
+    EXPECT_STREQ(doc.RootElement()->Attribute("Volume"), "0.5");
+}
+
 TEST_F(XMLHelperTest, AFileThatCannotBeReadSaysWhyWithTheParsersLine)
 {
     const struct

@@ -101,6 +101,36 @@ TEST_F(ParticleEffectTest, ALayersLooksAndMovesAreReadAndValuesThatCannotBeDrawn
     }
 }
 
+// Each layer was capped, but not their number: twenty thousand full layers made 200 million particles.
+TEST_F(ParticleEffectTest, AnEffectMakesAtMostItsTotalOfParticlesAndOfLayers)
+{
+    constexpr int kLayers = VisParticleEffectFile_cl::MAX_LAYERS;
+    constexpr int kLeft = VisParticleEffectFile_cl::MAX_EFFECT_PARTICLES - 2 * 9000;
+    const struct
+    {
+        const char* file;
+        std::vector<int> counts;
+    } cases[] = {
+        // The layer that reaches the total gets what is left of it, the layers after it none.
+        {"Particles\\ManyParticles.xml", {9000, 9000, kLeft, 0}},
+        {"Particles\\ManyLayers.xml", std::vector<int>(kLayers, 10)},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.file);
+        m_log.Clear();
+        const VSmartPtr<VisParticleEffectFile_cl> spFile = VisParticleEffectFile_cl::ReadFile(c.file);
+        ASSERT_NE(spFile, nullptr);
+        std::vector<int> counts;
+        for (const VisParticleLayerDesc& layer : spFile->GetLayers())
+            counts.push_back(layer.m_iParticleCount);
+        EXPECT_EQ(counts, c.counts);
+        EXPECT_EQ(m_log.Count(VMessageLevel::Warning), 1);
+        EXPECT_EQ(m_log.CountStartingWith(VMessageLevel::Warning,
+                                          std::string("Particle effect '") + c.file + "' asks for"),
+                  1);
+    }
+}
+
 TEST_F(ParticleEffectTest, EachLayerIsADrawnParticleGroupRisingFromTheEffectAndFading)
 {
     const size_t before = VisParticleGroup_cl::GetLiveGroups().size();

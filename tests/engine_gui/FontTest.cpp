@@ -282,6 +282,29 @@ TEST_F(Fonts, CharacterIndexAtPosCountsTheCharactersThatFit)
             << c.m_szText << " in " << c.m_fWidth;
 }
 
+TEST_F(Fonts, WrapTextBreaksAtTheLastSpaceThatKeepsEachLineInsideTheWidth)
+{
+    const VisFont_cl font("fixed", 20); // every character 10 pixels wide
+    struct Case
+    {
+        const char* m_szText;
+        float m_fWidth;
+        const char* m_szExpected;
+    };
+    const Case cases[] = {
+        {"aaa bbb ccc", 75.0f, "aaa bbb\nccc"},
+        {"aaa bbb ccc", 70.0f, "aaa bbb\nccc"}, // a line exactly as wide fits
+        {"aaa bbb ccc", 69.0f, "aaa\nbbb\nccc"},
+        {"aaa bbb ccc", 1000.0f, "aaa bbb ccc"},
+        {"aaaaaaaa bb", 50.0f, "aaaaaaaa\nbb"},   // a word wider than the width has its own line
+        {"aa\nbb cc dd", 50.0f, "aa\nbb cc\ndd"}, // its own breaks stay
+        {"", 50.0f, ""},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(font.WrapText(c.m_szText, c.m_fWidth), c.m_szExpected)
+            << c.m_szText << " in " << c.m_fWidth;
+}
+
 TEST_F(Fonts, TextPositionOfsPlacesTheTextInsideTheArea)
 {
     const VisFont_cl& font = Load("Sans22.fnt");

@@ -27,7 +27,7 @@ protected:
         return m_world.Raycast(from, to, m_hit);
     }
 
-    TempDir m_dir;
+    ModelFolder m_dir;
     std::vector<VSmartPtr<VisModel_cl>> m_models;
     VRayHit m_hit;
 };

@@ -2,6 +2,8 @@
 // written from positions in the model's own frame (centimetres, z up, x forward).
 #pragma once
 
+#include "engine/base/VFileManager.h"
+#include "engine_base/ScopedDataDirectories.h"
 #include "support/TempDir.h"
 
 #include <glm/vec3.hpp>
@@ -47,6 +49,17 @@ inline std::string Base64(const std::string& bytes)
     }
     return out;
 }
+
+// A temporary folder that is the only data folder while it lives: models are names from data
+// files, read from the data folders only.
+class ModelFolder : public TempDir
+{
+public:
+    ModelFolder() { VFileManager::Instance().AddDataDirectory(Path()); }
+
+private:
+    ScopedDataDirectories m_directories;
+};
 
 // The model file's path; a mesh without positions gives a node without a mesh.
 inline std::string WriteModel(const TempDir& dir, const std::string& file,

@@ -126,7 +126,7 @@ protected:
     }
 
     std::vector<vPhysXWheelShape*> m_wheels;
-    TempDir m_dir;
+    ModelFolder m_dir;
     std::vector<VSmartPtr<VisModel_cl>> m_models;
 };
 

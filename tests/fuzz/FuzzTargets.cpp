@@ -6,6 +6,7 @@
 #include "engine/base/VFileManager.h"
 #include "engine/base/VMessageLog.h"
 #include "engine/base/VZipDataDirectory.h"
+#include "engine/core/VTextureManager.h"
 #include "engine/core/VisEntityManager.h"
 #include "engine/core/VisModel_cl.h"
 #include "engine/core/VisSceneElementManager.h"
@@ -19,6 +20,7 @@
 #include "engine/gui/VGUIManager.h"
 #include "engine/gui/VGUIResources.h"
 #include "engine/gui/VisFont_cl.h"
+#include "engine/sound/VSoundResource.h"
 #include "game/core/GameApp.h"
 #include "game/core/GameManager.h"
 #include "game/core/StringTable.h"
@@ -312,7 +314,7 @@ void ReadArchive(std::string_view)
     std::string contents;
     for (zip_int64_t i = 0; i < count; ++i)
         if (const char* szName = zip_get_name(archive, zip_uint64_t(i), ZIP_FL_ENC_GUESS))
-            directory->ReadFile(szName, contents);
+            directory->ReadFile(szName, contents, VFileManager::MAX_FILE_BYTES, nullptr);
     zip_discard(archive);
 }
 
@@ -354,6 +356,19 @@ void ReadSunglasses(std::string_view)
     LoadSunglassCatalogue(pairs);
 }
 
+// A picture as a model, a dialog or a particle effect names it, decoded as the renderer gets it.
+void ReadPicture(std::string_view)
+{
+    VTextureManager::Instance().Load2DTextureFromFile("Fuzz.png");
+    VTextureManager::Instance().PurgeUnusedTextures();
+}
+
+// A sound as a vehicle or the weather names it, decoded whole as the sound layer plays it.
+void ReadSound(std::string_view)
+{
+    VSmartPtr<VSoundResource> spSound = VSoundResource::LoadFromFile("Fuzz.wav");
+}
+
 struct FuzzTarget
 {
     const char* m_szName;
@@ -388,6 +403,8 @@ const FuzzTarget TARGETS[] = {
     {"sunglasses", "Strings\\Sunglasses.xml", &ReadSunglasses},
     {"route", "Routes\\Fuzz.xml", &ReadRouteFile, "routes"},
     {"route_points", "Fuzz.points", &ReadRoutePoints, "routes"},
+    {"texture", "Fuzz.png", &ReadPicture},
+    {"sound", "Fuzz.wav", &ReadSound},
 };
 
 const FuzzTarget& ThisTarget()

@@ -5,6 +5,7 @@
 #include "engine/base/VInputCodes.h"
 #include "engine/base/VInputDeviceManager.h"
 #include "engine/base/VInputMap.h"
+#include "engine/base/VQuitSignals.h"
 #include "engine/base/VSystemFolders.h"
 #include "engine/core/VVideo.h"
 #include "engine/core/VisRenderContext_cl.h"
@@ -17,6 +18,8 @@
 #include "game/ui/MapWindow.h"
 #include "support/GameFixture.h"
 
+#include <csignal>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 
@@ -205,6 +208,32 @@ TEST_P(GameAppVideoTest, StartsInAnOfferedModeAndDetectsSpans)
                     c.expectMultiMonitor ? 73.73979f : 90.0f);
     app->Shutdown();
     VVideo::ResetHeadlessDisplay();
+}
+
+// The game module hands the quit signals on to the launcher while it runs; its handler goes with it,
+// for a signal after the module's unloading would run code that is no longer there.
+TEST(GameAppQuitSignals, TheLaunchersHandlersAreBackAfterTheShutdown)
+{
+    TempDir home;
+    GameManager::Instance().m_szSettingsFolder = home.Path() + "/";
+    VQuitSignals::Install();
+    struct sigaction launchers[2] = {};
+    sigaction(SIGTERM, nullptr, &launchers[0]);
+    sigaction(SIGINT, nullptr, &launchers[1]);
+
+    VSmartPtr<GameApp> app = new GameApp();
+    ASSERT_TRUE(app->StartEngine());
+    app->Shutdown();
+    int i = 0;
+    for (int signal : {SIGTERM, SIGINT}) {
+        struct sigaction current = {};
+        sigaction(signal, nullptr, &current);
+        EXPECT_EQ(current.sa_handler, launchers[i++].sa_handler) << strsignal(signal);
+    }
+    std::raise(SIGTERM);
+    EXPECT_EQ(VQuitSignals::GetReceived(), SIGTERM);
+    std::signal(SIGTERM, SIG_DFL);
+    std::signal(SIGINT, SIG_DFL);
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -3,6 +3,7 @@
 #include "engine/base/XMLHelper.h"
 
 #include "game/core/GameManager.h"
+#include "game/core/UserFile.h"
 #include "support/MessageCapture.h"
 #include "support/TempDir.h"
 #include <tinyxml.h>
@@ -39,6 +40,13 @@ protected:
     void TearDown() override { GameManager::Instance().m_szSettingsFolder.clear(); }
 
     void WriteFile(const std::string& text) const { std::ofstream(m_dir / "Settings.xml") << text; }
+    // A case of a table: the file, with no copy kept by the case before and nothing logged yet.
+    void WriteCase(const std::string& text)
+    {
+        std::filesystem::remove(m_dir / "Settings.xml.broken.1");
+        WriteFile(text);
+        m_log.Clear();
+    }
     static std::string ReadFile(const std::string& path)
     {
         std::ifstream in(path);
@@ -52,6 +60,7 @@ protected:
         std::vector<std::string> names;
         for (const auto& entry : std::filesystem::directory_iterator(m_dir.Path()))
             names.push_back(entry.path().filename().string());
+        std::sort(names.begin(), names.end());
         return names;
     }
     GameSettings Load() const
@@ -175,9 +184,7 @@ TEST_F(GameSettingsTest, EveryKeyThatCannotBeReadTakesItsDefaultAndTheSaveHoldsI
     const std::string path = m_dir.Path() + "\\Settings.xml";
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        std::filesystem::remove(m_dir / "Settings.xml.broken");
-        WriteFile(c.text);
-        m_log.Clear();
+        WriteCase(c.text);
         const GameSettings loaded = Load();
         EXPECT_EQ(loaded, c.expected);
         // None of the cases has these: they are the shipped file's, never zeros.
@@ -193,11 +200,11 @@ TEST_F(GameSettingsTest, EveryKeyThatCannotBeReadTakesItsDefaultAndTheSaveHoldsI
                 *std::find_if(m_log.All().begin(), m_log.All().end(),
                               [](const VMessage& m) { return m.level == VMessageLevel::Warning; });
             EXPECT_NE(message.text.find(c.reason), std::string::npos) << message.text;
-            EXPECT_NE(message.text.find("kept as \"" + path + ".broken\""), std::string::npos)
+            EXPECT_NE(message.text.find("kept as \"" + path + ".broken.1\""), std::string::npos)
                 << message.text;
-            EXPECT_EQ(ReadFile(m_dir / "Settings.xml.broken"), c.text) << "the player's file is kept";
+            EXPECT_EQ(ReadFile(m_dir / "Settings.xml.broken.1"), c.text) << "the player's file is kept";
         } else {
-            EXPECT_FALSE(std::filesystem::exists(m_dir / "Settings.xml.broken"));
+            EXPECT_FALSE(std::filesystem::exists(m_dir / "Settings.xml.broken.1"));
         }
         // The file was written back at once and now reads whole, with nothing left to write.
         const std::string saved = ReadFile();
@@ -208,19 +215,77 @@ TEST_F(GameSettingsTest, EveryKeyThatCannotBeReadTakesItsDefaultAndTheSaveHoldsI
     }
 }
 
-TEST_F(GameSettingsTest, ASaveThatWouldNotReadBackIsRefusedWithAWarningAndTheFileStays)
+// A file that reads but whose save would not read back the same refused every save, so each change
+// the player made was lost at the next start.
+TEST_F(GameSettingsTest, AFileThatCannotBeSavedAsItIsIsKeptAsideAndTheSettingsAreSavedAfresh)
 {
-    // TinyXML would print the declaration's value with its quote as it is.
-    const std::string text =
-        R"(<?xml version="1.0" standalone='">' ?><Settings><Game CarDensity="5" /></Settings>)";
-    WriteFile(text);
-    VSmartPtr<GameApp> app = new GameApp();
-    app->LoadSettings();
-    EXPECT_EQ(app->m_Settings.CarDensity, 5);
-    EXPECT_EQ(m_log.CountStartingWith(VMessageLevel::Warning, "Settings could not be written to"), 1);
-    EXPECT_FALSE(app->SaveSettings());
-    EXPECT_EQ(ReadFile(), text);
-    EXPECT_EQ(Files(), std::vector<std::string>{"Settings.xml"}) << "nothing beside it";
+    const struct
+    {
+        const char* name;
+        std::string text;
+    } cases[] = {
+        // TinyXML prints the declaration's value with its quote as it is.
+        {"quote in the declaration",
+         R"(<?xml version="1.0" standalone='">' ?><Settings><Game CarDensity="5" /></Settings>)"},
+        // A Latin-1 byte reads as the start of a longer character, which takes the quote after it.
+        {"Latin-1 byte before a quote",
+         "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n"
+         "<Settings><Game Language='Caf\xE9\"s' CarDensity=\"5\" /></Settings>"},
+        // Printed without it, the text reads back with one blank fewer.
+        {"ampersand in text", "<Settings>salt & pepper<Game CarDensity=\"5\" /></Settings>"},
+    };
+    const std::string path = m_dir.Path() + "\\Settings.xml";
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        WriteCase(c.text);
+        VSmartPtr<GameApp> app = new GameApp();
+        app->LoadSettings();
+        EXPECT_EQ(app->m_Settings.CarDensity, 5);
+        app->m_Settings.MusicVolume = 7;
+        EXPECT_TRUE(app->SaveSettings());
+
+        const GameSettings saved = Load();
+        EXPECT_EQ(saved.CarDensity, 5);
+        EXPECT_EQ(saved.MusicVolume, 7);
+        EXPECT_EQ(Files(), (std::vector<std::string>{"Settings.xml", "Settings.xml.broken.1"}));
+        EXPECT_EQ(ReadFile(m_dir / "Settings.xml.broken.1"), c.text) << "the player's file is kept";
+        EXPECT_EQ(m_log.Count(VMessageLevel::Warning), 1);
+        EXPECT_EQ(
+            m_log.CountStartingWith(VMessageLevel::Warning, "\"" + path + "\" cannot be saved as it is ("),
+            1);
+        for (const VMessage& m : m_log.All()) {
+            if (m.level == VMessageLevel::Warning) {
+                EXPECT_NE(m.text.find("kept as \"" + path + ".broken.1\""), std::string::npos) << m.text;
+            }
+        }
+    }
+}
+
+// A second unreadable file took the place of the first copy, and the first file the player lost
+// was gone without a word.
+TEST_F(GameSettingsTest, EachUnreadableFileIsKeptInACopyOfItsOwnAndTheFirstCopiesStay)
+{
+    constexpr int kCopies = UserFile::MAX_BROKEN_COPIES;
+    const auto truncated = [](int n) { return "<Settings><Game CarDensity=\"" + std::to_string(n); };
+    const auto copy = [&](int n) { return "Settings.xml.broken." + std::to_string(n); };
+    const std::string path = m_dir.Path() + "\\Settings.xml";
+    for (int n = 1; n <= kCopies + 1; ++n) {
+        SCOPED_TRACE(n);
+        WriteFile(truncated(n));
+        m_log.Clear();
+        Load();
+        // When every copy is taken the newest file takes the last one.
+        const int kept = std::min(n, kCopies);
+        EXPECT_EQ(ReadFile(m_dir / copy(kept)), truncated(n));
+        ASSERT_EQ(m_log.Count(VMessageLevel::Warning), 1);
+        const std::string& message = m_log.All().back().text;
+        EXPECT_NE(message.find("kept as \"" + path + ".broken." + std::to_string(kept) + "\""),
+                  std::string::npos)
+            << message;
+    }
+    for (int n = 1; n < kCopies; ++n)
+        EXPECT_EQ(ReadFile(m_dir / copy(n)), truncated(n)) << "the oldest copies stay";
+    EXPECT_EQ(Files().size(), size_t(kCopies + 1));
 }
 
 TEST_F(GameSettingsTest, AFailedSaveSaysWhyAndReturnsFalse)

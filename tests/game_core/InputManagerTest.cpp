@@ -21,6 +21,7 @@
 #include <algorithm>
 #include <array>
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <map>
 #include <set>
@@ -134,15 +135,20 @@ protected:
         std::filesystem::copy_file(source, SettingsFile(), std::filesystem::copy_options::overwrite_existing);
     }
 
-    // The manager as at a new start over that file (none: no file), built by a first frame.
+    // The manager as at a new start, built by a first frame.
+    static void Restart()
+    {
+        Input().DeInit();
+        Input().Init();
+        Frame();
+    }
+    // The same over that file (none: no file).
     void RestartWith(const std::string& source) const
     {
         std::filesystem::remove(SettingsFile());
         if (!source.empty())
             UseFile(source);
-        Input().DeInit();
-        Input().Init();
-        Frame();
+        Restart();
     }
 
     static std::vector<std::pair<const char*, std::string>> UnreadableFiles()
@@ -745,7 +751,7 @@ TEST_F(InputManagerTest, AnUnreadableFileGivesTheShippedBindingsAndIsKeptBesideA
     const std::string path = m_dir.Path() + "\\Input.xml";
     for (const auto& [name, source] : UnreadableFiles()) {
         SCOPED_TRACE(name);
-        std::filesystem::remove(m_dir / "Input.xml.broken");
+        std::filesystem::remove(m_dir / "Input.xml.broken.1");
         m_log.Clear();
         RestartWith(source);
         ASSERT_TRUE(Input().actionsBuilt);
@@ -757,7 +763,7 @@ TEST_F(InputManagerTest, AnUnreadableFileGivesTheShippedBindingsAndIsKeptBesideA
         const bool bThere = !source.empty();
         EXPECT_EQ(m_log.CountStartingWith(VMessageLevel::Warning, "\"" + path + "\" could not be read ("),
                   bThere ? 1 : 0);
-        EXPECT_EQ(Files(), bThere ? (std::vector<std::string>{"Input.xml", "Input.xml.broken"})
+        EXPECT_EQ(Files(), bThere ? (std::vector<std::string>{"Input.xml", "Input.xml.broken.1"})
                                   : std::vector<std::string>{"Input.xml"});
 
         // The new file holds the shipped bindings and reads without a word.
@@ -818,7 +824,7 @@ TEST_F(InputManagerTest, ASaveAfterAFailedReadWritesEveryBindingAndSetting)
 {
     for (const auto& [name, source] : UnreadableFiles()) {
         SCOPED_TRACE(name);
-        std::filesystem::remove(m_dir / "Input.xml.broken");
+        std::filesystem::remove(m_dir / "Input.xml.broken.1");
         RestartWith(source);
         FillEveryBinding();
         EXPECT_TRUE(Input().SaveBindings());
@@ -832,6 +838,28 @@ TEST_F(InputManagerTest, ASaveAfterAFailedReadWritesEveryBindingAndSetting)
         // The file written at the failed read holds the shipped display names; saves keep them.
         ExpectEveryBindingFilled(false);
     }
+}
+
+// Such a file used to refuse every save, and the player's new bindings were lost at the next start.
+TEST_F(InputManagerTest, AFileThatCannotBeSavedAsItIsIsKeptAsideAndTheBindingsAreSavedAfresh)
+{
+    const std::string text = "<?xml version=\"1.0\" standalone='a\"b>' ?>\n<Input />\n";
+    std::ofstream(SettingsFile()) << text;
+    Restart();
+    FillEveryBinding();
+    m_log.Clear();
+    EXPECT_TRUE(Input().SaveBindings());
+    EXPECT_EQ(m_log.CountStartingWith(VMessageLevel::Warning,
+                                      "\"" + m_dir.Path() + "\\Input.xml\" cannot be saved as it is ("),
+              1);
+    EXPECT_EQ(Files(), (std::vector<std::string>{"Input.xml", "Input.xml.broken.1"}));
+    std::ifstream kept(m_dir / "Input.xml.broken.1");
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(kept), {}), text);
+
+    m_log.Clear();
+    Restart();
+    EXPECT_EQ(m_log.Count(VMessageLevel::System), 0) << "the saved file reads";
+    ExpectEveryBindingFilled(true);
 }
 
 TEST_F(InputManagerTest, AFailedSaveSaysWhyAndReturnsFalse)

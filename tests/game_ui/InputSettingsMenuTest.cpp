@@ -3,9 +3,12 @@
 // steering pair that shares one controller axis, and APPLY and RESET_TO_DEFAULTS with Input.xml.
 #include "game/ui/InputSettingsMenu.h"
 #include "engine/gui/VPushButton.h"
+#include "engine/gui/VSliderControl.h"
+#include "engine/gui/VisFont_cl.h"
 #include "game/core/input/InputAction.h"
 #include "game/core/input/InputManager.h"
 #include "game/ui/MessageWindow.h"
+#include "support/HeadlessDrawing.h"
 #include "tests/game_ui/MenuFixture.h"
 
 #include <algorithm>
@@ -226,6 +229,96 @@ TEST_F(InputSettingsMenuTest, AConflictPromptsAndOkClearsTheOtherWhileCancelRest
     ExpectPlayed();
 }
 
+TEST_F(InputSettingsMenuTest, NoCaptureRunsUnderTheConflictPromptAndTheClickAfterItActs)
+{
+    static constexpr int CODE = VKEY_INSERT;
+    int during = InputManager::INPUT_MODE_CAPTURE;
+    bool callbackDuring = true;
+    OpenInputSettings()
+        .Call(Bind(InputManager::GROUP_INTERACTION, 0, 0, KEY, CODE))
+        .ClickAt(BUTTON_X, FIRST_ROW_Y)
+        .Key(CODE)
+        .Call([&](IVGUIContext&, VDialog& dialog) {
+            EXPECT_EQ(&dialog, MessageWindow::s_pInstance);
+            during = InputManager::Instance().inputMode;
+            callbackDuring = InputManager::Instance().captureCallback != nullptr;
+        })
+        // Where a binding of the hidden menu stood, then a key, both meant for nothing.
+        .ClickAt(BUTTON_X, FIRST_ROW_Y + ROW_SPACING)
+        .Key(VKEY_J)
+        .Click("CANCEL")
+        .Wait(1)
+        .Click("CAR")
+        .Call([](IVGUIContext&, VDialog& dialog) {
+            EXPECT_EQ(&dialog, InputSettingsMenu::s_pInstance);
+            EXPECT_EQ(Menu().m_iPage, InputManager::GROUP_CAR) << "the click after the prompt was swallowed";
+            EXPECT_EQ(Row(0, 0, 0).deviceType, KEY) << "the row kept its own key";
+            EXPECT_NE(Row(0, 0, 0).code, CODE);
+            EXPECT_NE(Row(0, 0, 1).deviceType, InputAction::DEVICE_MOUSE)
+                << "the click under the prompt bound";
+            EXPECT_EQ(Row(InputManager::GROUP_INTERACTION, 0, 0).code, CODE);
+        })
+        .Call(Leave());
+    OpenMainMenu();
+    ExpectPlayed();
+    EXPECT_NE(during, InputManager::INPUT_MODE_CAPTURE) << "a capture ran under the prompt";
+    EXPECT_FALSE(callbackDuring) << "the capture outlived its question";
+    EXPECT_EQ(InputManager::Instance().inputMode, InputManager::INPUT_MODE_GAME);
+    EXPECT_EQ(InputManager::Instance().captureCallback, nullptr);
+}
+
+TEST_F(InputSettingsMenuTest, TheConflictQuestionStandsInsideItsBox)
+{
+    static constexpr int CODE = VKEY_INSERT;
+    bool drawn = false;
+    OpenInputSettings()
+        .Call(Bind(InputManager::GROUP_INTERACTION, 0, 0, KEY, CODE))
+        .Call(Capture(InputManager::GROUP_CAR, 0, 0, KEY, CODE))
+        .Wait(1)
+        .Call([&](IVGUIContext&, VDialog& box) {
+            const VDlgControlBase* label = box.FindControl("TEXT");
+            ASSERT_NE(label, nullptr);
+            const VisFont_cl* font = label->GetFont(VWindowState::Normal);
+            for (const VDrawRecord& record : Headless().GetDrawRecords()) {
+                if (record.m_eKind != VDrawRecord::Kind::Text ||
+                    record.m_sText.find("already") == std::string::npos)
+                    continue;
+                drawn = true;
+                float width = 0.0f, height = 0.0f;
+                font->GetTextDimension(record.m_sText.c_str(), width, height);
+                EXPECT_GE(record.m_vPos[0], box.GetAbsPosX()) << record.m_sText;
+                EXPECT_LE(record.m_vPos[0] + width, box.GetAbsPosX() + box.GetSizeX()) << record.m_sText;
+                EXPECT_LE(record.m_vPos[1] + height, label->GetAbsPosY() + label->GetSizeY())
+                    << record.m_sText;
+            }
+        })
+        .Click("CANCEL")
+        .Call(Leave());
+    OpenMainMenu();
+    ExpectPlayed();
+    EXPECT_TRUE(drawn) << "the question was not drawn";
+}
+
+TEST_F(InputSettingsMenuTest, ACaptureEndsWhenItsMenuCloses)
+{
+    bool capturing = false;
+    OpenInputSettings()
+        .ClickAt(BUTTON_X, FIRST_ROW_Y)
+        .Call([&](IVGUIContext&, VDialog&) {
+            capturing = InputManager::Instance().inputMode == InputManager::INPUT_MODE_CAPTURE;
+        })
+        .Call(Leave());
+    OpenMainMenu();
+    Run();
+    ExpectPlayed();
+    EXPECT_TRUE(capturing);
+    EXPECT_EQ(InputSettingsMenu::s_pInstance, nullptr);
+    EXPECT_NE(InputManager::Instance().inputMode, InputManager::INPUT_MODE_CAPTURE)
+        << "the game's keys go to no menu";
+    EXPECT_EQ(InputManager::Instance().captureCallback, nullptr);
+    EXPECT_EQ(InputManager::Instance().captureUserData, nullptr);
+}
+
 TEST_F(InputSettingsMenuTest, TheSameKeyForACarAndAStreetcarActionNeverPrompts)
 {
     OpenInputSettings()
@@ -325,6 +418,47 @@ TEST_F(InputSettingsMenuTest, AResetPromptThatCannotOpenAfterAnOkResetsNothing)
         << "the bindings were reset";
     EXPECT_FALSE(FileText(UserInputFile()) == FileText(std::string(SOLVARA_DATA_DIR) + "/Config/Input.xml"))
         << "Input.xml was reset";
+}
+
+TEST_F(InputSettingsMenuTest, AnApplyWithTheSlidersUntouchedKeepsTheSpeedsTheyCameFrom)
+{
+    // Input.xml keeps whole speeds: the shipped one, which the slider shows as it is; one past its
+    // top end; one below its bottom.
+    const struct
+    {
+        float stored;
+        bool shownAsIs;
+    } cases[] = {{10.0f, true}, {40.0f, false}, {0.0f, false}};
+    InputManager& input = InputManager::Instance();
+    VGUIScriptedDriver& script = Script().Click("SETTINGS");
+    for (const auto& c : cases) {
+        script
+            .Call([&input, c](IVGUIContext&, VDialog&) {
+                input.mouseSensitivityX = input.mouseSensitivityY = input.mouseSensitivityZ = c.stored;
+            })
+            .Click("INPUT_SETTINGS")
+            .Click("MOUSE_SETTINGS")
+            .Call([c](IVGUIContext&, VDialog& dialog) {
+                if (c.shownAsIs) {
+                    EXPECT_FLOAT_EQ(Find<VSliderControl>(dialog, "X_AXIS_SPEED")->GetValue(), c.stored)
+                        << "the slider cannot show the shipped speed";
+                }
+            })
+            .Click("APPLY")
+            .Call([&input, c](IVGUIContext&, VDialog&) {
+                SCOPED_TRACE(c.stored);
+                EXPECT_FLOAT_EQ(input.mouseSensitivityX, c.stored);
+                EXPECT_FLOAT_EQ(input.mouseSensitivityY, c.stored);
+                EXPECT_FLOAT_EQ(input.mouseSensitivityZ, c.stored);
+                input.mouseSensitivityX = 0.0f;
+                input.LoadBindings();
+                EXPECT_FLOAT_EQ(input.mouseSensitivityX, c.stored) << "Input.xml holds another speed";
+            });
+    }
+    script.Call(Leave());
+    OpenMainMenu();
+    ExpectPlayed();
+    std::filesystem::remove(UserInputFile());
 }
 
 TEST_F(InputSettingsMenuTest, AnApplyThatCannotWriteInputXmlTellsThePlayerAndKeepsTheOldBindings)

@@ -12,6 +12,7 @@
 #include "support/HeadlessDrawing.h"
 #include "tests/game_ui/MenuFixture.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -42,6 +43,30 @@ protected:
             }
         };
     }
+    // The items shown stand one under the other at one spacing, none outside the menu: no empty
+    // slot where an item is hidden.
+    static Step ExpectNoEmptySlot()
+    {
+        return [](IVGUIContext&, VDialog& dialog) {
+            std::vector<float> tops;
+            for (const char* name :
+                 {"BACK_TO_GAME", "NEWGAME", "LOAD_GAME", "PROFILES", "SETTINGS", "BACK_TO_MENU", "QUIT"}) {
+                VDlgControlBase* control = dialog.FindControl(name);
+                if (!control || !control->IsVisible())
+                    continue;
+                tops.push_back(control->GetPosY());
+                EXPECT_LE(control->GetPosY() + control->GetSizeY(), dialog.GetSizeY()) << name;
+            }
+            std::sort(tops.begin(), tops.end());
+            ASSERT_GE(tops.size(), 2u);
+            std::vector<float> spacings;
+            for (size_t i = 1; i < tops.size(); ++i)
+                spacings.push_back(tops[i] - tops[i - 1]);
+            const float spacing = *std::min_element(spacings.begin(), spacings.end());
+            for (size_t i = 0; i < spacings.size(); ++i)
+                EXPECT_FLOAT_EQ(spacings[i], spacing) << "an empty slot under shown item " << i;
+        };
+    }
 };
 
 TEST_F(MainMenuTest, TheLogosEndInTheModalMainMenuWithTheItemsForNoGame)
@@ -58,8 +83,11 @@ TEST_F(MainMenuTest, TheLogosEndInTheModalMainMenuWithTheItemsForNoGame)
                            {"LOAD_GAME", false},
                            {"PROFILES", true},
                            {"SETTINGS", true},
-                           {"BACK_TO_MENU", true},
                            {"QUIT", true}}))
+        .Call([](IVGUIContext&, VDialog& dialog) {
+            EXPECT_FALSE(dialog.FindControl("BACK_TO_MENU")->IsEnabled()) << "no game to go back from";
+        })
+        .Call(ExpectNoEmptySlot())
         .Key(VKEY_ESCAPE)
         .Key(VKEY_ESCAPE)
         .Wait(2)
@@ -120,7 +148,9 @@ TEST_F(MainMenuTest, TheMenuKeyOpensTheMenuOverTheGameAndTheNextEscapeResumesIt)
     Script()
         .Wait(5)
         .Call([&](IVGUIContext&, VDialog&) { paused = GameManager::Instance().IsPaused(); })
-        .Call(ExpectItems({{"BACK_TO_GAME", true}, {"NEWGAME", false}, {"LOAD_GAME", false}}))
+        .Call(ExpectItems(
+            {{"BACK_TO_GAME", true}, {"NEWGAME", false}, {"LOAD_GAME", false}, {"BACK_TO_MENU", true}}))
+        .Call(ExpectNoEmptySlot())
         .Key(VKEY_ESCAPE);
     PressMenuKey();
     EXPECT_TRUE(paused) << "the menu did not pause the game, or the opening press closed it";

@@ -13,7 +13,9 @@
 #include <algorithm>
 #include <filesystem>
 #include <functional>
+#include <string>
 #include <utility>
+#include <vector>
 
 namespace {
 
@@ -233,6 +235,42 @@ TEST_F(SettingsMenusTest, DuringAGameTheTenVideoAndWorldControlsAreDisabledAndAp
     EXPECT_EQ(Settings().Glow, !glow) << "the live settings apply";
     EXPECT_EQ(VVideo::GetConfig().m_iXRes, before.m_iXRes);
     EXPECT_EQ(VVideo::GetConfig().m_iYRes, before.m_iYRes);
+}
+
+TEST_F(SettingsMenusTest, EveryControlOfAPageStandsInsideItsPanelAndOverNoOther)
+{
+    VGUIScriptedDriver& script = Script().Click("SETTINGS");
+    for (const char* page : {"GAME_SETTINGS", "GRAPHICS_SETTINGS", "AUDIO_SETTINGS"})
+        script.Click(page)
+            .Call([page](IVGUIContext&, VDialog& dialog) {
+                struct Box
+                {
+                    std::string name;
+                    float left, top, right, bottom;
+                };
+                std::vector<Box> boxes;
+                for (int i = 0; i < dialog.GetControlCount(); ++i) {
+                    const VDlgControlBase* c = dialog.GetControlAt(i);
+                    boxes.push_back({c->GetName(), c->GetPosX(), c->GetPosY(), c->GetPosX() + c->GetSizeX(),
+                                     c->GetPosY() + c->GetSizeY()});
+                }
+                for (size_t i = 0; i < boxes.size(); ++i) {
+                    const Box& a = boxes[i];
+                    EXPECT_TRUE(a.left >= 0.0f && a.top >= 0.0f && a.right <= dialog.GetSizeX() &&
+                                a.bottom <= dialog.GetSizeY())
+                        << page << ": " << a.name << " runs past the panel";
+                    for (size_t j = i + 1; j < boxes.size(); ++j) {
+                        const Box& b = boxes[j];
+                        EXPECT_FALSE(a.left < b.right && b.left < a.right && a.top < b.bottom &&
+                                     b.top < a.bottom)
+                            << page << ": " << a.name << " lies over " << b.name;
+                    }
+                }
+            })
+            .Click("BACK");
+    script.Call(Leave());
+    OpenMainMenu();
+    ExpectPlayed();
 }
 
 TEST_F(SettingsMenusTest, BrightnessAndContrastFollowTheirSwitch)

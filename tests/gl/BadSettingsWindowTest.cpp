@@ -14,8 +14,6 @@
 
 namespace {
 
-using namespace std::chrono_literals;
-
 const std::string kShippedFile = std::string(SOLVARA_DATA_DIR) + "/Config/Settings.xml";
 
 std::string Shipped()
@@ -77,11 +75,11 @@ TEST_P(BadSettingsWindowTest, OpensTheWindowOfTheDefaultsAndSavesThem)
     ASSERT_FALSE(window.empty()) << "no game window appeared\n" << game.Log();
     EXPECT_EQ(WindowSize(window), (std::pair<int, int>{1280, 720})) << game.Log();
     ExpectTheShippedValues(settings);
-    EXPECT_EQ(std::filesystem::exists(settings + ".broken"), GetParam().unreadable);
+    EXPECT_EQ(std::filesystem::exists(settings + ".broken.1"), GetParam().unreadable);
     if (GetParam().unreadable) {
-        EXPECT_EQ(LauncherProcess::ReadFile(settings + ".broken"), text);
+        EXPECT_EQ(LauncherProcess::ReadFile(settings + ".broken.1"), text);
     }
-    EXPECT_EQ(game.Stop(10s), 0) << game.Log();
+    EXPECT_EQ(game.Stop(HANG_LIMIT), 0) << game.Log();
     ExpectTheShippedValues(settings);
 }
 

@@ -71,29 +71,54 @@ bool GameWindowFixture::FocusWindowOf(const LauncherProcess& game)
     return !window.empty() && Xdotool("windowfocus --sync " + window);
 }
 
+size_t GameWindowFixture::CountInLog(const LauncherProcess& game, const std::string& text)
+{
+    const std::string log = game.Log();
+    size_t n = 0;
+    for (size_t at = log.find(text); at != std::string::npos; at = log.find(text, at + 1))
+        ++n;
+    return n;
+}
+
+bool GameWindowFixture::WaitForLog(const LauncherProcess& game, const std::string& text, size_t count)
+{
+    return WaitFor(HANG_LIMIT, [&] { return CountInLog(game, text) >= count; });
+}
+
 std::string GameWindowFixture::TakeScreenshot(const LauncherProcess& game)
 {
     static const std::string kSaved = "Saved screenshot ";
-    auto count = [](const std::string& log) {
-        size_t n = 0;
-        for (size_t at = log.find(kSaved); at != std::string::npos; at = log.find(kSaved, at + 1))
-            ++n;
-        return n;
-    };
-    const size_t before = count(game.Log());
-    if (!Xdotool("key F8") || !WaitFor(std::chrono::seconds(10), [&] { return count(game.Log()) > before; }))
+    const size_t before = CountInLog(game, kSaved);
+    if (!Xdotool("key F8") || !WaitForLog(game, kSaved, before + 1))
         return {};
     const std::string log = game.Log();
     const size_t at = log.rfind(kSaved) + kSaved.size();
     return log.substr(at, log.find('\n', at) - at);
 }
 
-int GameWindowFixture::ButtonTextPixels(const ScreenPicture& screen, float x, float y)
+bool GameWindowFixture::ScreenshotOfANewFrame(const LauncherProcess& game, ScreenPicture& screen,
+                                              std::string& path, int iScreenshots)
+{
+    for (int i = 0; i < iScreenshots; ++i) {
+        path = TakeScreenshot(game);
+        if (path.empty())
+            return false;
+    }
+    return screen.Load(path);
+}
+
+GameWindowFixture::PixelArea GameWindowFixture::PixelsOf(const ScreenPicture& screen, const Area& area)
 {
     const float sx = float(screen.Width()) / GAME_WIDTH, sy = float(screen.Height()) / GAME_HEIGHT;
+    return {int(area.x0 * sx), int(area.y0 * sy), int(area.x1 * sx), int(area.y1 * sy)};
+}
+
+int GameWindowFixture::ButtonTextPixels(const ScreenPicture& screen, float x, float y)
+{
+    const PixelArea button = PixelsOf(screen, {x - 150.0f, y - 20.0f, x + 150.0f, y + 20.0f});
     int count = 0;
-    for (int py = int((y - 20.0f) * sy); py < int((y + 20.0f) * sy); ++py)
-        for (int px = int((x - 150.0f) * sx); px < int((x + 150.0f) * sx); ++px) {
+    for (int py = button.y0; py < button.y1; ++py)
+        for (int px = button.x0; px < button.x1; ++px) {
             const Rgb c = screen.At(px, py);
             count += c.r > 170 && c.g > 170 && c.b > 170;
         }
@@ -103,7 +128,7 @@ int GameWindowFixture::ButtonTextPixels(const ScreenPicture& screen, float x, fl
 bool GameWindowFixture::ClickButtonWhenShown(const LauncherProcess& game, float x, float y)
 {
     constexpr int kTextPixels = 40;
-    const bool shown = WaitFor(std::chrono::seconds(30), [&] {
+    const bool shown = WaitFor(HANG_LIMIT, [&] {
         ScreenPicture screen;
         const std::string path = TakeScreenshot(game);
         return !path.empty() && screen.Load(path) && ButtonTextPixels(screen, x, y) > kTextPixels;
@@ -124,5 +149,6 @@ bool GameWindowFixture::ClickInWindow(const LauncherProcess& game, float x, floa
 
 std::string GameWindowFixture::XdotoolCommand(const std::string& arguments)
 {
-    return "timeout 20 xdotool " + arguments + " 2>/dev/null";
+    // Searches wait for the game's window, which a busy machine may be slow to open.
+    return "timeout " + std::to_string(HANG_LIMIT.count()) + " xdotool " + arguments + " 2>/dev/null";
 }

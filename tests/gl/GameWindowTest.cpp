@@ -7,10 +7,12 @@
 #include "gl/ScreenPicture.h"
 
 #include <algorithm>
+#include <array>
 #include <chrono>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -18,13 +20,11 @@
 #include <map>
 #include <optional>
 #include <string>
-#include <thread>
 #include <vector>
 
 namespace {
 
 using namespace std::chrono_literals;
-using Clock = std::chrono::steady_clock;
 
 class GameWindowTest : public GameWindowFixture
 {
@@ -42,26 +42,11 @@ protected:
         return std::string(SOLVARA_DATA_DIR) + "/" + stem + (wide ? "_Wide.png" : ".png");
     }
 
-    // Takes screenshots until two in a row agree and the loading picture has gone from them: it
-    // holds and fades by frame time, and zones streaming in may show it again.
-    bool WaitForTheWorld(const LauncherProcess& game, std::string& path, ScreenPicture& screen)
+    // The loading picture holds and fades by frame time; once the game says it has gone, a new
+    // frame shows the world.
+    static bool WaitForTheWorld(const LauncherProcess& game, std::string& path, ScreenPicture& screen)
     {
-        ScreenPicture loading;
-        std::optional<Rgb> previousCorner;
-        const auto end = Clock::now() + 30s;
-        while (Clock::now() < end) {
-            std::this_thread::sleep_for(1s);
-            path = TakeScreenshot(game);
-            if (path.empty() || !screen.Load(path))
-                return false;
-            if (!loading.Width() && !loading.Load(DataPicture(screen, "Textures/Loading/LoadingScreen")))
-                return false;
-            const Rgb corner = screen.At(screen.Width() - 1, 0);
-            if (screen.MatchOfStretched(loading) < 0.5 && previousCorner && Near(*previousCorner, corner))
-                return true;
-            previousCorner = corner;
-        }
-        return false;
+        return WaitForLog(game, "The loading screen has gone") && ScreenshotOfANewFrame(game, screen, path);
     }
 
     // Escape skips the logos to the main menu, where a click on the new game and one on the
@@ -71,49 +56,70 @@ protected:
         if (!Xdotool("key Escape") || !ClickButtonWhenShown(game, NEW_GAME_X, NEW_GAME_Y) ||
             !ClickButtonWhenShown(game, START_GAME_X, START_GAME_Y))
             return false;
-        return WaitFor(30s,
-                       [&] { return game.Log().find("Time for loading the map") != std::string::npos; }) &&
-               WaitForTheWorld(game, path, screen);
+        return WaitForLog(game, "Time for loading the map") && WaitForTheWorld(game, path, screen);
     }
 
-    // A screenshot after the game has had the keys or the mouse for a while.
-    bool ScreenshotAfter(const LauncherProcess& game, const std::string& xdotoolArguments,
-                         ScreenPicture& screen)
+    // Screenshots until the main menu's dialog shows on its backdrop, or until they have gone: the
+    // menu opens and closes in frames of its own. The pale sky would pass for its buttons' text;
+    // the dialog's dark margin left of the buttons is nothing in the world's colours.
+    static bool ScreenshotWithMenu(const LauncherProcess& game, bool bShown, ScreenPicture& screen)
+    {
+        bool bSaved = true;
+        const bool bSeen = WaitFor(HANG_LIMIT, [&] {
+            std::string path;
+            bSaved = ScreenshotOfANewFrame(game, screen, path, 1);
+            const PixelArea margin = PixelsOf(screen, {82.0f, 250.0f, 108.0f, 480.0f});
+            const bool bMenu =
+                screen.ShareNear(MENU_DIALOG, margin.x0, margin.y0, margin.x1, margin.y1) > 0.9;
+            return !bSaved || bMenu == bShown;
+        });
+        return bSaved && bSeen;
+    }
+    static constexpr Rgb MENU_DIALOG = {21, 31, 56};
+
+    // A screenshot of a frame drawn after the game handled the keys or the mouse.
+    static bool ScreenshotAfter(const LauncherProcess& game, const std::string& xdotoolArguments,
+                                ScreenPicture& screen)
     {
         std::string path;
-        return Xdotool(xdotoolArguments) && ScreenshotLater(game, 500ms, screen, path);
-    }
-
-    // A screenshot after the game has run on by itself for a while; path names it.
-    bool ScreenshotLater(const LauncherProcess& game, std::chrono::milliseconds wait, ScreenPicture& screen,
-                         std::string& path)
-    {
-        std::this_thread::sleep_for(wait);
-        path = TakeScreenshot(game);
-        return !path.empty() && screen.Load(path);
+        return Xdotool(xdotoolArguments) && ScreenshotOfANewFrame(game, screen, path);
     }
 };
 
-// The share of the pixels above the message line that differ between two screenshots.
+using Area = GameWindowFixture::Area;
+using PixelArea = GameWindowFixture::PixelArea;
+PixelArea PixelsOf(const ScreenPicture& screen, const Area& area)
+{
+    return GameWindowFixture::PixelsOf(screen, area);
+}
+
+// Below the lines that say where the screenshots went and above the message line.
+constexpr Area VIEW = {0.0f, 72.0f, 1280.0f, 540.0f};
+
+// The share of the view's pixels that differ between two screenshots.
 double ShareChanged(const ScreenPicture& a, const ScreenPicture& b)
 {
     if (a.Width() != b.Width() || a.Height() != b.Height() || !a.Width())
         return 1.0;
-    const int height = a.Height() * 3 / 4;
+    const PixelArea view = PixelsOf(a, VIEW);
     int changed = 0;
-    for (int y = 0; y < height; ++y)
-        for (int x = 0; x < a.Width(); ++x)
+    for (int y = view.y0; y < view.y1; ++y)
+        for (int x = view.x0; x < view.x1; ++x)
             changed += !Near(a.At(x, y), b.At(x, y));
-    return double(changed) / (a.Width() * height);
+    return double(changed) / std::max(1, view.Size());
 }
 
-// Pixels of the lamps' own colours in the right half of the picture, where the car light stands
-// ahead of the home; the walk light, with a red lamp of its own, stands in the left half.
+// Where the car light's lamps stand ahead of the home; the walk light, with a red lamp of its own,
+// stands left of it.
+constexpr Area CAR_LIGHT = {740.0f, 280.0f, 860.0f, 420.0f};
+
+// Pixels of the lamps' own colours on the car light.
 int LampPixels(const ScreenPicture& screen, bool red)
 {
+    const PixelArea light = PixelsOf(screen, CAR_LIGHT);
     int count = 0;
-    for (int y = 0; y < screen.Height(); ++y)
-        for (int x = screen.Width() / 2; x < screen.Width(); ++x) {
+    for (int y = light.y0; y < light.y1; ++y)
+        for (int x = light.x0; x < light.x1; ++x) {
             const Rgb c = screen.At(x, y);
             // Lit from above, the lamps' sides come out darker than their colours.
             count += red ? c.r > 90 && c.r > c.g + 50 && c.r > c.b + 50
@@ -128,26 +134,25 @@ TEST_F(GameWindowTest, TheLogoShowsInTheWindowAndInItsScreenshot)
     LauncherProcess game(home);
     ASSERT_TRUE(FocusWindowOf(game)) << "no game window appeared\n" << game.Log();
     // The black start fades in one second of game time and the title logo then stays for five;
-    // a busy machine draws fewer frames, so the game's second may take longer.
+    // a busy machine draws fewer frames, so the game's second may take much longer.
     std::string path;
     ScreenPicture screen, logo;
     std::string logoFile;
-    const auto end = Clock::now() + 15s;
-    do {
-        std::this_thread::sleep_for(1s);
+    bool bSaved = true;
+    WaitFor(HANG_LIMIT, [&] {
         path = TakeScreenshot(game);
-        ASSERT_FALSE(path.empty()) << "F8 saved no screenshot\n" << game.Log();
-        ASSERT_TRUE(screen.Load(path)) << path;
+        bSaved = !path.empty() && screen.Load(path);
         logoFile = DataPicture(screen, "Logos/Title");
-        ASSERT_TRUE(logo.Load(logoFile)) << logoFile;
-    } while (screen.MatchOfStretched(logo) < 0.99 && Clock::now() < end);
+        return !bSaved || (logo.Load(logoFile) && screen.MatchOfStretched(logo) >= 0.99);
+    });
+    ASSERT_TRUE(bSaved) << "F8 saved no screenshot " << path << "\n" << game.Log();
     // Upside down, the logo's band would still match 96 of a hundred texels.
     EXPECT_GE(screen.MatchOfStretched(logo), 0.99)
         << path << " does not show " << logoFile << "; centre "
         << screen.At(screen.Width() / 2, screen.Height() / 2) << ", top "
         << screen.At(screen.Width() / 2, screen.Height() / 10);
 
-    EXPECT_EQ(game.Stop(10s), 0) << game.Log();
+    EXPECT_EQ(game.Stop(HANG_LIMIT), 0) << game.Log();
 }
 
 TEST_F(GameWindowTest, TheMenuStartsAGameThatShowsTheCityUnderADaySky)
@@ -168,7 +173,7 @@ TEST_F(GameWindowTest, TheMenuStartsAGameThatShowsTheCityUnderADaySky)
     // The city's blocks stand against it.
     EXPECT_LT(screen.ShareNear(sky), 0.99) << path << " shows nothing but the sky";
 
-    EXPECT_EQ(game.Stop(10s), 0) << game.Log();
+    EXPECT_EQ(game.Stop(HANG_LIMIT), 0) << game.Log();
 }
 
 // How to play, as the README tells it: the mouse tilts the player's view, Escape opens the menu
@@ -188,15 +193,20 @@ TEST_F(GameWindowTest, TheMouseTiltsTheViewAndTheMenuComesAndGoes)
 
     // The menu stands over the game: only its cursor follows the mouse, and the game comes back
     // as it was left.
-    ASSERT_TRUE(ScreenshotAfter(game, "key Escape sleep 0.3", inMenu)) << game.Log();
+    ASSERT_TRUE(Xdotool("key Escape") && ScreenshotWithMenu(game, true, inMenu)) << "no menu came\n"
+                                                                                 << game.Log();
     EXPECT_GT(ShareChanged(tilted, inMenu), 0.5) << "no menu came over the game";
     ASSERT_TRUE(ScreenshotAfter(game, "mousemove_relative -- 0 -100", stillInMenu)) << game.Log();
-    ASSERT_TRUE(ScreenshotAfter(game, "key Escape sleep 0.3", back)) << game.Log();
+    // The menu's backdrop goes first, its dialog a frame later.
+    ASSERT_TRUE(Xdotool("key Escape") && ScreenshotWithMenu(game, false, back) &&
+                ScreenshotOfANewFrame(game, back, path, 3))
+        << "the menu stayed\n"
+        << game.Log();
     EXPECT_LT(ShareChanged(tilted, back), 0.01) << "the mouse tilted the view behind the menu";
     ASSERT_TRUE(ScreenshotAfter(game, "mousemove_relative -- 0 -100", tiltedBack)) << game.Log();
     EXPECT_GT(ShareChanged(back, tiltedBack), 0.02) << "Escape did not give the game the mouse back";
 
-    EXPECT_EQ(game.Stop(10s), 0) << game.Log();
+    EXPECT_EQ(game.Stop(HANG_LIMIT), 0) << game.Log();
 }
 
 } // namespace
@@ -248,14 +258,15 @@ void ProvideDataWith(const TempDir& home, const std::string& fixtureFolder, cons
     ProvideData(home, {{file, ReadText(std::filesystem::path(fixtureFolder) / file)}});
 }
 
-// Pixels above the message line whose colour moved between two screenshots by more than a drop's
-// faint streak does (its alpha is about 30 of 255): far finer than Near.
-int FlickeringPixels(const ScreenPicture& a, const ScreenPicture& b, int iFromRow = 0)
+// Pixels of the area whose colour moved between two screenshots by more than a drop's faint streak
+// does (its alpha is about 30 of 255): far finer than Near.
+int FlickeringPixels(const ScreenPicture& a, const ScreenPicture& b, const Area& area = VIEW)
 {
     constexpr int kStreak = 8;
+    const PixelArea pixels = PixelsOf(a, area);
     int count = 0;
-    for (int y = iFromRow; y < a.Height() * 3 / 4; ++y)
-        for (int x = 0; x < a.Width(); ++x) {
+    for (int y = pixels.y0; y < pixels.y1; ++y)
+        for (int x = pixels.x0; x < pixels.x1; ++x) {
             const Rgb p = a.At(x, y), q = b.At(x, y);
             count += std::abs(p.r - q.r) > kStreak || std::abs(p.g - q.g) > kStreak ||
                      std::abs(p.b - q.b) > kStreak;
@@ -274,18 +285,22 @@ TEST_F(GameWindowTest, InForcedRainManySmallStreaksFallThroughTheView)
     std::string path;
     ScreenPicture first;
     ASSERT_TRUE(StartNewGame(game, path, first)) << "the world did not come up\n" << game.Log();
+    // The rain has faded in before the clouds have covered the sky: from then on only the drops
+    // move.
+    ASSERT_TRUE(WaitForLog(game, "The sky is overcast") && ScreenshotOfANewFrame(game, first, path))
+        << game.Log();
     std::string secondPath;
     ScreenPicture second;
-    ASSERT_TRUE(ScreenshotLater(game, 1s, second, secondPath)) << game.Log();
+    ASSERT_TRUE(ScreenshotOfANewFrame(game, second, secondPath)) << game.Log();
 
     ASSERT_EQ(first.Width(), second.Width());
-    // Dry, the same view a second later differs in a hundred or two pixels.
-    const int view = first.Width() * (first.Height() * 3 / 4);
+    // Dry, the same view a few frames later differs in a hundred or two pixels.
+    const int view = PixelsOf(first, VIEW).Size();
     const int flickering = FlickeringPixels(first, second);
     EXPECT_GT(flickering, 2000) << path << ", " << secondPath << ": no drops falling through the view";
     EXPECT_LT(flickering, view / 4) << path << ", " << secondPath << ": the streaks are not small";
 
-    EXPECT_EQ(game.Stop(10s), 0) << game.Log();
+    EXPECT_EQ(game.Stop(HANG_LIMIT), 0) << game.Log();
 }
 
 // The world scene with one text changed where it first stands in it.
@@ -302,16 +317,33 @@ void ProvideWorldSceneWith(const TempDir& home, const std::string& from, const s
     ProvideData(home, {{"Solvara.vscene", WorldSceneWith(from, to)}});
 }
 
-// The vehicles' paint (tools/make_models.py: a warm yellow), lit or in shade, below the horizon.
-int PaintPixels(const ScreenPicture& screen)
+// The vehicles' paint (tools/make_models.py: a warm yellow), lit or in shade, in an area.
+int PaintPixels(const ScreenPicture& screen, const Area& area)
 {
+    const PixelArea pixels = PixelsOf(screen, area);
     int count = 0;
-    for (int y = screen.Height() / 2; y < screen.Height(); ++y)
-        for (int x = 0; x < screen.Width(); ++x) {
+    for (int y = pixels.y0; y < pixels.y1; ++y)
+        for (int x = pixels.x0; x < pixels.x1; ++x) {
             const Rgb c = screen.At(x, y);
             count += c.r > 70 && c.g > 70 && c.r > c.b + 45 && c.g > c.b + 45 && std::abs(c.r - c.g) < 40;
         }
     return count;
+}
+
+constexpr const char* PICKUP_AT_REST = "The player's Pickup has come to rest at ";
+// In front of the home, below the horizon, where the pickup moved there is seen.
+constexpr Area PICKUP_PLACE = {520.0f, 380.0f, 760.0f, 540.0f};
+
+// Where the game last said the player's pickup came to rest.
+std::optional<std::array<float, 3>> RestingPlace(const LauncherProcess& game)
+{
+    const std::string log = game.Log();
+    const size_t at = log.rfind(PICKUP_AT_REST);
+    std::array<float, 3> place{};
+    if (at == std::string::npos || std::sscanf(log.c_str() + at + std::strlen(PICKUP_AT_REST), "%f, %f, %f",
+                                               &place[0], &place[1], &place[2]) != 3)
+        return std::nullopt;
+    return place;
 }
 
 // A new game spawns the player's pickup at its place by the home, from its type's prefab, on a
@@ -325,16 +357,23 @@ TEST_F(GameWindowTest, ANewGamesPickupStandsOnTheStreetAtItsPlace)
     std::string path;
     ScreenPicture screen;
     ASSERT_TRUE(StartNewGame(game, path, screen)) << "the world did not come up\n" << game.Log();
-    const int paint = PaintPixels(screen);
+    ASSERT_TRUE(WaitForLog(game, PICKUP_AT_REST) && ScreenshotOfANewFrame(game, screen, path)) << game.Log();
+    const int paint = PaintPixels(screen, PICKUP_PLACE);
     EXPECT_GT(paint, 500) << path << ": no pickup ahead";
 
-    // Standing, not falling through the street or sliding away.
+    // Standing on the street at its place, not fallen through it or slid away, and still there
+    // frames later.
+    const std::optional<std::array<float, 3>> rest = RestingPlace(game);
+    ASSERT_TRUE(rest) << game.Log();
+    EXPECT_NEAR((*rest)[0], 15000.0f, 20.0f) << game.Log();
+    EXPECT_NEAR((*rest)[1], 4600.0f, 20.0f) << game.Log();
+    EXPECT_NEAR((*rest)[2], 0.0f, 30.0f) << "not on the street\n" << game.Log();
     std::string laterPath;
     ScreenPicture later;
-    ASSERT_TRUE(ScreenshotLater(game, 3s, later, laterPath)) << game.Log();
-    EXPECT_NEAR(PaintPixels(later), paint, paint / 10 + 20) << path << ", " << laterPath;
+    ASSERT_TRUE(ScreenshotOfANewFrame(game, later, laterPath, 5)) << game.Log();
+    EXPECT_NEAR(PaintPixels(later, PICKUP_PLACE), paint, paint / 10 + 20) << path << ", " << laterPath;
 
-    EXPECT_EQ(game.Stop(10s), 0) << game.Log();
+    EXPECT_EQ(game.Stop(HANG_LIMIT), 0) << game.Log();
 }
 
 // The player's vehicle of a new game made a city bus (the pickup's type files replaced by the
@@ -345,12 +384,14 @@ void ProvideCityBusBesideTheHome(const TempDir& home, float fDoorEast)
     // The front door's node stands at (530, -127.5) in the bus's frame.
     const std::string position = std::to_string(int(15000 + fDoorEast - 530)) + ",3807.5,0";
     const std::string cars = std::string(SOLVARA_DATA_DIR) + "/Prefabs/Vehicles/Cars/";
-    ProvideData(home, {{"Solvara.vscene", WorldSceneWith("value=\"15600,3600,0\" />\n"
-                                                         "        <property name=\"UniqueID\" value=\"610002\" />\n"
-                                                         "        <property name=\"Orientation\" value=\"90,0,0\"",
-                                                         "value=\"" + position + "\" />\n"
-                                                         "        <property name=\"UniqueID\" value=\"610002\" />\n"
-                                                         "        <property name=\"Orientation\" value=\"0,0,0\"")},
+    ProvideData(home, {{"Solvara.vscene",
+                        WorldSceneWith("value=\"15600,3600,0\" />\n"
+                                       "        <property name=\"UniqueID\" value=\"610002\" />\n"
+                                       "        <property name=\"Orientation\" value=\"90,0,0\"",
+                                       "value=\"" + position +
+                                           "\" />\n"
+                                           "        <property name=\"UniqueID\" value=\"610002\" />\n"
+                                           "        <property name=\"Orientation\" value=\"0,0,0\"")},
                        {"Prefabs/Vehicles/Cars/Pickup.prefab", ReadText(cars + "CityBus.prefab")},
                        {"Prefabs/Vehicles/Cars/Pickup.xml", ReadText(cars + "CityBus.xml")}});
 }
@@ -359,40 +400,47 @@ void ProvideCityBusBesideTheHome(const TempDir& home, float fDoorEast)
 // by them: the leaves swing out towards him. A few steps further away the key does nothing.
 TEST_F(GameWindowTest, ThePlayerOnFootOpensHisBussFrontDoorsStandingByThem)
 {
-    // What the key changes in the view once the bus has settled on its wheels and the doors have
-    // had time to swing.
-    const auto changedByTheDoorKey = [this](float fDoorEast) {
+    // What the key changes where the bus stands in the view, once the bus has settled on its
+    // wheels and, by the door, once the doors say they are open; away from it, once the game has
+    // had the key for a frame, when the doors would have said they were opening.
+    const auto changedByTheDoorKey = [this](float fDoorEast, bool bOpens, const Area& bus) {
         TempDir home;
         ProvideCityBusBesideTheHome(home, fDoorEast);
         LauncherProcess game(home);
         std::string path, beforePath, afterPath;
         ScreenPicture screen, before, after;
         const bool bPlayed = FocusWindowOf(game) && StartNewGame(game, path, screen) &&
-                             ScreenshotLater(game, 2s, before, beforePath) && Xdotool("key q") &&
-                             ScreenshotLater(game, 3s, after, afterPath);
+                             WaitForLog(game, PICKUP_AT_REST) &&
+                             ScreenshotOfANewFrame(game, before, beforePath) && Xdotool("key q") &&
+                             (!bOpens || WaitForLog(game, "The player's door doorFront is open")) &&
+                             ScreenshotOfANewFrame(game, after, afterPath, 3);
         EXPECT_TRUE(bPlayed) << game.Log();
-        EXPECT_EQ(game.Stop(10s), 0) << game.Log();
-        // Below the lines that say where the screenshots went.
-        const int changed = bPlayed ? FlickeringPixels(before, after, before.Height() / 10) : -1;
+        EXPECT_EQ(CountInLog(game, "The player's door doorFront is opening"), bOpens ? 1u : 0u) << game.Log();
+        EXPECT_EQ(game.Stop(HANG_LIMIT), 0) << game.Log();
+        const int changed = bPlayed ? FlickeringPixels(before, after, bus) : -1;
         return std::make_pair(changed, beforePath + ", " + afterPath);
     };
-    const auto [byTheDoor, byTheDoorPaths] = changedByTheDoorKey(0.0f);
-    const auto [awayFromIt, awayPaths] = changedByTheDoorKey(-300.0f);
+    // The doors' leaves by the door; the bus's front end left of the home 300 units away, its
+    // doors out of the view.
+    const auto [byTheDoor, byTheDoorPaths] =
+        changedByTheDoorKey(0.0f, true, {380.0f, 360.0f, 900.0f, 636.0f});
+    const auto [awayFromIt, awayPaths] = changedByTheDoorKey(-300.0f, false, {0.0f, 150.0f, 330.0f, 636.0f});
     EXPECT_GT(byTheDoor, 5000) << byTheDoorPaths << ": the doors did not open";
-    EXPECT_LT(awayFromIt, 1000) << awayPaths << ": the doors moved for a player 300 units away";
+    EXPECT_LT(awayFromIt, 1000) << awayPaths << ": the bus changed for a player 300 units away";
 }
 
-// The mean brightness of the top tenth of the picture, where the sky is.
+// The mean brightness of the sky: the top tenth of the picture, right of the lines that say where
+// the screenshots went.
 double SkyBrightness(const ScreenPicture& screen)
 {
-    const int rows = std::max(1, screen.Height() / 10);
+    const PixelArea sky = PixelsOf(screen, {640.0f, 0.0f, 1280.0f, 72.0f});
     double sum = 0.0;
-    for (int y = 0; y < rows; ++y)
-        for (int x = 0; x < screen.Width(); ++x) {
+    for (int y = sky.y0; y < sky.y1; ++y)
+        for (int x = sky.x0; x < sky.x1; ++x) {
             const Rgb c = screen.At(x, y);
             sum += (c.r + c.g + c.b) / 3.0;
         }
-    return sum / (rows * std::max(1, screen.Width()));
+    return sum / std::max(1, sky.Size());
 }
 
 // In rain the overcast pictures cover the sky within a second (WeatherChangingTime 1): darker
@@ -400,7 +448,8 @@ double SkyBrightness(const ScreenPicture& screen)
 TEST_F(GameWindowTest, TheOvercastSkyIsDarkerThanTheClearSkyOfTheSameHour)
 {
     double brightness[2] = {};
-    const char* const fixtures[2] = {SOLVARA_FIXTURES "/weather/clear_morning", SOLVARA_FIXTURES "/weather/raining"};
+    const char* const fixtures[2] = {SOLVARA_FIXTURES "/weather/clear_morning",
+                                     SOLVARA_FIXTURES "/weather/raining"};
     for (int i = 0; i < 2; ++i) {
         TempDir home;
         ProvideDataWith(home, fixtures[i], "Config/Weather.xml");
@@ -409,11 +458,16 @@ TEST_F(GameWindowTest, TheOvercastSkyIsDarkerThanTheClearSkyOfTheSameHour)
         std::string path;
         ScreenPicture screen;
         ASSERT_TRUE(StartNewGame(game, path, screen)) << "the world did not come up\n" << game.Log();
-        ASSERT_TRUE(ScreenshotLater(game, 2s, screen, path)) << game.Log();
+        // The clear morning's sky stays as it came up.
+        if (i == 1) {
+            ASSERT_TRUE(WaitForLog(game, "The sky is overcast") && ScreenshotOfANewFrame(game, screen, path))
+                << game.Log();
+        }
         brightness[i] = SkyBrightness(screen);
-        EXPECT_EQ(game.Stop(10s), 0) << game.Log();
+        EXPECT_EQ(game.Stop(HANG_LIMIT), 0) << game.Log();
     }
-    EXPECT_LT(brightness[1], brightness[0] - 15.0) << "clear " << brightness[0] << ", overcast " << brightness[1];
+    EXPECT_LT(brightness[1], brightness[0] - 15.0)
+        << "clear " << brightness[0] << ", overcast " << brightness[1];
 }
 
 // The sample city's world scene with a wide roof keyed "rainbox" over the home, so that all the
@@ -437,23 +491,26 @@ std::string SceneUnderARoof()
 TEST_F(GameWindowTest, UnderACoveredStopNoDropFallsAndNoneSplashes)
 {
     TempDir home;
-    ProvideData(home, {{"Config/Weather.xml", ReadText(SOLVARA_FIXTURES "/weather/raining/Config/Weather.xml")},
-                       {"Solvara.vscene", SceneUnderARoof()}});
+    ProvideData(home,
+                {{"Config/Weather.xml", ReadText(SOLVARA_FIXTURES "/weather/raining/Config/Weather.xml")},
+                 {"Solvara.vscene", SceneUnderARoof()}});
     LauncherProcess game(home);
     ASSERT_TRUE(FocusWindowOf(game)) << "no game window appeared\n" << game.Log();
     std::string path;
     ScreenPicture shots[3];
     ASSERT_TRUE(StartNewGame(game, path, shots[0])) << "the world did not come up\n" << game.Log();
+    ASSERT_TRUE(WaitForLog(game, "The sky is overcast") && ScreenshotOfANewFrame(game, shots[0], path))
+        << game.Log();
     // Rain would stir every pair of views; a zone streaming in on a busy machine stirs only one.
     int stillest = std::numeric_limits<int>::max();
     for (int i = 1; i < 3; ++i) {
         std::string next;
-        ASSERT_TRUE(ScreenshotLater(game, 1s, shots[i], next)) << game.Log();
+        ASSERT_TRUE(ScreenshotOfANewFrame(game, shots[i], next)) << game.Log();
         stillest = std::min(stillest, FlickeringPixels(shots[i - 1], shots[i]));
         path += ", " + next;
     }
     EXPECT_LT(stillest, 600) << path << ": rain under the roof";
-    EXPECT_EQ(game.Stop(10s), 0) << game.Log();
+    EXPECT_EQ(game.Stop(HANG_LIMIT), 0) << game.Log();
 }
 
 // A new game starts at home, looking up the road at the traffic light: green first, and red once
@@ -469,15 +526,15 @@ TEST_F(GameWindowTest, TheTrafficLightAheadOfTheHomeTurnsFromGreenToRed)
     EXPECT_GT(LampPixels(screen, false), 0) << path << ": no green lamp ahead";
     EXPECT_EQ(LampPixels(screen, true), 0) << path << ": the light is red at the start";
 
-    // Software rendering may run the game's clock slower than the test's.
-    bool red = false;
-    const auto end = Clock::now() + 120s;
-    while (!red && Clock::now() < end) {
-        ASSERT_TRUE(ScreenshotLater(game, 2s, screen, path)) << game.Log();
-        red = LampPixels(screen, true) > 0;
-    }
+    // Software rendering on a busy machine runs the game's clock far slower than the test's.
+    bool bSaved = true;
+    const bool red = WaitFor(HANG_LIMIT, [&] {
+        bSaved = ScreenshotOfANewFrame(game, screen, path, 1);
+        return !bSaved || LampPixels(screen, true) > 0;
+    });
+    ASSERT_TRUE(bSaved) << game.Log();
     EXPECT_TRUE(red) << path << ": the light never turned red";
     EXPECT_EQ(LampPixels(screen, false), 0) << path << ": green and red at once";
 
-    EXPECT_EQ(game.Stop(10s), 0) << game.Log();
+    EXPECT_EQ(game.Stop(HANG_LIMIT), 0) << game.Log();
 }

@@ -11,7 +11,10 @@
 #include <csignal>
 #include <cstdlib>
 #include <filesystem>
+#include <memory>
 #include <string>
+#include <thread>
+#include <vector>
 
 #include <sys/wait.h>
 #include <unistd.h>
@@ -77,6 +80,27 @@ private:
     std::string m_display;
 };
 
+// The game in a window on a server of its own.
+struct GameOnOwnServer
+{
+    OwnXServer server;
+    TempDir home;
+    std::unique_ptr<LauncherProcess> pGame;
+
+    // Starts the game on the server that is up; true once its window is open.
+    bool OpenWindow()
+    {
+        pGame = std::make_unique<LauncherProcess>(
+            home, std::vector<std::string>{"DISPLAY=" + server.Display(), "LIBGL_ALWAYS_SOFTWARE=1"});
+        return pGame->WaitForLog("OpenGL ", 60s);
+    }
+    bool KeptTheSettings() const
+    {
+        const std::string settings = home / "Solvara/Settings.xml";
+        return std::filesystem::exists(settings) && std::filesystem::file_size(settings) > 0;
+    }
+};
+
 class LauncherDisplayTest : public ::testing::Test
 {
 protected:
@@ -90,22 +114,64 @@ protected:
 
 TEST_F(LauncherDisplayTest, ALostDisplayEndsTheGameInOrderAndFails)
 {
-    OwnXServer server;
-    if (server.Display().empty())
+    GameOnOwnServer run;
+    if (run.server.Display().empty())
         GTEST_SKIP() << "Lost-display test skipped: Xvfb did not start";
-    TempDir home;
-    LauncherProcess game(home, {"DISPLAY=" + server.Display(), "LIBGL_ALWAYS_SOFTWARE=1"});
-    ASSERT_TRUE(game.WaitForLog("OpenGL ", 30s)) << "no window opened\n" << game.Log();
+    ASSERT_TRUE(run.OpenWindow()) << "no window opened\n" << run.pGame->Log();
+    LauncherProcess& game = *run.pGame;
 
-    server.Kill();
+    run.server.Kill();
     // Speed is not the test's to judge: the limit only ends a game that spins for ever.
     EXPECT_EQ(game.WaitForExit(20s), VBackend::EXIT_DISPLAY_LOST) << game.Log();
-    EXPECT_NE(game.Log().find("The display is lost: the X connection to " + server.Display() + " broke"),
+    EXPECT_NE(game.Log().find("The display is lost: the X connection to " + run.server.Display() + " broke"),
               std::string::npos)
         << game.Log();
-    const std::string settings = home / "Solvara/Settings.xml";
-    EXPECT_TRUE(std::filesystem::exists(settings));
-    EXPECT_GT(std::filesystem::file_size(settings), 0u);
+    EXPECT_TRUE(run.KeptTheSettings());
+}
+
+// As a desktop session ends: the X server goes and the game is signalled within a moment of each
+// other. Whichever the game meets first, it ends in order with that one's code and says why. The
+// second comes a little later each round, to meet the game at another point of its frame or of its
+// shutdown; the limit only ends a game that hangs.
+void ExpectSignalAndLostDisplayTogetherEndItInOrder(bool bSignalFirst)
+{
+    constexpr int kRounds = 12;
+    for (int round = 0; round < kRounds; ++round) {
+        SCOPED_TRACE("round " + std::to_string(round));
+        GameOnOwnServer run;
+        if (run.server.Display().empty())
+            GTEST_SKIP() << "Lost-display test skipped: Xvfb did not start";
+        ASSERT_TRUE(run.OpenWindow()) << "no window opened\n" << run.pGame->Log();
+        LauncherProcess& game = *run.pGame;
+
+        const auto gap = std::chrono::milliseconds(25 * round);
+        if (bSignalFirst) {
+            game.Signal(SIGTERM);
+            std::this_thread::sleep_for(gap);
+            run.server.Kill();
+        } else {
+            run.server.Kill();
+            std::this_thread::sleep_for(gap);
+            game.Signal(SIGTERM);
+        }
+        const int code = game.WaitForExit(60s);
+        ASSERT_TRUE(code == 0 || code == VBackend::EXIT_DISPLAY_LOST) << "exit code " << code << "\n"
+                                                                      << game.Log();
+        const std::string why = code == 0 ? "Launcher: the game was shut down on SIGTERM"
+                                          : "The display is lost: the X connection to ";
+        EXPECT_NE(game.Log().find(why), std::string::npos) << game.Log();
+        EXPECT_TRUE(run.KeptTheSettings());
+    }
+}
+
+TEST_F(LauncherDisplayTest, ASignalThenALostDisplayEndTheGameInOrder)
+{
+    ExpectSignalAndLostDisplayTogetherEndItInOrder(true);
+}
+
+TEST_F(LauncherDisplayTest, ALostDisplayThenASignalEndTheGameInOrder)
+{
+    ExpectSignalAndLostDisplayTogetherEndItInOrder(false);
 }
 
 TEST_F(LauncherDisplayTest, SignalsEndTheWindowedGameInOrder)

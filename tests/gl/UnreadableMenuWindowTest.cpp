@@ -14,7 +14,7 @@ using namespace std::chrono_literals;
 // The main menu's buttons on the 1280 x 720 screen (its layout: the dialog at 80, 180, buttons of
 // 300 x 40 at 30, 70 + 48 per row), and the new-game page's START_GAME.
 constexpr float ITEM_X = 260.0f;
-constexpr float NEWGAME_Y = 270.0f, SETTINGS_Y = 414.0f, START_GAME_Y = 330.0f;
+constexpr float NEWGAME_Y = 270.0f, SETTINGS_Y = 366.0f, START_GAME_Y = 330.0f;
 const std::string kUnreadable = "Dialog_Settings.xml' is not used";
 
 size_t Occurrences(const std::string& text, const std::string& part)

@@ -18,12 +18,11 @@ struct ProgramRun
 
 ProgramRun RunLauncher(const TempDir& home, const std::string& extraEnv)
 {
-    // The engine's singletons in the module are never destroyed, so that nothing freed at the
-    // module's unload depends on them; once the module is unmapped they read as leaks.
+    // A sanitized build's leak check runs at the program's exit and fails the run.
     const std::string command =
-        "cd " SOLVARA_BIN_DIR " && env ASAN_OPTIONS=detect_leaks=0 SOLVARA_VIDEO=headless XDG_RUNTIME_DIR=" +
-        home.Path() + " XDG_DATA_HOME=" + home.Path() + "/share XDG_DOCUMENTS_DIR=" + home.Path() +
-        "/Documents " + extraEnv + " ./Launcher 2>&1";
+        "cd " SOLVARA_BIN_DIR " && env SOLVARA_VIDEO=headless XDG_RUNTIME_DIR=" + home.Path() +
+        " XDG_DATA_HOME=" + home.Path() + "/share XDG_DOCUMENTS_DIR=" + home.Path() + "/Documents " +
+        extraEnv + " ./Launcher 2>&1";
     ProgramRun run;
     FILE* pipe = popen(command.c_str(), "r");
     if (!pipe)

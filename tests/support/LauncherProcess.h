@@ -28,7 +28,8 @@ class LauncherProcess
 public:
     static constexpr int KILLED = -1; // it did not end by itself in time
 
-    // extraEnv: "NAME=value" entries over the test's environment, whose SOLVARA_ settings go.
+    // extraEnv: "NAME=value" entries over the test's environment, whose SOLVARA_ settings go; its
+    // ASAN_OPTIONS stay, so that the window tests' leave leak checks off and the launcher tests' on.
     explicit LauncherProcess(const TempDir& home, const std::vector<std::string>& extraEnv = {})
         : m_logPath(home / "launcher.log"), m_programFolder(home / "Bin")
     {
@@ -37,7 +38,6 @@ public:
         for (const char* name : {"HOME", "XDG_DATA_HOME", "XDG_RUNTIME_DIR", "XDG_DOCUMENTS_DIR"})
             settings.push_back(std::string(name) + "=" + home.Path());
         settings.push_back("ALSOFT_DRIVERS=null");
-        settings.push_back("ASAN_OPTIONS=detect_leaks=0");
         // A variable set twice would be read from its first entry: the test's own would win.
         std::vector<std::string> env;
         for (char** p = environ; *p; ++p)

@@ -146,9 +146,8 @@ void VGLBackend::Close()
         VGLTextureCache::Instance().DeInit();
     }
     m_window.Close();
-    // SDL's own shutdown would wait on the lost server as the window's does.
-    if (!VX11ConnectionWatch::IsLost())
-        SDL_Quit();
+    // SDL's own shutdown waits on a lost server as the window's does.
+    VX11ConnectionWatch::RunUnlessLost([] { SDL_Quit(); });
     m_bOpen = false;
 }
 

@@ -55,14 +55,15 @@ bool VGLWindow::Open(const VVideoConfig& config)
 
 bool VGLWindow::SetMode(const VVideoConfig& config)
 {
-    if (!m_pWindow)
+    SDL_Window* const pWindow = LiveWindow();
+    if (!pWindow)
         return false;
-    if (SDL_SetWindowFullscreen(m_pWindow, config.m_bFullScreen ? SDL_WINDOW_FULLSCREEN : 0) != 0) {
+    if (SDL_SetWindowFullscreen(pWindow, config.m_bFullScreen ? SDL_WINDOW_FULLSCREEN : 0) != 0) {
         VMessageLog::Warning("The window could not %s full screen: %s",
                              config.m_bFullScreen ? "go to" : "leave", SDL_GetError());
         return false;
     }
-    SDL_SetWindowSize(m_pWindow, std::max(config.m_iXRes, 1), std::max(config.m_iYRes, 1));
+    SDL_SetWindowSize(pWindow, std::max(config.m_iXRes, 1), std::max(config.m_iYRes, 1));
     return true;
 }
 
@@ -85,25 +86,28 @@ bool VGLWindow::CreateContext()
 
 void VGLWindow::Close()
 {
-    // SDL waits for the server to confirm that the window is gone, for ever once the server
-    // itself is gone: both are left to the end of the process then.
-    if (VX11ConnectionWatch::IsLost()) {
-        m_pContext = nullptr;
-        m_pWindow = nullptr;
-        return;
-    }
-    if (m_pContext)
+    // The GL driver takes the server's answers for granted as it lets the window go.
+    if (m_pContext && VX11ConnectionWatch::Probe(m_pWindow))
         SDL_GL_DeleteContext(m_pContext);
+    // SDL waits for the server to confirm that the window is gone, for ever once the server itself
+    // is gone, even when it goes only while SDL waits: the window is left to the end of the process.
     if (m_pWindow)
-        SDL_DestroyWindow(m_pWindow);
+        VX11ConnectionWatch::RunUnlessLost([this] { SDL_DestroyWindow(m_pWindow); });
     m_pContext = nullptr;
     m_pWindow = nullptr;
 }
 
+SDL_Window* VGLWindow::LiveWindow() const
+{
+    // Nothing more reaches a server that is gone: SDL and the GL driver read its answers as if
+    // they had come.
+    return VX11ConnectionWatch::IsLost() ? nullptr : m_pWindow;
+}
+
 void VGLWindow::SwapBuffers()
 {
-    if (m_pWindow)
-        SDL_GL_SwapWindow(m_pWindow);
+    if (SDL_Window* const pWindow = LiveWindow())
+        SDL_GL_SwapWindow(pWindow);
 }
 
 void VGLWindow::GetDrawableSize(int& iWidth, int& iHeight) const
@@ -115,12 +119,12 @@ void VGLWindow::GetDrawableSize(int& iWidth, int& iHeight) const
 
 void VGLWindow::WarpPointer(int x, int y)
 {
-    if (m_pWindow)
-        SDL_WarpMouseInWindow(m_pWindow, x, y);
+    if (SDL_Window* const pWindow = LiveWindow())
+        SDL_WarpMouseInWindow(pWindow, x, y);
 }
 
 void VGLWindow::SetRelativeMouse(bool bRelative)
 {
-    if (m_pWindow && SDL_SetRelativeMouseMode(bRelative ? SDL_TRUE : SDL_FALSE) != 0)
+    if (LiveWindow() && SDL_SetRelativeMouseMode(bRelative ? SDL_TRUE : SDL_FALSE) != 0)
         VMessageLog::SystemMessage("Relative mouse mode is not available: %s", SDL_GetError());
 }

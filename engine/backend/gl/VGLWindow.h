@@ -31,6 +31,8 @@ public:
 
 private:
     bool CreateContext();
+    // The window while its display is there, else null.
+    SDL_Window* LiveWindow() const;
 
     SDL_Window* m_pWindow = nullptr;
     void* m_pContext = nullptr;

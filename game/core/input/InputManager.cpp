@@ -543,11 +543,8 @@ void InputManager::LoadBindings()
 
 bool InputManager::SaveBindings()
 {
-    TiXmlDocument doc;
-    const std::string path = GetBindingsPath();
-    UserFile::LoadForSave(doc, path, "InputManager", kRootElement);
-    ExchangeBindings(doc.RootElement(), true);
-    return UserFile::Save(doc, path, "Bindings");
+    return UserFile::Save(GetBindingsPath(), "InputManager", kRootElement, "Bindings",
+                          [this](TiXmlElement* pRoot) { ExchangeBindings(pRoot, true); });
 }
 
 void InputManager::ExchangeBindings(TiXmlElement* pRoot, bool bWrite)

@@ -101,7 +101,8 @@ bool PrefabLoader::Load(const char* szFile)
 {
     m_shapes.clear();
     std::string contents;
-    if (!szFile || !VFileManager::Instance().ReadFile(szFile, contents))
+    if (!szFile ||
+        !VFileManager::Instance().ReadDataFile(szFile, contents, VFileManager::MAX_CONFIGURATION_BYTES))
         return false;
     TiXmlDocument doc;
     if (!XMLHelper::ParseDocument(doc, contents, szFile))

@@ -1,5 +1,6 @@
 #include "game/vehicles/components/VehicleDoorComponent.h"
 
+#include "engine/base/VMessageLog.h"
 #include "engine/core/VisAnimConfig_cl.h"
 #include "engine/core/VisBaseEntity_cl.h"
 #include "engine/core/VisEntityManager.h"
@@ -28,6 +29,8 @@ constexpr float COUNTS_AS_CLOSED = 0.2f;
 constexpr float BOX_THICKNESS_SHARE = 0.1f;
 
 constexpr int CAR_FRONT_DOORS = 14, CAR_BACK_DOORS = 15;
+// By state number (STATE_CLOSED is 1).
+constexpr const char* STATE_NAMES[] = {"", "closed", "open", "closing", "opening"};
 constexpr int STREETCAR_FRONT_DOORS = 5, STREETCAR_BACK_DOORS = 6;
 
 using Control = VehicleControlEntity;
@@ -125,14 +128,14 @@ void VehicleDoorComponent::Update()
         if (fPosition >= HALF_OPEN)
             SetBoxOutOfTheWay(true);
         if (fPosition > COUNTS_AS_OPEN)
-            m_iState = STATE_OPEN;
+            SetState(STATE_OPEN);
     } else if (m_iState == STATE_CLOSING &&
                (!m_pControl->IsPlaying() || (!bAir && fPosition < m_fStartPosition - TRAVEL_WITHOUT_AIR))) {
         m_pControl->Stop();
         if (fPosition < HALF_OPEN)
             SetBoxOutOfTheWay(false);
         if (fPosition < COUNTS_AS_CLOSED) {
-            m_iState = STATE_CLOSED;
+            SetState(STATE_CLOSED);
             SetLamp(GetGroup() == VehicleDoorData::GROUP_FRONT ? Control::DOOR_1_DISPLAY
                                                                : Control::DOOR_2_DISPLAY,
                     0);
@@ -238,8 +241,17 @@ void VehicleDoorComponent::Command(bool bOpen)
     const float fSpeed = bOpen ? m_pData->openSpeed : -m_pData->closeSpeed;
     m_pControl->SetSpeed(bAir ? fSpeed : fSpeed * 0.5f);
     m_pControl->Play();
-    m_iState = bOpen ? STATE_OPENING : STATE_CLOSING;
+    SetState(bOpen ? STATE_OPENING : STATE_CLOSING);
     SetLamps(bOpen);
+}
+
+// The player's doors say how they move, so that whoever watches the log (the window tests) waits
+// for them and not for the clock.
+void VehicleDoorComponent::SetState(int iState)
+{
+    m_iState = iState;
+    if (m_pOwner->m_bPlayerOwned)
+        VMessageLog::SystemMessage("The player's door %s is %s", m_pData->name.c_str(), STATE_NAMES[iState]);
 }
 
 void VehicleDoorComponent::SetLamps(bool bOpen) const

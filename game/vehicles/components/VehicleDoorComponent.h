@@ -57,6 +57,7 @@ private:
     void HandleInput();
     bool IsOutOfReach() const;
     void Command(bool bOpen);
+    void SetState(int iState);
     void Push();
     void SetLamps(bool bOpen) const;
     void PlaySound(const std::string& szFile);
