@@ -5,13 +5,10 @@
 #include "gl/GameWindowFixture.h"
 #include "gl/ScreenPicture.h"
 
-#include <chrono>
 #include <cstdlib>
 #include <string>
 
 namespace {
-
-using namespace std::chrono_literals;
 
 // The main menu's NEWGAME and the new-game page's START_GAME on the 1280 x 720 screen.
 constexpr float ITEM_X = 260.0f, NEW_GAME_Y = 270.0f, START_GAME_Y = 330.0f;
@@ -69,33 +66,31 @@ int PaintPixels(const ScreenPicture& screen)
 class FirstMinutesWindowTest : public GameWindowFixture
 {
 protected:
-    // Screenshots until two in a row agree: the game has drawn all it was told. path names the
-    // last; false when none came or the view kept changing.
+    // A frame drawn after the game handled what it was sent, then new frames until two in a row
+    // agree: the camera has turned as far as it goes. path names the last; false when a
+    // screenshot did not come.
     static bool SettledView(const LauncherProcess& game, ScreenPicture& screen, std::string& path)
     {
+        if (!ScreenshotOfANewFrame(game, screen, path))
+            return false;
         ScreenPicture previous;
-        return WaitFor(60s,
-                       [&] {
-                           path = TakeScreenshot(game);
-                           ScreenPicture next;
-                           if (path.empty() || !next.Load(path))
-                               return false;
-                           const bool settled = ShareChanged(previous, next) < 0.005;
-                           previous = next;
-                           return settled;
-                       }) &&
-               screen.Load(path);
+        bool bSaved = true;
+        const bool bSettled = WaitFor(HANG_LIMIT, [&] {
+            previous = screen;
+            bSaved = ScreenshotOfANewFrame(game, screen, path, 1);
+            return !bSaved || ShareChanged(previous, screen) < 0.005;
+        });
+        return bSaved && bSettled;
     }
 
     // Escape skips the logos to the main menu, whose New game and Start game start a game; true
-    // once the world stands still on screen under the day sky, in that screenshot.
+    // once the loading screen has gone and the world stands still on screen, in that screenshot.
     static bool StartNewGame(const LauncherProcess& game, ScreenPicture& screen, std::string& path)
     {
-        if (!Xdotool("key Escape") || !ClickButtonWhenShown(game, ITEM_X, NEW_GAME_Y) ||
-            !ClickButtonWhenShown(game, ITEM_X, START_GAME_Y) ||
-            !game.WaitForLog("Time for loading the map", 60s))
-            return false;
-        return WaitFor(60s, [&] { return SettledView(game, screen, path) && SkyShare(screen) > 0.05; });
+        return Xdotool("key Escape") && ClickButtonWhenShown(game, ITEM_X, NEW_GAME_Y) &&
+               ClickButtonWhenShown(game, ITEM_X, START_GAME_Y) &&
+               WaitForLog(game, "Time for loading the map") &&
+               WaitForLog(game, "The loading screen has gone") && SettledView(game, screen, path);
     }
 
     // The settled view after the mouse moved up the window by this many pixels.
@@ -136,7 +131,7 @@ TEST_F(FirstMinutesWindowTest, TheStartViewShowsThePickupAndTheMouseUpLooksUpToI
     EXPECT_TRUE(stopped) << upPath << ": the tilt found no limit";
     EXPECT_GE(SkyShare(up), SkyShare(start)) << upPath << ": the limit looks down";
 
-    EXPECT_EQ(game.Stop(10s), 0) << game.Log();
+    EXPECT_EQ(game.Stop(HANG_LIMIT), 0) << game.Log();
 }
 
 } // namespace
