@@ -109,9 +109,9 @@ double ShareChanged(const ScreenPicture& a, const ScreenPicture& b)
     return double(changed) / std::max(1, view.Size());
 }
 
-// Where the car light's lamps stand ahead of the home; the walk light, with a red lamp of its own,
-// stands left of it.
-constexpr Area CAR_LIGHT = {740.0f, 280.0f, 860.0f, 420.0f};
+// Where the car light's lamps stand up the road on the left of the start view, against the
+// nearest block.
+constexpr Area CAR_LIGHT = {285.0f, 290.0f, 345.0f, 400.0f};
 
 // Pixels of the lamps' own colours on the car light.
 int LampPixels(const ScreenPicture& screen, bool red)
@@ -295,9 +295,9 @@ std::string WorldSceneWith(const std::string& from, const std::string& to)
     return SceneWith(ReadText(std::string(SOLVARA_DATA_DIR) + "/Solvara.vscene"), from, to);
 }
 
-// The world scene with the player starting at home looking due north, up the road: the traffic
-// light straight ahead right of the middle and nothing but sky above the blocks at the top right.
-// A new game looks north-east, with these to his left.
+// The world scene with the player starting at home looking due north, up the road, where a new
+// game looks north-east: in that view the top right corner faces one side of the sky, the roof
+// over the home spans all of it, and the street north of the home lies in its middle.
 std::string SceneLookingNorth()
 {
     return WorldSceneWith("<property name=\"UniqueID\" value=\"610001\" />\n"
@@ -531,12 +531,11 @@ TEST_F(GameWindowTest, UnderACoveredStopNoDropFallsAndNoneSplashes)
     EXPECT_EQ(game.Stop(HANG_LIMIT), 0) << game.Log();
 }
 
-// A new game started looking north, up the road at the traffic light: green first, and red once
+// A new game starts at home with the traffic light up the road in view: green first, and red once
 // its phase has run out (data/Config/Traffic.xml: 30 s, yellow for the last 3).
 TEST_F(GameWindowTest, TheTrafficLightAheadOfTheHomeTurnsFromGreenToRed)
 {
     TempDir home;
-    ProvideStartLookingNorth(home);
     LauncherProcess game(home);
     ASSERT_TRUE(FocusWindowOf(game)) << "no game window appeared\n" << game.Log();
     std::string path;
