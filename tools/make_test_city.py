@@ -3,10 +3,12 @@
 zones, 10000 units a side, and one data/Zones/Zone_<row>_<col>.vzone per zone holding a ground
 square over the whole zone and a few blocks, static meshes all with object keys; the scene itself
 also holds the player's home, a covered stop and a few trees. The format is described
-in docs/formats.md; the models come from tools/make_models.py."""
-import os
+in docs/formats.md; the models come from tools/make_models.py. With --check nothing is written and
+the exit code says whether the files on disk differ."""
 import sys
 from xml.sax.saxutils import quoteattr
+
+from generated_files import run
 
 ROWS = 3
 COLUMNS = 3
@@ -49,24 +51,25 @@ def shape(key, position, extra, indent="    ", components=()):
     return text + f"{indent}</shape>\n"
 
 
-# The player's home on the loop's south side, looking north up the road at the traffic lights:
-# where a new game puts him and his pickup, and a place he discovers: (key, position, unique id,
-# component class, its values). They stand in the world scene itself, not in a zone, because a new
-# game looks for them as soon as the scene has loaded, before any zone streams in.
+# The player's home on the loop's south side: where a new game puts him and his pickup, and a place
+# he discovers: (key, position, unique id, yaw, component class, its values). They stand in the
+# world scene itself, not in a zone, because a new game looks for them as soon as the scene has
+# loaded, before any zone streams in. The player starts looking north-east, up the street with his
+# pickup parked on it to his right and the traffic light ahead on his left.
 HOME_POINTS = [
-    ("housePlayer", (15000, 3600, 100), 610001, "SpawnPointComponent",
+    ("housePlayer", (15000, 3600, 100), 610001, 45, "SpawnPointComponent",
      [("m_eSpawnType", "SPAWNPOINT_PLAYER"), ("m_szName", "housePlayer")]),
-    ("housePickup", (15600, 3600, 0), 610002, "SpawnPointComponent",
+    ("housePickup", (15600, 3600, 0), 610002, 90, "SpawnPointComponent",
      [("m_eSpawnType", "SPAWNPOINT_VEHICLE"), ("m_szName", "housePickup")]),
-    ("homeLocation", (15300, 3300, 0), 610003, "LocationComponent",
+    ("homeLocation", (15300, 3300, 0), 610003, 90, "LocationComponent",
      [("m_iID", "1"), ("m_bAllowedQuickTrip", "TRUE")]),
 ]
 
 
 def home_points_text():
     text = ""
-    for key, position, unique_id, class_name, values in HOME_POINTS:
-        extra = [("UniqueID", str(unique_id)), ("Orientation", numbers(90, 0, 0))]
+    for key, position, unique_id, yaw, class_name, values in HOME_POINTS:
+        extra = [("UniqueID", str(unique_id)), ("Orientation", numbers(yaw, 0, 0))]
         text += shape(key, position, extra, components=[(class_name, values)])
     return text
 
@@ -194,18 +197,13 @@ def scene_text():
     return text + "</scene>\n"
 
 
-def write(path, text):
-    os.makedirs(os.path.dirname(path), exist_ok=True)
-    with open(path, "w", newline="\n") as f:
-        f.write(text)
-
-
-def main(data_dir):
-    write(os.path.join(data_dir, "Solvara.vscene"), scene_text())
+def files():
+    text = {"Solvara.vscene": scene_text()}
     for row in range(ROWS):
         for column in range(COLUMNS):
-            write(os.path.join(data_dir, zone_file(row, column).replace("\\", "/")), zone_text(row, column))
+            text[zone_file(row, column).replace("\\", "/")] = zone_text(row, column)
+    return {name: content.encode() for name, content in text.items()}
 
 
 if __name__ == "__main__":
-    main(sys.argv[1] if len(sys.argv) > 1 else os.path.join(os.path.dirname(__file__), "..", "data"))
+    sys.exit(run(files(), "tools/make_test_city.py", sys.argv[1:]))

@@ -109,9 +109,9 @@ double ShareChanged(const ScreenPicture& a, const ScreenPicture& b)
     return double(changed) / std::max(1, view.Size());
 }
 
-// Where the car light's lamps stand ahead of the home; the walk light, with a red lamp of its own,
-// stands left of it.
-constexpr Area CAR_LIGHT = {740.0f, 280.0f, 860.0f, 420.0f};
+// Where the car light's lamps stand up the road on the left of the start view, against the
+// nearest block.
+constexpr Area CAR_LIGHT = {285.0f, 290.0f, 345.0f, 400.0f};
 
 // Pixels of the lamps' own colours on the car light.
 int LampPixels(const ScreenPicture& screen, bool red)
@@ -151,27 +151,6 @@ TEST_F(GameWindowTest, TheLogoShowsInTheWindowAndInItsScreenshot)
         << path << " does not show " << logoFile << "; centre "
         << screen.At(screen.Width() / 2, screen.Height() / 2) << ", top "
         << screen.At(screen.Width() / 2, screen.Height() / 10);
-
-    EXPECT_EQ(game.Stop(HANG_LIMIT), 0) << game.Log();
-}
-
-TEST_F(GameWindowTest, TheMenuStartsAGameThatShowsTheCityUnderADaySky)
-{
-    TempDir home;
-    LauncherProcess game(home);
-    ASSERT_TRUE(FocusWindowOf(game)) << "no game window appeared\n" << game.Log();
-    std::string path;
-    ScreenPicture screen;
-    ASSERT_TRUE(StartNewGame(game, path, screen)) << "the world did not come up\n" << game.Log();
-    // Nothing stands in the top right corner: it is the sky the scene is cleared to, and the
-    // game starts at eight in the morning (data/Config/Weather.xml), in daylight.
-    const Rgb sky = screen.At(screen.Width() - 1, 0);
-    EXPECT_GE(screen.ShareNear(sky, screen.Width() * 3 / 4, 0, screen.Width(), screen.Height() / 10), 0.99)
-        << path << ": the sky in the top right corner is not one colour";
-    EXPECT_GT(sky.b, 150) << path << ": the sky " << sky << " is not a day's";
-    EXPECT_GT(sky.b, sky.r) << path << ": the sky " << sky << " is not blue";
-    // The city's blocks stand against it.
-    EXPECT_LT(screen.ShareNear(sky), 0.99) << path << " shows nothing but the sky";
 
     EXPECT_EQ(game.Stop(HANG_LIMIT), 0) << game.Log();
 }
@@ -303,18 +282,55 @@ TEST_F(GameWindowTest, InForcedRainManySmallStreaksFallThroughTheView)
     EXPECT_EQ(game.Stop(HANG_LIMIT), 0) << game.Log();
 }
 
-// The world scene with one text changed where it first stands in it.
-std::string WorldSceneWith(const std::string& from, const std::string& to)
+// A scene with one text changed where it first stands in it.
+std::string SceneWith(std::string scene, const std::string& from, const std::string& to)
 {
-    std::string scene = ReadText(std::string(SOLVARA_DATA_DIR) + "/Solvara.vscene");
     const size_t at = scene.find(from);
     EXPECT_NE(at, std::string::npos) << from;
     return at == std::string::npos ? scene : scene.replace(at, from.size(), to);
 }
 
-void ProvideWorldSceneWith(const TempDir& home, const std::string& from, const std::string& to)
+std::string WorldSceneWith(const std::string& from, const std::string& to)
 {
-    ProvideData(home, {{"Solvara.vscene", WorldSceneWith(from, to)}});
+    return SceneWith(ReadText(std::string(SOLVARA_DATA_DIR) + "/Solvara.vscene"), from, to);
+}
+
+// The world scene with the player starting at home looking due north, up the road, where a new
+// game looks north-east: in that view the top right corner faces one side of the sky, the roof
+// over the home spans all of it, and the street north of the home lies in its middle.
+std::string SceneLookingNorth()
+{
+    return WorldSceneWith("<property name=\"UniqueID\" value=\"610001\" />\n"
+                          "        <property name=\"Orientation\" value=\"45,0,0\"",
+                          "<property name=\"UniqueID\" value=\"610001\" />\n"
+                          "        <property name=\"Orientation\" value=\"90,0,0\"");
+}
+
+void ProvideStartLookingNorth(const TempDir& home)
+{
+    ProvideData(home, {{"Solvara.vscene", SceneLookingNorth()}});
+}
+
+TEST_F(GameWindowTest, TheMenuStartsAGameThatShowsTheCityUnderADaySky)
+{
+    std::string path;
+    ScreenPicture screen;
+    TempDir home;
+    ProvideStartLookingNorth(home);
+    LauncherProcess game(home);
+    ASSERT_TRUE(FocusWindowOf(game)) << "no game window appeared\n" << game.Log();
+    ASSERT_TRUE(StartNewGame(game, path, screen)) << "the world did not come up\n" << game.Log();
+    // Nothing stands in the top right corner: it is the sky the scene is cleared to, and the
+    // game starts at eight in the morning (data/Config/Weather.xml), in daylight.
+    const Rgb sky = screen.At(screen.Width() - 1, 0);
+    EXPECT_GE(screen.ShareNear(sky, screen.Width() * 3 / 4, 0, screen.Width(), screen.Height() / 10), 0.99)
+        << path << ": the sky in the top right corner is not one colour";
+    EXPECT_GT(sky.b, 150) << path << ": the sky " << sky << " is not a day's";
+    EXPECT_GT(sky.b, sky.r) << path << ": the sky " << sky << " is not blue";
+    // The city's blocks stand against it.
+    EXPECT_LT(screen.ShareNear(sky), 0.99) << path << " shows nothing but the sky";
+
+    EXPECT_EQ(game.Stop(HANG_LIMIT), 0) << game.Log();
 }
 
 // The vehicles' paint (tools/make_models.py: a warm yellow), lit or in shade, in an area.
@@ -347,11 +363,13 @@ std::optional<std::array<float, 3>> RestingPlace(const LauncherProcess& game)
 }
 
 // A new game spawns the player's pickup at its place by the home, from its type's prefab, on a
-// body that comes to rest on the street. Moved to stand in front of the home, it is seen there.
+// body that comes to rest on the street. Moved to stand in front of the home, north of it, it is
+// seen there by a player who starts looking north.
 TEST_F(GameWindowTest, ANewGamesPickupStandsOnTheStreetAtItsPlace)
 {
     TempDir home;
-    ProvideWorldSceneWith(home, "value=\"15600,3600,0\"", "value=\"15000,4600,0\"");
+    ProvideData(home, {{"Solvara.vscene",
+                        SceneWith(SceneLookingNorth(), "value=\"15600,3600,0\"", "value=\"15000,4600,0\"")}});
     LauncherProcess game(home);
     ASSERT_TRUE(FocusWindowOf(game)) << "no game window appeared\n" << game.Log();
     std::string path;
@@ -474,7 +492,7 @@ TEST_F(GameWindowTest, TheOvercastSkyIsDarkerThanTheClearSkyOfTheSameHour)
 // view from there lies under it.
 std::string SceneUnderARoof()
 {
-    std::string scene = ReadText(std::filesystem::path(SOLVARA_DATA_DIR) / "Solvara.vscene");
+    std::string scene = SceneLookingNorth();
     const std::string roof = R"(    <shape class="VisBaseEntity_cl">
         <property name="ObjectKey" value="rainbox" />
         <property name="Position" value="15000,3600,400" />
@@ -487,7 +505,7 @@ std::string SceneUnderARoof()
 }
 
 // In forced rain under a covered stop no drop and no splash is drawn: the view a second later is
-// as still as a dry one.
+// as still as a dry one. Looking north from the home, all of the view lies under the roof.
 TEST_F(GameWindowTest, UnderACoveredStopNoDropFallsAndNoneSplashes)
 {
     TempDir home;
@@ -513,7 +531,7 @@ TEST_F(GameWindowTest, UnderACoveredStopNoDropFallsAndNoneSplashes)
     EXPECT_EQ(game.Stop(HANG_LIMIT), 0) << game.Log();
 }
 
-// A new game starts at home, looking up the road at the traffic light: green first, and red once
+// A new game starts at home with the traffic light up the road in view: green first, and red once
 // its phase has run out (data/Config/Traffic.xml: 30 s, yellow for the last 3).
 TEST_F(GameWindowTest, TheTrafficLightAheadOfTheHomeTurnsFromGreenToRed)
 {

@@ -23,12 +23,13 @@ constexpr float kNewGameX = 260.0f, kNewGameY = 270.0f;
 constexpr float kStartGameX = 260.0f, kStartGameY = 330.0f;
 const Rgb kLabelPixel{255, 0, 255};
 
-// The player starts at (15000, 3600) looking along +y with his eyes 170 above the street, so a
-// point straight ahead at that height stands in the middle of his view. Far ahead, the view's
+// The player starts at (15000, 3600) looking north-east (yaw 45) with his eyes 170 above the
+// street, so a point straight ahead at that height, here 5000 away, stands in the middle of his
+// view. Far ahead, the view's
 // height moving by a step of the character changes little of where it lands.
 constexpr const char* kLabelledEntity = R"(    <shape class="VisBaseEntity_cl">
         <property name="ObjectKey" value="labelAhead" />
-        <property name="Position" value="15000,8600,170" />
+        <property name="Position" value="18536,7136,170" />
         <component class="TextComponent">
             <property name="Text" value="HHHH" />
             <property name="TextColor" value="255,0,255,255" />

@@ -1,0 +1,137 @@
+// The first minutes of play in a real window, as a new player meets them: Escape skips the logos,
+// the menu starts a new game, the start view shows the pickup by the home, and moving the mouse up
+// looks up until the tilt stops. Driven from outside with xdotool; skipped, saying why, where
+// there is no X server or no xdotool.
+#include "gl/GameWindowFixture.h"
+#include "gl/ScreenPicture.h"
+
+#include <cstdlib>
+#include <string>
+
+namespace {
+
+// The main menu's NEWGAME and the new-game page's START_GAME on the 1280 x 720 screen.
+constexpr float ITEM_X = 260.0f, NEW_GAME_Y = 270.0f, START_GAME_Y = 330.0f;
+// Each step of the mouse up the window, in pixels, and how many it takes at most to reach the
+// limit of the tilt from the start view.
+constexpr int kStepUp = 150;
+constexpr int kStepsToTheLimit = 12;
+
+// The part of the view above the message line at the bottom.
+int ViewHeight(const ScreenPicture& screen)
+{
+    return screen.Height() * 3 / 4;
+}
+
+// The share of the view's pixels that differ between two screenshots.
+double ShareChanged(const ScreenPicture& a, const ScreenPicture& b)
+{
+    if (a.Width() != b.Width() || a.Height() != b.Height() || !a.Width())
+        return 1.0;
+    int changed = 0;
+    for (int y = 0; y < ViewHeight(a); ++y)
+        for (int x = 0; x < a.Width(); ++x)
+            changed += !Near(a.At(x, y), b.At(x, y));
+    return double(changed) / (a.Width() * ViewHeight(a));
+}
+
+// The day sky, from the haze at the horizon to the white overhead: brighter blue than the
+// city's blocks and the player's clothes.
+bool IsSky(const Rgb& c)
+{
+    return c.b > 200 && c.g > 150 && c.b >= c.r;
+}
+
+double SkyShare(const ScreenPicture& screen)
+{
+    int sky = 0;
+    for (int y = 0; y < ViewHeight(screen); ++y)
+        for (int x = 0; x < screen.Width(); ++x)
+            sky += IsSky(screen.At(x, y));
+    return double(sky) / (screen.Width() * ViewHeight(screen));
+}
+
+// The vehicles' paint (tools/make_models.py: a warm yellow), lit or in shade, below the horizon.
+int PaintPixels(const ScreenPicture& screen)
+{
+    int count = 0;
+    for (int y = screen.Height() / 2; y < screen.Height(); ++y)
+        for (int x = 0; x < screen.Width(); ++x) {
+            const Rgb c = screen.At(x, y);
+            count += c.r > 70 && c.g > 70 && c.r > c.b + 45 && c.g > c.b + 45 && std::abs(c.r - c.g) < 40;
+        }
+    return count;
+}
+
+class FirstMinutesWindowTest : public GameWindowFixture
+{
+protected:
+    // A frame drawn after the game handled what it was sent, then new frames until two in a row
+    // agree: the camera has turned as far as it goes. path names the last; false when a
+    // screenshot did not come.
+    static bool SettledView(const LauncherProcess& game, ScreenPicture& screen, std::string& path)
+    {
+        if (!ScreenshotOfANewFrame(game, screen, path))
+            return false;
+        ScreenPicture previous;
+        bool bSaved = true;
+        const bool bSettled = WaitFor(HANG_LIMIT, [&] {
+            previous = screen;
+            bSaved = ScreenshotOfANewFrame(game, screen, path, 1);
+            return !bSaved || ShareChanged(previous, screen) < 0.005;
+        });
+        return bSaved && bSettled;
+    }
+
+    // Escape skips the logos to the main menu, whose New game and Start game start a game; true
+    // once the loading screen has gone and the world stands still on screen, in that screenshot.
+    static bool StartNewGame(const LauncherProcess& game, ScreenPicture& screen, std::string& path)
+    {
+        return Xdotool("key Escape") && ClickButtonWhenShown(game, ITEM_X, NEW_GAME_Y) &&
+               ClickButtonWhenShown(game, ITEM_X, START_GAME_Y) &&
+               WaitForLog(game, "Time for loading the map") &&
+               WaitForLog(game, "The loading screen has gone") && SettledView(game, screen, path);
+    }
+
+    // The settled view after the mouse moved up the window by this many pixels.
+    static bool ViewAfterMouseUp(const LauncherProcess& game, int iPixels, ScreenPicture& screen,
+                                 std::string& path)
+    {
+        return Xdotool("mousemove_relative -- 0 " + std::to_string(-iPixels)) &&
+               SettledView(game, screen, path);
+    }
+};
+
+TEST_F(FirstMinutesWindowTest, TheStartViewShowsThePickupAndTheMouseUpLooksUpToItsLimit)
+{
+    TempDir home;
+    LauncherProcess game(home);
+    ASSERT_TRUE(FocusWindowOf(game)) << "no game window appeared\n" << game.Log();
+    std::string path;
+    ScreenPicture start;
+    ASSERT_TRUE(StartNewGame(game, start, path)) << "the world did not come up\n" << game.Log();
+    EXPECT_GT(PaintPixels(start), 500) << path << ": the pickup is not in the start view";
+
+    ScreenPicture up;
+    std::string upPath;
+    ASSERT_TRUE(ViewAfterMouseUp(game, kStepUp, up, upPath)) << game.Log();
+    EXPECT_GT(SkyShare(up), SkyShare(start) + 0.05)
+        << path << ", " << upPath << ": the mouse up did not look up";
+
+    // Up and up: the view stops changing at the tilt's limit, and further up leaves it there.
+    bool stopped = false;
+    for (int step = 0; step < kStepsToTheLimit && !stopped; ++step) {
+        ScreenPicture further;
+        std::string furtherPath;
+        ASSERT_TRUE(ViewAfterMouseUp(game, kStepUp, further, furtherPath)) << game.Log();
+        stopped = ShareChanged(up, further) < 0.01;
+        up = further;
+        upPath = furtherPath;
+    }
+    EXPECT_TRUE(stopped) << upPath << ": the tilt found no limit";
+    EXPECT_GE(SkyShare(up), SkyShare(start)) << upPath << ": the limit looks down";
+
+    EXPECT_EQ(game.Stop(HANG_LIMIT), 0) << game.Log();
+}
+
+} // namespace
