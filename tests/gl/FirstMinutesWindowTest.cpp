@@ -10,8 +10,6 @@
 
 namespace {
 
-// The main menu's NEWGAME and the new-game page's START_GAME on the 1280 x 720 screen.
-constexpr float ITEM_X = 260.0f, NEW_GAME_Y = 270.0f, START_GAME_Y = 330.0f;
 // Each step of the mouse up the window, in pixels, and how many it takes at most to reach the
 // limit of the tilt from the start view.
 constexpr int kStepUp = 150;
@@ -87,9 +85,7 @@ protected:
     // once the loading screen has gone and the world stands still on screen, in that screenshot.
     static bool StartNewGame(const LauncherProcess& game, ScreenPicture& screen, std::string& path)
     {
-        return Xdotool("key Escape") && ClickButtonWhenShown(game, ITEM_X, NEW_GAME_Y) &&
-               ClickButtonWhenShown(game, ITEM_X, START_GAME_Y) &&
-               WaitForLog(game, "Time for loading the map") &&
+        return ClickThroughToANewGame(game) && WaitForLog(game, "Time for loading the map") &&
                WaitForLog(game, "The loading screen has gone") && SettledView(game, screen, path);
     }
 

@@ -136,6 +136,12 @@ bool GameWindowFixture::ClickButtonWhenShown(const LauncherProcess& game, float 
     return shown && ClickInWindow(game, x, y);
 }
 
+bool GameWindowFixture::ClickThroughToANewGame(const LauncherProcess& game)
+{
+    return Xdotool("key Escape") && ClickButtonWhenShown(game, MENU_ITEM_X, NEW_GAME_Y) &&
+           ClickButtonWhenShown(game, MENU_ITEM_X, START_GAME_Y);
+}
+
 bool GameWindowFixture::ClickInWindow(const LauncherProcess& game, float x, float y)
 {
     const std::string window = WindowOf(game);

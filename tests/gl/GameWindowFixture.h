@@ -83,6 +83,10 @@ protected:
     // Clicks a menu button once the game shows it: a busy machine may take a while to open a
     // menu or a page, and a click before that is lost.
     static bool ClickButtonWhenShown(const LauncherProcess& game, float x, float y);
+    // As the player starts a game: Escape past the logos, NEWGAME, then START_GAME, each clicked
+    // once the game shows it (the buttons' middles as the layouts place them).
+    static bool ClickThroughToANewGame(const LauncherProcess& game);
+    static constexpr float MENU_ITEM_X = 260.0f, NEW_GAME_Y = 270.0f, START_GAME_Y = 330.0f;
 
 private:
     static std::string XdotoolCommand(const std::string& arguments);

@@ -29,11 +29,6 @@ using namespace std::chrono_literals;
 class GameWindowTest : public GameWindowFixture
 {
 protected:
-    // The middles of the main menu's NEWGAME and the new-game page's START_GAME, as their
-    // layouts place them (dialog at 80, 180; buttons 300 x 40 at 30, 70 and 30, 130).
-    static constexpr float NEW_GAME_X = 260.0f, NEW_GAME_Y = 270.0f;
-    static constexpr float START_GAME_X = 260.0f, START_GAME_Y = 330.0f;
-
     // A picture of the data set in the variant the game shows on this screen: the wide one from
     // 16:10 on.
     static std::string DataPicture(const ScreenPicture& screen, const std::string& stem)
@@ -53,10 +48,8 @@ protected:
     // start of the game start it; true once the world is on screen, in that screenshot.
     bool StartNewGame(const LauncherProcess& game, std::string& path, ScreenPicture& screen)
     {
-        if (!Xdotool("key Escape") || !ClickButtonWhenShown(game, NEW_GAME_X, NEW_GAME_Y) ||
-            !ClickButtonWhenShown(game, START_GAME_X, START_GAME_Y))
-            return false;
-        return WaitForLog(game, "Time for loading the map") && WaitForTheWorld(game, path, screen);
+        return ClickThroughToANewGame(game) && WaitForLog(game, "Time for loading the map") &&
+               WaitForTheWorld(game, path, screen);
     }
 
     // Screenshots until the main menu's dialog shows on its backdrop, or until they have gone: the

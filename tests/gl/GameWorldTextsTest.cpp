@@ -15,12 +15,6 @@
 
 namespace {
 
-using namespace std::chrono_literals;
-
-// The middles of the main menu's NEWGAME and the new-game page's START_GAME, as their layouts
-// place them.
-constexpr float kNewGameX = 260.0f, kNewGameY = 270.0f;
-constexpr float kStartGameX = 260.0f, kStartGameY = 330.0f;
 const Rgb kLabelPixel{255, 0, 255};
 
 // The player starts at (15000, 3600) looking north-east (yaw 45) with his eyes 170 above the
@@ -54,7 +48,7 @@ protected:
     static std::optional<LabelBox> WaitForTheLabel(const LauncherProcess& game, std::string& path)
     {
         std::optional<LabelBox> label;
-        WaitFor(60s, [&] {
+        WaitFor(HANG_LIMIT, [&] {
             ScreenPicture screen;
             path = TakeScreenshot(game);
             if (path.empty() || !screen.Load(path))
@@ -72,10 +66,8 @@ TEST_F(GameWorldTextsTest, ASceneryTextStandsInThePlayersViewWhereItsEntityIs)
     ProvideWorldWithALabelAhead(home);
     LauncherProcess game(home);
     ASSERT_TRUE(FocusWindowOf(game)) << "no game window appeared\n" << game.Log();
-    ASSERT_TRUE(Xdotool("key Escape") && ClickButtonWhenShown(game, kNewGameX, kNewGameY) &&
-                ClickButtonWhenShown(game, kStartGameX, kStartGameY))
-        << game.Log();
-    ASSERT_TRUE(game.WaitForLog("Time for loading the map", 60s)) << game.Log();
+    ASSERT_TRUE(ClickThroughToANewGame(game)) << game.Log();
+    ASSERT_TRUE(game.WaitForLog("Time for loading the map", HANG_LIMIT)) << game.Log();
     std::string path;
     const std::optional<LabelBox> label = WaitForTheLabel(game, path);
     ASSERT_TRUE(label) << path << ": the text is not on the screen\n" << game.Log();
@@ -84,7 +76,7 @@ TEST_F(GameWorldTextsTest, ASceneryTextStandsInThePlayersViewWhereItsEntityIs)
     EXPECT_NEAR(label->MiddleX(), screen.Width() / 2.0f, screen.Width() / 100.0f) << path;
     EXPECT_NEAR(label->MiddleY(), screen.Height() / 2.0f, screen.Height() / 25.0f) << path;
 
-    EXPECT_EQ(game.Stop(10s), 0) << game.Log();
+    EXPECT_EQ(game.Stop(HANG_LIMIT), 0) << game.Log();
 }
 
 } // namespace

@@ -3,18 +3,13 @@
 // or xdotool.
 #include "gl/GameWindowFixture.h"
 
-#include <chrono>
 #include <filesystem>
 #include <string>
 
 namespace {
 
-using namespace std::chrono_literals;
-
-// The main menu's buttons on the 1280 x 720 screen (its layout: the dialog at 80, 180, buttons of
-// 300 x 40 at 30, 70 + 48 per row), and the new-game page's START_GAME.
-constexpr float ITEM_X = 260.0f;
-constexpr float NEWGAME_Y = 270.0f, SETTINGS_Y = 366.0f, START_GAME_Y = 330.0f;
+// SETTINGS on the main menu (its buttons 48 apart, the first at NEWGAME's place).
+constexpr float SETTINGS_Y = 366.0f;
 const std::string kUnreadable = "Dialog_Settings.xml' is not used";
 
 size_t Occurrences(const std::string& text, const std::string& part)
@@ -36,14 +31,15 @@ TEST_F(UnreadableMenuWindowTest, SettingsThatCannotBeMadeLeaveTheMainMenuToStart
     std::filesystem::create_directory_symlink(SOLVARA_FIXTURES "/menus/unreadable_settings", home / "DataU0");
     LauncherProcess game(home);
     ASSERT_TRUE(FocusWindowOf(game) && Xdotool("key Escape")) << "no game window appeared\n" << game.Log();
-    ASSERT_TRUE(ClickButtonWhenShown(game, ITEM_X, SETTINGS_Y)) << "no main menu came\n" << game.Log();
-    ASSERT_TRUE(game.WaitForLog(kUnreadable, 30s)) << "the settings layout was read\n" << game.Log();
+    ASSERT_TRUE(ClickButtonWhenShown(game, MENU_ITEM_X, SETTINGS_Y)) << "no main menu came\n" << game.Log();
+    ASSERT_TRUE(game.WaitForLog(kUnreadable, HANG_LIMIT)) << "the settings layout was read\n" << game.Log();
 
-    ASSERT_TRUE(ClickButtonWhenShown(game, ITEM_X, NEWGAME_Y)) << "the main menu went\n" << game.Log();
-    ASSERT_TRUE(ClickButtonWhenShown(game, ITEM_X, START_GAME_Y)) << "no new-game page came\n" << game.Log();
-    EXPECT_TRUE(game.WaitForLog("Time for loading the map", 30s)) << "no game started\n" << game.Log();
+    ASSERT_TRUE(ClickButtonWhenShown(game, MENU_ITEM_X, NEW_GAME_Y)) << "the main menu went\n" << game.Log();
+    ASSERT_TRUE(ClickButtonWhenShown(game, MENU_ITEM_X, START_GAME_Y)) << "no new-game page came\n"
+                                                                       << game.Log();
+    EXPECT_TRUE(game.WaitForLog("Time for loading the map", HANG_LIMIT)) << "no game started\n" << game.Log();
     EXPECT_EQ(Occurrences(game.Log(), kUnreadable), 1u) << game.Log();
-    EXPECT_EQ(game.Stop(10s), 0) << game.Log();
+    EXPECT_EQ(game.Stop(HANG_LIMIT), 0) << game.Log();
 }
 
 } // namespace
