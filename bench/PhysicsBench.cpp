@@ -1,13 +1,16 @@
 // The physics step with 1, 10 and 100 bus-sized bodies (12 m x 2.5 m x 3 m, 12000 kg, an inner
 // box child, no sleep of their own, as the road vehicles are) resting on a ground mesh, and with
-// as many of them driving on four wheels along a flat plane.
+// as many of them driving on four wheels along a flat plane; beside them the same fleet as Bullet's
+// own raycast vehicles on the same ground and step, so the wheel model's cost reads as a ratio.
 #include "engine/core/VisBaseEntity_cl.h"
 #include "engine/physics/vPhysXActor.h"
 #include "engine/physics/vPhysXModule.h"
 #include "engine/physics/vPhysXObject.h"
 #include "engine/physics/vPhysXWheelShape.h"
 
+#include <BulletDynamics/Vehicle/btRaycastVehicle.h>
 #include <benchmark/benchmark.h>
+#include <btBulletDynamicsCommon.h>
 
 #include <cmath>
 #include <memory>
@@ -105,7 +108,110 @@ void BM_PhysicsStepDriving(benchmark::State& state)
         fleet.world.Step(FRAME);
     }
     state.counters["bodies"] = double(state.range(0));
+    float velocity[3];
+    objects.front()->GetActor()->GetLinearVelocity(velocity);
+    state.counters["speed_kmh"] = double(velocity[0]) * 0.036;
 }
 BENCHMARK(BM_PhysicsStepDriving)->Arg(1)->Arg(10)->Arg(100)->Unit(benchmark::kMicrosecond);
+
+// Bullet's own vehicle, in metres: the same chassis boxes, mass, wheels, springs and cruise control
+// as the driving fleet above, each wheel ray cast by Bullet's default vehicle ray caster.
+struct BulletFleet
+{
+    explicit BulletFleet(int iVehicles)
+        : dispatcher(&configuration), world(&dispatcher, &broadphase, &solver, &configuration),
+          raycaster(&world)
+    {
+        world.setGravity(btVector3(0, 0, -9.81f));
+        const float fHalf = 20000.0f;
+        ground.addTriangle({-fHalf, -fHalf, 0}, {fHalf, -fHalf, 0}, {fHalf, fHalf, 0});
+        ground.addTriangle({-fHalf, -fHalf, 0}, {fHalf, fHalf, 0}, {-fHalf, fHalf, 0});
+        groundShape = std::make_unique<btBvhTriangleMeshShape>(&ground, true);
+        groundBody = std::make_unique<btRigidBody>(0.0f, nullptr, groundShape.get());
+        world.addRigidBody(groundBody.get());
+        btTransform up(btQuaternion::getIdentity(), btVector3(0, 0, 1.5f));
+        chassis.addChildShape(up, &hull);
+        chassis.addChildShape(up, &inner);
+        btVector3 inertia;
+        chassis.calculateLocalInertia(kBusMass, inertia);
+        for (int i = 0; i < iVehicles; ++i)
+            AddVehicle(btVector3(float(i % 10) * 20.0f, float(i / 10) * 6.0f, 0.62f), inertia);
+    }
+    ~BulletFleet()
+    {
+        for (auto& pVehicle : vehicles)
+            world.removeAction(pVehicle.get());
+        for (auto& pBody : bodies)
+            world.removeRigidBody(pBody.get());
+        world.removeRigidBody(groundBody.get());
+    }
+
+    void AddVehicle(const btVector3& position, const btVector3& inertia)
+    {
+        states.push_back(
+            std::make_unique<btDefaultMotionState>(btTransform(btQuaternion::getIdentity(), position)));
+        btRigidBody::btRigidBodyConstructionInfo info(kBusMass, states.back().get(), &chassis, inertia);
+        bodies.push_back(std::make_unique<btRigidBody>(info));
+        bodies.back()->setActivationState(DISABLE_DEACTIVATION);
+        world.addRigidBody(bodies.back().get());
+        btRaycastVehicle::btVehicleTuning tuning;
+        tuning.m_suspensionStiffness = kSpring / kBusMass; // Bullet scales spring and damper by the mass
+        tuning.m_suspensionDamping = 2.0f * std::sqrt(kSpring * kBusMass / 4.0f) / kBusMass;
+        tuning.m_suspensionCompression = tuning.m_suspensionDamping;
+        tuning.m_maxSuspensionTravelCm = 20.0f;
+        tuning.m_maxSuspensionForce = 4.0f * kBusMass * 9.81f; // its default carries a car, not a bus
+        vehicles.push_back(std::make_unique<btRaycastVehicle>(tuning, bodies.back().get(), &raycaster));
+        btRaycastVehicle& vehicle = *vehicles.back();
+        vehicle.setCoordinateSystem(1, 2, 0);
+        // The rays start 10 cm inside the hull, which a ray leaving a box does not hit.
+        for (const float x : {4.0f, -4.0f})
+            for (const float y : {1.1f, -1.1f})
+                vehicle.addWheel({x, y, 0.1f}, {0, 0, -1}, {0, -1, 0}, 0.3f, 0.5f, tuning, x > 0);
+        world.addAction(&vehicle);
+    }
+
+    void Drive()
+    {
+        for (auto& pVehicle : vehicles) {
+            const float fForce =
+                kCruiseTorque *
+                (kCruise - 100.0f * float(pVehicle->getRigidBody()->getLinearVelocity().x())) / 0.5f;
+            for (int i = 0; i < pVehicle->getNumWheels(); ++i)
+                pVehicle->applyEngineForce(fForce, i);
+        }
+    }
+
+    btDefaultCollisionConfiguration configuration;
+    btCollisionDispatcher dispatcher;
+    btDbvtBroadphase broadphase;
+    btSequentialImpulseConstraintSolver solver;
+    btDiscreteDynamicsWorld world;
+    btDefaultVehicleRaycaster raycaster;
+    btTriangleMesh ground;
+    std::unique_ptr<btBvhTriangleMeshShape> groundShape;
+    std::unique_ptr<btRigidBody> groundBody;
+    btBoxShape hull{btVector3(6.0f, 1.25f, 1.5f)};
+    btBoxShape inner{btVector3(4.8f, 1.0f, 1.11f)};
+    btCompoundShape chassis;
+    std::vector<std::unique_ptr<btDefaultMotionState>> states;
+    std::vector<std::unique_ptr<btRigidBody>> bodies;
+    std::vector<std::unique_ptr<btRaycastVehicle>> vehicles;
+};
+
+void BM_BulletRaycastVehicles(benchmark::State& state)
+{
+    BulletFleet fleet(int(state.range(0)));
+    for (int i = 0; i < 300; ++i) { // up to speed first
+        fleet.Drive();
+        fleet.world.stepSimulation(FRAME, 0);
+    }
+    for (auto _ : state) {
+        fleet.Drive();
+        fleet.world.stepSimulation(FRAME, 0);
+    }
+    state.counters["bodies"] = double(state.range(0));
+    state.counters["speed_kmh"] = double(fleet.vehicles.front()->getCurrentSpeedKmHour());
+}
+BENCHMARK(BM_BulletRaycastVehicles)->Arg(1)->Arg(10)->Arg(100)->Unit(benchmark::kMicrosecond);
 
 } // namespace
