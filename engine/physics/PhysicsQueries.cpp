@@ -22,8 +22,9 @@ class ClosestVisibleHit : public btCollisionWorld::ClosestRayResultCallback
 {
 public:
     ClosestVisibleHit(const PhysicsScene& scene, const btVector3& from, const btVector3& to,
-                      const RayStopsAt& stopsAt, const void* pIgnore)
-        : ClosestRayResultCallback(from, to), m_scene(scene), m_stopsAt(stopsAt), m_pIgnore(pIgnore)
+                      const RayStopsAt& stopsAt, const void* pIgnore, const RayPassesActor* pPasses)
+        : ClosestRayResultCallback(from, to), m_scene(scene), m_stopsAt(stopsAt), m_pIgnore(pIgnore),
+          m_pPasses(pPasses)
     {
         // A ray sees every collision mask.
         m_collisionFilterGroup = m_collisionFilterMask = -1;
@@ -37,6 +38,8 @@ public:
         if (!ClosestRayResultCallback::needsCollision(pProxy))
             return false;
         const auto* pObject = static_cast<const btCollisionObject*>(pProxy->m_clientObject);
+        if (m_pPasses && pObject->getUserIndex() > 0 && (*m_pPasses)(pObject->getUserIndex()))
+            return false;
         return !m_pIgnore || pObject->getUserPointer() != m_pIgnore;
     }
 
@@ -57,14 +60,16 @@ private:
     const PhysicsScene& m_scene;
     const RayStopsAt& m_stopsAt;
     const void* m_pIgnore;
+    const RayPassesActor* m_pPasses;
 };
 
 } // namespace
 
 bool ClosestHit(const PhysicsScene& scene, const btVector3& from, const btVector3& to,
-                const RayStopsAt& stopsAt, PhysicsRayHit& hit, const void* pIgnore)
+                const RayStopsAt& stopsAt, PhysicsRayHit& hit, const void* pIgnore,
+                const RayPassesActor* pPasses)
 {
-    ClosestVisibleHit result(scene, from, to, stopsAt, pIgnore);
+    ClosestVisibleHit result(scene, from, to, stopsAt, pIgnore, pPasses);
     CastRay(scene.World().Collision(), from, to, result);
     if (!result.hasHit())
         return false;

@@ -23,6 +23,10 @@ bool ClosestHit(const PhysicsScene& scene, const glm::vec3& from, const glm::vec
 // Whether a ray stops at this child of an actor.
 using RayStopsAt = std::function<bool(const PhysicsActor& actor, int iChild)>;
 
+// Whether a ray passes the whole of the actor with this id, asked before any of its shapes is
+// tested: a wheel's own body and the bodies paired away from it cost nothing that way.
+using RayPassesActor = std::function<bool(int iActorId)>;
+
 struct PhysicsRayHit
 {
     btVector3 point{0, 0, 0}; // metres
@@ -32,8 +36,9 @@ struct PhysicsRayHit
 };
 
 // Ends in metres; actors' children stop the ray where stopsAt says so, and nothing whose user
-// pointer is pIgnore does.
+// pointer is pIgnore does, nor any actor passes names.
 bool ClosestHit(const PhysicsScene& scene, const btVector3& from, const btVector3& to,
-                const RayStopsAt& stopsAt, PhysicsRayHit& hit, const void* pIgnore = nullptr);
+                const RayStopsAt& stopsAt, PhysicsRayHit& hit, const void* pIgnore = nullptr,
+                const RayPassesActor* pPasses = nullptr);
 
 } // namespace engine::detail

@@ -211,9 +211,10 @@ bool PhysicsWheel::Probe()
 {
     const PhysicsScene& scene = m_actor.GetScene();
     const int iOwn = m_actor.GetId();
+    const RayPassesActor passes = [&](int iActor) {
+        return iActor == iOwn || scene.Filter().IsActorPairIgnored(iActor, iOwn);
+    };
     const RayStopsAt stopsAt = [&](const PhysicsActor& actor, int iChild) {
-        if (&actor == &m_actor || scene.Filter().IsActorPairIgnored(actor.GetId(), iOwn))
-            return false;
         if ((actor.GetShapeFlags(iChild) & kNotUnderWheels) != 0 ||
             actor.GetShapeGroup(iChild) == vPhysXActor::CHARACTER_SHAPE_GROUP)
             return false;
@@ -223,7 +224,8 @@ bool PhysicsWheel::Probe()
     const btVector3 up = mount.getBasis().getColumn(1);
     const float fLength = m_desc.fSuspensionTravel + m_desc.fRadius;
     PhysicsRayHit hit;
-    if (!ClosestHit(scene, mount.getOrigin(), mount.getOrigin() - up * fLength, stopsAt, hit))
+    if (!ClosestHit(scene, mount.getOrigin(), mount.getOrigin() - up * fLength, stopsAt, hit, nullptr,
+                    &passes))
         return false;
     m_point = hit.point;
     // A ray that starts inside what it hits may give no normal, or one facing away.
