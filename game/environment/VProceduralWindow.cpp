@@ -53,8 +53,11 @@ VProceduralWindow::VProceduralWindow(int iWidth, int iHeight, int iMode)
     VisEngineEvents::OnUpdateSceneFinished.RegisterCallback(this);
     VisEngineEvents::OnVideoChanged.RegisterCallback(this);
 
-    m_FilmBuffer.assign(size_t(m_iWidth) * size_t(m_iHeight) * 4, 0);
-    m_spFilmTexture = VTextureManager::Instance().Create2DTexture("<filmalpha>", m_iWidth, m_iHeight);
+    // A droplet window draws its own texture: a film of its size would be megabytes never read.
+    if (m_iMode == MODE_FILM) {
+        m_FilmBuffer.assign(size_t(m_iWidth) * size_t(m_iHeight) * 4, 0);
+        m_spFilmTexture = VTextureManager::Instance().Create2DTexture("<filmalpha>", m_iWidth, m_iHeight);
+    }
 }
 
 VProceduralWindow::~VProceduralWindow()
@@ -87,6 +90,7 @@ void VProceduralWindow::OnHandleCallback(IVisCallbackDataObject_cl* pData)
             pLoop->m_bClearRequested = true;
         else if (auto* pFilm = dynamic_cast<VFilmRenderLoop*>(m_spRenderLoop.GetPtr()))
             pFilm->m_bClearRequested = true;
+        RefreshFilm();
         return;
     }
     if (GetOwner())
@@ -147,6 +151,11 @@ void VProceduralWindow::ComputeFilm()
     const float fOpen = m_fClearing - 1.0f;
     const float fRadius =
         std::sqrt(std::max(1.0f - fOpen * fOpen, 0.0f)) * m_fVentRadiusFactor * float(m_iHeight);
+    const FilmInputs inputs{fLevel, fRadius, m_fVentStrength, m_iVentCount};
+    if (m_bFilmShown && inputs == m_ShownFilm)
+        return;
+    m_ShownFilm = inputs;
+    m_bFilmShown = true;
     for (int y = 0; y < m_iHeight; ++y)
         for (int x = 0; x < m_iWidth; ++x)
             std::fill_n(m_FilmBuffer.begin() + (ptrdiff_t(y) * m_iWidth + x) * 4, 4,

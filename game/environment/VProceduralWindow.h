@@ -37,6 +37,8 @@ public:
     void Update(float fTimeDifference, float fRainFade);
     // The film level before the vents: how fogged the glass is, 0 clear to maximum alpha.
     float GetFilmLevel() const;
+    // The film is computed again at the next update although nothing it shows has changed.
+    void RefreshFilm() { m_bFilmShown = false; }
 
     bool m_bEnabled = true;
     int m_iMode;
@@ -64,8 +66,21 @@ protected:
     ~VProceduralWindow() override;
 
 private:
+    // What the film shows: it is computed again only when one of these changes.
+    struct FilmInputs
+    {
+        float fLevel = 0.0f;
+        float fRadius = 0.0f;
+        float fVentStrength = 0.0f;
+        int iVentCount = 0;
+        bool operator==(const FilmInputs&) const = default;
+    };
+
     void UpdateClearing(float fTimeDifference, float fRainFade);
     void ComputeFilm();
     uint8_t FilmPixel(int x, int y, float fLevel, float fRadius) const;
     void UpdateCameraInside();
+
+    FilmInputs m_ShownFilm;
+    bool m_bFilmShown = false;
 };

@@ -2,8 +2,6 @@
 // post-processor feeding and drawing the windows in the order the camera sees them.
 #include "engine/core/VCompiledShaderPass.h"
 #include "engine/core/VShaderLibraryManager.h"
-#include "engine/core/VisStaticSubmeshInstance_cl.h"
-#include "engine/core/VisSurface_cl.h"
 #include "engine/core/VTextureObject.h"
 #include "engine/core/VisBaseEntity_cl.h"
 #include "engine/core/VisEngineEvents.h"
@@ -13,6 +11,8 @@
 #include "engine/core/VisSceneElementManager.h"
 #include "engine/core/VisStaticMeshInstance_cl.h"
 #include "engine/core/VisStaticMesh_cl.h"
+#include "engine/core/VisStaticSubmeshInstance_cl.h"
+#include "engine/core/VisSurface_cl.h"
 #include "engine/effects/TriggerBoxEntity_cl.h"
 #include "engine/effects/VDeferredRenderer.h"
 #include "engine_base/ScopedDataDirectories.h"
@@ -155,6 +155,35 @@ TEST(ProceduralWindowFilm, VentsClearDiscsOnTheBottomEdge)
     spWindow->m_fClearing = 0.0f;
     spWindow->Update(0.0f, 0.3f);
     EXPECT_EQ(Pixel(*spWindow, 16, 63), 255) << "at clearing 0 the vents have no radius";
+}
+
+TEST(ProceduralWindowFilm, TheFilmIsComputedAndUploadedOnlyWhenWhatItShowsChanges)
+{
+    VSmartPtr<VProceduralWindow> spWindow = FilmWindow(64, 64, 2);
+    spWindow->m_fClearing = 0.5f;
+    spWindow->m_fVentStrength = 1.0f;
+    spWindow->Update(0.0f, 0.3f);
+    const unsigned int uShown = spWindow->m_spFilmTexture->GetRevision();
+    spWindow->Update(1.0f, 0.3f); // light rain changes neither clearing nor vents
+    EXPECT_EQ(spWindow->m_spFilmTexture->GetRevision(), uShown);
+
+    spWindow->m_fVentStrength = 0.5f;
+    spWindow->Update(0.0f, 0.3f);
+    EXPECT_GT(spWindow->m_spFilmTexture->GetRevision(), uShown) << "weaker vents clear less";
+    EXPECT_GT(Pixel(*spWindow, 16, 63), 2);
+
+    const unsigned int uWeaker = spWindow->m_spFilmTexture->GetRevision();
+    spWindow->RefreshFilm(); // a device that lost its textures
+    spWindow->Update(0.0f, 0.3f);
+    EXPECT_GT(spWindow->m_spFilmTexture->GetRevision(), uWeaker);
+}
+
+TEST(ProceduralWindow, ADropletWindowHoldsNoFilm)
+{
+    VSmartPtr<VProceduralWindow> spWindow =
+        new VProceduralWindow(1024, 768, VProceduralWindow::MODE_DROPLETS);
+    EXPECT_TRUE(spWindow->m_FilmBuffer.empty());
+    EXPECT_FALSE(spWindow->m_spFilmTexture);
 }
 
 class WindowPostprocessor : public ::testing::Test
@@ -366,7 +395,6 @@ TEST(ProceduralWindow, ItsContextRendersWhileItLivesAndLeavesTheEngineWithIt)
         EXPECT_TRUE(VisRenderContextManager::Instance().HasContext(pContext));
         EXPECT_EQ(pContext->GetRenderTarget(0), spWindow->m_spWindowTexture.GetPtr());
         EXPECT_TRUE(spWindow->m_spWindowTexture->GetFlags() & VTextureObject::FLAG_RENDER_TARGET);
-        EXPECT_EQ(spWindow->m_FilmBuffer.size(), 16u * 16u * 4u);
     }
     EXPECT_FALSE(VisRenderContextManager::Instance().HasContext(pContext));
 }
