@@ -1,6 +1,6 @@
 // Cost of the entity loader's drain of 1, 10 and 100 queued player buses (the sample city bus:
 // its prefab loaded, the vehicle placed and listed), in a headless game brought up as the tests'
-// game fixture does.
+// game fixture does; and of the first bus of a new game, which reads what later buses share.
 #include "engine/backend/VBackendChoice.h"
 #include "engine/base/VFourCC.h"
 #include "engine/core/VisEntityManager.h"
@@ -70,6 +70,31 @@ void BM_DrainPlayerBuses(benchmark::State& state)
     game.Stop();
 }
 
-BENCHMARK(BM_DrainPlayerBuses)->Arg(1)->Arg(10)->Arg(100)->Unit(benchmark::kMillisecond)->Complexity();
+void BM_FirstBusOfANewGame(benchmark::State& state)
+{
+    for (auto _ : state) {
+        state.PauseTiming();
+        HeadlessGame game;
+        game.Start();
+        PostBuses(1);
+        state.ResumeTiming();
+        g_pMessageManager->ProcessMessages(&EntityLoader::HandleMessage, &EntityLoader::Instance());
+        state.PauseTiming();
+        if (VehicleManager::Instance().m_LiveVehicles.size() != 1)
+            state.SkipWithError("the bus was not made");
+        game.Stop();
+        state.ResumeTiming();
+    }
+}
+
+BENCHMARK(BM_FirstBusOfANewGame)->Unit(benchmark::kMillisecond)->Iterations(20)->UseRealTime();
+
+BENCHMARK(BM_DrainPlayerBuses)
+    ->Arg(1)
+    ->Arg(10)
+    ->Arg(100)
+    ->Unit(benchmark::kMillisecond)
+    ->Complexity()
+    ->UseRealTime();
 
 } // namespace

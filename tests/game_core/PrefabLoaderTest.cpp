@@ -353,6 +353,22 @@ TEST_F(PrefabLoaderTest, FactoriesLiveExactlyAsLongAsTheirLoader)
     EXPECT_EQ(pKept->GetRefCount(), 1);
 }
 
+TEST_F(PrefabLoaderTest, EachLoadOfAFileMakesItsOwnObjectsAndAChangedFileIsReadAfresh)
+{
+    const std::string entity = Shape("EntityShape", {{"EntityClass", "PrefabTestEntity"}});
+    ASSERT_TRUE(LoadPrefab(entity));
+    const VTypedObject* pFirst = Object(1);
+    ASSERT_TRUE(m_loader.Load("Inline.prefab"));
+    ASSERT_EQ(m_loader.GetShapeCount(), 2);
+    EXPECT_NE(Object(1), pFirst);
+    EXPECT_EQ(EntityCount(), 2);
+
+    ASSERT_TRUE(LoadPrefab(entity + entity));
+    EXPECT_EQ(m_loader.GetShapeCount(), 3);
+    EXPECT_EQ(EntityCount(), 4);
+    ASSERT_FALSE(LoadPrefab("<shape>")) << "a file cut short after it was read whole";
+}
+
 TEST_F(PrefabLoaderTest, EachShapeGoesThroughItsFactoryInOrder)
 {
     const std::string child = Shape("RecordingShape", {{"UniqueID", "2"}});

@@ -25,8 +25,10 @@
 #include <cctype>
 #include <charconv>
 #include <cstring>
+#include <memory>
 #include <string>
 #include <tinyxml.h>
+#include <unordered_map>
 
 const char* const g_SkippedShapeClasses[15] = {
     "Group3DShape",        "GroupShape",           "CameraPositionShape",     "TerrainShape",
@@ -39,6 +41,8 @@ namespace {
 
 constexpr const char* kFactorySuffix = "_Factory";
 constexpr size_t kMinimumGrowth = 16;
+// Distinct prefab texts kept parsed; a city spawns from a few dozen.
+constexpr size_t kMostParsedPrefabs = 64;
 
 // Naming every factory here keeps their object files in any program that loads prefabs: the
 // game is a static library, and a factory nobody names would be left out with its registration.
@@ -86,6 +90,21 @@ VisMatrix3x3 ReadLocalRotation(TiXmlElement* pShape)
     return rotation;
 }
 
+// A vehicle of a kind is spawned from the same file again and again: its text is parsed once and
+// instanced after. Keyed by the text itself, so a file changed on disk is parsed afresh.
+TiXmlDocument* ParsedPrefab(const std::string& contents, const char* szFile)
+{
+    static std::unordered_map<std::string, std::unique_ptr<TiXmlDocument>> s_parsed;
+    if (const auto it = s_parsed.find(contents); it != s_parsed.end())
+        return it->second.get();
+    auto pDoc = std::make_unique<TiXmlDocument>();
+    if (!XMLHelper::ParseDocument(*pDoc, contents, szFile))
+        return nullptr;
+    if (s_parsed.size() >= kMostParsedPrefabs)
+        s_parsed.clear();
+    return s_parsed.emplace(contents, std::move(pDoc)).first->second.get();
+}
+
 } // namespace
 
 PrefabLoader::PrefabLoader() : m_spFactories(new VShapeFactoryCollection)
@@ -104,10 +123,10 @@ bool PrefabLoader::Load(const char* szFile)
     if (!szFile ||
         !VFileManager::Instance().ReadDataFile(szFile, contents, VFileManager::MAX_CONFIGURATION_BYTES))
         return false;
-    TiXmlDocument doc;
-    if (!XMLHelper::ParseDocument(doc, contents, szFile))
+    TiXmlDocument* pDoc = ParsedPrefab(contents, szFile);
+    if (!pDoc)
         return false;
-    TiXmlElement* pRoot = doc.RootElement();
+    TiXmlElement* pRoot = pDoc->RootElement();
     if (!pRoot)
         return true;
     m_shapes.reserve(static_cast<size_t>(CountShapes(pRoot)) + 1);
