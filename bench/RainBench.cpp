@@ -1,7 +1,10 @@
 // The cost of one frame of rain against the number of drops, with the camera walking and one
 // vehicle's rain-free volume in the box, as a city street in the rain would have, without ground
 // or with the drops splashing on it (the splashes' own frame included); and of the
-// whole weather frame (clock, weather, sky, lights, rain, rain sounds) in full rain.
+// whole weather frame (clock, weather, sky, lights, rain, rain sounds) in full rain; and the
+// search for the ground under the camera among 10, 100 and 300 parked bus-sized vehicles, each
+// with its rain-free volume and the 66 modelled children a city bus has.
+#include "engine/base/VFileManager.h"
 #include "engine/base/VMessageLog.h"
 #include "engine/base/VRandom.h"
 #include "engine/base/VTimer.h"
@@ -84,8 +87,44 @@ void BM_WeatherFrame(benchmark::State& state)
     VMessageLog::SetEcho(true);
 }
 
+constexpr int BUS_CHILDREN = 66;
+
+void BM_RainGroundSearch(benchmark::State& state)
+{
+    VFileManager::Instance().AddDataDirectory(SOLVARA_DATA_DIR);
+    VisEntityManager& entities = VisEntityManager::Instance();
+    RainPGroup_cl::ExclusionList volumes;
+    std::vector<VisBaseEntity_cl*> buses, parked;
+    const float lo[3] = {-600, -125, 0}, hi[3] = {600, 125, 350};
+    for (int i = 0; i < int(state.range(0)); ++i) {
+        const float at[3] = {float(i % 20) * 1500.0f, float(i / 20) * 400.0f, 0.0f};
+        buses.push_back(entities.CreateEntity("VisBaseEntity_cl", at, "Models\\Box.model"));
+        parked.push_back(buses.back());
+        for (int j = 0; j < BUS_CHILDREN; ++j) {
+            parked.push_back(entities.CreateEntity("VisBaseEntity_cl", at, "Models\\Box.model"));
+            parked.back()->AttachToParent(buses.back());
+        }
+        volumes.push_back(std::make_unique<RainExclusion>());
+        volumes.back()->Init(buses.back(), VisBoundingBox(lo, hi));
+    }
+    VisRenderContext_cl& camera = VisRenderContext_cl::GetMainRenderContext();
+    camera.SetCameraPosition(750.0f, 200.0f, 170.0f); // on the pavement between two buses
+    const float wind[3] = {0, 0, 0};
+    const RainPGroup_cl rain(1000, BOX_SIZE, wind);
+    for (auto _ : state)
+        benchmark::DoNotOptimize(rain.FindGroundUnderCamera(volumes));
+    state.counters["entities"] = double(entities.GetEntityCount());
+    volumes.clear();
+    entities.BeginFrame(); // one pass for the whole fleet
+    for (VisBaseEntity_cl* pEntity : parked)
+        entities.RemoveEntity(pEntity);
+    entities.EndFrame();
+    camera.SetCameraPosition(0, 0, 0);
+}
+
 } // namespace
 
+BENCHMARK(BM_RainGroundSearch)->Arg(10)->Arg(100)->Arg(300)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_RainUpdate)
     ->ArgsProduct({{1000, 10000, 100000}, {0, 1}})
     ->ArgNames({"drops", "splashing"})

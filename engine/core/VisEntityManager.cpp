@@ -139,6 +139,11 @@ std::vector<VisBaseEntity_cl*> VisEntityManager::GetEntities() const
     return entities;
 }
 
+bool VisEntityManager::IsBeingRemoved(const VisBaseEntity_cl& entity)
+{
+    return entity.IsBeingRemoved();
+}
+
 bool VisEntityManager::Contains(const VisBaseEntity_cl* pEntity) const
 {
     return IsLive(pEntity);
@@ -171,9 +176,11 @@ void VisEntityManager::RunThinkFunctions()
     // A think pass counts as a frame: an entity that removes itself is still there when its
     // ThinkFunction returns.
     BeginFrame();
-    const std::vector<VisBaseEntity_cl*> entities = GetEntities();
-    for (VisBaseEntity_cl* pEntity : entities)
-        if (!pEntity->IsBeingRemoved() && pEntity->GetThinkFunctionStatus())
+    // Removals wait for the end of the pass, so the list only grows behind the ones counted here.
+    const size_t count = m_entities.size();
+    for (size_t i = 0; i < count; ++i)
+        if (VisBaseEntity_cl* pEntity = m_entities[i].get();
+            !pEntity->IsBeingRemoved() && pEntity->GetThinkFunctionStatus())
             pEntity->ThinkFunction();
     --m_iFrameDepth;
 }

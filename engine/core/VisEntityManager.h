@@ -40,6 +40,14 @@ public:
     VisBaseEntity_cl* FindEntityByUniqueID(uint64_t iID) const;
     // Live entities (not being removed) in creation order; a copy, safe to walk while removing.
     std::vector<VisBaseEntity_cl*> GetEntities() const;
+    // The same walk without the copy, for what runs every frame: the visit creates and removes
+    // no entity.
+    template <class Visit> void ForEachEntity(Visit&& visit) const
+    {
+        for (size_t i = 0; i < m_entities.size(); ++i)
+            if (VisBaseEntity_cl* pEntity = m_entities[i].get(); !IsBeingRemoved(*pEntity))
+                visit(pEntity);
+    }
     int GetEntityCount() const { return static_cast<int>(m_entities.size()) - m_iPendingRemovals; }
     // By address: an entity created where a removed one lay counts as the same. Code that keeps
     // an entity across frames holds a VisEntityHandle instead.
@@ -82,6 +90,7 @@ private:
     void Destroy(std::unique_ptr<VisBaseEntity_cl> pEntity);
 
     bool IsLive(const VisBaseEntity_cl* pEntity) const;
+    static bool IsBeingRemoved(const VisBaseEntity_cl& entity);
     void TakeSlot(VisBaseEntity_cl& entity);
     void FreeSlot(const VisBaseEntity_cl& entity);
     // The live entity that took the slot as its iSpawnCount-th; else null.

@@ -48,6 +48,8 @@ public:
 
 private:
     static void UpdateAllInsideStates(float fTimeDifference);
+    // The camera's state afresh and no entity inside yet.
+    void BeginInsideUpdate();
 
     VisBoundingBox m_Box;
     bool m_bDestroyOnTrigger = false;

@@ -7,6 +7,7 @@
 #include "engine/core/VisCollisionToolkit_cl.h"
 #include "engine/core/VisEngineEvents.h"
 #include "engine/core/VisEntityManager.h"
+#include "engine/core/VisModel_cl.h"
 #include "engine/core/VisRenderContext_cl.h"
 #include "engine/core/VisSceneElementManager.h"
 #include "engine/core/VisStaticMeshInstance_cl.h"
@@ -115,28 +116,54 @@ void RainPGroup_cl::OnHandleCallback(IVisCallbackDataObject_cl* pData)
     Update(VTimer::Instance().GetTimeDifference(), exclusions);
 }
 
+namespace {
+
+// Whether the entity's model, however it is turned, can reach the vertical line through the
+// point: most of a city's models stand far from the camera and are passed over here.
+bool MayReachColumn(const VisBaseEntity_cl& entity, const float point[3])
+{
+    const VisModel_cl* pModel = entity.GetMesh();
+    const VisBoundingBox* pBox = pModel ? &pModel->GetCollisionBoundingBox() : nullptr;
+    if (!pBox || !pBox->IsValid())
+        return false;
+    const VisBoundingBox& box = *pBox;
+    float fReach2 = 0.0f;
+    for (int i = 0; i < 3; ++i) {
+        const float fFar = std::max(std::abs(box.min[i]), std::abs(box.max[i]));
+        fReach2 += fFar * fFar;
+    }
+    const float* scaling = entity.GetScaling();
+    const float fScale = std::max({std::abs(scaling[0]), std::abs(scaling[1]), std::abs(scaling[2])});
+    const float* position = entity.GetPosition();
+    const float dx = position[0] - point[0], dy = position[1] - point[1];
+    return dx * dx + dy * dy <= fReach2 * fScale * fScale;
+}
+
+} // namespace
+
 float RainPGroup_cl::FindGroundUnderCamera(const ExclusionList& exclusions) const
 {
     const float* camera = VisRenderContext_cl::GetMainRenderContext().GetCameraPosition();
     const float reach = 2.0f * m_fHalfSize;
     const float below[3] = {camera[0], camera[1], camera[2] - reach};
     const auto ownsVolume = [&exclusions](const VisBaseEntity_cl* pEntity) {
-        return std::any_of(exclusions.begin(), exclusions.end(), [pEntity](const std::unique_ptr<RainExclusion>& p) {
-            return p && p->IsOwnedBy(pEntity);
-        });
+        return std::any_of(
+            exclusions.begin(), exclusions.end(),
+            [pEntity](const std::unique_ptr<RainExclusion>& p) { return p && p->IsOwnedBy(pEntity); });
     };
     float nearest = reach;
     bool bFound = false;
-    for (const VisBaseEntity_cl* pEntity : VisEntityManager::Instance().GetEntities()) {
+    // A model's children are entities of the list too, each tried where it stands.
+    VisEntityManager::Instance().ForEachEntity([&](const VisBaseEntity_cl* pEntity) {
         float distance = 0.0f;
         // A model around the camera is no ground under it.
-        if (pEntity->HasModel() && !ownsVolume(pEntity) &&
+        if (pEntity->HasModel() && MayReachColumn(*pEntity, camera) &&
             VisCollisionToolkit_cl::TraceLineEntity(camera, below, *pEntity, distance) && distance > 0.0f &&
-            distance <= nearest) {
+            distance <= nearest && !ownsVolume(pEntity)) {
             nearest = distance;
             bFound = true;
         }
-    }
+    });
     const float fStatic = StaticGroundDistance(camera, nearest);
     bFound = bFound || fStatic < nearest;
     nearest = std::min(nearest, fStatic);
@@ -267,7 +294,8 @@ void RainPGroup_cl::Recycle(int i, const std::vector<RainExclusion*>& volumes)
         Spawn(i, true);
 }
 
-void RainPGroup_cl::Land(const RainParticle& p, float fHeightBefore, const std::vector<RainExclusion*>& volumes)
+void RainPGroup_cl::Land(const RainParticle& p, float fHeightBefore,
+                         const std::vector<RainExclusion*>& volumes)
 {
     if (fHeightBefore < m_fGroundHeight || p.m_vPosition[2] >= m_fGroundHeight)
         return;

@@ -3,11 +3,15 @@
 
 #include "engine/base/VTimer.h"
 #include "engine/core/VisEntityManager.h"
+#include "engine/core/VisFrameHooks.h"
 #include "engine/core/VisRenderContext_cl.h"
 #include "engine/core/VisionApp_cl.h"
 #include "engine/effects/TriggerBoxEntity_cl.h"
 
 #include <gtest/gtest.h>
+
+#include <cmath>
+#include <vector>
 
 namespace {
 
@@ -130,6 +134,58 @@ TEST_F(TriggerBoxInsideTest, EveryFrameNotesWhereTheThinkFunctionsLeftTheObserve
     app.Run();
     EXPECT_TRUE(pBox->IsMainCameraInside());
     app.DeInitEngine();
+}
+
+// The frame finds each box's observers among the entities near it: it must find exactly those a
+// box's own walk over every entity finds, in the same order, wherever the boxes lie.
+TEST_F(TriggerBoxInsideTest, TheFramesPassFindsWhatEachBoxsOwnWalkFinds)
+{
+    const struct
+    {
+        const char* szName;
+        float lo[3], hi[3];
+    } boxes[] = {
+        {"within one cell", {-100, -100, -100}, {100, 100, 100}},
+        {"across four cells", {1900, 1900, 0}, {2100, 2100, 300}},
+        {"far out and negative", {-81000, -43000, -100}, {-79000, -41000, 100}},
+        {"a zone's, too wide for cells", {-60000, -60000, -1000}, {60000, 60000, 1000}},
+        {"on a cell's edge", {2000, -2000, 0}, {2000, 2000, 0}},
+        {"empty", {1, 1, 1}, {-1, -1, -1}},
+    };
+    std::vector<TriggerBoxEntity_cl*> made;
+    for (const auto& b : boxes) {
+        made.push_back(MakeBox());
+        made.back()->SetTriggerBox(VisBoundingBox(b.lo, b.hi));
+    }
+    made[4]->SetObserverFlags(TriggerBoxEntity_cl::OBSERVE_MAIN_CAMERA);
+    const float places[][3] = {{0, 0, 0},           {2000, 2000, 100}, {2000, 0, 0},     {1999, 2001, 300},
+                               {-80000, -42000, 0}, {59999, 0, 0},     {61000, 0, 0},    {-100, 100, -100},
+                               {2000, -2000, 0},    {NAN, 0, 0},       {0, INFINITY, 0}, {1e30f, -1e30f, 0}};
+    for (const auto& place : places)
+        MakeEntity(place);
+    PlaceCamera(kInside);
+
+    VisFrameHooks::Run(VisFrameHooks::Stage::AfterPhysicsStep, 0.0f);
+    std::vector<std::vector<bool>> framed;
+    std::vector<int> counts;
+    const std::vector<VisBaseEntity_cl*> all = VisEntityManager::Instance().GetEntities();
+    for (TriggerBoxEntity_cl* pBox : made) {
+        framed.emplace_back();
+        for (VisBaseEntity_cl* pEntity : all)
+            framed.back().push_back(pBox->IsEntityInside(pEntity));
+        counts.push_back(pBox->GetEntitiesInsideCount());
+    }
+    for (size_t i = 0; i < made.size(); ++i) {
+        SCOPED_TRACE(boxes[i].szName);
+        const bool bCamera = made[i]->IsMainCameraInside();
+        made[i]->UpdateInsideState();
+        EXPECT_EQ(made[i]->IsMainCameraInside(), bCamera);
+        EXPECT_EQ(made[i]->GetEntitiesInsideCount(), counts[i]);
+        for (size_t j = 0; j < all.size(); ++j)
+            EXPECT_EQ(made[i]->IsEntityInside(all[j]), framed[i][j]) << "entity " << j;
+    }
+    EXPECT_EQ(counts[0], 2) << "the origin and the corner";
+    EXPECT_EQ(counts[3], 7) << "all within 600 m of the origin";
 }
 
 } // namespace

@@ -191,6 +191,22 @@ TEST_F(RainSplashes, TheGroundIsTheTopOfTheModelBelowTheCameraButNotAVehicle)
     EXPECT_EQ(rain.FindGroundUnderCamera(m_volumes), RainPGroup_cl::NO_GROUND);
 }
 
+TEST_F(RainSplashes, AStretchedTurnedModelIsGroundWhereverItsOriginStands)
+{
+    ScopedDataDirectories scoped;
+    VFileManager::Instance().AddDataDirectory(SOLVARA_DATA_DIR);
+    RainPGroup_cl rain(10, 1600.0f);
+    // A box 100 across stretched to a deck 3000 long, its origin 1200 from the camera's column,
+    // turned so the deck runs under the camera.
+    VisBaseEntity_cl* pDeck = MakeEntity("VisBaseEntity_cl", 0, 1200, -300);
+    pDeck->SetModelFile("Models\\Box.model");
+    const float stretch[3] = {30.0f, 1.0f, 1.0f};
+    pDeck->SetScaling(stretch);
+    EXPECT_EQ(rain.FindGroundUnderCamera(m_volumes), RainPGroup_cl::NO_GROUND) << "it runs along x";
+    pDeck->SetOrientation(90.0f, 0.0f, 0.0f);
+    EXPECT_FLOAT_EQ(rain.FindGroundUnderCamera(m_volumes), -200.0f) << "turned, it runs under the camera";
+}
+
 // The street and the blocks are static meshes: the top of the nearest under the camera is the
 // ground, one beside the camera or around it is not.
 TEST_F(RainSplashes, TheGroundIsAlsoTheTopOfTheStaticMeshBelowTheCamera)

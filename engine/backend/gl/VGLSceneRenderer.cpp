@@ -213,8 +213,7 @@ void VGLSceneRenderer::DrawEntitySurfaces(const VisRenderContext_cl& context, Vi
     VisModel_cl* pModel = m_bInitialized ? entity.GetMesh() : nullptr;
     if (!pModel)
         return;
-    std::vector<glm::mat4> worlds;
-    const std::vector<glm::mat4>* pPose = PoseOf(entity, *pModel, worlds);
+    const std::vector<glm::mat4>* pPose = PoseOf(entity, *pModel, m_pose);
     for (int i = 0; i < iCount; ++i) {
         const int surface = pSurfaces[i] ? pModel->FindSurface(pSurfaces[i]->GetName().c_str()) : -1;
         if (surface >= 0)
@@ -280,27 +279,28 @@ void VGLSceneRenderer::BeginTranslucent(const VisRenderContext_cl& context)
 void VGLSceneRenderer::DrawEntities(const VisRenderContext_cl& context, const glm::vec3& camera,
                                     bool bForeground)
 {
-    for (VisBaseEntity_cl* pEntity : VisEntityManager::Instance().GetEntities())
-        if (pEntity->IsAlwaysInForeGround() == bForeground)
-            if (VisModel_cl* pModel = IsSeen(context, *pEntity, camera) ? pEntity->GetMesh() : nullptr) {
-                const auto& surfaces = pEntity->GetSurfaces();
-                const SurfaceFilter drawn = [&surfaces](int i) {
-                    const VisSurface_cl* pSurface =
-                        i < int(surfaces.size()) ? surfaces[size_t(i)].GetPtr() : nullptr;
-                    return SurfaceChoice{!pSurface || !pSurface->IsDrawnByOwnPass(), pSurface};
-                };
-                std::vector<glm::mat4> worlds;
-                DrawModel(*pModel, Placement(*pEntity), drawn, 1.0f, nullptr,
-                          PoseOf(*pEntity, *pModel, worlds));
-            }
+    VisEntityManager::Instance().ForEachEntity([&](VisBaseEntity_cl* pEntity) {
+        if (pEntity->IsAlwaysInForeGround() != bForeground)
+            return;
+        if (VisModel_cl* pModel = IsSeen(context, *pEntity, camera) ? pEntity->GetMesh() : nullptr) {
+            const auto& surfaces = pEntity->GetSurfaces();
+            const SurfaceFilter drawn = [&surfaces](int i) {
+                const VisSurface_cl* pSurface =
+                    i < int(surfaces.size()) ? surfaces[size_t(i)].GetPtr() : nullptr;
+                return SurfaceChoice{!pSurface || !pSurface->IsDrawnByOwnPass(), pSurface};
+            };
+            DrawModel(*pModel, Placement(*pEntity), drawn, 1.0f, nullptr, PoseOf(*pEntity, *pModel, m_pose));
+        }
+    });
 }
 
 void VGLSceneRenderer::DrawForeground(const VisRenderContext_cl& context, int iWidth, int iHeight,
                                       const VSceneEnvironment& environment)
 {
-    const std::vector<VisBaseEntity_cl*>& entities = VisEntityManager::Instance().GetEntities();
-    if (std::none_of(entities.begin(), entities.end(),
-                     [](const VisBaseEntity_cl* p) { return p->IsAlwaysInForeGround(); }))
+    bool bAny = false;
+    VisEntityManager::Instance().ForEachEntity(
+        [&bAny](const VisBaseEntity_cl* p) { bAny = bAny || p->IsAlwaysInForeGround(); });
+    if (!bAny)
         return;
     SetOpaqueState();
     glDepthRange(0.0, kForegroundDepth);

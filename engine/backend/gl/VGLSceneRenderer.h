@@ -88,4 +88,6 @@ private:
     VGLMeshCache m_meshes;
     bool m_bInitialized = false;
     bool m_bWarnedLens = false;
+    // The node transforms of the animated entity being drawn, kept between frames.
+    std::vector<glm::mat4> m_pose;
 };
