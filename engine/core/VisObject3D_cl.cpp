@@ -40,6 +40,14 @@ void VisObject3D_cl::SetRotationMatrix(const VisMatrix3x3& rotation)
     UpdateChildren();
 }
 
+void VisObject3D_cl::SetPositionAndRotation(const float position[3], const VisMatrix3x3& rotation)
+{
+    std::memcpy(m_vPosition, position, sizeof(m_vPosition));
+    m_mRotation = rotation;
+    UpdateLocalFromWorld();
+    UpdateChildren();
+}
+
 void VisObject3D_cl::SetOrientation(float fYaw, float fPitch, float fRoll)
 {
     SetRotationMatrix(VisMath_cl::EulerToMatrix(fYaw, fPitch, fRoll));

@@ -24,6 +24,8 @@ public:
     void GetPosition(float position[3]) const;
 
     void SetRotationMatrix(const VisMatrix3x3& rotation);
+    // Both at once, the children carried along in one walk: what follows a body every frame.
+    void SetPositionAndRotation(const float position[3], const VisMatrix3x3& rotation);
     const VisMatrix3x3& GetRotationMatrix() const { return m_mRotation; }
     // Degrees: yaw about z, pitch about y, roll about x (VisMath_cl's convention).
     void SetOrientation(float fYaw, float fPitch, float fRoll);

@@ -200,8 +200,8 @@ void vPhysXObject::UpdateOwner()
         return;
     float position[3];
     m_pBody->pActor->GetGlobalPosition(position);
-    m_pOwner->SetPosition(position);
-    m_pOwner->SetRotationMatrix(m_pBody->pActor->GetGlobalOrientation() * m_mOwnerRotationOffset);
+    m_pOwner->SetPositionAndRotation(position,
+                                     m_pBody->pActor->GetGlobalOrientation() * m_mOwnerRotationOffset);
 }
 
 void vPhysXObject::SetOwnerRotationOffset(const VisMatrix3x3& offset)

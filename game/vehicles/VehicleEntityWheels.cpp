@@ -225,8 +225,7 @@ bool VehicleEntity::UpdateWheel(WheelShapeData& wheel, const VisMatrix3x3& baseR
             rotation * baseRotation *
             VisMath_cl::EulerToMatrix(shape.GetSteerAngle() / VehicleUnits::DEGREES_TO_RADIANS,
                                       -wheel.fRollAngle / VehicleUnits::DEGREES_TO_RADIANS, 0.0f);
-        wheel.pWheelObject->SetPosition(at);
-        wheel.pWheelObject->SetRotationMatrix(visible);
+        wheel.pWheelObject->SetPositionAndRotation(at, visible);
     }
     wheel.globalRotation = rotation;
     for (int i = 0; i < 3; ++i)

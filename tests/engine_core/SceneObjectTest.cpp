@@ -101,6 +101,26 @@ TEST_F(AttachedPair, MovingOrTurningTheParentCarriesTheChild)
     EXPECT_TRUE(child.GetRotationMatrix().IsNear(VisMath_cl::EulerToMatrix(90, 0, 0)));
 }
 
+TEST_F(AttachedPair, MovingAndTurningTheParentAtOnceCarriesTheChildAsOneAfterTheOther)
+{
+    VisObject3D_cl apart;
+    apart.SetPosition(100, 0, 0);
+    apart.SetOrientation(90, 0, 0);
+    VisObject3D_cl follower;
+    follower.SetPosition(110, 0, 5);
+    ASSERT_TRUE(follower.AttachToParent(&apart));
+    const float to[3] = {-30, 250, 7};
+    const VisMatrix3x3 turn = VisMath_cl::EulerToMatrix(200, 10, -5);
+    apart.SetPosition(to);
+    apart.SetRotationMatrix(turn);
+    parent.SetPositionAndRotation(to, turn);
+    ExpectVector(parent.GetPosition(), -30, 250, 7);
+    EXPECT_TRUE(parent.GetRotationMatrix().IsNear(turn));
+    ExpectVector(child.GetPosition(), follower.GetPosition()[0], follower.GetPosition()[1],
+                 follower.GetPosition()[2]);
+    EXPECT_TRUE(child.GetRotationMatrix().IsNear(follower.GetRotationMatrix()));
+}
+
 TEST_F(AttachedPair, ChildrenOfChildrenFollowToo)
 {
     VisObject3D_cl grandChild;
