@@ -32,10 +32,11 @@ std::vector<VSceneLights::PointLight> VSceneLights::Collect(const glm::vec3& cam
                                                             int iMaxLights)
 {
     std::vector<PointLight> lights;
-    for (const VisLightSource_cl* pLight :
-         VisSceneElementManager::Instance().GetElementsOfType<VisLightSource_cl>())
-        if (LightsAnything(*pLight, iFilterMask))
-            lights.push_back(ToPointLight(*pLight));
+    VisSceneElementManager::Instance().ForEachElementOfType<VisLightSource_cl>(
+        [&](const VisLightSource_cl* pLight) {
+            if (LightsAnything(*pLight, iFilterMask))
+                lights.push_back(ToPointLight(*pLight));
+        });
     const auto nearer = [&camera](const PointLight& a, const PointLight& b) {
         return glm::distance(a.position, camera) < glm::distance(b.position, camera);
     };

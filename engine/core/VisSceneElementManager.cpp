@@ -44,6 +44,11 @@ bool VisSceneElementManager::Contains(const VisSceneElement_cl* pElement) const
                        [pElement](const VSmartPtr<VisSceneElement_cl>& p) { return p.GetPtr() == pElement; });
 }
 
+bool VisSceneElementManager::IsOf(const VisSceneElement_cl& element, const VType* pType)
+{
+    return element.IsOfType(pType);
+}
+
 std::vector<VisSceneElement_cl*> VisSceneElementManager::GetElements(const VType* pType) const
 {
     std::vector<VisSceneElement_cl*> elements;

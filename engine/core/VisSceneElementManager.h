@@ -5,6 +5,7 @@
 
 #include "engine/base/VRefCounter.h"
 
+#include <cstddef>
 #include <utility>
 #include <vector>
 
@@ -44,6 +45,14 @@ public:
             typed.push_back(static_cast<T*>(pElement));
         return typed;
     }
+    // The same walk without the copies, for what runs every frame: the visit creates and removes
+    // no element.
+    template <class T, class Visit> void ForEachElementOfType(Visit&& visit) const
+    {
+        for (std::size_t i = 0; i < m_elements.size(); ++i)
+            if (VisSceneElement_cl* pElement = m_elements[i].GetPtr(); IsOf(*pElement, &T::s_Type))
+                visit(static_cast<T*>(pElement));
+    }
     // Every element of the class (or any, for null) with that object key, in creation order.
     std::vector<VisSceneElement_cl*> FindElementsByKey(const VType* pType, const char* szKey,
                                                        bool bIgnoreCase = false) const;
@@ -61,6 +70,7 @@ public:
 
 private:
     VisSceneElementManager() = default;
+    static bool IsOf(const VisSceneElement_cl& element, const VType* pType);
     ~VisSceneElementManager() = default;
 
     std::vector<VSmartPtr<VisSceneElement_cl>> m_elements;

@@ -35,15 +35,15 @@ constexpr int RESPAWN_TRIES = 4;
 float StaticGroundDistance(const float camera[3], float fReach)
 {
     float nearest = fReach;
-    for (const VisStaticMeshInstance_cl* pMesh :
-         VisSceneElementManager::Instance().GetElementsOfType<VisStaticMeshInstance_cl>()) {
-        const VisBoundingBox& box = pMesh->GetBoundingBox();
-        const bool bUnder = box.IsValid() && camera[0] >= box.min[0] && camera[0] <= box.max[0] &&
-                            camera[1] >= box.min[1] && camera[1] <= box.max[1];
-        const float distance = camera[2] - box.max[2];
-        if (bUnder && distance > 0.0f && distance < nearest)
-            nearest = distance;
-    }
+    VisSceneElementManager::Instance().ForEachElementOfType<VisStaticMeshInstance_cl>(
+        [&](const VisStaticMeshInstance_cl* pMesh) {
+            const VisBoundingBox& box = pMesh->GetBoundingBox();
+            const bool bUnder = box.IsValid() && camera[0] >= box.min[0] && camera[0] <= box.max[0] &&
+                                camera[1] >= box.min[1] && camera[1] <= box.max[1];
+            const float distance = camera[2] - box.max[2];
+            if (bUnder && distance > 0.0f && distance < nearest)
+                nearest = distance;
+        });
     return nearest;
 }
 

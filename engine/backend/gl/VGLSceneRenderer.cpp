@@ -311,19 +311,19 @@ void VGLSceneRenderer::DrawForeground(const VisRenderContext_cl& context, int iW
 
 void VGLSceneRenderer::DrawStaticMeshes(uint32_t iFilterMask)
 {
-    const auto instances = VisSceneElementManager::Instance().GetElementsOfType<VisStaticMeshInstance_cl>();
-    for (VisStaticMeshInstance_cl* pInstance : instances) {
-        VisModel_cl* pModel = pInstance->GetMesh() ? pInstance->GetMesh()->GetModel() : nullptr;
-        if (!pModel || (pInstance->GetVisibleBitmask() & iFilterMask) == 0)
-            continue;
-        const SurfaceFilter drawn = [pInstance](int i) {
-            const VisStaticSubmeshInstance_cl* pSubmesh =
-                i < pInstance->GetSubmeshInstanceCount() ? pInstance->GetSubmeshInstance(i) : nullptr;
-            return pSubmesh ? SurfaceChoice{!pSubmesh->IsDrawnByOwnPass(), pSubmesh->GetSurface()}
-                            : SurfaceChoice{};
-        };
-        DrawModel(*pModel, Placement(*pInstance), drawn, 1.0f);
-    }
+    VisSceneElementManager::Instance().ForEachElementOfType<VisStaticMeshInstance_cl>(
+        [&](VisStaticMeshInstance_cl* pInstance) {
+            VisModel_cl* pModel = pInstance->GetMesh() ? pInstance->GetMesh()->GetModel() : nullptr;
+            if (!pModel || (pInstance->GetVisibleBitmask() & iFilterMask) == 0)
+                return;
+            const SurfaceFilter drawn = [pInstance](int i) {
+                const VisStaticSubmeshInstance_cl* pSubmesh =
+                    i < pInstance->GetSubmeshInstanceCount() ? pInstance->GetSubmeshInstance(i) : nullptr;
+                return pSubmesh ? SurfaceChoice{!pSubmesh->IsDrawnByOwnPass(), pSubmesh->GetSurface()}
+                                : SurfaceChoice{};
+            };
+            DrawModel(*pModel, Placement(*pInstance), drawn, 1.0f);
+        });
 }
 
 void VGLSceneRenderer::DrawModel(VisModel_cl& model, const glm::mat4& placement, const SurfaceFilter& drawn,

@@ -88,20 +88,21 @@ void VHeadlessBackend::RecordParticleGroups()
 
 void VHeadlessBackend::RecordSwayingSurfaces()
 {
-    for (VisStaticMeshInstance_cl* pMesh :
-         VisSceneElementManager::Instance().GetElementsOfType<VisStaticMeshInstance_cl>())
-        for (int i = 0; i < pMesh->GetSubmeshInstanceCount(); ++i) {
-            const VisSurface_cl* pSurface = pMesh->GetSubmeshInstance(i)->GetSurface();
-            const float fWind = VWindSway::StrengthOf(pSurface);
-            if (fWind == 0.0f)
-                continue;
-            VDrawRecord& record = m_records.emplace_back();
-            record.m_eKind = VDrawRecord::Kind::SwayingSurface;
-            record.m_pTarget = &VisRenderContext_cl::GetMainRenderContext();
-            record.m_pStaticMesh = pMesh;
-            record.m_pSurface = pSurface;
-            record.m_fWind = fWind;
-        }
+    VisSceneElementManager::Instance().ForEachElementOfType<VisStaticMeshInstance_cl>(
+        [this](VisStaticMeshInstance_cl* pMesh) {
+            for (int i = 0; i < pMesh->GetSubmeshInstanceCount(); ++i) {
+                const VisSurface_cl* pSurface = pMesh->GetSubmeshInstance(i)->GetSurface();
+                const float fWind = VWindSway::StrengthOf(pSurface);
+                if (fWind == 0.0f)
+                    continue;
+                VDrawRecord& record = m_records.emplace_back();
+                record.m_eKind = VDrawRecord::Kind::SwayingSurface;
+                record.m_pTarget = &VisRenderContext_cl::GetMainRenderContext();
+                record.m_pStaticMesh = pMesh;
+                record.m_pSurface = pSurface;
+                record.m_fWind = fWind;
+            }
+        });
 }
 
 void VHeadlessBackend::ClearTarget(VisRenderContext_cl& target, VColorRef color, float, int)

@@ -9,10 +9,6 @@
 #include <glm/geometric.hpp>
 #include <glm/gtc/type_ptr.hpp>
 
-#include <algorithm>
-#include <utility>
-#include <vector>
-
 namespace {
 
 // The entry for this switch in the route the vehicle drives, null when its route has none.
@@ -72,19 +68,22 @@ bool RouteSwitch::FindWantedState(int& iState) const
     const bool bMeetsAtFirst = pLeft && pLeft->HasEndNear(pIn->FirstPoint(), JUNCTION_RADIUS);
     const glm::vec3 junction(bMeetsAtFirst ? pIn->FirstPoint() : pIn->LastPoint());
 
-    std::vector<std::pair<float, const VehicleBase*>> near;
+    // The nearest rail vehicle whose route names this switch sets it.
+    const SwitchState* pWanted = nullptr;
+    float fNearest = VEHICLE_RADIUS * VEHICLE_RADIUS;
     for (const VehicleBase* pVehicle : VehicleManager::Instance().m_LiveVehicles) {
-        if (!pVehicle->m_pOwner || !(pVehicle->IsStreetCar() || pVehicle->IsCableCar()))
+        if (!pVehicle->m_pOwner)
             continue;
-        const float fDistance = glm::distance(glm::make_vec3(pVehicle->m_pOwner->GetPosition()), junction);
-        if (fDistance < VEHICLE_RADIUS)
-            near.emplace_back(fDistance, pVehicle);
-    }
-    std::sort(near.begin(), near.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
-    for (const auto& [fDistance, pVehicle] : near)
+        const glm::vec3 offset = glm::make_vec3(pVehicle->m_pOwner->GetPosition()) - junction;
+        const float fDistance2 = glm::dot(offset, offset);
+        if (fDistance2 >= fNearest || !(pVehicle->IsStreetCar() || pVehicle->IsCableCar()))
+            continue;
         if (const SwitchState* pEntry = FindEntry(*pVehicle, id)) {
-            iState = pEntry->state;
-            return true;
+            pWanted = pEntry;
+            fNearest = fDistance2;
         }
-    return false;
+    }
+    if (pWanted)
+        iState = pWanted->state;
+    return pWanted != nullptr;
 }
