@@ -13,6 +13,8 @@
 
 #include <benchmark/benchmark.h>
 
+#include <vector>
+
 namespace {
 
 constexpr float BUS_SPACING = 2000.0f;
@@ -43,11 +45,27 @@ void PostBuses(int count)
     }
 }
 
+// The entity and every entity attached below it, in one pass.
+void RemoveWithParts(VisBaseEntity_cl& entity)
+{
+    VisEntityManager& entities = VisEntityManager::Instance();
+    std::vector<VisBaseEntity_cl*> parts = {&entity};
+    for (size_t i = 0; i < parts.size(); ++i)
+        for (VisObject3D_cl* pChild : parts[i]->GetChildren())
+            if (auto* pPart = dynamic_cast<VisBaseEntity_cl*>(pChild))
+                parts.push_back(pPart);
+    entities.BeginFrame();
+    for (VisBaseEntity_cl* pPart : parts)
+        entities.RemoveEntity(pPart);
+    entities.EndFrame();
+}
+
+// Each bus with its prefab's parts, which its removal alone leaves in the scene.
 void RemoveBuses()
 {
     for (VisBaseEntity_cl* pEntity : VisEntityManager::Instance().GetEntities())
-        if (pEntity->IsOfType(&VehicleEntity::s_Type))
-            VisEntityManager::Instance().RemoveEntity(pEntity);
+        if (VisEntityManager::Instance().Contains(pEntity) && pEntity->IsOfType(&VehicleEntity::s_Type))
+            RemoveWithParts(*pEntity);
 }
 
 void BM_DrainPlayerBuses(benchmark::State& state)
@@ -69,6 +87,27 @@ void BM_DrainPlayerBuses(benchmark::State& state)
     state.SetComplexityN(buses);
     game.Stop();
 }
+
+// Each bus removed with its parts outside a frame, one after the other, as a caller that removes
+// one vehicle at a time does.
+void BM_RemovePlayerBuses(benchmark::State& state)
+{
+    HeadlessGame game;
+    game.Start();
+    const int buses = int(state.range(0));
+    for (auto _ : state) {
+        state.PauseTiming();
+        PostBuses(buses);
+        g_pMessageManager->ProcessMessages(&EntityLoader::HandleMessage, &EntityLoader::Instance());
+        state.ResumeTiming();
+        RemoveBuses();
+    }
+    state.counters["left"] = VisEntityManager::Instance().GetEntityCount();
+    state.SetComplexityN(buses);
+    game.Stop();
+}
+
+BENCHMARK(BM_RemovePlayerBuses)->Arg(1)->Arg(10)->Arg(100)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void BM_FirstBusOfANewGame(benchmark::State& state)
 {

@@ -196,19 +196,25 @@ void VisEntityManager::ProcessDeferredRemovals()
 {
     if (IsInFrame() || m_iPendingRemovals == 0)
         return;
-    // Out of the list first: a DeInitFunction that removes or creates entities meets a
-    // consistent list (and may bring this function back for its own removals).
-    std::vector<std::unique_ptr<VisBaseEntity_cl>> removed;
-    const auto firstRemoved = std::stable_partition(m_entities.begin(), m_entities.end(),
-                                                    [](const auto& p) { return !p->IsBeingRemoved(); });
-    std::move(firstRemoved, m_entities.end(), std::back_inserter(removed));
-    m_entities.erase(firstRemoved, m_entities.end());
-    m_iPendingRemovals -= static_cast<int>(removed.size());
-    for (std::unique_ptr<VisBaseEntity_cl>& pEntity : removed) {
-        m_index.erase(pEntity.get());
-        FreeSlot(*pEntity);
-        Destroy(std::move(pEntity));
+    // What the destroyed entities remove in turn (a vehicle its 60 parts) waits for the next
+    // round, so the list is walked once per round and not once per entity.
+    ++m_iFrameDepth;
+    while (m_iPendingRemovals > 0) {
+        // Out of the list first: a DeInitFunction that removes or creates entities meets a
+        // consistent list.
+        std::vector<std::unique_ptr<VisBaseEntity_cl>> removed;
+        const auto firstRemoved = std::stable_partition(m_entities.begin(), m_entities.end(),
+                                                        [](const auto& p) { return !p->IsBeingRemoved(); });
+        std::move(firstRemoved, m_entities.end(), std::back_inserter(removed));
+        m_entities.erase(firstRemoved, m_entities.end());
+        m_iPendingRemovals -= static_cast<int>(removed.size());
+        for (std::unique_ptr<VisBaseEntity_cl>& pEntity : removed) {
+            m_index.erase(pEntity.get());
+            FreeSlot(*pEntity);
+            Destroy(std::move(pEntity));
+        }
     }
+    --m_iFrameDepth;
 }
 
 void VisEntityManager::EndFrame()
