@@ -196,7 +196,7 @@ void VisEntityManager::ProcessDeferredRemovals()
 {
     if (IsInFrame() || m_iPendingRemovals == 0)
         return;
-    // What the destroyed entities remove in turn (a vehicle its 60 parts) waits for the next
+    // What the destroyed entities remove in turn (a door component its trigger nodes) waits for the next
     // round, so the list is walked once per round and not once per entity.
     ++m_iFrameDepth;
     while (m_iPendingRemovals > 0) {
