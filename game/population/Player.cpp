@@ -2,7 +2,7 @@
 
 #include "engine/core/VisBaseEntity_cl.h"
 #include "engine/core/VisEntityManager.h"
-#include "game/core/GameManager.h"
+#include "game/core/app/GameManager.h"
 #include "game/core/camera/PlayerCamera.h"
 #include "game/core/camera/SpectatorCamera.h"
 #include "game/core/camera/VehicleCamera.h"

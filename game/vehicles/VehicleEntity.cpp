@@ -7,7 +7,7 @@
 #include "engine/physics/vPhysXActor.h"
 #include "engine/physics/vPhysXObject.h"
 #include "engine/sound/VSoundObject.h"
-#include "game/core/EntityLoader.h"
+#include "game/core/app/EntityLoader.h"
 #include "game/environment/WeatherManager.h"
 #include "game/population/PathManager.h"
 #include "game/population/SectorManager.h"

@@ -1,7 +1,7 @@
 // The entity loader in a running game, headless: each spawn message becomes its character or
 // vehicle with the bookkeeping that makes it part of the game, and what cannot be made is said
 // and leaves nothing behind.
-#include "game/core/EntityLoader.h"
+#include "game/core/app/EntityLoader.h"
 #include "engine/base/VFourCC.h"
 #include "engine/core/VisBaseEntity_cl.h"
 #include "engine/core/VisEntityManager.h"

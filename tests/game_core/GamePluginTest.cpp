@@ -1,4 +1,4 @@
-#include "game/core/GamePlugin_cl.h"
+#include "game/core/app/GamePlugin_cl.h"
 
 #include "engine/core/VActionManager.h"
 #include "engine/core/VModule.h"
@@ -7,10 +7,10 @@
 #include "engine/gui/VGUIManager.h"
 #include "game/core/DebugDrawer.h"
 #include "game/core/DebugZoneManager.h"
-#include "game/core/EntityLoader.h"
 #include "game/core/EventManager.h"
-#include "game/core/GameManager.h"
 #include "game/core/TeleportManager.h"
+#include "game/core/app/EntityLoader.h"
+#include "game/core/app/GameManager.h"
 #include "game/core/input/InputManager.h"
 #include "game/environment/AmbientSoundManager.h"
 #include "game/environment/SpriteMarkerManager.h"

@@ -1,9 +1,9 @@
-#include "game/core/GameApp.h"
+#include "game/core/app/GameApp.h"
 
 #include "engine/base/XMLHelper.h"
 
-#include "game/core/GameManager.h"
 #include "game/core/UserFile.h"
+#include "game/core/app/GameManager.h"
 #include "support/MessageCapture.h"
 #include "support/TempDir.h"
 #include <tinyxml.h>

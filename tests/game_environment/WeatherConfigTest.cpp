@@ -3,7 +3,7 @@
 #include "WeatherTestSupport.h"
 
 #include "engine/sound/VSoundObject.h"
-#include "game/core/GameApp.h"
+#include "game/core/app/GameApp.h"
 #include "game/environment/RainPGroup_cl.h"
 
 namespace {

@@ -1,6 +1,6 @@
 // The entity loader's vehicles: each from its type's prefab, placed, listed and, for the AI,
 // attached to the path network.
-#include "game/core/EntityLoader.h"
+#include "game/core/app/EntityLoader.h"
 
 #include "engine/base/VFourCC.h"
 #include "engine/base/VMessageLog.h"
@@ -8,8 +8,8 @@
 #include "engine/physics/vPhysXActor.h"
 #include "engine/physics/vPhysXEntity.h"
 #include "engine/physics/vPhysXObject.h"
-#include "game/core/GameManager.h"
 #include "game/core/Message.h"
+#include "game/core/app/GameManager.h"
 #include "game/core/prefab/PrefabLoader.h"
 #include "game/population/AIManager.h"
 #include "game/population/PathPoint.h"
