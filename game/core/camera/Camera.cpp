@@ -6,10 +6,8 @@
 #include "engine/core/VisEntityManager.h"
 #include "engine/core/VisRenderContext_cl.h"
 #include "engine/physics/vPhysXModule.h"
-#include "game/core/app/GameManager.h"
+#include "game/core/AppServices.h"
 #include "game/core/input/InputManager.h"
-#include "game/gameplay/ConversationManager.h"
-#include "game/population/Player.h"
 
 #include <glm/geometric.hpp>
 
@@ -164,8 +162,7 @@ void Camera::PullIn(VisBaseEntity_cl& entity, const float pivot[3])
 
 void Camera::UpdateCharacterVisibility(const VisBaseEntity_cl& entity, const float pivot[3])
 {
-    const Player* pPlayer = GameManager::Instance().m_pPlayer;
-    VisBaseEntity_cl* pCharacter = pPlayer ? pPlayer->m_pCharacter : nullptr;
+    VisBaseEntity_cl* pCharacter = AppServices::PlayerCharacter();
     if (!IsLive(pCharacter))
         return;
     const uint32_t mask = pCharacter->GetVisibleBitmask();
@@ -205,7 +202,7 @@ float Camera::FrameTime()
 
 bool Camera::IsConversationRunning()
 {
-    return ConversationManager::Instance().IsConversationRunning();
+    return AppServices::IsConversationRunning();
 }
 
 float Camera::MouseTilt()
