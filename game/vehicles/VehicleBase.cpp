@@ -50,7 +50,6 @@ constexpr const char* CATEGORIES_CABLE_CAR[] = {"CABLE_CAR"};
 constexpr float CONTAINS_RANGE = 2000.0f;
 // Points up to this far below the box count as inside: passengers standing on the step.
 constexpr float CONTAINS_BELOW = 150.0f;
-constexpr uint32_t VISIBLE_VEHICLE_BITS = 0x13;
 
 // Bodies of the player's vehicles this far from the camera sleep.
 constexpr float SLEEP_DISTANCE = 20000.0f;

@@ -342,18 +342,19 @@ TEST_F(EntityLoaderTest, AnAICarStartsAboveItsPointFacingTheNextHiddenForTwoSeco
     EXPECT_GT(pController->m_vBoxMax[0], pController->m_vBoxMin[0]) << "no collision box";
 
     // Hidden from the start, its own steps keep it so for two seconds of frames, then show it
-    // with the bits 19.
+    // in the vehicles' views.
+    constexpr uint32_t shown = VehicleBase::VISIBLE_VEHICLE_BITS;
     EXPECT_FALSE(pCar->m_bVisible);
-    EXPECT_EQ(pCar->GetVisibleBitmask() & 19u, 0u);
+    EXPECT_EQ(pCar->GetVisibleBitmask() & shown, 0u);
     const int frames = int(2.0f / VTimer::Instance().GetFixedStep());
     Run();
-    EXPECT_EQ(pCar->GetVisibleBitmask() & 19u, 0u);
+    EXPECT_EQ(pCar->GetVisibleBitmask() & shown, 0u);
     Run(frames - 10);
     EXPECT_FALSE(pCar->m_bVisible);
-    EXPECT_EQ(pCar->GetVisibleBitmask() & 19u, 0u);
+    EXPECT_EQ(pCar->GetVisibleBitmask() & shown, 0u);
     Run(20);
     EXPECT_TRUE(pCar->m_bVisible);
-    EXPECT_EQ(pCar->GetVisibleBitmask() & 19u, 19u);
+    EXPECT_EQ(pCar->GetVisibleBitmask() & shown, shown);
 }
 
 TEST_F(EntityLoaderTest, AnAIRoadVehicleMakesNothingOutsideTheKindsThreeToEight)

@@ -227,7 +227,7 @@ TEST_F(WindowPostprocessor, LivesAsAContextOnTheRendererNodeWhileInitialised)
     VisRenderContext_cl* pContext = m_spPost->GetRenderContext();
     ASSERT_NE(pContext, nullptr);
     EXPECT_TRUE(m_node->GetContextContainer().HasContext(pContext));
-    EXPECT_EQ(pContext->GetRenderFlags(), 8192);
+    EXPECT_EQ(pContext->GetRenderFlags(), VProceduralWindowPostprocessor::RENDER_FLAGS);
     EXPECT_FLOAT_EQ(pContext->GetPriority(), 10001001.0f);
     EXPECT_EQ(pContext->GetTexture(0), m_node->GetGBuffer(0));
     EXPECT_EQ(pContext->GetRenderTarget(0), m_node->GetFinalTargetTexture());

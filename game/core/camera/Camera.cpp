@@ -18,8 +18,6 @@
 
 namespace {
 
-// Bit 0 of a visible bit mask: drawn in the main view.
-constexpr uint32_t kMainViewBit = 1u << 0;
 // Frame time used when the engine reports none, so per-second rates stay finite.
 constexpr float kMinFrameTime = 1e-5f;
 // Below this a distance has no direction.
@@ -167,7 +165,7 @@ void Camera::UpdateCharacterVisibility(const VisBaseEntity_cl& entity, const flo
         return;
     const uint32_t mask = pCharacter->GetVisibleBitmask();
     const bool tooClose = Distance(entity.GetPosition(), pivot) < HIDE_CHARACTER_DISTANCE;
-    pCharacter->SetVisibleBitmask(tooClose ? mask & ~kMainViewBit : mask | kMainViewBit);
+    pCharacter->SetVisibleBitmask(tooClose ? mask & ~MAIN_VIEW_BIT : mask | MAIN_VIEW_BIT);
 }
 
 void Camera::Remember(const VisBaseEntity_cl& entity)
