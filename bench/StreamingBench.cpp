@@ -7,7 +7,7 @@
 #include "engine/core/VisRenderContext_cl.h"
 #include "engine/core/VisZoneResourceManager.h"
 #include "engine/core/VisZoneResource_cl.h"
-#include "game/core/SceneManager.h"
+#include "game/core/app/SceneManager.h"
 
 #include <benchmark/benchmark.h>
 

@@ -20,6 +20,12 @@ VBackend* VBackend::GetInstalled()
     return g_pInstalled;
 }
 
+long VBackend::MaxFramesFromEnvironment()
+{
+    const char* szMaxFrames = std::getenv("SOLVARA_MAX_FRAMES");
+    return szMaxFrames ? std::strtol(szMaxFrames, nullptr, 10) : 0;
+}
+
 VBackend& VBackend::Current()
 {
     if (!g_pInstalled) {

@@ -59,6 +59,9 @@ public:
     // platform ended it because the window's display went away.
     virtual int GetExitCode() const { return 0; }
     static constexpr int EXIT_DISPLAY_LOST = 4;
+    // SOLVARA_MAX_FRAMES=N: the back-end asks to quit after N frames, so that an unattended run
+    // ends by itself, windowed or not. 0 (or none set) for no end.
+    static long MaxFramesFromEnvironment();
     virtual bool SaveScreenshot(const std::string& path, int iJpegQuality) = 0;
 
     // The installer keeps the back-end alive for as long as it stays installed.

@@ -1,4 +1,4 @@
-// Draws the developer overlays (paths, sectors, routes) over the scene. Until its own
+// Stand-in: draws the developer overlays (paths, sectors, routes) over the scene. Until its own
 // behaviour is built it only takes part in the game's event lifecycle.
 #pragma once
 

@@ -1,4 +1,4 @@
-// Draws the streaming zones' boxes and names for the developer. Until its own
+// Stand-in: draws the streaming zones' boxes and names for the developer. Until its own
 // behaviour is built it only takes part in the game's event lifecycle.
 #pragma once
 

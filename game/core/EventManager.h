@@ -1,4 +1,4 @@
-// Switches the random accidents of the city on and off. Until its own
+// Stand-in: switches the random accidents of the city on and off. Until its own
 // behaviour is built it only takes part in the game's event lifecycle.
 #pragma once
 

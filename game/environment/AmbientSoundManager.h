@@ -1,4 +1,4 @@
-// Ambient sound by zone: traffic, birds, the harbour. Until its own
+// Stand-in: ambient sound by zone: traffic, birds, the harbour. Until its own
 // behaviour is built it only takes part in the game's event lifecycle.
 #pragma once
 

@@ -6,7 +6,7 @@
 #include "engine/core/VisEngineEvents.h"
 #include "engine/core/VisEntityManager.h"
 #include "engine/core/VisRenderContext_cl.h"
-#include "game/core/GameApp.h"
+#include "game/core/app/GameApp.h"
 #include "game/environment/SpriteMarker.h"
 
 #include <cmath>

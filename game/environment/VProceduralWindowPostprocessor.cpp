@@ -14,7 +14,7 @@
 #include "engine/core/VisSurface_cl.h"
 #include "engine/effects/VDeferredRenderer.h"
 #include "engine/effects/VPostProcessRenderLoop_cl.h"
-#include "game/core/GameManager.h"
+#include "game/core/app/GameManager.h"
 #include "game/environment/VProceduralWindow.h"
 #include "game/environment/VRainDropletsRenderLoop.h"
 #include "game/environment/WeatherManager.h"

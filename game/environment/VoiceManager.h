@@ -1,4 +1,4 @@
-// The voice catalogue: passengers' voices and the player's answers, built from the voice sample
+// Stand-in: the voice catalogue: passengers' voices and the player's answers, built from the voice sample
 // folders. Until its own behaviour is built its lists stay empty.
 #pragma once
 

@@ -19,7 +19,7 @@
 #include "engine/effects/VSunGlareManager.h"
 #include "engine/effects/VTimeOfDay.h"
 #include "engine/sound/VSoundObject.h"
-#include "game/core/GameManager.h"
+#include "game/core/app/GameManager.h"
 #include "game/environment/RainExclusion.h"
 #include "game/environment/RainPGroup_cl.h"
 #include "game/gameplay/GameState.h"

@@ -3,7 +3,7 @@
 
 #include "engine/core/VisRenderContext_cl.h"
 #include "engine/effects/TriggerBoxEntity_cl.h"
-#include "game/core/GameApp.h"
+#include "game/core/app/GameApp.h"
 #include "game/environment/RainExclusion.h"
 #include "game/environment/RainPGroup_cl.h"
 

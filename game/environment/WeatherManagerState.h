@@ -12,6 +12,8 @@ struct WeatherManagerState
     static constexpr int WEATHER_SNOW = 2;
     static constexpr int STORM_RUNNING = 1; // bit of m_iStormFlags
 
+    bool operator==(const WeatherManagerState&) const = default;
+
     // State.
     bool m_bInitialised = false;
     bool m_bUpdatedOnce = false;

@@ -6,7 +6,7 @@
 #include "engine/base/VTimer.h"
 #include "engine/sound/VSoundManager.h"
 #include "engine/sound/VSoundObject.h"
-#include "game/core/GameManager.h"
+#include "game/core/app/GameManager.h"
 #include "game/environment/RainPGroup_cl.h"
 #include "game/population/Player.h"
 

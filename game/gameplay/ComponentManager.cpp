@@ -8,7 +8,7 @@
 #include "engine/core/VisRenderContext_cl.h"
 #include "engine/core/VisZoneResource_cl.h"
 #include "engine/effects/TriggerBoxEntity_cl.h"
-#include "game/core/GameManager.h"
+#include "game/core/app/GameManager.h"
 #include "game/gameplay/AccidentActivatorComponent.h"
 #include "game/gameplay/AccidentComponent.h"
 #include "game/gameplay/AppartmentComponent.h"

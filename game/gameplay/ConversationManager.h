@@ -1,4 +1,4 @@
-// The conversations with passengers and passers-by. Until they are built it holds only what the
+// Stand-in: the conversations with passengers and passers-by. Until they are built it holds only what the
 // cameras read: the index of the running conversation, -1 while none runs (the chase, player
 // and vehicle cameras stand still during one).
 #pragma once

@@ -2,7 +2,7 @@
 
 #include "engine/core/VisLightSource_cl.h"
 #include "engine/core/VisRenderContext_cl.h"
-#include "game/core/GameManager.h"
+#include "game/core/app/GameManager.h"
 #include "game/environment/WeatherManager.h"
 
 #include <algorithm>

@@ -9,10 +9,10 @@
 #include "engine/core/VisEntityManager.h"
 #include "engine/core/VisMath_cl.h"
 #include "engine/core/VisRenderContext_cl.h"
-#include "game/core/GameApp.h"
-#include "game/core/GameManager.h"
-#include "game/core/SceneManager.h"
+#include "game/core/AppServices.h"
 #include "game/core/StringTable.h"
+#include "game/core/app/GameApp.h"
+#include "game/core/app/GameManager.h"
 #include "game/core/camera/Camera.h"
 #include "game/environment/WeatherManager.h"
 #include "game/gameplay/ComponentManager.h"
@@ -194,8 +194,7 @@ void GameStateManager::OnSceneLoaded()
             ApplyNewGameValues();
         PlaceMainCamera();
     }
-    if (g_pSceneManager)
-        g_pSceneManager->LoadNearbyZones(true);
+    AppServices::LoadNearbyZones(true);
     if (g_pGameApp)
         g_pGameApp->m_bSceneLoaded = true;
 }

@@ -1,4 +1,4 @@
-// A mission of the objective manager: a timetable run or a side mission, with the state other
+// Stand-in: a mission of the objective manager: a timetable run or a side mission, with the state other
 // subsystems read (the weather keeps the clock at its natural speed while one runs). Until the
 // gameplay's own missions are built it is only that state.
 #pragma once

@@ -1,4 +1,4 @@
-// Runs the player's schedules and side missions. Until its own behaviour is built it
+// Stand-in: runs the player's schedules and side missions. Until its own behaviour is built it
 // only takes part in the game's event lifecycle.
 #pragma once
 

@@ -1,4 +1,4 @@
-// Grants rewards for what the player achieves. It has no de-initialisation of its
+// Stand-in: grants rewards for what the player achieves. It has no de-initialisation of its
 // own: the plug-in deregisters it from its events.
 #pragma once
 

@@ -1,4 +1,4 @@
-// A timetable run of a mission: its stops in route order and how many passengers boarded the
+// Stand-in: a timetable run of a mission: its stops in route order and how many passengers boarded the
 // player's vehicle on it. Until the gameplay's schedules are built it is only what the vehicles
 // read and count.
 #pragma once

@@ -1,4 +1,4 @@
-// One stop of a schedule's timetable run. Until the gameplay's schedules are built it is only
+// Stand-in: one stop of a schedule's timetable run. Until the gameplay's schedules are built it is only
 // the stop it names.
 #pragma once
 

@@ -1,4 +1,4 @@
-// An AI agent: what drives one pedestrian, passenger or AI vehicle along the path network. The
+// Stand-in: an AI agent: what drives one pedestrian, passenger or AI vehicle along the path network. The
 // agent logic itself is not built yet; a controller binds its entity to a start point and, for a
 // vehicle, gives neutral outputs each frame.
 #pragma once

@@ -1,4 +1,4 @@
-// Spawns and runs the AI agents: traffic, pedestrians, passengers. Until its own
+// Stand-in: spawns and runs the AI agents: traffic, pedestrians, passengers. Until its own
 // behaviour is built it only takes part in the game's event lifecycle.
 #pragma once
 

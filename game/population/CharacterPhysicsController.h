@@ -1,4 +1,4 @@
-// The physics capsule a character walks with. Until the characters walk it only holds where the
+// Stand-in: the physics capsule a character walks with. Until the characters walk it only holds where the
 // character stands; whoever places a character places it too.
 #pragma once
 

@@ -1,4 +1,4 @@
-// The controller of a passenger: it will walk him to a stop, aboard, to a seat and off again; for
+// Stand-in: the controller of a passenger: it will walk him to a stop, aboard, to a seat and off again; for
 // now it binds him to his start point as a walker.
 #pragma once
 

@@ -7,8 +7,8 @@
 #include "engine/core/VisEditor.h"
 #include "engine/core/VisEngineEvents.h"
 #include "engine/core/VisRenderContext_cl.h"
-#include "game/core/GameManager.h"
 #include "game/core/StringTable.h"
+#include "game/core/app/GameManager.h"
 #include "game/gameplay/BusStopProperty.h"
 #include "game/population/PathPoint.h"
 

@@ -2,7 +2,7 @@
 
 #include "engine/core/VisBaseEntity_cl.h"
 #include "engine/core/VisEntityManager.h"
-#include "game/core/GameManager.h"
+#include "game/core/app/GameManager.h"
 #include "game/core/camera/PlayerCamera.h"
 #include "game/core/camera/SpectatorCamera.h"
 #include "game/core/camera/VehicleCamera.h"
@@ -17,8 +17,6 @@ namespace {
 // The on-foot camera's distances from the character.
 constexpr float PLAYER_CAMERA_DISTANCE = 120.0f;
 constexpr float PLAYER_CAMERA_MAX_DISTANCE = 300.0f;
-// The vehicle's entity is drawn with the driver's view only while the player sits in it.
-constexpr uint32_t VISIBLE_DRIVER_VIEW = 8;
 
 CameraView ViewOf(const VehicleCameraSlot& slot)
 {

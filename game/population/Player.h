@@ -2,6 +2,8 @@
 // Exists from the start to the end of a game.
 #pragma once
 
+#include <cstdint>
+
 class Camera;
 class VisBaseEntity_cl;
 class HUDContext;
@@ -18,6 +20,8 @@ public:
     // at the next early update; meanwhile the player's vehicles exclude collisions with it again.
     static constexpr int FLAG_CHARACTER_CREATED = 1 << 0;
     static constexpr int FLAG_INPUT_LOCKED = 1 << 1;
+    // The view bit his vehicle's entity is drawn with only while he sits in it.
+    static constexpr uint32_t VISIBLE_DRIVER_VIEW = 8;
 
     Player() = default;
     ~Player();

@@ -10,7 +10,7 @@
 #include "engine/core/VisFrustum_cl.h"
 #include "engine/core/VisRenderContext_cl.h"
 #include "engine/core/VisWorld.h"
-#include "game/core/GameManager.h"
+#include "game/core/app/GameManager.h"
 #include "game/population/Player.h"
 #include "game/population/Sector.h"
 #include "game/population/TrafficController.h"

@@ -10,7 +10,7 @@
 #include "engine/core/VisZoneResource_cl.h"
 #include "engine/effects/VisTriggerSourceComponent_cl.h"
 #include "engine/effects/VolumetricCone_cl.h"
-#include "game/core/GameManager.h"
+#include "game/core/app/GameManager.h"
 #include "game/population/PathManager.h"
 #include "game/population/PathPoint.h"
 #include "game/population/Sector.h"

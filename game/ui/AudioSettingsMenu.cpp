@@ -1,8 +1,8 @@
 #include "game/ui/AudioSettingsMenu.h"
 
 #include "engine/gui/VSliderControl.h"
-#include "game/core/GameApp.h"
-#include "game/core/GameManager.h"
+#include "game/core/app/GameApp.h"
+#include "game/core/app/GameManager.h"
 #include "game/ui/SettingsMenu.h"
 #include "game/ui/WindowProtocol.h"
 

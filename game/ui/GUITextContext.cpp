@@ -5,8 +5,8 @@
 #include "engine/core/VisRenderLoopHelper.h"
 #include "engine/gui/VGUIManager.h"
 #include "engine/gui/VisFont_cl.h"
-#include "game/core/GameApp.h"
-#include "game/core/GameManager.h"
+#include "game/core/app/GameApp.h"
+#include "game/core/app/GameManager.h"
 #include "game/ui/InterfaceManager.h"
 
 #include <algorithm>

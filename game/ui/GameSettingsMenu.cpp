@@ -1,9 +1,9 @@
 #include "game/ui/GameSettingsMenu.h"
 
 #include "engine/gui/VSliderControl.h"
-#include "game/core/GameApp.h"
-#include "game/core/GameManager.h"
 #include "game/core/StringTable.h"
+#include "game/core/app/GameApp.h"
+#include "game/core/app/GameManager.h"
 #include "game/ui/SettingsMenu.h"
 #include "game/ui/WindowProtocol.h"
 

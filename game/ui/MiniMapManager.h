@@ -1,4 +1,4 @@
-// The minimap of the HUD. Registered by the plug-in; DeInit releases its masks and is
+// Stand-in: the minimap of the HUD. Registered by the plug-in; DeInit releases its masks and is
 // safe to call repeatedly.
 #pragma once
 

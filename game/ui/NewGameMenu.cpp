@@ -1,6 +1,6 @@
 #include "game/ui/NewGameMenu.h"
 
-#include "game/core/GameManager.h"
+#include "game/core/app/GameManager.h"
 #include "game/gameplay/GameStateManager.h"
 #include "game/ui/InterfaceManager.h"
 #include "game/ui/MainMenu.h"

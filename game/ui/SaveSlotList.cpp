@@ -1,7 +1,7 @@
 #include "game/ui/SaveSlotList.h"
 
 #include "engine/gui/VDialog.h"
-#include "game/core/GameManager.h"
+#include "game/core/app/GameManager.h"
 
 #include <vector>
 

@@ -1,9 +1,9 @@
 #include "game/ui/SettingsMenu.h"
 
 #include "engine/gui/VGUIKeys.h"
-#include "game/core/GameApp.h"
-#include "game/core/GameManager.h"
 #include "game/core/StringTable.h"
+#include "game/core/app/GameApp.h"
+#include "game/core/app/GameManager.h"
 #include "game/ui/AudioSettingsMenu.h"
 #include "game/ui/GameSettingsMenu.h"
 #include "game/ui/GraphicsSettingsMenu.h"

@@ -3,7 +3,7 @@
 #include "engine/base/VMessageLog.h"
 #include "engine/gui/IVGUIContext.h"
 #include "engine/gui/VGUIManager.h"
-#include "game/core/GameManager.h"
+#include "game/core/app/GameManager.h"
 #include "game/core/input/InputManager.h"
 #include "game/population/Player.h"
 #include "game/ui/Interface.h"

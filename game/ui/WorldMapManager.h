@@ -1,4 +1,4 @@
-// The full-screen world map's markers. Registered by the plug-in; DeInit releases its
+// Stand-in: the full-screen world map's markers. Registered by the plug-in; DeInit releases its
 // masks and is safe to call repeatedly.
 #pragma once
 

@@ -11,9 +11,9 @@
 #include "engine/physics/vPhysXEntity.h"
 #include "engine/physics/vPhysXObject.h"
 #include "engine/physics/vPhysXWheelShape.h"
-#include "game/core/GameApp.h"
-#include "game/core/GameManager.h"
 #include "game/core/GameManagerState.h"
+#include "game/core/app/GameApp.h"
+#include "game/core/app/GameManager.h"
 #include "game/core/camera/VehicleCamera.h"
 #include "game/environment/VProceduralWindow.h"
 #include "game/population/Player.h"
@@ -50,7 +50,6 @@ constexpr const char* CATEGORIES_CABLE_CAR[] = {"CABLE_CAR"};
 constexpr float CONTAINS_RANGE = 2000.0f;
 // Points up to this far below the box count as inside: passengers standing on the step.
 constexpr float CONTAINS_BELOW = 150.0f;
-constexpr uint32_t VISIBLE_VEHICLE_BITS = 0x13;
 
 // Bodies of the player's vehicles this far from the camera sleep.
 constexpr float SLEEP_DISTANCE = 20000.0f;

@@ -36,6 +36,8 @@ struct AdjustableMirror;
 // The fields with their construction values, so that a reset is one assignment.
 struct VehicleBaseState
 {
+    bool operator==(const VehicleBaseState&) const = default;
+
     VehicleReference* m_pReference = nullptr; // not owned: the type it was made from
     VehicleBaseData* m_pData = nullptr;       // not owned: the type's definition data
     VisBaseEntity_cl* m_pOwner = nullptr;     // the entity this is part of
@@ -84,6 +86,8 @@ public:
     static constexpr uint32_t TAG_TRAILER = VFourCC("TRAI");
     static constexpr uint32_t TAG_STREETCAR = VFourCC("VSCR");
     static constexpr uint32_t TAG_CABLECAR = VFourCC("VCCR");
+    // The views a shown vehicle and its child entities are drawn in.
+    static constexpr uint32_t VISIBLE_VEHICLE_BITS = 0x13;
 
     // m_iControlFlags
     static constexpr uint32_t CONTROL_THROTTLE = 0x1;

@@ -5,7 +5,7 @@
 #include "engine/core/VTextureObject.h"
 #include "engine/core/VisBaseEntity_cl.h"
 #include "engine/core/VisSurface_cl.h"
-#include "game/core/GameManager.h"
+#include "game/core/app/GameManager.h"
 #include "game/environment/VProceduralWindow.h"
 #include "game/environment/VProceduralWindowPostprocessor.h"
 

@@ -7,7 +7,7 @@
 #include "engine/physics/vPhysXActor.h"
 #include "engine/physics/vPhysXObject.h"
 #include "engine/sound/VSoundObject.h"
-#include "game/core/EntityLoader.h"
+#include "game/core/AppServices.h"
 #include "game/environment/WeatherManager.h"
 #include "game/population/PathManager.h"
 #include "game/population/SectorManager.h"
@@ -53,7 +53,7 @@ void VehicleEntity::InitFunction()
         return;
     }
     m_pOwner = this;
-    m_pVehicleData = dynamic_cast<VehicleData*>(EntityLoader::m_pCurrentVehicleData);
+    m_pVehicleData = dynamic_cast<VehicleData*>(AppServices::CurrentVehicleData());
     if (!m_pVehicleData) {
         VMessageLog::Warning("VehicleEntity - created outside a vehicle spawn, no vehicle data: %s",
                              GetObjectKey());

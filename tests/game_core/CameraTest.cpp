@@ -181,13 +181,13 @@ TEST_F(CameraBaseTest, ThePlayersCharacterVanishesWhileTheCameraIsPulledCloseToT
     const int wall = AddBox(-40, 0, kHeight, 10, 50, 300);
     PlaceCamera(-300, 0, kHeight);
     Frame(*m_camera);
-    EXPECT_EQ(m_pTarget->GetVisibleBitmask() & 1u, 0u) << "15 units from the pivot";
-    EXPECT_NE(m_pTarget->GetVisibleBitmask() & 2u, 0u) << "only the main view bit goes";
+    EXPECT_EQ(m_pTarget->GetVisibleBitmask() & Camera::MAIN_VIEW_BIT, 0u) << "15 units from the pivot";
+    EXPECT_NE(m_pTarget->GetVisibleBitmask() & ~Camera::MAIN_VIEW_BIT, 0u) << "only the main view bit goes";
 
     vPhysXModule::Instance().RemoveStaticBox(wall);
     PlaceCamera(-300, 0, kHeight);
     Frame(*m_camera);
-    EXPECT_NE(m_pTarget->GetVisibleBitmask() & 1u, 0u);
+    EXPECT_NE(m_pTarget->GetVisibleBitmask() & Camera::MAIN_VIEW_BIT, 0u);
 }
 
 TEST_F(CameraBaseTest, ACameraOnItsPivotStaysThereWithoutNaN)
@@ -197,7 +197,7 @@ TEST_F(CameraBaseTest, ACameraOnItsPivotStaysThereWithoutNaN)
     PlaceCamera(0, 0, kHeight);
     Frame(*m_camera);
     ExpectPosition(*m_camera, 0, 0, kHeight);
-    EXPECT_EQ(m_pTarget->GetVisibleBitmask() & 1u, 0u);
+    EXPECT_EQ(m_pTarget->GetVisibleBitmask() & Camera::MAIN_VIEW_BIT, 0u);
 }
 
 TEST_F(CameraBaseTest, ATargetThatLeavesTheSceneIsDropped)

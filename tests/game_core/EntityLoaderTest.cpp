@@ -1,7 +1,7 @@
 // The entity loader in a running game, headless: each spawn message becomes its character or
 // vehicle with the bookkeeping that makes it part of the game, and what cannot be made is said
 // and leaves nothing behind.
-#include "game/core/EntityLoader.h"
+#include "game/core/app/EntityLoader.h"
 #include "engine/base/VFourCC.h"
 #include "engine/core/VisBaseEntity_cl.h"
 #include "engine/core/VisEntityManager.h"
@@ -342,18 +342,19 @@ TEST_F(EntityLoaderTest, AnAICarStartsAboveItsPointFacingTheNextHiddenForTwoSeco
     EXPECT_GT(pController->m_vBoxMax[0], pController->m_vBoxMin[0]) << "no collision box";
 
     // Hidden from the start, its own steps keep it so for two seconds of frames, then show it
-    // with the bits 19.
+    // in the vehicles' views.
+    constexpr uint32_t shown = VehicleBase::VISIBLE_VEHICLE_BITS;
     EXPECT_FALSE(pCar->m_bVisible);
-    EXPECT_EQ(pCar->GetVisibleBitmask() & 19u, 0u);
+    EXPECT_EQ(pCar->GetVisibleBitmask() & shown, 0u);
     const int frames = int(2.0f / VTimer::Instance().GetFixedStep());
     Run();
-    EXPECT_EQ(pCar->GetVisibleBitmask() & 19u, 0u);
+    EXPECT_EQ(pCar->GetVisibleBitmask() & shown, 0u);
     Run(frames - 10);
     EXPECT_FALSE(pCar->m_bVisible);
-    EXPECT_EQ(pCar->GetVisibleBitmask() & 19u, 0u);
+    EXPECT_EQ(pCar->GetVisibleBitmask() & shown, 0u);
     Run(20);
     EXPECT_TRUE(pCar->m_bVisible);
-    EXPECT_EQ(pCar->GetVisibleBitmask() & 19u, 19u);
+    EXPECT_EQ(pCar->GetVisibleBitmask() & shown, shown);
 }
 
 TEST_F(EntityLoaderTest, AnAIRoadVehicleMakesNothingOutsideTheKindsThreeToEight)

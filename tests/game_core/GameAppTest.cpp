@@ -1,4 +1,4 @@
-#include "game/core/GameApp.h"
+#include "game/core/app/GameApp.h"
 
 #include "engine/base/VFileManager.h"
 #include "engine/base/VHighResCounter.h"
@@ -10,7 +10,7 @@
 #include "engine/core/VVideo.h"
 #include "engine/core/VisRenderContext_cl.h"
 #include "engine/gui/IVGUIContext.h"
-#include "game/core/GameManager.h"
+#include "game/core/app/GameManager.h"
 #include "game/core/input/InputAction.h"
 #include "game/core/input/InputManager.h"
 #include "game/ui/InterfaceManager.h"

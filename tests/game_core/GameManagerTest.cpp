@@ -1,4 +1,4 @@
-#include "game/core/GameManager.h"
+#include "game/core/app/GameManager.h"
 
 #include "engine/base/VFourCC.h"
 #include "engine/base/VTimer.h"

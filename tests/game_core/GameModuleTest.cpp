@@ -1,4 +1,4 @@
-#include "game/core/GameModule.h"
+#include "game/core/app/GameModule.h"
 
 #include "engine/base/VFileManager.h"
 #include "engine/core/VisEngineEvents.h"

@@ -1,4 +1,4 @@
-#include "game/core/GamePlugin_cl.h"
+#include "game/core/app/GamePlugin_cl.h"
 
 #include "engine/core/VActionManager.h"
 #include "engine/core/VModule.h"
@@ -7,10 +7,10 @@
 #include "engine/gui/VGUIManager.h"
 #include "game/core/DebugDrawer.h"
 #include "game/core/DebugZoneManager.h"
-#include "game/core/EntityLoader.h"
 #include "game/core/EventManager.h"
-#include "game/core/GameManager.h"
 #include "game/core/TeleportManager.h"
+#include "game/core/app/EntityLoader.h"
+#include "game/core/app/GameManager.h"
 #include "game/core/input/InputManager.h"
 #include "game/environment/AmbientSoundManager.h"
 #include "game/environment/SpriteMarkerManager.h"
@@ -31,7 +31,19 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <cxxabi.h>
+#include <fstream>
+#include <map>
+#include <memory>
+#include <regex>
+#include <string>
+#include <typeinfo>
+#include <vector>
+
 namespace {
+
+using EventTable = std::map<std::string, std::vector<std::string>>;
 
 int HandlersOnAllEvents()
 {
@@ -39,6 +51,47 @@ int HandlersOnAllEvents()
     for (VCallback* event : VisEngineEvents::All())
         count += event->GetCallbackCount();
     return count;
+}
+
+// The class of a handler as the source names it.
+std::string ClassName(const IVisCallbackHandler_cl& handler)
+{
+    int status = 0;
+    std::unique_ptr<char, decltype(&std::free)> name(
+        abi::__cxa_demangle(typeid(handler).name(), nullptr, nullptr, &status), &std::free);
+    return status == 0 ? name.get() : typeid(handler).name();
+}
+
+// Every event that has handlers, with the handlers' classes in the order they run.
+EventTable RegisteredEventTable()
+{
+    EventTable table;
+    for (const VCallback* event : VisEngineEvents::All()) {
+        for (const IVisCallbackHandler_cl* handler : event->GetHandlers())
+            table[event->GetName()].push_back(ClassName(*handler));
+    }
+    return table;
+}
+
+// The event table of the game's map: rows of an event and its handlers, each name in backticks.
+EventTable EventTableOfTheGameMap()
+{
+    std::ifstream file(std::string(SOLVARA_DATA_DIR) + "/../docs/game.md");
+    EXPECT_TRUE(file.is_open()) << "docs/game.md";
+    const std::regex row(R"(^\| `(On\w+)` \| (.*) \|$)");
+    const std::regex name("`(\\w+)`");
+    EventTable table;
+    std::smatch match;
+    for (std::string line; std::getline(file, line);) {
+        if (!std::regex_match(line, match, row))
+            continue;
+        std::vector<std::string>& handlers = table[match[1]];
+        const std::string cell = match[2];
+        for (auto it = std::sregex_iterator(cell.begin(), cell.end(), name); it != std::sregex_iterator();
+             ++it)
+            handlers.push_back((*it)[1]);
+    }
+    return table;
 }
 
 class GamePluginTest : public ::testing::Test
@@ -118,6 +171,14 @@ TEST_F(GamePluginTest, EveryEventHasItsHandlersInTheManagerOrder)
     GamePlugin_cl::Instance().InitPlugin();
     for (const auto& c : cases)
         EXPECT_EQ(c.event->GetHandlers(), c.handlers) << c.event->GetName();
+    GamePlugin_cl::Instance().DeInitPlugin();
+}
+
+TEST_F(GamePluginTest, TheGameMapListsEveryEventsHandlersInTheOrderTheyRun)
+{
+    GameManager::Instance().m_bRunningAsGame = true;
+    GamePlugin_cl::Instance().InitPlugin();
+    EXPECT_EQ(EventTableOfTheGameMap(), RegisteredEventTable());
     GamePlugin_cl::Instance().DeInitPlugin();
 }
 

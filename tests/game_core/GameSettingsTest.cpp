@@ -1,9 +1,9 @@
-#include "game/core/GameApp.h"
+#include "game/core/app/GameApp.h"
 
 #include "engine/base/XMLHelper.h"
 
-#include "game/core/GameManager.h"
 #include "game/core/UserFile.h"
+#include "game/core/app/GameManager.h"
 #include "support/MessageCapture.h"
 #include "support/TempDir.h"
 #include <tinyxml.h>
@@ -187,10 +187,11 @@ TEST_F(GameSettingsTest, EveryKeyThatCannotBeReadTakesItsDefaultAndTheSaveHoldsI
         WriteCase(c.text);
         const GameSettings loaded = Load();
         EXPECT_EQ(loaded, c.expected);
-        // None of the cases has these: they are the shipped file's, never zeros.
-        EXPECT_EQ(loaded.ScreenWidth, 1280);
-        EXPECT_EQ(loaded.FOV, 90.0f);
-        EXPECT_EQ(loaded.AmbientVolume, 80);
+        // None of the cases has these: they keep their defaults (the shipped file's), never zeros.
+        const GameSettings defaults;
+        EXPECT_EQ(loaded.ScreenWidth, defaults.ScreenWidth);
+        EXPECT_EQ(loaded.FOV, defaults.FOV);
+        EXPECT_EQ(loaded.AmbientVolume, defaults.AmbientVolume);
         if (c.reason) {
             EXPECT_EQ(m_log.CountStartingWith(VMessageLevel::System, "GameApp - cannot open: " + path + " ("),
                       1);

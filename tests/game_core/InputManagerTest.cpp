@@ -6,7 +6,7 @@
 #include "engine/base/VSystemFolders.h"
 #include "engine/base/XMLHelper.h"
 #include "engine/core/VisEngineEvents.h"
-#include "game/core/GameManager.h"
+#include "game/core/app/GameManager.h"
 #include "game/core/input/GameController.h"
 #include "game/core/input/InputAction.h"
 #include "game/core/input/JoystickControl.h"

@@ -68,7 +68,7 @@ TEST_F(PlayerCameraTest, ItPullsInBeforeAWallBetweenItAndTheCharacter)
         const int wall = AddBox(-c.wallFace - 10, 0, kHeight, 10, 100, 300);
         Frame(m_camera);
         ExpectPosition(m_camera, -c.expectedDistance, 0, kHeight, 0.2f);
-        EXPECT_EQ((m_pCharacter->GetVisibleBitmask() & 1u) != 0, c.characterShown);
+        EXPECT_EQ((m_pCharacter->GetVisibleBitmask() & Camera::MAIN_VIEW_BIT) != 0, c.characterShown);
         ExpectRenderCameraAt(m_camera);
         vPhysXModule::Instance().RemoveStaticBox(wall);
     }

@@ -6,7 +6,7 @@
 #include "engine/core/VisZoneResource_cl.h"
 #include "engine/physics/vPhysXModule.h"
 #include "engine/physics/vPhysXObject.h"
-#include "game/core/GameManager.h"
+#include "game/core/app/GameManager.h"
 #include "game/ui/MainMenu.h"
 #include "support/GameFixture.h"
 

@@ -1,4 +1,4 @@
-#include "game/core/SceneManager.h"
+#include "game/core/app/SceneManager.h"
 
 #include "engine/base/VFileManager.h"
 #include "engine/core/VisBoundingBox.h"

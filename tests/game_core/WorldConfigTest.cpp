@@ -8,7 +8,7 @@
 #include "engine/effects/VTextureSettings.h"
 #include "engine/effects/VisMirror_cl.h"
 #include "engine/physics/vPhysXModule.h"
-#include "game/core/SceneManager.h"
+#include "game/core/app/SceneManager.h"
 #include "game/population/AIManager.h"
 #include "game/population/Player.h"
 #include "game/vehicles/VehicleBase.h"

@@ -21,15 +21,12 @@ TEST(WeatherManagerState, InitPutsEveryGroupBackToItsDefaults)
     weather.DeInit();
 
     weather.Init();
-    const WeatherManagerState defaults;
-    EXPECT_TRUE(weather.m_bDeferredMode);
-    EXPECT_EQ(weather.m_fStartTime, defaults.m_fStartTime);
-    EXPECT_EQ(weather.m_fMoonFadeInStart, 0.833f);
-    EXPECT_EQ(weather.m_fRainIntensity, 0.7f);
-    EXPECT_EQ(weather.m_vWind[1], 0.0f);
-    EXPECT_EQ(weather.m_vFogRangeRain[3], 0.0f);
-    EXPECT_EQ(weather.m_fMaxLightVisibleDistanceSq, 100000.0f * 100000.0f);
-    EXPECT_EQ(weather.m_sShaderName, "DeferredGlow");
+    WeatherManagerState defaults;
+    // After the reset, Init draws when the first change of weather comes.
+    defaults.m_fMinWeatherPeriod = weather.m_fMinWeatherPeriod;
+    defaults.m_fWeatherPeriod = weather.m_fWeatherPeriod;
+    defaults.m_fMaxWeatherPeriod = weather.m_fMaxWeatherPeriod;
+    EXPECT_TRUE(static_cast<const WeatherManagerState&>(weather) == defaults);
     weather.DeInit();
 }
 

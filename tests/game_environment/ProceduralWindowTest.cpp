@@ -16,7 +16,7 @@
 #include "engine/effects/TriggerBoxEntity_cl.h"
 #include "engine/effects/VDeferredRenderer.h"
 #include "engine_base/ScopedDataDirectories.h"
-#include "game/core/GameManager.h"
+#include "game/core/app/GameManager.h"
 #include "game/environment/RainExclusion.h"
 #include "game/environment/VProceduralWindow.h"
 #include "game/environment/VProceduralWindowPostprocessor.h"
@@ -256,7 +256,7 @@ TEST_F(WindowPostprocessor, LivesAsAContextOnTheRendererNodeWhileInitialised)
     VisRenderContext_cl* pContext = m_spPost->GetRenderContext();
     ASSERT_NE(pContext, nullptr);
     EXPECT_TRUE(m_node->GetContextContainer().HasContext(pContext));
-    EXPECT_EQ(pContext->GetRenderFlags(), 8192);
+    EXPECT_EQ(pContext->GetRenderFlags(), VProceduralWindowPostprocessor::RENDER_FLAGS);
     EXPECT_FLOAT_EQ(pContext->GetPriority(), 10001001.0f);
     EXPECT_EQ(pContext->GetTexture(0), m_node->GetGBuffer(0));
     EXPECT_EQ(pContext->GetRenderTarget(0), m_node->GetFinalTargetTexture());

@@ -9,7 +9,7 @@
 #include "engine/core/VisRenderContext_cl.h"
 #include "engine/effects/TriggerBoxEntity_cl.h"
 #include "engine_base/ScopedDataDirectories.h"
-#include "game/core/GameApp.h"
+#include "game/core/app/GameApp.h"
 #include "game/environment/RainPGroup_cl.h"
 #include "game/environment/WeatherManager.h"
 #include "support/MessageCapture.h"

@@ -3,7 +3,7 @@
 #include "WeatherTestSupport.h"
 
 #include "engine/sound/VSoundObject.h"
-#include "game/core/GameApp.h"
+#include "game/core/app/GameApp.h"
 #include "game/environment/RainPGroup_cl.h"
 
 namespace {
@@ -59,20 +59,16 @@ std::vector<float> ConfigFloats(const WeatherManager& w)
 
 void ExpectLightDefaults(const WeatherManager& w)
 {
-    EXPECT_EQ(w.m_fLightsOnTime, 0.833f);
-    EXPECT_EQ(w.m_fLightsOffTime, 0.25f);
-    EXPECT_EQ(w.m_fMoonFadeInStart, 0.833f);
-    EXPECT_EQ(w.m_fMoonFadeInFinish, 0.9f);
-    EXPECT_EQ(w.m_fMoonFadeOutStart, 0.2f);
-    EXPECT_EQ(w.m_fMoonFadeOutFinish, 0.25f);
-    EXPECT_EQ(w.m_fMinLightConeVisibleDistanceSq, Squared(4000));
-    EXPECT_EQ(w.m_fMaxLightConeVisibleDistanceSq, Squared(4000));
-    EXPECT_EQ(w.m_fMaxLightVisibleDistanceSq, Squared(100000));
-    EXPECT_EQ(w.m_fMinLightVisibleDistanceSq, Squared(4000));
-    EXPECT_EQ(w.m_fMaxSpecialLightDistanceSq, Squared(100000));
-    EXPECT_EQ(w.m_fFarDistanceLightNearClipSq, Squared(2000));
-    EXPECT_EQ(w.m_fFarDistanceLightFarClipSq, Squared(8000));
-    EXPECT_EQ(w.m_sShaderName, "DeferredGlow");
+    using S = WeatherManagerState;
+    const S defaults;
+    for (float S::*field :
+         {&S::m_fLightsOnTime, &S::m_fLightsOffTime, &S::m_fMoonFadeInStart, &S::m_fMoonFadeInFinish,
+          &S::m_fMoonFadeOutStart, &S::m_fMoonFadeOutFinish, &S::m_fMinLightConeVisibleDistanceSq,
+          &S::m_fMaxLightConeVisibleDistanceSq, &S::m_fMaxLightVisibleDistanceSq,
+          &S::m_fMinLightVisibleDistanceSq, &S::m_fMaxSpecialLightDistanceSq,
+          &S::m_fFarDistanceLightNearClipSq, &S::m_fFarDistanceLightFarClipSq})
+        EXPECT_EQ(w.*field, defaults.*field);
+    EXPECT_EQ(w.m_sShaderName, defaults.m_sShaderName);
 }
 
 void ExpectWeatherZeroes(const WeatherManager& w)

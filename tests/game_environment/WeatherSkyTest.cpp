@@ -9,7 +9,7 @@
 #include "engine/effects/VDeferredShadingRimLight.h"
 #include "engine/effects/VPostProcessGlow.h"
 #include "engine/effects/VSunGlare.h"
-#include "game/core/GameApp.h"
+#include "game/core/app/GameApp.h"
 #include "game/gameplay/DistanceLightComponent.h"
 
 #include <algorithm>

@@ -20,7 +20,7 @@
 #include "engine/effects/VTimeOfDay.h"
 #include "engine/sound/VSoundManager.h"
 #include "engine_base/ScopedDataDirectories.h"
-#include "game/core/GameManager.h"
+#include "game/core/app/GameManager.h"
 #include "game/environment/WeatherManager.h"
 #include "game/gameplay/ObjectiveManager.h"
 #include "game/population/Player.h"

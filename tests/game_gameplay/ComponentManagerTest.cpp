@@ -17,7 +17,7 @@
 #include "engine/core/VisEntityManager.h"
 #include "engine/core/VisRenderContext_cl.h"
 #include "engine/effects/TriggerBoxEntity_cl.h"
-#include "game/core/GameManager.h"
+#include "game/core/app/GameManager.h"
 
 #include <gtest/gtest.h>
 

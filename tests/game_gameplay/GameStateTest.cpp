@@ -3,7 +3,7 @@
 // of variable pointers living with a catalogue that lacks their names.
 #include "game/gameplay/GameState.h"
 #include "engine/core/VisEngineEvents.h"
-#include "game/core/GameManager.h"
+#include "game/core/app/GameManager.h"
 #include "game/environment/WeatherManager.h"
 #include "game/gameplay/GameStateManager.h"
 #include "support/MessageCapture.h"

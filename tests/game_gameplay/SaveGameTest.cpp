@@ -3,7 +3,7 @@
 // refused version is reported and leaves the game the player has.
 #include "engine/base/VArchive.h"
 #include "engine/base/Vision.h"
-#include "game/core/GameManager.h"
+#include "game/core/app/GameManager.h"
 #include "game/gameplay/GameState.h"
 #include "game/gameplay/GameStateManager.h"
 #include "game/gameplay/RewardManager.h"

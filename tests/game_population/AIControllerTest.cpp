@@ -6,6 +6,7 @@
 #include "game/population/AIManager.h"
 #include "game/population/PassengerAIController.h"
 #include "game/population/PathPoint.h"
+#include "game/population/Player.h"
 #include "game/population/RailVehicleAIController.h"
 #include "game/population/VehicleAIController.h"
 #include "game_vehicles/VehicleBaseTestSupport.h"
@@ -120,11 +121,12 @@ TEST_F(AIControllerTest, AnAttachedVehicleIsHiddenForTwoSecondsWithNeutralOutput
     EXPECT_FLOAT_EQ(controller.m_fLastSpeed, 3.0f);
     Frames(controller, 20);
     EXPECT_TRUE(m_vehicle.m_bVisible);
-    EXPECT_EQ(m_vehicle.GetVisibleBitmask(), 19u);
+    EXPECT_EQ(m_vehicle.GetVisibleBitmask(), VehicleBase::VISIBLE_VEHICLE_BITS);
     // Shown once, it is not hidden again by later frames.
-    m_vehicle.SetVisibleBitmask(19 | 8);
+    const uint32_t shownWithTheDriverView = VehicleBase::VISIBLE_VEHICLE_BITS | Player::VISIBLE_DRIVER_VIEW;
+    m_vehicle.SetVisibleBitmask(shownWithTheDriverView);
     Frames(controller, 1);
-    EXPECT_EQ(m_vehicle.GetVisibleBitmask(), 19u | 8u);
+    EXPECT_EQ(m_vehicle.GetVisibleBitmask(), shownWithTheDriverView);
 }
 
 TEST_F(AIControllerTest, AVehicleThatDoesNotAttachIsNotHidden)

@@ -2,7 +2,7 @@
 // again after the world was unloaded.
 #include "PathTestSupport.h"
 #include "engine/core/VisEngineEvents.h"
-#include "game/core/GameManager.h"
+#include "game/core/app/GameManager.h"
 
 namespace {
 

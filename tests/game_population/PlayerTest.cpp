@@ -36,18 +36,19 @@ TEST_F(PlayerTest, HeEntersAVehicleAndLeavesItWithTheDriverHiddenAndItsDriverVie
     EXPECT_EQ(ThePlayer().m_pVehicle, &m_vehicle);
     EXPECT_TRUE(m_vehicle.m_bPlayerInside);
 
-    m_driver.SetVisibleBitmask(19);
-    m_vehicle.SetVisibleBitmask(19 | 8);
+    constexpr uint32_t shown = VehicleBase::VISIBLE_VEHICLE_BITS;
+    m_driver.SetVisibleBitmask(shown);
+    m_vehicle.SetVisibleBitmask(shown | Player::VISIBLE_DRIVER_VIEW);
     ThePlayer().SetVehicle(nullptr);
     EXPECT_EQ(ThePlayer().m_pVehicle, nullptr);
     EXPECT_FALSE(m_vehicle.m_bPlayerInside);
     EXPECT_EQ(m_driver.GetVisibleBitmask(), 0u);
-    EXPECT_EQ(m_vehicle.GetVisibleBitmask(), 19u);
+    EXPECT_EQ(m_vehicle.GetVisibleBitmask(), shown);
 
     // On foot, leaving is nothing.
-    m_vehicle.SetVisibleBitmask(19 | 8);
+    m_vehicle.SetVisibleBitmask(shown | Player::VISIBLE_DRIVER_VIEW);
     ThePlayer().SetVehicle(nullptr);
-    EXPECT_EQ(m_vehicle.GetVisibleBitmask(), 19u | 8u);
+    EXPECT_EQ(m_vehicle.GetVisibleBitmask(), shown | Player::VISIBLE_DRIVER_VIEW);
 }
 
 TEST_F(PlayerTest, TheOnFootCameraFollowsTheCharacterAndTheSameModeOnlyChangesItsView)

@@ -5,7 +5,7 @@
 #include "engine/base/VFileManager.h"
 #include "engine/base/VTimer.h"
 #include "engine/core/VisEngineEvents.h"
-#include "game/core/GameManager.h"
+#include "game/core/app/GameManager.h"
 #include "support/MessageCapture.h"
 
 #include <gtest/gtest.h>

@@ -6,7 +6,7 @@
 #include "engine/core/VisScreenMask_cl.h"
 #include "engine/gui/VGUIManager.h"
 #include "engine/gui/VisFont_cl.h"
-#include "game/core/GameApp.h"
+#include "game/core/app/GameApp.h"
 #include "game/ui/NewGameMenu.h"
 #include "game/ui/SettingsMenu.h"
 #include "support/HeadlessDrawing.h"

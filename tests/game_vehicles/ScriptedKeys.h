@@ -6,7 +6,7 @@
 #include "engine/base/VInputDeviceManager.h"
 #include "engine/base/VSystemFolders.h"
 #include "engine/core/VisEngineEvents.h"
-#include "game/core/GameManager.h"
+#include "game/core/app/GameManager.h"
 #include "game/core/input/InputAction.h"
 #include "game/core/input/InputManager.h"
 #include "support/TempDir.h"

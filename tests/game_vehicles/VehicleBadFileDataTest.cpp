@@ -69,10 +69,12 @@ TEST_F(VehicleBadFileDataTest, ValuesThatAreNotNumbersKeepTheirDefaults)
     LoadText(data, folder, R"(<v><general vehicleNumber="twelve" /><mass mass="nan" massCenterOffset="1,2" />
         <engine><general maxSpeed="inf" /><gears numForwardGears="2" forwardGears="1,x" /></engine>
         <tires numTires="1"><tire radius="1,5" canBrake="maybe" /></tires></v>)");
-    EXPECT_EQ(data.vehicleNumber, 0);
-    EXPECT_FLOAT_EQ(data.mass, 0.0f);
-    EXPECT_FLOAT_EQ(data.massCenterOffset[0], 0.0f);
-    EXPECT_FLOAT_EQ(data.maxSpeed, 0.0f);
+    const VehicleData defaults("Defaults.xml");
+    EXPECT_EQ(data.vehicleNumber, defaults.vehicleNumber);
+    EXPECT_EQ(data.mass, defaults.mass);
+    EXPECT_EQ(data.massCenterOffset[0], defaults.massCenterOffset[0]);
+    EXPECT_EQ(data.maxSpeed, defaults.maxSpeed);
+    // The two gears the count asks for, each 0: the list did not read.
     EXPECT_EQ(data.forwardGears, std::vector<float>(2, 0.0f));
     ASSERT_EQ(data.tires.size(), 1u);
     EXPECT_TRUE(data.tires[0] == VehicleTireData());

@@ -220,15 +220,18 @@ TEST_F(VehicleBaseGeometry, TeleportPlacesTheVehicleUprightFacingTheDirection)
 
 TEST_F(VehicleBaseGeometry, VisibilityAddsAndRemovesTheVehicleBitsOnItAndItsChildEntities)
 {
+    // A view of no concern to the vehicle, which it leaves as it is.
+    constexpr uint32_t otherView = 0x100;
+    constexpr uint32_t vehicleViews = VehicleBase::VISIBLE_VEHICLE_BITS;
     VisBaseEntity_cl& child = AddEntity(m_vehicle, "body");
-    m_vehicle.SetVisibleBitmask(0x100);
+    m_vehicle.SetVisibleBitmask(otherView);
     child.SetVisibleBitmask(0);
     m_vehicle.UpdateVisibility();
-    EXPECT_EQ(m_vehicle.GetVisibleBitmask(), 0x113u);
-    EXPECT_EQ(child.GetVisibleBitmask(), 0x13u);
+    EXPECT_EQ(m_vehicle.GetVisibleBitmask(), otherView | vehicleViews);
+    EXPECT_EQ(child.GetVisibleBitmask(), vehicleViews);
     m_vehicle.m_bVisible = false;
     m_vehicle.UpdateVisibility();
-    EXPECT_EQ(m_vehicle.GetVisibleBitmask(), 0x100u);
+    EXPECT_EQ(m_vehicle.GetVisibleBitmask(), otherView);
     EXPECT_EQ(child.GetVisibleBitmask(), 0u);
 }
 
@@ -236,13 +239,11 @@ TEST_F(VehicleBaseGeometry, TheConstructorStartsWithNothingSelectedAndVisible)
 {
     const TestVehicle vehicle(VehicleBase::TAG_STREETCAR);
     EXPECT_EQ(vehicle.m_iTypeTag, VehicleBase::TAG_STREETCAR);
-    EXPECT_EQ(vehicle.m_iSelectedMirror, -1);
-    EXPECT_EQ(vehicle.m_iCockpitAction, -1);
-    EXPECT_EQ(vehicle.m_iCockpitHeld, -1);
-    EXPECT_TRUE(vehicle.m_bVisible);
-    EXPECT_EQ(vehicle.m_mWorldMatrix, glm::mat4(1.0f));
-    EXPECT_EQ(vehicle.m_pData, nullptr);
-    EXPECT_EQ(vehicle.m_iControlFlags, 0u);
+    // No mirror, cockpit control, data or control flag, an identity world matrix and visible; the
+    // test vehicle makes itself its owner.
+    VehicleBaseState expected;
+    expected.m_pOwner = vehicle.m_pOwner;
+    EXPECT_TRUE(static_cast<const VehicleBaseState&>(vehicle) == expected);
 }
 
 } // namespace

@@ -2,7 +2,7 @@
 // vehicle applies its collision exclusion again while the player's character is new.
 #include "VehicleBaseTestSupport.h"
 
-#include "game/core/GameManager.h"
+#include "game/core/app/GameManager.h"
 #include "game/population/Player.h"
 
 namespace {

@@ -8,7 +8,7 @@
 #include "engine/core/VisScreenMask_cl.h"
 #include "engine/core/VisSurface_cl.h"
 #include "engine/effects/VDeferredRenderer.h"
-#include "game/core/GameManager.h"
+#include "game/core/app/GameManager.h"
 #include "game/environment/VProceduralWindow.h"
 #include "game/environment/VProceduralWindowPostprocessor.h"
 #include "game/vehicles/VehicleEntity.h"

@@ -5,7 +5,7 @@
 
 #include "engine/base/VTimer.h"
 #include "engine/sound/VSoundObject.h"
-#include "game/core/GameManager.h"
+#include "game/core/app/GameManager.h"
 #include "game/gameplay/Variable.h"
 #include "game/vehicles/components/VehicleComponent.h"
 #include "game/vehicles/components/VehicleComponentFactory.h"

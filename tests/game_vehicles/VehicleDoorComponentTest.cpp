@@ -5,7 +5,7 @@
 
 #include "engine/core/VisAnimConfig_cl.h"
 #include "engine/physics/vPhysXActor.h"
-#include "game/core/GameManager.h"
+#include "game/core/app/GameManager.h"
 #include "game/population/Player.h"
 #include "game/vehicles/components/VehicleDoorComponent.h"
 

@@ -7,7 +7,7 @@
 
 #include "engine/base/VFileManager.h"
 #include "engine/core/VisEntityManager.h"
-#include "game/core/EntityLoader.h"
+#include "game/core/app/EntityLoader.h"
 #include "game/vehicles/VehicleEntity.h"
 #include "game/vehicles/data/VehicleData.h"
 #include "support/MessageCapture.h"

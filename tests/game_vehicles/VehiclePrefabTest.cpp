@@ -7,7 +7,7 @@
 #include "engine/core/VisBaseEntity_cl.h"
 #include "engine/core/VisEntityManager.h"
 #include "engine/core/VisSurface_cl.h"
-#include "game/core/EntityLoader.h"
+#include "game/core/app/EntityLoader.h"
 #include "game/core/prefab/PrefabLoader.h"
 #include "game/vehicles/VehicleBase.h"
 #include "game/vehicles/VehicleControlEntity.h"

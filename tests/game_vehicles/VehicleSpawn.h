@@ -4,7 +4,7 @@
 #pragma once
 
 #include "engine/physics/vPhysXObject.h"
-#include "game/core/EntityLoader.h"
+#include "game/core/app/EntityLoader.h"
 #include "game/core/prefab/PrefabLoader.h"
 #include "game/vehicles/VehicleEntity.h"
 

@@ -44,12 +44,18 @@ protected:
         return WaitForLog(game, "The loading screen has gone") && ScreenshotOfANewFrame(game, screen, path);
     }
 
-    // Escape skips the logos to the main menu, where a click on the new game and one on the
-    // start of the game start it; true once the world is on screen, in that screenshot.
-    bool StartNewGame(const LauncherProcess& game, std::string& path, ScreenPicture& screen)
+    // As the player starts a game: the window gets the keyboard, Escape skips the logos to the main
+    // menu, and a click on the new game and one on the start of the game start it. Succeeds once the
+    // world is on screen, in that screenshot; else says which step did not come, with the game's log.
+    static ::testing::AssertionResult StartNewGame(const LauncherProcess& game, std::string& path,
+                                                   ScreenPicture& screen)
     {
-        return ClickThroughToANewGame(game) && WaitForLog(game, "Time for loading the map") &&
-               WaitForTheWorld(game, path, screen);
+        if (!FocusWindowOf(game))
+            return ::testing::AssertionFailure() << "no game window appeared\n" << game.Log();
+        if (!ClickThroughToANewGame(game) || !WaitForLog(game, "Time for loading the map") ||
+            !WaitForTheWorld(game, path, screen))
+            return ::testing::AssertionFailure() << "the world did not come up\n" << game.Log();
+        return ::testing::AssertionSuccess();
     }
 
     // Screenshots until the main menu's dialog shows on its backdrop, or until they have gone: the
@@ -154,10 +160,9 @@ TEST_F(GameWindowTest, TheMouseTiltsTheViewAndTheMenuComesAndGoes)
 {
     TempDir home;
     LauncherProcess game(home);
-    ASSERT_TRUE(FocusWindowOf(game)) << "no game window appeared\n" << game.Log();
     std::string path;
     ScreenPicture start;
-    ASSERT_TRUE(StartNewGame(game, path, start)) << "the world did not come up\n" << game.Log();
+    ASSERT_TRUE(StartNewGame(game, path, start));
 
     ScreenPicture tilted, inMenu, stillInMenu, back, tiltedBack;
     ASSERT_TRUE(ScreenshotAfter(game, "mousemove_relative -- 0 100", tilted)) << game.Log();
@@ -253,10 +258,9 @@ TEST_F(GameWindowTest, InForcedRainManySmallStreaksFallThroughTheView)
     TempDir home;
     ProvideDataWith(home, SOLVARA_FIXTURES "/weather/raining", "Config/Weather.xml");
     LauncherProcess game(home);
-    ASSERT_TRUE(FocusWindowOf(game)) << "no game window appeared\n" << game.Log();
     std::string path;
     ScreenPicture first;
-    ASSERT_TRUE(StartNewGame(game, path, first)) << "the world did not come up\n" << game.Log();
+    ASSERT_TRUE(StartNewGame(game, path, first));
     // The rain has faded in before the clouds have covered the sky: from then on only the drops
     // move.
     ASSERT_TRUE(WaitForLog(game, "The sky is overcast") && ScreenshotOfANewFrame(game, first, path))
@@ -311,8 +315,7 @@ TEST_F(GameWindowTest, TheMenuStartsAGameThatShowsTheCityUnderADaySky)
     TempDir home;
     ProvideStartLookingNorth(home);
     LauncherProcess game(home);
-    ASSERT_TRUE(FocusWindowOf(game)) << "no game window appeared\n" << game.Log();
-    ASSERT_TRUE(StartNewGame(game, path, screen)) << "the world did not come up\n" << game.Log();
+    ASSERT_TRUE(StartNewGame(game, path, screen));
     // Nothing stands in the top right corner: it is the sky the scene is cleared to, and the
     // game starts at eight in the morning (data/Config/Weather.xml), in daylight.
     const Rgb sky = screen.At(screen.Width() - 1, 0);
@@ -364,10 +367,9 @@ TEST_F(GameWindowTest, ANewGamesPickupStandsOnTheStreetAtItsPlace)
     ProvideData(home, {{"Solvara.vscene",
                         SceneWith(SceneLookingNorth(), "value=\"15600,3600,0\"", "value=\"15000,4600,0\"")}});
     LauncherProcess game(home);
-    ASSERT_TRUE(FocusWindowOf(game)) << "no game window appeared\n" << game.Log();
     std::string path;
     ScreenPicture screen;
-    ASSERT_TRUE(StartNewGame(game, path, screen)) << "the world did not come up\n" << game.Log();
+    ASSERT_TRUE(StartNewGame(game, path, screen));
     ASSERT_TRUE(WaitForLog(game, PICKUP_AT_REST) && ScreenshotOfANewFrame(game, screen, path)) << game.Log();
     const int paint = PaintPixels(screen, PICKUP_PLACE);
     EXPECT_GT(paint, 500) << path << ": no pickup ahead";
@@ -420,8 +422,7 @@ TEST_F(GameWindowTest, ThePlayerOnFootOpensHisBussFrontDoorsStandingByThem)
         LauncherProcess game(home);
         std::string path, beforePath, afterPath;
         ScreenPicture screen, before, after;
-        const bool bPlayed = FocusWindowOf(game) && StartNewGame(game, path, screen) &&
-                             WaitForLog(game, PICKUP_AT_REST) &&
+        const bool bPlayed = StartNewGame(game, path, screen) && WaitForLog(game, PICKUP_AT_REST) &&
                              ScreenshotOfANewFrame(game, before, beforePath) && Xdotool("key q") &&
                              (!bOpens || WaitForLog(game, "The player's door doorFront is open")) &&
                              ScreenshotOfANewFrame(game, after, afterPath, 3);
@@ -465,10 +466,9 @@ TEST_F(GameWindowTest, TheOvercastSkyIsDarkerThanTheClearSkyOfTheSameHour)
         TempDir home;
         ProvideDataWith(home, fixtures[i], "Config/Weather.xml");
         LauncherProcess game(home);
-        ASSERT_TRUE(FocusWindowOf(game)) << "no game window appeared\n" << game.Log();
         std::string path;
         ScreenPicture screen;
-        ASSERT_TRUE(StartNewGame(game, path, screen)) << "the world did not come up\n" << game.Log();
+        ASSERT_TRUE(StartNewGame(game, path, screen));
         // The clear morning's sky stays as it came up.
         if (i == 1) {
             ASSERT_TRUE(WaitForLog(game, "The sky is overcast") && ScreenshotOfANewFrame(game, screen, path))
@@ -506,10 +506,9 @@ TEST_F(GameWindowTest, UnderACoveredStopNoDropFallsAndNoneSplashes)
                 {{"Config/Weather.xml", ReadText(SOLVARA_FIXTURES "/weather/raining/Config/Weather.xml")},
                  {"Solvara.vscene", SceneUnderARoof()}});
     LauncherProcess game(home);
-    ASSERT_TRUE(FocusWindowOf(game)) << "no game window appeared\n" << game.Log();
     std::string path;
     ScreenPicture shots[3];
-    ASSERT_TRUE(StartNewGame(game, path, shots[0])) << "the world did not come up\n" << game.Log();
+    ASSERT_TRUE(StartNewGame(game, path, shots[0]));
     ASSERT_TRUE(WaitForLog(game, "The sky is overcast") && ScreenshotOfANewFrame(game, shots[0], path))
         << game.Log();
     // Rain would stir every pair of views; a zone streaming in on a busy machine stirs only one.
@@ -530,10 +529,9 @@ TEST_F(GameWindowTest, TheTrafficLightAheadOfTheHomeTurnsFromGreenToRed)
 {
     TempDir home;
     LauncherProcess game(home);
-    ASSERT_TRUE(FocusWindowOf(game)) << "no game window appeared\n" << game.Log();
     std::string path;
     ScreenPicture screen;
-    ASSERT_TRUE(StartNewGame(game, path, screen)) << "the world did not come up\n" << game.Log();
+    ASSERT_TRUE(StartNewGame(game, path, screen));
     EXPECT_GT(LampPixels(screen, false), 0) << path << ": no green lamp ahead";
     EXPECT_EQ(LampPixels(screen, true), 0) << path << ": the light is red at the start";
 

@@ -22,18 +22,11 @@
 #include <SDL2/SDL.h>
 #include <epoxy/gl.h>
 
-#include <cstdlib>
 #include <functional>
 
 namespace {
 
 constexpr Uint32 kSubsystems = SDL_INIT_VIDEO | SDL_INIT_EVENTS;
-
-long MaxFramesFromEnvironment()
-{
-    const char* szMaxFrames = std::getenv("SOLVARA_MAX_FRAMES");
-    return szMaxFrames ? std::strtol(szMaxFrames, nullptr, 10) : 0;
-}
 
 void Clear(VColorRef color, float fDepth, int iStencil)
 {

@@ -17,7 +17,6 @@
 #include <stb/stb_image_write.h>
 
 #include <algorithm>
-#include <cstdlib>
 #include <vector>
 
 bool VHeadlessBackend::Init(const VVideoConfig& config)
@@ -25,8 +24,7 @@ bool VHeadlessBackend::Init(const VVideoConfig& config)
     m_iWidth = std::max(config.m_iXRes, 1);
     m_iHeight = std::max(config.m_iYRes, 1);
     m_iRenderedFrames = 0;
-    const char* maxFrames = std::getenv("SOLVARA_MAX_FRAMES");
-    m_iMaxFrames = maxFrames ? std::strtol(maxFrames, nullptr, 10) : 0;
+    m_iMaxFrames = MaxFramesFromEnvironment();
     // Without a window there is no focus to hold a real controller; tests script one.
     VInputDeviceManager::Instance().GetJoystick().SetSystemSource({});
     return true;

@@ -6,10 +6,8 @@
 #include "engine/core/VisEntityManager.h"
 #include "engine/core/VisRenderContext_cl.h"
 #include "engine/physics/vPhysXModule.h"
-#include "game/core/GameManager.h"
+#include "game/core/AppServices.h"
 #include "game/core/input/InputManager.h"
-#include "game/gameplay/ConversationManager.h"
-#include "game/population/Player.h"
 
 #include <glm/geometric.hpp>
 
@@ -20,8 +18,6 @@
 
 namespace {
 
-// Bit 0 of a visible bit mask: drawn in the main view.
-constexpr uint32_t kMainViewBit = 1u << 0;
 // Frame time used when the engine reports none, so per-second rates stay finite.
 constexpr float kMinFrameTime = 1e-5f;
 // Below this a distance has no direction.
@@ -164,13 +160,12 @@ void Camera::PullIn(VisBaseEntity_cl& entity, const float pivot[3])
 
 void Camera::UpdateCharacterVisibility(const VisBaseEntity_cl& entity, const float pivot[3])
 {
-    const Player* pPlayer = GameManager::Instance().m_pPlayer;
-    VisBaseEntity_cl* pCharacter = pPlayer ? pPlayer->m_pCharacter : nullptr;
+    VisBaseEntity_cl* pCharacter = AppServices::PlayerCharacter();
     if (!IsLive(pCharacter))
         return;
     const uint32_t mask = pCharacter->GetVisibleBitmask();
     const bool tooClose = Distance(entity.GetPosition(), pivot) < HIDE_CHARACTER_DISTANCE;
-    pCharacter->SetVisibleBitmask(tooClose ? mask & ~kMainViewBit : mask | kMainViewBit);
+    pCharacter->SetVisibleBitmask(tooClose ? mask & ~MAIN_VIEW_BIT : mask | MAIN_VIEW_BIT);
 }
 
 void Camera::Remember(const VisBaseEntity_cl& entity)
@@ -205,7 +200,7 @@ float Camera::FrameTime()
 
 bool Camera::IsConversationRunning()
 {
-    return ConversationManager::Instance().IsConversationRunning();
+    return AppServices::IsConversationRunning();
 }
 
 float Camera::MouseTilt()

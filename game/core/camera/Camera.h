@@ -16,6 +16,8 @@ public:
     static constexpr int FLAG_PULL_IN = 1 << 0;
     // Set by the bus's trolley-pole handling while it owns the view; the player clears it.
     static constexpr int FLAG_YIELD = 1 << 2;
+    // Bit 0 of a visible bit mask: drawn in the main view.
+    static constexpr uint32_t MAIN_VIEW_BIT = 1u << 0;
     // How far the camera stays in front of what it hits, in world units.
     static constexpr float PULL_IN_MARGIN = 15.0f;
     // Nearer than this to the pivot, the player's own character would fill the view.

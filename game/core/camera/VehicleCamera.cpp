@@ -4,9 +4,9 @@
 #include "engine/base/VUnits.h"
 #include "engine/core/VisBaseEntity_cl.h"
 #include "engine/core/VisRenderContext_cl.h"
-#include "game/core/GameApp.h"
-#include "game/core/GameManager.h"
 #include "game/core/StringTable.h"
+#include "game/core/app/GameApp.h"
+#include "game/core/app/GameManager.h"
 #include "game/core/input/InputManager.h"
 
 #include <algorithm>

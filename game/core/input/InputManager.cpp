@@ -8,12 +8,12 @@
 #include "engine/base/XMLHelper.h"
 #include "engine/core/VEventSet.h"
 #include "engine/core/VisEngineEvents.h"
-#include "game/core/GameManager.h"
+#include "game/core/AppServices.h"
 #include "game/core/UserFile.h"
+#include "game/core/app/GameManager.h"
 #include "game/core/input/GameController.h"
 #include "game/core/input/InputAction.h"
 #include "game/core/input/JoystickControl.h"
-#include "game/ui/InterfaceManager.h"
 
 #include <algorithm>
 #include <iterator>
@@ -344,7 +344,7 @@ void InputManager::UpdateMaps()
 
 bool InputManager::IsGameInputActive() const
 {
-    return actionsBuilt && inputMode == INPUT_MODE_GAME && !InterfaceManager::Instance().m_bMenuOpen;
+    return actionsBuilt && inputMode == INPUT_MODE_GAME && !AppServices::IsMenuOpen();
 }
 
 float InputManager::GetActionValue(int iGroup, int iIndex) const

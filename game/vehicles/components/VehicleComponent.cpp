@@ -4,7 +4,7 @@
 #include "engine/core/VisObject3D_cl.h"
 #include "engine/sound/VSoundManager.h"
 #include "engine/sound/VSoundObject.h"
-#include "game/core/GameManager.h"
+#include "game/core/app/GameManager.h"
 #include "game/core/input/InputManager.h"
 #include "game/gameplay/Variable.h"
 #include "game/vehicles/VehicleEntity.h"

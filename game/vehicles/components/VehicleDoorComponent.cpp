@@ -7,7 +7,7 @@
 #include "engine/core/VisModel_cl.h"
 #include "engine/physics/vPhysXActor.h"
 #include "engine/physics/vPhysXObject.h"
-#include "game/core/GameManager.h"
+#include "game/core/app/GameManager.h"
 #include "game/core/input/InputManager.h"
 #include "game/population/Player.h"
 #include "game/vehicles/VehicleBase.h"

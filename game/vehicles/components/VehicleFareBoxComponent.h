@@ -1,4 +1,4 @@
-// The fare box: whether its keypad is on and the schedule it serves. Until its screen is built
+// Stand-in: the fare box: whether its keypad is on and the schedule it serves. Until its screen is built
 // the keypad stays off.
 #pragma once
 

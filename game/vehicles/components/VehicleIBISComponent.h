@@ -1,4 +1,4 @@
-// The on-board IBIS device. Until its screen is built no route is in service.
+// Stand-in: the on-board IBIS device. Until its screen is built no route is in service.
 #pragma once
 
 #include "game/vehicles/components/VehicleComponent.h"

@@ -1,4 +1,4 @@
-// A destination display: the line number and text it shows.
+// Stand-in: a destination display: the line number and text it shows.
 #pragma once
 
 #include "game/vehicles/components/VehicleComponent.h"

@@ -1,4 +1,4 @@
-// An outside mirror: whether it is the one the driver adjusts in mirror mode.
+// Stand-in: an outside mirror: whether it is the one the driver adjusts in mirror mode.
 #pragma once
 
 #include "game/vehicles/components/VehicleComponent.h"

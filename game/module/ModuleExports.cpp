@@ -1,5 +1,5 @@
 // The module's exports: the launcher's three calls and the engine's plug-in query.
-#include "game/core/GameModule.h"
+#include "game/core/app/GameModule.h"
 
 #define GAME_EXPORT extern "C" __attribute__((visibility("default")))
 

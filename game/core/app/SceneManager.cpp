@@ -1,4 +1,4 @@
-#include "game/core/SceneManager.h"
+#include "game/core/app/SceneManager.h"
 
 #include "engine/base/VHighResCounter.h"
 #include "engine/base/VTimer.h"
@@ -9,8 +9,8 @@
 #include "engine/core/VisRenderContext_cl.h"
 #include "engine/core/VisZoneResourceManager.h"
 #include "engine/core/VisZoneResource_cl.h"
-#include "game/core/GameApp.h"
-#include "game/core/GameManager.h"
+#include "game/core/app/GameApp.h"
+#include "game/core/app/GameManager.h"
 #include "game/population/Player.h"
 
 #include <algorithm>

@@ -1,6 +1,6 @@
 // The entity loader's vehicles: each from its type's prefab, placed, listed and, for the AI,
 // attached to the path network.
-#include "game/core/EntityLoader.h"
+#include "game/core/app/EntityLoader.h"
 
 #include "engine/base/VFourCC.h"
 #include "engine/base/VMessageLog.h"
@@ -8,8 +8,8 @@
 #include "engine/physics/vPhysXActor.h"
 #include "engine/physics/vPhysXEntity.h"
 #include "engine/physics/vPhysXObject.h"
-#include "game/core/GameManager.h"
 #include "game/core/Message.h"
+#include "game/core/app/GameManager.h"
 #include "game/core/prefab/PrefabLoader.h"
 #include "game/population/AIManager.h"
 #include "game/population/PathPoint.h"
@@ -32,7 +32,6 @@ constexpr int FIRST_AI_ROAD_KIND = 3;
 constexpr int LAST_AI_ROAD_KIND = 8;
 // An AI vehicle starts above its point and drops onto the road.
 constexpr float AI_START_RAISE = 100.0f;
-constexpr uint32_t VISIBLE_AI_VEHICLE = 19;
 // The rail vehicles' entity classes, searched for by name: their code is not there yet.
 constexpr const char* STREETCAR_CLASS = "StreetCarEntity";
 constexpr const char* CABLECAR_CLASS = "CableCarEntity";
@@ -241,7 +240,7 @@ void EntityLoader::AttachAI(const CreateVehicleMessage& message, VisBaseEntity_c
         for (int i = 0; i < 3; ++i)
             towardsNext[i] = pNext->m_vPosition[i] - start[i];
     const VisMatrix3x3 rotation = Facing(entity, towardsNext, up);
-    entity.SetVisibleBitmask(VISIBLE_AI_VEHICLE);
+    entity.SetVisibleBitmask(VehicleBase::VISIBLE_VEHICLE_BITS);
     // The mask must not show the vehicle its controller keeps hidden, not even for a frame.
     vehicle.UpdateVisibility();
     PlaceVehicle(entity, position, rotation);

@@ -1,6 +1,6 @@
 // GameManager's part that reads and applies Config\Game.xml, the user folders, the render modes
 // and the keys of Config\World.xml applied at every scene load.
-#include "game/core/GameManager.h"
+#include "game/core/app/GameManager.h"
 
 #include "engine/base/VFileManager.h"
 #include "engine/base/VMessageLog.h"
@@ -26,9 +26,9 @@
 #include "engine/effects/VisMirror_cl.h"
 #include "engine/physics/vPhysXModule.h"
 #include "engine/sound/VSoundManager.h"
-#include "game/core/GameApp.h"
-#include "game/core/SceneManager.h"
 #include "game/core/StringTable.h"
+#include "game/core/app/GameApp.h"
+#include "game/core/app/SceneManager.h"
 #include "game/environment/VProceduralWindowPostprocessor.h"
 #include "game/environment/WeatherManager.h"
 #include "game/gameplay/FarClipComponent.h"

@@ -1,13 +1,13 @@
 // The start-up logos and the loading screen of GameApp.
-#include "game/core/GameApp.h"
+#include "game/core/app/GameApp.h"
 
 #include "engine/base/VHighResCounter.h"
 #include "engine/base/VMessageLog.h"
 #include "engine/base/VTimer.h"
 #include "engine/core/VBackend.h"
 #include "engine/core/VVideo.h"
-#include "game/core/GameManager.h"
 #include "game/core/StringTable.h"
+#include "game/core/app/GameManager.h"
 #include "game/ui/InterfaceManager.h"
 #include "game/ui/MainMenu.h"
 

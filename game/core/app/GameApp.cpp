@@ -1,4 +1,4 @@
-#include "game/core/GameApp.h"
+#include "game/core/app/GameApp.h"
 
 #include "engine/backend/VBackendChoice.h"
 #include "engine/base/VFileManager.h"
@@ -20,9 +20,9 @@
 #include "engine/core/VisRenderContext_cl.h"
 #include "engine/core/VisWorld.h"
 #include "engine/effects/VTextureSettings.h"
-#include "game/core/GameManager.h"
-#include "game/core/SceneManager.h"
 #include "game/core/UserFile.h"
+#include "game/core/app/GameManager.h"
+#include "game/core/app/SceneManager.h"
 #include "game/core/input/InputManager.h"
 #include "game/population/PathManager.h"
 #include "game/ui/DebugWindow.h"
