@@ -110,31 +110,6 @@ public:
         SOUND_HANDBRAKE_ON = 34,
         SOUND_HANDBRAKE_OFF = 35,
     };
-    // The car input group's actions the road vehicle handles, by index.
-    enum CarAction
-    {
-        CAR_TOGGLE_MOTOR = 0,
-        CAR_TOGGLE_VOLTAGE = 1,
-        CAR_THROTTLE = 2,
-        CAR_BRAKE = 3,
-        CAR_STEER_LEFT = 4,
-        CAR_STEER_RIGHT = 5,
-        CAR_HANDBRAKE = 6,
-        CAR_BUS_STOP_BRAKE = 7,
-        CAR_RETARDER_BRAKE = 8,
-        CAR_KICKDOWN = 9,
-        CAR_GEAR_UP = 10,
-        CAR_GEAR_DOWN = 11,
-        CAR_INDICATE_LEFT = 16,
-        CAR_INDICATE_RIGHT = 17,
-        CAR_HEADLIGHT = 18,
-        CAR_HEADLIGHT_DIMMED = 19,
-        CAR_DRIVERS_LIGHT = 20,
-        CAR_PASSENGERS_LIGHT = 21,
-        CAR_HAZARD_LIGHTS = 22,
-        CAR_HORN = 24,
-        CAR_VENTILATION = 25,
-    };
     // m_iSoundState
     static constexpr int SOUND_STATE_ACCELERATING = 0x1;
     static constexpr int SOUND_STATE_BRAKE_PEDAL = 0x2;

@@ -18,8 +18,6 @@
 
 namespace {
 
-constexpr int ACTION_RESET_POSITION = 23; // interaction group
-
 // A brake pedal pressed less than this asks for the retarder, not the brakes.
 constexpr float BRAKE_PEDAL_THRESHOLD = 0.2f;
 // The controller's brake pedal brakes twice as hard as its travel.
@@ -98,8 +96,8 @@ void VehicleEntity::HandleDriverInput()
     HandleLights(data);
     if (CarPressed(CAR_HORN) || m_iCockpitAction == VehicleControlEntity::HORN)
         PlaySound(SOUND_HORN);
-    if (InputManager::Instance().GetActionValue(InputManager::GROUP_INTERACTION, ACTION_RESET_POSITION) !=
-            0.0f &&
+    if (InputManager::Instance().GetActionValue(InputManager::GROUP_INTERACTION,
+                                                INTERACTION_RESET_POSITION) != 0.0f &&
         m_fSpeed < RESET_SPEED)
         ResetToRoad();
     if (CarPressed(CAR_VENTILATION) || m_iCockpitAction == VehicleControlEntity::AIRCONDITION)

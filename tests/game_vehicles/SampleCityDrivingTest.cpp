@@ -21,8 +21,6 @@
 
 namespace {
 
-using enum VehicleEntity::CarAction;
-
 constexpr int kFramesPerSecond = 60; // the headless frame
 // On the loop road's south side, east of the crossing, facing west along it; open ground lies
 // north of the road here (tools/make_test_city.py, tools/make_path_network.py).

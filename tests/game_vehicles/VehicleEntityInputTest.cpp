@@ -22,10 +22,6 @@
 
 namespace {
 
-using enum VehicleEntity::CarAction;
-
-constexpr int CAR_ACTIONS = 30;
-
 // Each car action on a key of its own: the letters, then the digits.
 int KeyOf(int iAction)
 {
@@ -96,7 +92,7 @@ protected:
         VTimer::Instance().Reset();
         InterfaceManager::Instance().m_bMenuOpen = false;
         std::vector<ScriptedKey> keys;
-        for (int i = 0; i < CAR_ACTIONS; ++i)
+        for (int i = 0; i < CAR_ACTION_COUNT; ++i)
             keys.push_back({InputManager::GROUP_CAR, i, KeyOf(i)});
         m_keys.emplace(std::move(keys));
         m_data.maxBrake = MAX_BRAKE;
@@ -146,7 +142,7 @@ protected:
     static void Drive(VehicleEntity& vehicle, const std::vector<int>& keys, const Click& click = {})
     {
         VKeyboard& keyboard = VInputDeviceManager::Instance().GetKeyboard();
-        for (int i = 0; i < CAR_ACTIONS; ++i)
+        for (int i = 0; i < CAR_ACTION_COUNT; ++i)
             keyboard.SetKeyDown(KeyOf(i), false);
         Frame();
         for (int iAction : keys)
@@ -357,7 +353,7 @@ TEST_F(VehicleEntityInputTest, ARaisedLiftCutsTheThrottleAbove10OnTheSpeedometer
     vehicle.m_Components.push_back(std::make_unique<VehicleLiftingComponent>(&vehicle, &lift));
     VehicleComponent& component = *vehicle.m_Components.back();
     component.Init();
-    Drive(vehicle, {VehicleLiftingComponent::ACTION_LIFTING});
+    Drive(vehicle, {CAR_LIFTING});
     for (int i = 0; i < 10; ++i)
         component.Update();
     ASSERT_GT(static_cast<VehicleLiftingComponent&>(component).GetValue(), 0.001f);

@@ -6,6 +6,7 @@
 #pragma once
 
 #include "game/core/Manager.h"
+#include "game/core/input/InputActions.h"
 
 #include <array>
 #include <memory>
@@ -29,8 +30,9 @@ public:
         GROUP_CABLECAR,
         GROUP_COUNT
     };
-    static constexpr std::array<int, GROUP_COUNT> GROUP_SIZES = {5, 24, 30, 12, 16};
-    static constexpr int ACTION_OPEN_MAP = 14; // interaction group
+    static constexpr std::array<int, GROUP_COUNT> GROUP_SIZES = {
+        MOVEMENT_ACTION_COUNT, INTERACTION_ACTION_COUNT, CAR_ACTION_COUNT, STREETCAR_ACTION_COUNT,
+        CABLECAR_ACTION_COUNT};
 
     static constexpr int INPUT_MODE_GAME = 0;
     static constexpr int INPUT_MODE_CAPTURE = 1;
