@@ -8,6 +8,7 @@
 #include "game/vehicles/PhysXDynamicEntity.h"
 #include "game/vehicles/VehicleBase.h"
 #include "game/vehicles/WheelShapeData.h"
+#include "game/vehicles/data/RoadSound.h"
 
 #include <array>
 #include <cstdint>
@@ -91,25 +92,8 @@ public:
     using VehicleBase::FindComponent;
     using VehicleBase::Init;
 
-    static constexpr int SOUND_COUNT = 36;
-    // The sound types by slot of the definition's sound table.
-    enum SoundType
-    {
-        SOUND_MOTOR_ON = 1,
-        SOUND_MOTOR_OFF = 2,
-        SOUND_MOTOR = 3,
-        SOUND_MOTOR_BRAKE = 14,
-        SOUND_BACKWARD = 20,
-        SOUND_PUSH_GEAR = 21,
-        SOUND_HORN = 23,
-        SOUND_MOTOR_EMPTY_TANK = 28,
-        SOUND_ENTER = 29,
-        SOUND_LEAVE = 30,
-        SOUND_VOLTAGE_ON = 31,
-        SOUND_VOLTAGE_OFF = 32,
-        SOUND_HANDBRAKE_ON = 34,
-        SOUND_HANDBRAKE_OFF = 35,
-    };
+    // The sound types, by the slot of the definition's sound table.
+    using enum RoadSound::Type;
     // m_iSoundState
     static constexpr int SOUND_STATE_ACCELERATING = 0x1;
     static constexpr int SOUND_STATE_BRAKE_PEDAL = 0x2;
