@@ -9,6 +9,7 @@
 #include "game/vehicles/VehicleBase.h"
 #include "game/vehicles/WheelShapeData.h"
 #include "game/vehicles/data/RoadSound.h"
+#include "game/vehicles/road/DriverControls.h"
 
 #include <array>
 #include <cstdint>
@@ -29,7 +30,9 @@ struct VehicleTireData;
 struct VehicleEntityState
 {
     // Wheels and drive.
-    float m_fSteerAngle = 0.0f; // radians, negative turns left
+    DriverControls m_DriverControls; // of this frame
+    bool m_bDriverInputRead = false; // the player's, and not yet handled by a think
+    float m_fSteerAngle = 0.0f;      // radians, negative turns left
     float m_fRearSteerAngle = 0.0f;
     float m_fMotorTorque = 0.0f;
     float m_fBrakeForce = 0.0f; // times each braking wheel's maxBrakeForce
@@ -117,9 +120,10 @@ public:
     void Init() override;
     void IgnorePlayerCollision() override;
     void SetPlayerInside(bool bInside) override;
-    // The vehicle base's input (cockpit picking, mirrors, views), then the road vehicle's own.
-    void HandleInput() override;
-    // The road vehicle's own: this frame's actions and the cockpit control clicked.
+    // The player's controls of this frame into the driver's controls.
+    void ReadDriverInput() override;
+    // The driver's controls and the cockpit control clicked into the drive, lights and switches;
+    // each think of the vehicle the player drives, before its wheels.
     void HandleDriverInput();
     // Plays the sound of that type unless it plays already.
     void PlaySound(int iSoundType) override;
@@ -132,7 +136,8 @@ public:
     float GetForwardVelocity() const;
     float GetSpeed() const;
 
-    // The AI controller's outputs of this frame into the drive, lights and doors.
+    // The AI controller's outputs of this frame into the driver's controls, and from there with
+    // its lights and doors into the drive.
     void ApplyAIOutputs();
     // Set up from a vehicle spawn, with data; false for one placed in a scene or prefab.
     bool HasVehicleData() const { return m_pVehicleData != nullptr; }

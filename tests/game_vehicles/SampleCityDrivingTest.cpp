@@ -5,6 +5,7 @@
 #include "engine/base/VFourCC.h"
 #include "engine/base/VInputDeviceManager.h"
 #include "engine/base/VKeyboard.h"
+#include "engine/physics/vPhysXWheelShape.h"
 #include "game/core/MessageManager.h"
 #include "game/core/SpawnRequest.h"
 #include "game/core/input/InputAction.h"
@@ -13,6 +14,7 @@
 #include "game/vehicles/VehicleEntity.h"
 #include "game/vehicles/VehicleManager.h"
 #include "game/vehicles/VehicleReference.h"
+#include "game/vehicles/WheelShapeData.h"
 #include "support/GameFixture.h"
 
 #include <algorithm>
@@ -151,6 +153,35 @@ TEST_F(SampleCityDrivingTest, TheCityBusPullsAwayShiftsUpTurnsOffTheRoadStopsAnd
     EXPECT_NEAR(pBus->GetPosition()[0], parked[0], 5.0f);
     EXPECT_NEAR(pBus->GetPosition()[1], parked[1], 5.0f);
     EXPECT_FLOAT_EQ(pBus->m_fSpeed, 0.0f);
+}
+
+// The wheels take what the driver does in the very frame he does it: a frame late the bus would
+// answer every pedal a frame behind the picture.
+TEST_F(SampleCityDrivingTest, TheThrottleKeyTurnsTheDrivenWheelsInTheFrameItGoesDownAndUp)
+{
+    VehicleEntity* pBus = SpawnCityBus();
+    ASSERT_NE(pBus, nullptr);
+    RunSeconds(1.0f);
+    PressCar(CAR_TOGGLE_VOLTAGE);
+    PressCar(CAR_TOGGLE_MOTOR);
+    PressCar(CAR_GEAR_UP);
+    PressCar(CAR_HANDBRAKE);
+    ASSERT_EQ(pBus->m_iGear, 1);
+    const auto driven = std::find_if(pBus->m_Wheels.begin(), pBus->m_Wheels.end(), [](const auto& pWheel) {
+        return (pWheel->iFlags & WheelShapeData::FLAG_TORQUE) != 0;
+    });
+    ASSERT_NE(driven, pBus->m_Wheels.end());
+    const vPhysXWheelShape& wheel = *(*driven)->pShape;
+    ASSERT_EQ(wheel.GetMotorTorque(), 0.0f);
+
+    Hold(CAR_THROTTLE, true);
+    Run();
+    EXPECT_GT(wheel.GetMotorTorque(), 0.0f) << "the key went down in this frame";
+    Run();
+    EXPECT_GT(wheel.GetMotorTorque(), 0.0f) << "held";
+    Hold(CAR_THROTTLE, false);
+    Run();
+    EXPECT_EQ(wheel.GetMotorTorque(), 0.0f) << "the key came up in this frame";
 }
 
 } // namespace

@@ -148,13 +148,12 @@ protected:
         for (int iAction : keys)
             keyboard.SetKeyDown(KeyOf(iAction), true);
         Frame();
-        if (click.control < 0) {
-            vehicle.HandleInput();
-            return;
+        // The player's early step, then the think's, with the click the vehicle base's picking left.
+        vehicle.ReadDriverInput();
+        if (click.control >= 0) {
+            vehicle.m_iCockpitAction = click.control;
+            vehicle.m_bCockpitActionUp = click.up;
         }
-        // As the vehicle base's picking leaves a click for the road vehicle's own steps.
-        vehicle.m_iCockpitAction = click.control;
-        vehicle.m_bCockpitActionUp = click.up;
         vehicle.HandleDriverInput();
     }
 

@@ -313,12 +313,12 @@ void InputManager::OnEarlyUpdate()
         BuildActions();
         return;
     }
-    if (!gameController)
-        return;
-    if (inputMode == INPUT_MODE_CAPTURE)
+    if (gameController && inputMode == INPUT_MODE_CAPTURE)
         gameController->CaptureControl();
-    else
+    else if (gameController)
         gameController->Poll();
+    if (frameInputCallback)
+        frameInputCallback();
 }
 
 // A single hit lasts its one frame because the maps read the devices' frame snapshots, even

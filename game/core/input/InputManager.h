@@ -64,6 +64,10 @@ public:
     // (device type, code, captureUserData): a key as its control code, a mouse button as 31, 33
     // or 32, a controller control as its data offset.
     using CaptureCallback = void (*)(int iDeviceType, int iCode, void* pUserData);
+    // Called at each early update once the frame's input is read (the devices and the game
+    // controller), before the think functions. The running game sets it to hand the player's
+    // controls to his vehicle; Init and DeInit leave it.
+    using FrameInputCallback = void (*)();
 
     static const VEventSet& GetEvents();
 
@@ -116,6 +120,7 @@ public:
     int mouseButtonDown[MOUSE_BUTTON_COUNT] = {};
     CaptureCallback captureCallback = nullptr;
     void* captureUserData = nullptr;
+    FrameInputCallback frameInputCallback = nullptr;
     std::unique_ptr<GameController> gameController;
     float wheelThreshold = 0.0f;
     float wheelDelay = 0.0f;
