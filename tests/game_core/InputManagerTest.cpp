@@ -389,6 +389,44 @@ TEST_F(InputManagerTest, AnAxisIsReadThroughItsControlNeverAsTheActionValue)
     EXPECT_FLOAT_EQ(steer.boundControl->value, -1.0f);
 }
 
+// The game reads the player's controls in this call, so both his keys and his controller must be
+// of the frame it comes in.
+TEST_F(InputManagerTest, TheFrameInputCallbackComesOnceTheFramesKeysAndControllerAreRead)
+{
+    ScriptedWheel::Attach();
+    Frame();
+    Action(InputManager::GROUP_CAR, CAR_THROTTLE).control1 = {InputAction::DEVICE_KEYBOARD, VKEY_J};
+    Action(InputManager::GROUP_CAR, CAR_STEER_LEFT).control2 = {InputAction::DEVICE_GAME_CONTROLLER,
+                                                                ScriptedWheel::OFFSETS[ScriptedWheel::WHEEL]};
+    Input().BuildInputMaps();
+    static struct
+    {
+        float key, wheel;
+        int calls;
+    } seen;
+    seen = {0.0f, 0.0f, 0};
+    Input().frameInputCallback = [] {
+        seen.key = Input().GetActionValue(InputManager::GROUP_CAR, CAR_THROTTLE);
+        seen.wheel = Action(InputManager::GROUP_CAR, CAR_STEER_LEFT).boundControl->value;
+        ++seen.calls;
+    };
+    const struct
+    {
+        bool key;
+        int wheel;
+        float expected;
+    } frames[] = {{true, 0, -1.0f}, {false, 65535, 1.0f}};
+    for (const auto& frame : frames) {
+        Devices().GetKeyboard().SetKeyDown(VKEY_J, frame.key);
+        ScriptedWheel::Send(ScriptedWheel::WHEEL, frame.wheel);
+        Frame();
+        EXPECT_EQ(seen.key, frame.key ? 1.0f : 0.0f);
+        EXPECT_FLOAT_EQ(seen.wheel, frame.expected);
+    }
+    EXPECT_EQ(seen.calls, 2) << "once a frame";
+    Input().frameInputCallback = nullptr;
+}
+
 TEST_F(InputManagerTest, GroupsAndIndexesOutsideTheTableReadZero)
 {
     Frame();
