@@ -1,7 +1,8 @@
 // The player drives his city bus on the sample city's loop road, headless through the game module
 // and only by the keyboard bound in Input.xml: power, engine, drive and the parking brake off, then
 // it pulls away and shifts up, turns off the road at walking pace, brakes to a stop, and with the
-// parking brake set full throttle does not move it.
+// parking brake set full throttle does not move it. The throttle key reaches the wheels in the
+// frame it goes down.
 #include "engine/base/VFourCC.h"
 #include "engine/base/VInputDeviceManager.h"
 #include "engine/base/VKeyboard.h"
