@@ -38,6 +38,12 @@ Player::~Player()
         VisEntityManager::Instance().RemoveEntity(m_pCharacter);
 }
 
+void Player::ReadInput()
+{
+    if (m_pVehicle)
+        m_pVehicle->ReadDriverInput();
+}
+
 void Player::Update()
 {
     if (m_pVehicle)

@@ -28,7 +28,11 @@ public:
     Player(const Player&) = delete;
     Player& operator=(const Player&) = delete;
 
-    // The per-frame player step: the driven vehicle handles the driver's input.
+    // The early step, once the frame's input is read and before the think functions: the driven
+    // vehicle takes the driver's controls, so that its think moves the wheels by them.
+    void ReadInput();
+    // The per-frame player step after the physics: the driven vehicle's mirrors, cockpit picking
+    // and views.
     void Update();
 
     // With a vehicle he enters it; with none he leaves the one he drives (nothing when on foot).

@@ -49,15 +49,6 @@ constexpr const char* MOUSE_CONTROLS[] = {"X_AXIS_TEXT", "X_AXIS_SPEED", "Y_AXIS
                                           "Z_AXIS_TEXT", "Z_AXIS_SPEED", "INVERT_Y_TEXT", "INVERT_Y_AXIS"};
 constexpr const char* WHEEL_CONTROLS[] = {"STEERING_WHEEL_THRESHOLD_TEXT", "STEERING_WHEEL_THRESHOLD"};
 
-int PositionOf(int iGroup, const char* szAction)
-{
-    const auto& group = InputManager::Instance().actions[iGroup];
-    for (size_t i = 0; i < group.size(); ++i)
-        if (group[i]->name == szAction)
-            return int(i);
-    return -1;
-}
-
 } // namespace
 
 InputSettingsMenu::~InputSettingsMenu()
@@ -112,8 +103,7 @@ void InputSettingsMenu::BuildRows()
             for (size_t i = 0; i < input.actions[group].size(); ++i, y += ROW_SPACING)
                 AddRow(group, column, int(i), y, font);
         }
-    m_rows.SetSteeringPair(PositionOf(InputManager::GROUP_CAR, "steerleft"),
-                           PositionOf(InputManager::GROUP_CAR, "steerright"));
+    m_rows.SetSteeringPair(CAR_STEER_LEFT, CAR_STEER_RIGHT);
     m_fMouseX = input.mouseSensitivityX;
     m_fMouseY = input.mouseSensitivityY;
     m_fMouseZ = input.mouseSensitivityZ;

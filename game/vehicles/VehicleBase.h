@@ -127,6 +127,9 @@ public:
     virtual ~VehicleBase();
     // Mirror keys, cockpit picking and camera-view keys; every frame for the driven vehicle.
     virtual void HandleInput();
+    // The player's pedals, steering and switches of this frame, read before the think functions
+    // for the vehicle he drives; the vehicle kind that has driver's controls takes them.
+    virtual void ReadDriverInput() {}
     virtual int GetDoorCount() const;
     virtual VehicleDoorComponent* GetDoor(int iIndex) const;
     virtual void IgnorePlayerCollision() = 0;

@@ -20,14 +20,6 @@
 
 namespace {
 
-constexpr int ACTION_CENTER_CAMERA = 1;
-constexpr int ACTION_TOGGLE_MIRROR_MODE = 8;
-constexpr int ACTION_SELECT_MIRROR = 9;
-constexpr int ACTION_IBIS_CONTROL = 15;
-constexpr int ACTION_FARE_BOX_CONTROL = 16;
-constexpr int ACTION_SHOW_CONTROL_CROSSHAIR = 17;
-constexpr int ACTION_ARMATURE_CAMERA = 28; // car group
-
 constexpr int MOUSE_LEFT = 0;
 constexpr int MOUSE_RIGHT = 1;
 
@@ -77,14 +69,14 @@ void VehicleBase::HandleInput()
 // The mirror component marks the selected mirror anew once the old markers are gone.
 void VehicleBase::HandleMirrorKeys()
 {
-    if (Action(InputManager::GROUP_INTERACTION, ACTION_TOGGLE_MIRROR_MODE)) {
+    if (Action(InputManager::GROUP_INTERACTION, INTERACTION_TOGGLE_MIRROR_MODE)) {
         m_iSelectedMirror = 0;
         m_iControlFlags ^= CONTROL_MIRROR_MODE;
         if (m_iControlFlags & CONTROL_MIRROR_MODE)
             SelectMirror(0);
         SpriteMarkerManager::Instance().RemoveAllMarkers();
     }
-    if (Action(InputManager::GROUP_INTERACTION, ACTION_SELECT_MIRROR) &&
+    if (Action(InputManager::GROUP_INTERACTION, INTERACTION_SELECT_MIRROR) &&
         (m_iControlFlags & CONTROL_MIRROR_MODE)) {
         SpriteMarkerManager::Instance().RemoveAllMarkers();
         int iNext = m_iSelectedMirror + 1;
@@ -104,7 +96,7 @@ void VehicleBase::PickControls(bool bLeftPress, bool bRightPress, bool bHeld)
     for (VehicleControlEntity* pControl : m_Controls)
         if (pControl->m_bIsPushControl)
             pControl->SetState(0);
-    if (!Action(InputManager::GROUP_INTERACTION, ACTION_SHOW_CONTROL_CROSSHAIR))
+    if (!Action(InputManager::GROUP_INTERACTION, INTERACTION_SHOW_CONTROL_CROSSHAIR))
         return;
     if (m_pCursorMask) {
         m_pCursorMask->SetVisible(true);
@@ -162,19 +154,19 @@ void VehicleBase::HandleViewKeys()
     auto toggleView = [pCamera](int iView) {
         pCamera->SetView(pCamera->GetView() == iView ? VIEW_COCKPIT : iView);
     };
-    if (Action(InputManager::GROUP_INTERACTION, ACTION_CENTER_CAMERA))
+    if (Action(InputManager::GROUP_INTERACTION, INTERACTION_CENTER_CAMERA))
         pCamera->SetView(VIEW_COCKPIT);
     else if (m_iCockpitAction == VehicleControlEntity::IBIS_CAM ||
-             Action(InputManager::GROUP_INTERACTION, ACTION_IBIS_CONTROL)) {
+             Action(InputManager::GROUP_INTERACTION, INTERACTION_IBIS_CONTROL)) {
         if (FindComponent(VehicleComponentData::TAG_IBIS))
             toggleView(VIEW_IBIS);
     } else if (m_iCockpitAction == VehicleControlEntity::FAREBOX_CAM ||
-               Action(InputManager::GROUP_INTERACTION, ACTION_FARE_BOX_CONTROL)) {
+               Action(InputManager::GROUP_INTERACTION, INTERACTION_FARE_BOX_CONTROL)) {
         if (FindComponent(VehicleComponentData::TAG_FARE_BOX))
             toggleView(VIEW_FARE_BOX);
     }
     if (IsBus() || IsTrolleyBus()) {
-        if (Action(InputManager::GROUP_CAR, ACTION_ARMATURE_CAMERA))
+        if (Action(InputManager::GROUP_CAR, CAR_ARMATURE_CAMERA))
             pCamera->SetView(VIEW_ARMATURE);
         else if (pCamera->GetView() == VIEW_ARMATURE)
             pCamera->SetView(VIEW_COCKPIT);

@@ -36,6 +36,17 @@ constexpr float AI_HALT_SPEED = 1.0f;
 constexpr float AI_PATH_HALT_SPEED = 0.5f;
 constexpr uint32_t VISIBLE_AI_BIT = 0x8;
 
+// The AI drives with the player's controls: its throttle and brake as the pedals, and where it
+// wants the wheels as the steering's setting within the lock.
+DriverControls ControlsOf(const VehicleAIController& controller, float fLock)
+{
+    DriverControls controls;
+    controls.actions[CAR_THROTTLE] = controller.m_fThrottle;
+    controls.actions[CAR_BRAKE] = controller.m_fBrake;
+    controls.steering = fLock > 0.0f ? std::clamp(controller.m_fSteering / fLock, -1.0f, 1.0f) : 0.0f;
+    return controls;
+}
+
 } // namespace
 
 VehicleEntity::VehicleEntity()
@@ -203,6 +214,10 @@ void VehicleEntity::ThinkFunction()
     }
     if (m_bPlayerOwned)
         UpdateConsumption();
+    if (m_bDriverInputRead) {
+        m_bDriverInputRead = false;
+        HandleDriverInput();
+    }
     if (GetActor())
         StepMotion();
     for (const std::unique_ptr<VehicleComponent>& pComponent : m_Components)
@@ -286,15 +301,17 @@ void VehicleEntity::ApplyAIOutputs()
         return;
     const VehicleData& data = *m_pVehicleData;
     const float dt = VehicleComponent::GetFrameTime();
+    const float fLock = data.maxSteerAngle * VehicleUnits::DEGREES_TO_RADIANS;
+    m_DriverControls = ControlsOf(*pController, fLock);
     m_iControlFlags = (m_iControlFlags & ~CONTROL_PARKING_BRAKE) | CONTROL_ENGINE_RUNNING;
 
-    const float fTorqueLimit = data.maxTorque * pController->m_fThrottle;
+    const float fTorqueLimit = data.maxTorque * m_DriverControls.actions[CAR_THROTTLE];
     m_fMotorTorque += data.acceleration * fTorqueLimit * dt;
     m_fMotorTorque = std::min(std::max(m_fMotorTorque, -fTorqueLimit), fTorqueLimit);
 
-    SteerTowards(pController->m_fSteering, data, dt);
+    SteerTowards(m_DriverControls.steering * fLock, data, dt);
 
-    m_fBrakeForce = data.maxBrake * pController->m_fBrake;
+    m_fBrakeForce = data.maxBrake * m_DriverControls.actions[CAR_BRAKE];
     m_iLightFlags = pController->m_iLightFlags;
     m_iIndicator = pController->m_iIndicator;
     if (vPhysXActor* pActor = GetActor(); pActor && pActor->IsSleeping())

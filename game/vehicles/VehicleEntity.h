@@ -8,6 +8,8 @@
 #include "game/vehicles/PhysXDynamicEntity.h"
 #include "game/vehicles/VehicleBase.h"
 #include "game/vehicles/WheelShapeData.h"
+#include "game/vehicles/data/RoadSound.h"
+#include "game/vehicles/road/DriverControls.h"
 
 #include <array>
 #include <cstdint>
@@ -28,7 +30,9 @@ struct VehicleTireData;
 struct VehicleEntityState
 {
     // Wheels and drive.
-    float m_fSteerAngle = 0.0f; // radians, negative turns left
+    DriverControls m_DriverControls; // of this frame
+    bool m_bDriverInputRead = false; // the player's, and not yet handled by a think
+    float m_fSteerAngle = 0.0f;      // radians, negative turns left
     float m_fRearSteerAngle = 0.0f;
     float m_fMotorTorque = 0.0f;
     float m_fBrakeForce = 0.0f; // times each braking wheel's maxBrakeForce
@@ -91,50 +95,8 @@ public:
     using VehicleBase::FindComponent;
     using VehicleBase::Init;
 
-    static constexpr int SOUND_COUNT = 36;
-    // The sound types by slot of the definition's sound table.
-    enum SoundType
-    {
-        SOUND_MOTOR_ON = 1,
-        SOUND_MOTOR_OFF = 2,
-        SOUND_MOTOR = 3,
-        SOUND_MOTOR_BRAKE = 14,
-        SOUND_BACKWARD = 20,
-        SOUND_PUSH_GEAR = 21,
-        SOUND_HORN = 23,
-        SOUND_MOTOR_EMPTY_TANK = 28,
-        SOUND_ENTER = 29,
-        SOUND_LEAVE = 30,
-        SOUND_VOLTAGE_ON = 31,
-        SOUND_VOLTAGE_OFF = 32,
-        SOUND_HANDBRAKE_ON = 34,
-        SOUND_HANDBRAKE_OFF = 35,
-    };
-    // The car input group's actions the road vehicle handles, by index.
-    enum CarAction
-    {
-        CAR_TOGGLE_MOTOR = 0,
-        CAR_TOGGLE_VOLTAGE = 1,
-        CAR_THROTTLE = 2,
-        CAR_BRAKE = 3,
-        CAR_STEER_LEFT = 4,
-        CAR_STEER_RIGHT = 5,
-        CAR_HANDBRAKE = 6,
-        CAR_BUS_STOP_BRAKE = 7,
-        CAR_RETARDER_BRAKE = 8,
-        CAR_KICKDOWN = 9,
-        CAR_GEAR_UP = 10,
-        CAR_GEAR_DOWN = 11,
-        CAR_INDICATE_LEFT = 16,
-        CAR_INDICATE_RIGHT = 17,
-        CAR_HEADLIGHT = 18,
-        CAR_HEADLIGHT_DIMMED = 19,
-        CAR_DRIVERS_LIGHT = 20,
-        CAR_PASSENGERS_LIGHT = 21,
-        CAR_HAZARD_LIGHTS = 22,
-        CAR_HORN = 24,
-        CAR_VENTILATION = 25,
-    };
+    // The sound types, by the slot of the definition's sound table.
+    using enum RoadSound::Type;
     // m_iSoundState
     static constexpr int SOUND_STATE_ACCELERATING = 0x1;
     static constexpr int SOUND_STATE_BRAKE_PEDAL = 0x2;
@@ -158,9 +120,10 @@ public:
     void Init() override;
     void IgnorePlayerCollision() override;
     void SetPlayerInside(bool bInside) override;
-    // The vehicle base's input (cockpit picking, mirrors, views), then the road vehicle's own.
-    void HandleInput() override;
-    // The road vehicle's own: this frame's actions and the cockpit control clicked.
+    // The player's controls of this frame into the driver's controls.
+    void ReadDriverInput() override;
+    // The driver's controls and the cockpit control clicked into the drive, lights and switches;
+    // each think of the vehicle the player drives, before its wheels.
     void HandleDriverInput();
     // Plays the sound of that type unless it plays already.
     void PlaySound(int iSoundType) override;
@@ -173,7 +136,8 @@ public:
     float GetForwardVelocity() const;
     float GetSpeed() const;
 
-    // The AI controller's outputs of this frame into the drive, lights and doors.
+    // The AI controller's outputs of this frame into the driver's controls, and from there with
+    // its lights and doors into the drive.
     void ApplyAIOutputs();
     // Set up from a vehicle spawn, with data; false for one placed in a scene or prefab.
     bool HasVehicleData() const { return m_pVehicleData != nullptr; }

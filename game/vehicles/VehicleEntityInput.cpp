@@ -1,11 +1,8 @@
-// The driver's input of a road vehicle: the car actions, the controller's pedals and steering
-// axis and the cockpit clicks turned into power, engine, throttle, brakes, steering, gears,
-// indicators, lights, horn and ventilation. It moves nothing itself; the next think does.
+// The driver's input of a road vehicle: the driver's controls of this frame and the cockpit clicks
+// turned into power, engine, throttle, brakes, steering, gears, indicators, lights, horn and
+// ventilation, early in the think that then moves the wheels.
 #include "game/vehicles/VehicleEntity.h"
 
-#include "game/core/input/InputAction.h"
-#include "game/core/input/InputManager.h"
-#include "game/core/input/LinearAxisControl.h"
 #include "game/environment/VProceduralWindow.h"
 #include "game/gameplay/Variable.h"
 #include "game/vehicles/VehicleControlEntity.h"
@@ -17,8 +14,6 @@
 #include <cmath>
 
 namespace {
-
-constexpr int ACTION_RESET_POSITION = 23; // interaction group
 
 // A brake pedal pressed less than this asks for the retarder, not the brakes.
 constexpr float BRAKE_PEDAL_THRESHOLD = 0.2f;
@@ -37,25 +32,6 @@ constexpr float LIFTED_SPEED_LIMIT = 10.0f;
 constexpr float LIFTED_SPEED_RESUME = 8.0f;
 constexpr float LIFTED_VALUE = 0.001f;
 
-float CarValue(int iAction)
-{
-    return InputManager::Instance().GetActionValue(InputManager::GROUP_CAR, iAction);
-}
-
-bool CarPressed(int iAction)
-{
-    return VehicleComponent::IsActionPressed(InputManager::GROUP_CAR, iAction);
-}
-
-// The controller axis bound to the action, or null.
-const LinearAxisControl* BoundAxis(int iAction)
-{
-    const InputAction* pAction = InputManager::Instance().GetAction(InputManager::GROUP_CAR, iAction);
-    if (!pAction || !pAction->boundControl || !pAction->boundControl->IsAxis())
-        return nullptr;
-    return static_cast<const LinearAxisControl*>(pAction->boundControl);
-}
-
 // A value moved towards 0 by a step, stopping there.
 float TowardsZero(float fValue, float fStep)
 {
@@ -68,10 +44,10 @@ float TowardsZero(float fValue, float fStep)
 
 } // namespace
 
-void VehicleEntity::HandleInput()
+void VehicleEntity::ReadDriverInput()
 {
-    VehicleBase::HandleInput();
-    HandleDriverInput();
+    m_DriverControls = DriverControls::FromPlayerInput();
+    m_bDriverInputRead = true;
 }
 
 void VehicleEntity::HandleDriverInput()
@@ -82,7 +58,7 @@ void VehicleEntity::HandleDriverInput()
     TogglePower();
     ToggleEngine();
     HandleThrottle();
-    if (CarPressed(CAR_KICKDOWN))
+    if (m_DriverControls.IsPressed(CAR_KICKDOWN))
         m_iControlFlags |= CONTROL_BOOST;
     const float fPedalForce = HandleBrakePedal(data);
     HandleSteering(data);
@@ -96,13 +72,11 @@ void VehicleEntity::HandleDriverInput()
         m_fBrakeForce += data.retarderBrake;
     HandleIndicators();
     HandleLights(data);
-    if (CarPressed(CAR_HORN) || m_iCockpitAction == VehicleControlEntity::HORN)
+    if (m_DriverControls.IsPressed(CAR_HORN) || m_iCockpitAction == VehicleControlEntity::HORN)
         PlaySound(SOUND_HORN);
-    if (InputManager::Instance().GetActionValue(InputManager::GROUP_INTERACTION, ACTION_RESET_POSITION) !=
-            0.0f &&
-        m_fSpeed < RESET_SPEED)
+    if (m_DriverControls.resetPosition && m_fSpeed < RESET_SPEED)
         ResetToRoad();
-    if (CarPressed(CAR_VENTILATION) || m_iCockpitAction == VehicleControlEntity::AIRCONDITION)
+    if (m_DriverControls.IsPressed(CAR_VENTILATION) || m_iCockpitAction == VehicleControlEntity::AIRCONDITION)
         ToggleVentilation();
 }
 
@@ -113,7 +87,7 @@ bool VehicleEntity::IsEngineRunning() const
 
 void VehicleEntity::TogglePower()
 {
-    if (IsCar() || !CarPressed(CAR_TOGGLE_VOLTAGE))
+    if (IsCar() || !m_DriverControls.IsPressed(CAR_TOGGLE_VOLTAGE))
         return;
     if (!(m_iControlFlags & CONTROL_POWER)) {
         StopSound(SOUND_VOLTAGE_OFF);
@@ -134,7 +108,7 @@ void VehicleEntity::TogglePower()
 
 void VehicleEntity::ToggleEngine()
 {
-    if (!CarPressed(CAR_TOGGLE_MOTOR))
+    if (!m_DriverControls.IsPressed(CAR_TOGGLE_MOTOR))
         return;
     if ((m_pFuelVar && m_fFuel == 0.0f) || (m_pBatteryVar && m_fBattery == 0.0f)) {
         PlaySound(SOUND_MOTOR_EMPTY_TANK);
@@ -154,10 +128,8 @@ void VehicleEntity::ToggleEngine()
 
 void VehicleEntity::HandleThrottle()
 {
-    const LinearAxisControl* pAxis = BoundAxis(CAR_THROTTLE);
-    float fThrottle = pAxis ? pAxis->pedalValue : 0.0f;
-    if (fThrottle == 0.0f)
-        fThrottle = CarValue(CAR_THROTTLE);
+    const float fPedal = m_DriverControls.throttlePedal;
+    const float fThrottle = fPedal != 0.0f ? fPedal : m_DriverControls.actions[CAR_THROTTLE];
     if (fThrottle == 0.0f || IsHeldByLift()) {
         CutThrottle();
         return;
@@ -169,7 +141,7 @@ void VehicleEntity::HandleThrottle()
         if (!m_pAccelSound)
             StartAccelerationSound();
     }
-    if (pAxis && pAxis->pedalValue > KICK_DOWN_PEDAL)
+    if (fPedal > KICK_DOWN_PEDAL)
         m_iControlFlags |= CONTROL_BOOST;
 }
 
@@ -201,10 +173,9 @@ void VehicleEntity::CutThrottle()
 // The pedal's share of the brake force.
 float VehicleEntity::HandleBrakePedal(const VehicleData& data)
 {
-    const LinearAxisControl* pAxis = BoundAxis(CAR_BRAKE);
-    float fPedal = pAxis ? pAxis->pedalValue * BRAKE_AXIS_FACTOR : 0.0f;
+    float fPedal = m_DriverControls.brakePedal * BRAKE_AXIS_FACTOR;
     if (fPedal == 0.0f)
-        fPedal = CarValue(CAR_BRAKE);
+        fPedal = m_DriverControls.actions[CAR_BRAKE];
     if (fPedal < BRAKE_PEDAL_THRESHOLD || (m_iControlFlags & CONTROL_RETARDER)) {
         m_iControlFlags &= ~CONTROL_BRAKING;
         m_iSoundState &= ~SOUND_STATE_BRAKE_PEDAL;
@@ -220,19 +191,16 @@ void VehicleEntity::HandleSteering(const VehicleData& data)
     const float fMax = data.maxSteerAngle * VehicleUnits::DEGREES_TO_RADIANS;
     const float fRearMax = data.maxReverseSteerAngle * VehicleUnits::DEGREES_TO_RADIANS;
     const bool bRear = (m_iControlFlags & CONTROL_REAR_AXLE_STEERING) != 0;
-    const InputAction* pLeft = InputManager::Instance().GetAction(InputManager::GROUP_CAR, CAR_STEER_LEFT);
-    const LinearAxisControl* pAxis =
-        BoundAxis(pLeft && pLeft->boundControl ? CAR_STEER_LEFT : CAR_STEER_RIGHT);
-    if (pAxis && pAxis->value != 0.0f) {
-        m_fSteerAngle = fMax * pAxis->value;
+    if (const float fWheel = m_DriverControls.steering; fWheel != 0.0f) {
+        m_fSteerAngle = fMax * fWheel;
         if (bRear)
-            m_fRearSteerAngle = fRearMax * pAxis->value;
+            m_fRearSteerAngle = fRearMax * fWheel;
         return;
     }
     const float dt = VehicleComponent::GetFrameTime();
     const float fBack = data.backSteeringTime * dt;
     const float fTurn = data.steeringTime * dt;
-    if (!CarPressed(CAR_STEER_LEFT)) {
+    if (!m_DriverControls.IsPressed(CAR_STEER_LEFT)) {
         if (m_fSteerAngle < 0.0f)
             m_fSteerAngle = TowardsZero(m_fSteerAngle, fBack);
         if (m_fRearSteerAngle < 0.0f)
@@ -242,7 +210,7 @@ void VehicleEntity::HandleSteering(const VehicleData& data)
         if (bRear)
             m_fRearSteerAngle = std::max(-fRearMax, m_fRearSteerAngle - fTurn * fRearMax);
     }
-    if (!CarPressed(CAR_STEER_RIGHT)) {
+    if (!m_DriverControls.IsPressed(CAR_STEER_RIGHT)) {
         if (m_fSteerAngle > 0.0f)
             m_fSteerAngle = TowardsZero(m_fSteerAngle, fBack);
         if (m_fRearSteerAngle > 0.0f)
@@ -260,7 +228,7 @@ void VehicleEntity::HandleGears()
     const bool bClickUp = m_iCockpitAction == VehicleControlEntity::GEAR_SHIFT && m_bCockpitActionUp;
     const bool bClickDown = m_iCockpitAction == VehicleControlEntity::GEAR_SHIFT && !m_bCockpitActionUp;
     const bool bManualMayShift = m_fSpeed == 0.0f && m_fMotorTorque == 0.0f;
-    if (CarPressed(CAR_GEAR_UP) || bClickUp) {
+    if (m_DriverControls.IsPressed(CAR_GEAR_UP) || bClickUp) {
         if (m_bAutomatic)
             SelectorUp();
         else if (bManualMayShift)
@@ -268,7 +236,7 @@ void VehicleEntity::HandleGears()
         RestartSound(SOUND_PUSH_GEAR);
         StopSound(SOUND_BACKWARD);
     }
-    if (CarPressed(CAR_GEAR_DOWN) || bClickDown) {
+    if (m_DriverControls.IsPressed(CAR_GEAR_DOWN) || bClickDown) {
         if (m_bAutomatic)
             SelectorDown();
         else if (bManualMayShift)
@@ -304,15 +272,16 @@ void VehicleEntity::MoveSelectorByClick()
 
 void VehicleEntity::HandleParkingBrakes(const VehicleData& data)
 {
-    if (CarPressed(CAR_HANDBRAKE) || m_iCockpitAction == VehicleControlEntity::PARKING_BRAKE) {
+    if (m_DriverControls.IsPressed(CAR_HANDBRAKE) ||
+        m_iCockpitAction == VehicleControlEntity::PARKING_BRAKE) {
         m_iControlFlags ^= CONTROL_PARKING_BRAKE;
         const bool bSet = (m_iControlFlags & CONTROL_PARKING_BRAKE) != 0;
         if (!m_pPressureVar || m_pPressureVar->GetFloat() >= HANDBRAKE_SOUND_PRESSURE)
             RestartSound(bSet ? SOUND_HANDBRAKE_ON : SOUND_HANDBRAKE_OFF);
         SetControlState(VehicleControlEntity::PARKING_BRAKE, bSet);
     }
-    if (!data.busStopBrake ||
-        !(CarPressed(CAR_BUS_STOP_BRAKE) || m_iCockpitAction == VehicleControlEntity::BUSSTOP_BRAKE))
+    if (!data.busStopBrake || !(m_DriverControls.IsPressed(CAR_BUS_STOP_BRAKE) ||
+                                m_iCockpitAction == VehicleControlEntity::BUSSTOP_BRAKE))
         return;
     if (m_iControlFlags & CONTROL_BUS_STOP_BRAKE)
         m_iControlFlags &= ~CONTROL_BUS_STOP_BRAKE;
@@ -326,9 +295,9 @@ void VehicleEntity::HandleRetarder(const VehicleData& data)
 {
     if (data.retarderBrake == 0.0f)
         return;
-    const LinearAxisControl* pAxis = BoundAxis(CAR_BRAKE);
-    const bool bAsked = (pAxis && pAxis->pedalValue > 0.0f && pAxis->pedalValue <= BRAKE_PEDAL_THRESHOLD) ||
-                        CarPressed(CAR_RETARDER_BRAKE);
+    const float fPedal = m_DriverControls.brakePedal;
+    const bool bAsked =
+        (fPedal > 0.0f && fPedal <= BRAKE_PEDAL_THRESHOLD) || m_DriverControls.IsPressed(CAR_RETARDER_BRAKE);
     if (bAsked && !(m_iControlFlags & CONTROL_BRAKING) && m_fSpeed > RETARDER_SPEED && m_fMotorTorque == 0.0f)
         m_iControlFlags |= CONTROL_RETARDER;
     else
@@ -337,17 +306,18 @@ void VehicleEntity::HandleRetarder(const VehicleData& data)
 
 void VehicleEntity::HandleIndicators()
 {
-    if (CarPressed(CAR_INDICATE_LEFT) && m_iIndicator != 2) {
+    if (m_DriverControls.IsPressed(CAR_INDICATE_LEFT) && m_iIndicator != 2) {
         if (m_iIndicator == 0 || m_iIndicator == 1)
             --m_iIndicator;
         m_iIndicatorLatch = 0;
     }
-    if (CarPressed(CAR_INDICATE_RIGHT) && m_iIndicator != 2) {
+    if (m_DriverControls.IsPressed(CAR_INDICATE_RIGHT) && m_iIndicator != 2) {
         if (m_iIndicator == -1 || m_iIndicator == 0)
             ++m_iIndicator;
         m_iIndicatorLatch = 0;
     }
-    if (CarPressed(CAR_HAZARD_LIGHTS) || m_iCockpitAction == VehicleControlEntity::HAZARDLIGHTS) {
+    if (m_DriverControls.IsPressed(CAR_HAZARD_LIGHTS) ||
+        m_iCockpitAction == VehicleControlEntity::HAZARDLIGHTS) {
         m_iIndicator = m_iIndicator == 2 ? 0 : 2;
         SetControlState(VehicleControlEntity::HAZARDLIGHTS, m_iIndicator == 2);
     }
@@ -355,12 +325,13 @@ void VehicleEntity::HandleIndicators()
 
 void VehicleEntity::HandleLights(const VehicleData& data)
 {
-    if ((CarPressed(CAR_HEADLIGHT) || m_iCockpitAction == VehicleControlEntity::HEADLIGHT) &&
+    if ((m_DriverControls.IsPressed(CAR_HEADLIGHT) || m_iCockpitAction == VehicleControlEntity::HEADLIGHT) &&
         (m_iLightFlags & LIGHT_DIPPED)) {
         m_iLightFlags ^= LIGHT_HEADLIGHT;
         SetControlState(VehicleControlEntity::HEADLIGHT, (m_iLightFlags & LIGHT_HEADLIGHT) != 0);
     }
-    if (CarPressed(CAR_HEADLIGHT_DIMMED) || m_iCockpitAction == VehicleControlEntity::DIMMED_HEADLIGHT)
+    if (m_DriverControls.IsPressed(CAR_HEADLIGHT_DIMMED) ||
+        m_iCockpitAction == VehicleControlEntity::DIMMED_HEADLIGHT)
         TurnLightSwitch();
     const float fParking = (m_iControlFlags & CONTROL_PARKING_BRAKE) ? data.maxHandBrake : 0.0f;
     SetLight(LIGHT_BRAKE, m_fBrakeForce - fParking != 0.0f);
@@ -373,12 +344,13 @@ void VehicleEntity::ToggleCabinLights()
 {
     static constexpr struct
     {
-        int iAction, iControl;
+        CarAction action;
+        int iControl;
         uint32_t iLight;
     } LIGHTS[] = {{CAR_DRIVERS_LIGHT, VehicleControlEntity::DRIVER_LIGHT, LIGHT_DRIVER},
                   {CAR_PASSENGERS_LIGHT, VehicleControlEntity::PASSENGER_LIGHT, LIGHT_PASSENGERS}};
     for (const auto& light : LIGHTS) {
-        if (!CarPressed(light.iAction) && m_iCockpitAction != light.iControl)
+        if (!m_DriverControls.IsPressed(light.action) && m_iCockpitAction != light.iControl)
             continue;
         m_iLightFlags ^= light.iLight;
         SetControlState(light.iControl, (m_iLightFlags & light.iLight) != 0);

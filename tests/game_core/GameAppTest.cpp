@@ -114,7 +114,7 @@ TEST_F(GameAppTest, TheMapKeyDoesNothingWhileNoGameRuns)
 {
     InputManager& input = InputManager::Instance();
     input.BuildActions();
-    input.GetAction(InputManager::GROUP_INTERACTION, InputManager::ACTION_OPEN_MAP)->control1 = {
+    input.GetAction(InputManager::GROUP_INTERACTION, INTERACTION_OPEN_MAP)->control1 = {
         InputAction::DEVICE_KEYBOARD, VKEY_M};
     input.BuildInputMaps();
     MapWindow::Close();

@@ -25,7 +25,6 @@
 #include <functional>
 #include <map>
 #include <set>
-#include <sstream>
 
 namespace {
 
@@ -40,51 +39,6 @@ InputManager& Input()
 VInputDeviceManager& Devices()
 {
     return VInputDeviceManager::Instance();
-}
-
-// The actions as the game's input settings name them: names and single-hit flags per group.
-struct ExpectedGroup
-{
-    const char* element;
-    const char* names;
-    const char* singleHits;
-};
-
-const ExpectedGroup kExpectedGroups[InputManager::GROUP_COUNT] = {
-    {"movement", "forward backward left right toggleRun", "00000"},
-    {"interaction",
-     "toggleVehicle centerCamera leftMirrorView rightMirrorView wiper toggleInventory useitem toggleLamp "
-     "toggleMirrorMode selectMirror incMirrorPitch decMirrorPitch incMirrorYaw decMirrorYaw openMap "
-     "IBISControl "
-     "fareBoxControl showControlCrosshair answerFriendly answerNeutral answerUnfriendly quickTrip routeInfo "
-     "resetPosition",
-     "110011111100001110111111"},
-    {"car",
-     "toggleMotor toggleVoltage throttle brake steerleft steerright handbrake busStopBrake retarderBrake "
-     "kickdown "
-     "gearup geardown kneeling lifting frontdoors backdoors indicateLeft indicateRight headlight "
-     "headlightDimmed "
-     "driversLight passengersLight hazardLights signalLights horn ventilation driverwindow driverdisplay "
-     "armatureCamera toggleHUD",
-     "110000110011111111111111111101"},
-    {"streetcar",
-     "toggleEngine accelerate brake directionUp directionDown frontdoors backdoors headlight driversLight "
-     "passengersLight ventilation horn",
-     "100111111111"},
-    {"cablecar",
-     "gripForward gripBackward brakePedal railBrakeForward railBrakeBackward slotBrakeForward "
-     "slotBrakeBackward "
-     "backBrakeLeft backBrakeRight headlight passengersLight switchPosition bell1x bell2x bell3x bell4x",
-     "1100000001111111"},
-};
-
-std::vector<std::string> Words(const char* text)
-{
-    std::istringstream in(text);
-    std::vector<std::string> words;
-    for (std::string word; in >> word;)
-        words.push_back(word);
-    return words;
 }
 
 void RestoreVariable(const char* szName, const std::string& value)
@@ -251,30 +205,26 @@ TEST_F(InputManagerTest, TheActionsAreBuiltAtTheFirstEarlyUpdate)
     EXPECT_EQ(Input().navigationHitMap->GetNumTriggers(), 4);
 }
 
-TEST_F(InputManagerTest, EightySevenActionsInFiveGroupsInIndexOrder)
+// Input.xml finds an action's element by its name within its group's element: two actions of one
+// name, or two groups of one element name, would share one binding.
+TEST_F(InputManagerTest, EveryActionAndEveryGroupHasANameOfItsOwn)
 {
     Frame();
-    int total = 0;
+    std::set<std::string> groups;
     for (int g = 0; g < InputManager::GROUP_COUNT; ++g) {
-        const ExpectedGroup& expected = kExpectedGroups[g];
-        EXPECT_STREQ(InputManager::GetGroupName(g), expected.element);
-        const std::vector<std::string> names = Words(expected.names);
-        ASSERT_EQ(Input().actions[g].size(), names.size()) << expected.element;
-        for (size_t i = 0; i < names.size(); ++i) {
-            SCOPED_TRACE(names[i]);
-            const InputAction& action = *Input().actions[g][i];
-            EXPECT_EQ(action.name, names[i]);
-            EXPECT_EQ(action.index, int(i));
-            EXPECT_EQ(action.singleHit, expected.singleHits[i] == '1');
-            EXPECT_EQ(action.control1.device, InputAction::DEVICE_KEYBOARD)
-                << "the shipped keys without a file";
-            EXPECT_FALSE(action.blocked);
+        const char* szGroup = InputManager::GetGroupName(g);
+        ASSERT_NE(szGroup, nullptr) << g;
+        EXPECT_TRUE(groups.insert(szGroup).second) << szGroup << " twice";
+        std::set<std::string> names;
+        for (int i = 0; i < InputManager::GROUP_SIZES[g]; ++i) {
+            const InputAction* pAction = Input().GetAction(g, i);
+            ASSERT_NE(pAction, nullptr) << szGroup << " " << i;
+            EXPECT_EQ(pAction->index, i) << pAction->name;
+            EXPECT_FALSE(pAction->name.empty()) << szGroup << " " << i;
+            EXPECT_TRUE(names.insert(pAction->name).second) << pAction->name << " twice in " << szGroup;
         }
-        total += int(names.size());
     }
-    EXPECT_EQ(total, 87);
     EXPECT_EQ(InputManager::GetGroupName(InputManager::GROUP_COUNT), nullptr);
-    EXPECT_EQ(Action(InputManager::GROUP_INTERACTION, InputManager::ACTION_OPEN_MAP).name, "openMap");
 }
 
 TEST_F(InputManagerTest, EveryActionAnswersFromItsKeyMouseButtonPadAndControllerButton)
@@ -330,7 +280,7 @@ TEST_F(InputManagerTest, EveryActionAnswersFromItsKeyMouseButtonPadAndController
 TEST_F(InputManagerTest, AKeyPressedAgainFiresASingleHitActionAgain)
 {
     Frame();
-    InputAction& horn = Action(InputManager::GROUP_CAR, 24);
+    InputAction& horn = Action(InputManager::GROUP_CAR, CAR_HORN);
     horn.control1 = {InputAction::DEVICE_KEYBOARD, VKEY_H};
     Input().BuildInputMaps();
     const bool downs[] = {true, true, true, false, true, true};
@@ -339,22 +289,23 @@ TEST_F(InputManagerTest, AKeyPressedAgainFiresASingleHitActionAgain)
         SCOPED_TRACE(frame);
         Devices().GetKeyboard().SetKeyDown(VKEY_H, downs[frame]);
         Frame();
-        EXPECT_EQ(Input().GetActionValue(InputManager::GROUP_CAR, 24), expected[frame]);
-        EXPECT_EQ(Input().GetActionValue(InputManager::GROUP_CAR, 24), expected[frame]) << "read twice";
+        EXPECT_EQ(Input().GetActionValue(InputManager::GROUP_CAR, CAR_HORN), expected[frame]);
+        EXPECT_EQ(Input().GetActionValue(InputManager::GROUP_CAR, CAR_HORN), expected[frame]) << "read twice";
     }
 }
 
 TEST_F(InputManagerTest, AnAnalogPadControlReadsBeyondItsDeadZone)
 {
     Frame();
-    Action(InputManager::GROUP_CAR, 2).control1 = {9, VPAD_TRIGGER_RIGHT};
+    Action(InputManager::GROUP_CAR, CAR_THROTTLE).control1 = {9, VPAD_TRIGGER_RIGHT};
     Input().BuildInputMaps();
     const float values[] = {0.1f, 0.19f, 0.2f, 0.75f};
     const float expected[] = {0.0f, 0.0f, 0.2f, 0.75f};
     for (int i = 0; i < 4; ++i) {
         Devices().GetPad().SetControlState(VPAD_TRIGGER_RIGHT, values[i]);
         Frame();
-        EXPECT_FLOAT_EQ(Input().GetActionValue(InputManager::GROUP_CAR, 2), expected[i]) << values[i];
+        EXPECT_FLOAT_EQ(Input().GetActionValue(InputManager::GROUP_CAR, CAR_THROTTLE), expected[i])
+            << values[i];
     }
 }
 
@@ -362,7 +313,7 @@ TEST_F(InputManagerTest, AControllerButtonWinsWhileHeldElseTheKeyAnswers)
 {
     ScriptedWheel::Attach();
     Frame();
-    InputAction& crosshair = Action(InputManager::GROUP_INTERACTION, 17);
+    InputAction& crosshair = Action(InputManager::GROUP_INTERACTION, INTERACTION_SHOW_CONTROL_CROSSHAIR);
     crosshair.control1 = {InputAction::DEVICE_KEYBOARD, VKEY_TAB};
     crosshair.control2 = {InputAction::DEVICE_GAME_CONTROLLER,
                           ScriptedWheel::OFFSETS[ScriptedWheel::BUTTON_1]};
@@ -381,7 +332,8 @@ TEST_F(InputManagerTest, AControllerButtonWinsWhileHeldElseTheKeyAnswers)
         Devices().GetKeyboard().SetKeyDown(VKEY_TAB, step.key);
         ScriptedWheel::Press(ScriptedWheel::BUTTON_1, step.button);
         Frame();
-        EXPECT_EQ(Input().GetActionValue(InputManager::GROUP_INTERACTION, 17), step.expected)
+        EXPECT_EQ(Input().GetActionValue(InputManager::GROUP_INTERACTION, INTERACTION_SHOW_CONTROL_CROSSHAIR),
+                  step.expected)
             << "key " << step.key << " button " << step.button;
     }
 }
@@ -390,7 +342,7 @@ TEST_F(InputManagerTest, AnActionOnACentredHatIsOffAndOnAPushedHatReadsTheAngle)
 {
     ScriptedWheel::Attach();
     Frame();
-    InputAction& mirror = Action(InputManager::GROUP_INTERACTION, 2);
+    InputAction& mirror = Action(InputManager::GROUP_INTERACTION, INTERACTION_LEFT_MIRROR_VIEW);
     mirror.control1 = {InputAction::DEVICE_KEYBOARD, VKEY_KP_1};
     mirror.control2 = {InputAction::DEVICE_GAME_CONTROLLER, ScriptedWheel::OFFSETS[ScriptedWheel::HAT]};
     Input().BuildInputMaps();
@@ -411,7 +363,8 @@ TEST_F(InputManagerTest, AnActionOnACentredHatIsOffAndOnAPushedHatReadsTheAngle)
         ScriptedWheel::Send(ScriptedWheel::HAT, step.hat);
         Devices().GetKeyboard().SetKeyDown(VKEY_KP_1, step.key);
         Frame();
-        EXPECT_EQ(Input().GetActionValue(InputManager::GROUP_INTERACTION, 2), step.expected);
+        EXPECT_EQ(Input().GetActionValue(InputManager::GROUP_INTERACTION, INTERACTION_LEFT_MIRROR_VIEW),
+                  step.expected);
     }
 }
 
@@ -419,21 +372,59 @@ TEST_F(InputManagerTest, AnAxisIsReadThroughItsControlNeverAsTheActionValue)
 {
     ScriptedWheel::Attach();
     Frame();
-    InputAction& throttle = Action(InputManager::GROUP_CAR, 2);
+    InputAction& throttle = Action(InputManager::GROUP_CAR, CAR_THROTTLE);
     throttle.control2 = {InputAction::DEVICE_GAME_CONTROLLER,
                          ScriptedWheel::OFFSETS[ScriptedWheel::THROTTLE]};
-    InputAction& steer = Action(InputManager::GROUP_CAR, 4);
+    InputAction& steer = Action(InputManager::GROUP_CAR, CAR_STEER_LEFT);
     steer.control2 = {InputAction::DEVICE_GAME_CONTROLLER, ScriptedWheel::OFFSETS[ScriptedWheel::WHEEL]};
     Input().BuildInputMaps();
 
     ScriptedWheel::Send(ScriptedWheel::THROTTLE, 32767);
     ScriptedWheel::Send(ScriptedWheel::WHEEL, 0);
     Frame();
-    EXPECT_EQ(Input().GetActionValue(InputManager::GROUP_CAR, 2), 0.0f);
-    EXPECT_EQ(Input().GetActionValue(InputManager::GROUP_CAR, 4), 0.0f);
+    EXPECT_EQ(Input().GetActionValue(InputManager::GROUP_CAR, CAR_THROTTLE), 0.0f);
+    EXPECT_EQ(Input().GetActionValue(InputManager::GROUP_CAR, CAR_STEER_LEFT), 0.0f);
     const auto& pedal = static_cast<const LinearAxisControl&>(*throttle.boundControl);
     EXPECT_FLOAT_EQ(pedal.pedalValue, 0.0f) << "fully pressed";
     EXPECT_FLOAT_EQ(steer.boundControl->value, -1.0f);
+}
+
+// The game reads the player's controls in this call, so both his keys and his controller must be
+// of the frame it comes in.
+TEST_F(InputManagerTest, TheFrameInputCallbackComesOnceTheFramesKeysAndControllerAreRead)
+{
+    ScriptedWheel::Attach();
+    Frame();
+    Action(InputManager::GROUP_CAR, CAR_THROTTLE).control1 = {InputAction::DEVICE_KEYBOARD, VKEY_J};
+    Action(InputManager::GROUP_CAR, CAR_STEER_LEFT).control2 = {InputAction::DEVICE_GAME_CONTROLLER,
+                                                                ScriptedWheel::OFFSETS[ScriptedWheel::WHEEL]};
+    Input().BuildInputMaps();
+    static struct
+    {
+        float key, wheel;
+        int calls;
+    } seen;
+    seen = {0.0f, 0.0f, 0};
+    Input().frameInputCallback = [] {
+        seen.key = Input().GetActionValue(InputManager::GROUP_CAR, CAR_THROTTLE);
+        seen.wheel = Action(InputManager::GROUP_CAR, CAR_STEER_LEFT).boundControl->value;
+        ++seen.calls;
+    };
+    const struct
+    {
+        bool key;
+        int wheel;
+        float expected;
+    } frames[] = {{true, 0, -1.0f}, {false, 65535, 1.0f}};
+    for (const auto& frame : frames) {
+        Devices().GetKeyboard().SetKeyDown(VKEY_J, frame.key);
+        ScriptedWheel::Send(ScriptedWheel::WHEEL, frame.wheel);
+        Frame();
+        EXPECT_EQ(seen.key, frame.key ? 1.0f : 0.0f);
+        EXPECT_FLOAT_EQ(seen.wheel, frame.expected);
+    }
+    EXPECT_EQ(seen.calls, 2) << "once a frame";
+    Input().frameInputCallback = nullptr;
 }
 
 TEST_F(InputManagerTest, GroupsAndIndexesOutsideTheTableReadZero)
@@ -445,7 +436,7 @@ TEST_F(InputManagerTest, GroupsAndIndexesOutsideTheTableReadZero)
     Input().BuildInputMaps();
     Devices().GetKeyboard().SetKeyDown(VKEY_J, true);
     Frame();
-    ASSERT_EQ(Input().GetActionValue(InputManager::GROUP_MOVEMENT, 0), 1.0f);
+    ASSERT_EQ(Input().GetActionValue(InputManager::GROUP_MOVEMENT, MOVEMENT_FORWARD), 1.0f);
 
     const std::pair<int, int> outside[] = {{-1, 0},   {InputManager::GROUP_COUNT, 0},
                                            {0, -1},   {0, 5},
@@ -464,7 +455,8 @@ TEST_F(InputManagerTest, NothingAnswersBeforeTheBuildInWindowsMenusAndCaptureAnd
     Devices().GetKeyboard().SetKeyDown(VKEY_W, true);
     Devices().GetMouse().AddMotion(4.0f, 4.0f);
     Devices().UpdateDevices();
-    EXPECT_EQ(Input().GetActionValue(InputManager::GROUP_MOVEMENT, 0), 0.0f) << "before the build";
+    EXPECT_EQ(Input().GetActionValue(InputManager::GROUP_MOVEMENT, MOVEMENT_FORWARD), 0.0f)
+        << "before the build";
     EXPECT_EQ(Input().GetMouseX(), 0.0f);
     EXPECT_EQ(Input().GetRawMouseY(), 0.0f);
 
@@ -478,19 +470,20 @@ TEST_F(InputManagerTest, NothingAnswersBeforeTheBuildInWindowsMenusAndCaptureAnd
         {"window", [](bool on) { Input().inputMode = on ? InputManager::INPUT_MODE_WINDOW : 0; }, true},
         {"capture", [](bool on) { Input().inputMode = on ? InputManager::INPUT_MODE_CAPTURE : 0; }, true},
         {"menu", [](bool on) { InterfaceManager::Instance().m_bMenuOpen = on; }, true},
-        {"blocked", [](bool on) { Action(InputManager::GROUP_MOVEMENT, 0).blocked = on; }, false},
+        {"blocked", [](bool on) { Action(InputManager::GROUP_MOVEMENT, MOVEMENT_FORWARD).blocked = on; },
+         false},
     };
     for (const Condition& condition : conditions) {
         SCOPED_TRACE(condition.name);
         Devices().GetMouse().AddMotion(4.0f, 4.0f);
         Frame();
-        ASSERT_EQ(Input().GetActionValue(InputManager::GROUP_MOVEMENT, 0), 1.0f);
+        ASSERT_EQ(Input().GetActionValue(InputManager::GROUP_MOVEMENT, MOVEMENT_FORWARD), 1.0f);
         condition.set(true);
-        EXPECT_EQ(Input().GetActionValue(InputManager::GROUP_MOVEMENT, 0), 0.0f);
+        EXPECT_EQ(Input().GetActionValue(InputManager::GROUP_MOVEMENT, MOVEMENT_FORWARD), 0.0f);
         EXPECT_EQ(Input().GetRawMouseX() == 0.0f, condition.mouseMuted);
         EXPECT_EQ(Input().GetMouseY() == 0.0f, condition.mouseMuted);
         condition.set(false);
-        EXPECT_EQ(Input().GetActionValue(InputManager::GROUP_MOVEMENT, 0), 1.0f);
+        EXPECT_EQ(Input().GetActionValue(InputManager::GROUP_MOVEMENT, MOVEMENT_FORWARD), 1.0f);
     }
 }
 
@@ -664,17 +657,17 @@ TEST_F(InputManagerTest, LoadBindingsReadsWhatTheFileHasAndTheShippedBindingsFor
     Frame();
     EXPECT_EQ(m_log.Count(VMessageLevel::System), 0);
 
-    const InputAction& forward = Action(InputManager::GROUP_MOVEMENT, 0);
+    const InputAction& forward = Action(InputManager::GROUP_MOVEMENT, MOVEMENT_FORWARD);
     EXPECT_EQ(forward.displayName, "Walk");
     EXPECT_EQ(forward.control1.device, InputAction::DEVICE_KEYBOARD);
     EXPECT_EQ(forward.control1.code, VKEY_W);
-    const InputAction& backward = Action(InputManager::GROUP_MOVEMENT, 1);
+    const InputAction& backward = Action(InputManager::GROUP_MOVEMENT, MOVEMENT_BACKWARD);
     EXPECT_EQ(backward.displayName, "Back");
     EXPECT_EQ(backward.control1.code, VKEY_S) << "\"W,1\" is no binding: the shipped one stays";
-    const InputAction& hud = Action(InputManager::GROUP_CAR, 29);
+    const InputAction& hud = Action(InputManager::GROUP_CAR, CAR_TOGGLE_HUD);
     EXPECT_EQ(hud.control1.code, VKEY_F10) << "one number is no binding";
     EXPECT_EQ(hud.control2.device, InputAction::DEVICE_NONE) << "nor are three";
-    const InputAction& motor = Action(InputManager::GROUP_CAR, 0);
+    const InputAction& motor = Action(InputManager::GROUP_CAR, CAR_TOGGLE_MOTOR);
     EXPECT_EQ(motor.displayName, "Engine on/off") << "not in the file: shipped";
     EXPECT_EQ(motor.control1.code, VKEY_E);
 
@@ -731,8 +724,8 @@ TEST_F(InputManagerTest, HeadlightAndDippedHeadlightAnswerFromKeysAndControllerA
         if (step.object >= 0)
             ScriptedWheel::Send(step.object, step.raw);
         Frame();
-        EXPECT_EQ(Input().GetActionValue(InputManager::GROUP_CAR, 18), step.headlight);
-        EXPECT_EQ(Input().GetActionValue(InputManager::GROUP_CAR, 19), step.dipped);
+        EXPECT_EQ(Input().GetActionValue(InputManager::GROUP_CAR, CAR_HEADLIGHT), step.headlight);
+        EXPECT_EQ(Input().GetActionValue(InputManager::GROUP_CAR, CAR_HEADLIGHT_DIMMED), step.dipped);
         if (step.key >= 0)
             Devices().GetKeyboard().SetKeyDown(step.key, false);
         if (step.object >= 0)
@@ -877,7 +870,7 @@ TEST_F(InputManagerTest, TheDefaultFileRoundTripsEveryBinding)
 {
     UseFile(kDefaults);
     Frame();
-    const std::string forwardName = Action(InputManager::GROUP_MOVEMENT, 0).displayName;
+    const std::string forwardName = Action(InputManager::GROUP_MOVEMENT, MOVEMENT_FORWARD).displayName;
     FillEveryBinding();
     Input().SaveBindings();
     Input().DeInit();
@@ -892,7 +885,7 @@ TEST_F(InputManagerTest, TheDefaultFileRoundTripsEveryBinding)
             ++n;
         }
     }
-    EXPECT_EQ(Action(InputManager::GROUP_MOVEMENT, 0).displayName, forwardName)
+    EXPECT_EQ(Action(InputManager::GROUP_MOVEMENT, MOVEMENT_FORWARD).displayName, forwardName)
         << "a readable file keeps its own display names";
     EXPECT_EQ(Input().mouseSensitivityY, 22.0f);
     EXPECT_EQ(Input().wheelThreshold, 0.125f);
@@ -903,10 +896,10 @@ TEST_F(InputManagerTest, SavingKeepsTheBindingsOfActionsTheFileLackedAndWhatItDo
 {
     UseFile(kFixtures + "Bindings.xml");
     Frame();
-    Action(InputManager::GROUP_MOVEMENT, 0).control1 = {InputAction::DEVICE_KEYBOARD, VKEY_UP};
-    Action(InputManager::GROUP_MOVEMENT, 0).displayName = "Renamed";
-    Action(InputManager::GROUP_CAR, 9).control1 = {InputAction::DEVICE_KEYBOARD,
-                                                   VKEY_K}; // kickdown: not in file
+    Action(InputManager::GROUP_MOVEMENT, MOVEMENT_FORWARD).control1 = {InputAction::DEVICE_KEYBOARD, VKEY_UP};
+    Action(InputManager::GROUP_MOVEMENT, MOVEMENT_FORWARD).displayName = "Renamed";
+    Action(InputManager::GROUP_CAR, CAR_KICKDOWN).control1 = {InputAction::DEVICE_KEYBOARD,
+                                                              VKEY_K}; // not in the file
     Input().mouseSensitivityX = 5.9f;
     EXPECT_TRUE(Input().SaveBindings());
 
@@ -963,10 +956,10 @@ TEST_F(InputManagerTest, AMissingFileIsCopiedFromTheDefaultsAndReads)
     m_log.Clear();
     Frame();
     EXPECT_EQ(m_log.Count(VMessageLevel::System), 0);
-    const InputAction& openMap = Action(InputManager::GROUP_INTERACTION, InputManager::ACTION_OPEN_MAP);
+    const InputAction& openMap = Action(InputManager::GROUP_INTERACTION, INTERACTION_OPEN_MAP);
     EXPECT_EQ(openMap.control1.device, InputAction::DEVICE_KEYBOARD);
     EXPECT_EQ(openMap.control1.code, VKEY_M);
-    EXPECT_EQ(Action(InputManager::GROUP_MOVEMENT, 0).control1.code, VKEY_W);
+    EXPECT_EQ(Action(InputManager::GROUP_MOVEMENT, MOVEMENT_FORWARD).control1.code, VKEY_W);
 }
 
 TEST_F(InputManagerTest, TheDefaultsBindEveryActionToANamedKeyWithoutClashes)

@@ -58,7 +58,8 @@ protected:
     {
         Keyboard().SetKeyDown(VKEY_W, true);
         Run();
-        const float value = InputManager::Instance().GetActionValue(InputManager::GROUP_MOVEMENT, 0);
+        const float value =
+            InputManager::Instance().GetActionValue(InputManager::GROUP_MOVEMENT, MOVEMENT_FORWARD);
         Keyboard().SetKeyDown(VKEY_W, false);
         Run();
         return value;
@@ -75,7 +76,8 @@ protected:
             })
             .Wait(2)
             .Call([this](IVGUIContext&, VDialog&) {
-                m_walkInMenu = InputManager::Instance().GetActionValue(InputManager::GROUP_MOVEMENT, 0);
+                m_walkInMenu =
+                    InputManager::Instance().GetActionValue(InputManager::GROUP_MOVEMENT, MOVEMENT_FORWARD);
                 Keyboard().SetKeyDown(VKEY_W, false);
             });
     }

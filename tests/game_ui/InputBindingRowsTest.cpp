@@ -10,7 +10,6 @@ namespace {
 
 constexpr int KEY = InputAction::DEVICE_KEYBOARD;
 constexpr int PAD = InputAction::DEVICE_GAME_CONTROLLER;
-constexpr int STEER_LEFT = 4, STEER_RIGHT = 5;
 
 class InputBindingRowsTest : public ::testing::Test
 {
@@ -21,7 +20,7 @@ protected:
             for (int column = 0; column < InputBindingRows::COLUMNS; ++column)
                 for (int row = 0; row < 6; ++row)
                     m_rows.Add({group, column, nullptr, nullptr, "", 0, 0, row});
-        m_rows.SetSteeringPair(STEER_LEFT, STEER_RIGHT);
+        m_rows.SetSteeringPair(CAR_STEER_LEFT, CAR_STEER_RIGHT);
     }
     InputControlElement& Row(int group, int column, int row) { return *m_rows.GetList(group, column)[row]; }
     InputControlElement& Bind(int group, int column, int row, int device, int code)
@@ -72,15 +71,15 @@ TEST_F(InputBindingRowsTest, AConflictNeedsTheSameDeviceAndCodeAndSearchesColumn
 
 TEST_F(InputBindingRowsTest, TheSteeringPairSharesAControllerAxisWithoutAConflict)
 {
-    InputControlElement& left = Bind(InputManager::GROUP_CAR, 1, STEER_LEFT, PAD, 7);
-    InputControlElement& right = Bind(InputManager::GROUP_CAR, 1, STEER_RIGHT, PAD, 7);
+    InputControlElement& left = Bind(InputManager::GROUP_CAR, 1, CAR_STEER_LEFT, PAD, 7);
+    InputControlElement& right = Bind(InputManager::GROUP_CAR, 1, CAR_STEER_RIGHT, PAD, 7);
     EXPECT_EQ(m_rows.FindSteeringPartner(left), &right);
     EXPECT_EQ(m_rows.FindSteeringPartner(right), &left);
     EXPECT_EQ(m_rows.FindConflict(left), nullptr);
 
-    const InputControlElement& keyLeft = Bind(InputManager::GROUP_CAR, 0, STEER_LEFT, KEY, 9);
+    const InputControlElement& keyLeft = Bind(InputManager::GROUP_CAR, 0, CAR_STEER_LEFT, KEY, 9);
     EXPECT_EQ(m_rows.FindSteeringPartner(keyLeft), nullptr) << "keys steer one way each";
-    const InputControlElement& padStreetcar = Bind(InputManager::GROUP_STREETCAR, 1, STEER_LEFT, PAD, 8);
+    const InputControlElement& padStreetcar = Bind(InputManager::GROUP_STREETCAR, 1, CAR_STEER_LEFT, PAD, 8);
     EXPECT_EQ(m_rows.FindSteeringPartner(padStreetcar), nullptr);
 }
 

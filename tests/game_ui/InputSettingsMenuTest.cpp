@@ -96,12 +96,12 @@ TEST_F(InputSettingsMenuTest, AKeyPressedOnABindingButtonIsAppliedToInputXmlAndR
         .Call(Leave());
     OpenMainMenu();
     ExpectPlayed();
-    InputAction* forward = InputManager::Instance().GetAction(InputManager::GROUP_MOVEMENT, 0);
+    InputAction* forward = InputManager::Instance().GetAction(InputManager::GROUP_MOVEMENT, MOVEMENT_FORWARD);
     EXPECT_EQ(forward->control1.device, KEY);
     EXPECT_EQ(forward->control1.code, VKEY_K);
     forward->control1 = {};
     InputManager::Instance().LoadBindings();
-    forward = InputManager::Instance().GetAction(InputManager::GROUP_MOVEMENT, 0);
+    forward = InputManager::Instance().GetAction(InputManager::GROUP_MOVEMENT, MOVEMENT_FORWARD);
     EXPECT_EQ(forward->control1.code, VKEY_K) << "Input.xml does not hold the new key";
 }
 
@@ -120,8 +120,9 @@ TEST_F(InputSettingsMenuTest, AClickElsewhereWhileCapturingBindsTheMouseButtonAn
         .Call(Leave());
     OpenMainMenu();
     ExpectPlayed();
-    EXPECT_NE(InputManager::Instance().GetAction(InputManager::GROUP_MOVEMENT, 0)->control1.device,
-              InputAction::DEVICE_MOUSE)
+    EXPECT_NE(
+        InputManager::Instance().GetAction(InputManager::GROUP_MOVEMENT, MOVEMENT_FORWARD)->control1.device,
+        InputAction::DEVICE_MOUSE)
         << "the click on APPLY applied the rows";
 }
 
@@ -389,7 +390,9 @@ TEST_F(InputSettingsMenuTest, ResetToDefaultsConfirmedRestoresTheShippedFileAndC
     OpenMainMenuAgain();
     ExpectPlayed();
     EXPECT_EQ(FileText(UserInputFile()), shipped);
-    EXPECT_NE(InputManager::Instance().GetAction(InputManager::GROUP_MOVEMENT, 0)->control1.code, VKEY_K)
+    EXPECT_NE(
+        InputManager::Instance().GetAction(InputManager::GROUP_MOVEMENT, MOVEMENT_FORWARD)->control1.code,
+        VKEY_K)
         << "the defaults are not active";
 }
 
@@ -414,7 +417,9 @@ TEST_F(InputSettingsMenuTest, AResetPromptThatCannotOpenAfterAnOkResetsNothing)
     OpenMainMenu();
     ExpectPlayed();
     EXPECT_TRUE(shown) << "the input menu is not there to go on with";
-    EXPECT_EQ(InputManager::Instance().GetAction(InputManager::GROUP_MOVEMENT, 0)->control1.code, VKEY_K)
+    EXPECT_EQ(
+        InputManager::Instance().GetAction(InputManager::GROUP_MOVEMENT, MOVEMENT_FORWARD)->control1.code,
+        VKEY_K)
         << "the bindings were reset";
     EXPECT_FALSE(FileText(UserInputFile()) == FileText(std::string(SOLVARA_DATA_DIR) + "/Config/Input.xml"))
         << "Input.xml was reset";
@@ -464,7 +469,7 @@ TEST_F(InputSettingsMenuTest, AnApplyWithTheSlidersUntouchedKeepsTheSpeedsTheyCa
 TEST_F(InputSettingsMenuTest, AnApplyThatCannotWriteInputXmlTellsThePlayerAndKeepsTheOldBindings)
 {
     const auto forward = [] {
-        return InputManager::Instance().GetAction(InputManager::GROUP_MOVEMENT, 0)->control1;
+        return InputManager::Instance().GetAction(InputManager::GROUP_MOVEMENT, MOVEMENT_FORWARD)->control1;
     };
     InputAction::Control before;
     std::string told;

@@ -1,10 +1,12 @@
 // The player drives his city bus on the sample city's loop road, headless through the game module
 // and only by the keyboard bound in Input.xml: power, engine, drive and the parking brake off, then
 // it pulls away and shifts up, turns off the road at walking pace, brakes to a stop, and with the
-// parking brake set full throttle does not move it.
+// parking brake set full throttle does not move it. The throttle key reaches the wheels in the
+// frame it goes down.
 #include "engine/base/VFourCC.h"
 #include "engine/base/VInputDeviceManager.h"
 #include "engine/base/VKeyboard.h"
+#include "engine/physics/vPhysXWheelShape.h"
 #include "game/core/MessageManager.h"
 #include "game/core/SpawnRequest.h"
 #include "game/core/input/InputAction.h"
@@ -13,6 +15,7 @@
 #include "game/vehicles/VehicleEntity.h"
 #include "game/vehicles/VehicleManager.h"
 #include "game/vehicles/VehicleReference.h"
+#include "game/vehicles/WheelShapeData.h"
 #include "support/GameFixture.h"
 
 #include <algorithm>
@@ -20,8 +23,6 @@
 #include <functional>
 
 namespace {
-
-using enum VehicleEntity::CarAction;
 
 constexpr int kFramesPerSecond = 60; // the headless frame
 // On the loop road's south side, east of the crossing, facing west along it; open ground lies
@@ -153,6 +154,35 @@ TEST_F(SampleCityDrivingTest, TheCityBusPullsAwayShiftsUpTurnsOffTheRoadStopsAnd
     EXPECT_NEAR(pBus->GetPosition()[0], parked[0], 5.0f);
     EXPECT_NEAR(pBus->GetPosition()[1], parked[1], 5.0f);
     EXPECT_FLOAT_EQ(pBus->m_fSpeed, 0.0f);
+}
+
+// The wheels take what the driver does in the very frame he does it: a frame late the bus would
+// answer every pedal a frame behind the picture.
+TEST_F(SampleCityDrivingTest, TheThrottleKeyTurnsTheDrivenWheelsInTheFrameItGoesDownAndUp)
+{
+    VehicleEntity* pBus = SpawnCityBus();
+    ASSERT_NE(pBus, nullptr);
+    RunSeconds(1.0f);
+    PressCar(CAR_TOGGLE_VOLTAGE);
+    PressCar(CAR_TOGGLE_MOTOR);
+    PressCar(CAR_GEAR_UP);
+    PressCar(CAR_HANDBRAKE);
+    ASSERT_EQ(pBus->m_iGear, 1);
+    const auto driven = std::find_if(pBus->m_Wheels.begin(), pBus->m_Wheels.end(), [](const auto& pWheel) {
+        return (pWheel->iFlags & WheelShapeData::FLAG_TORQUE) != 0;
+    });
+    ASSERT_NE(driven, pBus->m_Wheels.end());
+    const vPhysXWheelShape& wheel = *(*driven)->pShape;
+    ASSERT_EQ(wheel.GetMotorTorque(), 0.0f);
+
+    Hold(CAR_THROTTLE, true);
+    Run();
+    EXPECT_GT(wheel.GetMotorTorque(), 0.0f) << "the key went down in this frame";
+    Run();
+    EXPECT_GT(wheel.GetMotorTorque(), 0.0f) << "held";
+    Hold(CAR_THROTTLE, false);
+    Run();
+    EXPECT_EQ(wheel.GetMotorTorque(), 0.0f) << "the key came up in this frame";
 }
 
 } // namespace

@@ -15,12 +15,12 @@ namespace {
 using Door = VehicleDoorComponent;
 
 using Key = ScriptedKey;
-constexpr Key kCarFrontDoors{InputManager::GROUP_CAR, 14, VKEY_O};
-constexpr Key kCarBackDoors{InputManager::GROUP_CAR, 15, VKEY_P};
-constexpr Key kKneeling{InputManager::GROUP_CAR, 12, VKEY_K};
-constexpr Key kLifting{InputManager::GROUP_CAR, 13, VKEY_L};
-constexpr Key kStreetCarFrontDoors{InputManager::GROUP_STREETCAR, 5, VKEY_1};
-constexpr Key kStreetCarBackDoors{InputManager::GROUP_STREETCAR, 6, VKEY_2};
+constexpr Key kCarFrontDoors{InputManager::GROUP_CAR, CAR_FRONT_DOORS, VKEY_O};
+constexpr Key kCarBackDoors{InputManager::GROUP_CAR, CAR_BACK_DOORS, VKEY_P};
+constexpr Key kKneeling{InputManager::GROUP_CAR, CAR_KNEELING, VKEY_K};
+constexpr Key kLifting{InputManager::GROUP_CAR, CAR_LIFTING, VKEY_L};
+constexpr Key kStreetCarFrontDoors{InputManager::GROUP_STREETCAR, STREETCAR_FRONT_DOORS, VKEY_1};
+constexpr Key kStreetCarBackDoors{InputManager::GROUP_STREETCAR, STREETCAR_BACK_DOORS, VKEY_2};
 
 class VehicleComponentKeysTest : public ::testing::Test, public VehicleComponentScene
 {

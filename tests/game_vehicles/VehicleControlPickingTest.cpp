@@ -23,13 +23,13 @@
 namespace {
 
 using Key = ScriptedKey;
-constexpr Key kToggleMirrorMode{InputManager::GROUP_INTERACTION, 8, VKEY_M};
-constexpr Key kSelectMirror{InputManager::GROUP_INTERACTION, 9, VKEY_N};
-constexpr Key kCrosshair{InputManager::GROUP_INTERACTION, 17, VKEY_C};
-constexpr Key kCenterCamera{InputManager::GROUP_INTERACTION, 1, VKEY_Z};
-constexpr Key kIBIS{InputManager::GROUP_INTERACTION, 15, VKEY_I};
-constexpr Key kFareBox{InputManager::GROUP_INTERACTION, 16, VKEY_F};
-constexpr Key kArmature{InputManager::GROUP_CAR, 28, VKEY_A};
+constexpr Key kToggleMirrorMode{InputManager::GROUP_INTERACTION, INTERACTION_TOGGLE_MIRROR_MODE, VKEY_M};
+constexpr Key kSelectMirror{InputManager::GROUP_INTERACTION, INTERACTION_SELECT_MIRROR, VKEY_N};
+constexpr Key kCrosshair{InputManager::GROUP_INTERACTION, INTERACTION_SHOW_CONTROL_CROSSHAIR, VKEY_C};
+constexpr Key kCenterCamera{InputManager::GROUP_INTERACTION, INTERACTION_CENTER_CAMERA, VKEY_Z};
+constexpr Key kIBIS{InputManager::GROUP_INTERACTION, INTERACTION_IBIS_CONTROL, VKEY_I};
+constexpr Key kFareBox{InputManager::GROUP_INTERACTION, INTERACTION_FARE_BOX_CONTROL, VKEY_F};
+constexpr Key kArmature{InputManager::GROUP_CAR, CAR_ARMATURE_CAMERA, VKEY_A};
 constexpr Key kKeys[] = {kToggleMirrorMode, kSelectMirror, kCrosshair, kCenterCamera, kIBIS,
                          kFareBox,          kArmature};
 

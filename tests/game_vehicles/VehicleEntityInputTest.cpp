@@ -22,10 +22,6 @@
 
 namespace {
 
-using enum VehicleEntity::CarAction;
-
-constexpr int CAR_ACTIONS = 30;
-
 // Each car action on a key of its own: the letters, then the digits.
 int KeyOf(int iAction)
 {
@@ -96,7 +92,7 @@ protected:
         VTimer::Instance().Reset();
         InterfaceManager::Instance().m_bMenuOpen = false;
         std::vector<ScriptedKey> keys;
-        for (int i = 0; i < CAR_ACTIONS; ++i)
+        for (int i = 0; i < CAR_ACTION_COUNT; ++i)
             keys.push_back({InputManager::GROUP_CAR, i, KeyOf(i)});
         m_keys.emplace(std::move(keys));
         m_data.maxBrake = MAX_BRAKE;
@@ -146,19 +142,18 @@ protected:
     static void Drive(VehicleEntity& vehicle, const std::vector<int>& keys, const Click& click = {})
     {
         VKeyboard& keyboard = VInputDeviceManager::Instance().GetKeyboard();
-        for (int i = 0; i < CAR_ACTIONS; ++i)
+        for (int i = 0; i < CAR_ACTION_COUNT; ++i)
             keyboard.SetKeyDown(KeyOf(i), false);
         Frame();
         for (int iAction : keys)
             keyboard.SetKeyDown(KeyOf(iAction), true);
         Frame();
-        if (click.control < 0) {
-            vehicle.HandleInput();
-            return;
+        // The player's early step, then the think's, with the click the vehicle base's picking left.
+        vehicle.ReadDriverInput();
+        if (click.control >= 0) {
+            vehicle.m_iCockpitAction = click.control;
+            vehicle.m_bCockpitActionUp = click.up;
         }
-        // As the vehicle base's picking leaves a click for the road vehicle's own steps.
-        vehicle.m_iCockpitAction = click.control;
-        vehicle.m_bCockpitActionUp = click.up;
         vehicle.HandleDriverInput();
     }
 
@@ -357,7 +352,7 @@ TEST_F(VehicleEntityInputTest, ARaisedLiftCutsTheThrottleAbove10OnTheSpeedometer
     vehicle.m_Components.push_back(std::make_unique<VehicleLiftingComponent>(&vehicle, &lift));
     VehicleComponent& component = *vehicle.m_Components.back();
     component.Init();
-    Drive(vehicle, {VehicleLiftingComponent::ACTION_LIFTING});
+    Drive(vehicle, {CAR_LIFTING});
     for (int i = 0; i < 10; ++i)
         component.Update();
     ASSERT_GT(static_cast<VehicleLiftingComponent&>(component).GetValue(), 0.001f);

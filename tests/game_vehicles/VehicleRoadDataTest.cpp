@@ -256,7 +256,7 @@ TEST_F(VehicleRoadDataTest, SoundTypesFillTheirSlotsInAnyCase)
              Wrapped("<components numComponents=\"0\" /><sounds numSounds=\"36\">" + sounds + "</sounds>"));
     for (size_t i = 0; i < types.size(); ++i)
         EXPECT_EQ(data.sounds[i].soundname, std::to_string(i) + ".wav") << types[i];
-    EXPECT_EQ(data.sounds[33].soundname, "33.wav"); // "bowLost"
+    EXPECT_EQ(data.sounds[RoadSound::SOUND_BOW_LOST].soundname, "33.wav");
 }
 
 TEST_F(VehicleRoadDataTest, ALaterSoundOfATypeOverwritesAndUnknownTypesAreSkipped)

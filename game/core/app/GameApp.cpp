@@ -231,8 +231,8 @@ void GameApp::HandleApplicationKeys()
 {
     GameManager& game = GameManager::Instance();
     // The map shows the running game: with none there is nothing to open it over.
-    if (game.m_bGameRunning && InputManager::Instance().GetActionValue(
-                                   InputManager::GROUP_INTERACTION, InputManager::ACTION_OPEN_MAP) != 0.0f) {
+    if (game.m_bGameRunning && InputManager::Instance().GetActionValue(InputManager::GROUP_INTERACTION,
+                                                                       INTERACTION_OPEN_MAP) != 0.0f) {
         MapWindow::Open();
         return;
     }

@@ -49,6 +49,16 @@ VPostProcessDepthOfField* DepthOfField()
     return VDeferredRenderer::GetRendererNode().GetDepthOfField();
 }
 
+// The player's early step, in the frames in which his step after the physics runs too.
+void ReadPlayerInput()
+{
+    const GameManager& game = GameManager::Instance();
+    const bool bPlayingInEditor =
+        VisEditor::IsActive() && VisEditor::GetMode() == VisEditor::MODE_PLAYING_IN_GAME;
+    if (game.m_pPlayer && (bPlayingInEditor || (game.m_bGameRunning && !game.IsPaused())))
+        game.m_pPlayer->ReadInput();
+}
+
 } // namespace
 
 const VEventSet& GameManager::GetEvents()
@@ -173,6 +183,7 @@ void GameManager::UpdatePhysicsStep()
 void GameManager::StartGame()
 {
     m_pPlayer = new Player();
+    InputManager::Instance().frameInputCallback = &ReadPlayerInput;
     CreateMessageContext();
     // A game started without a prepared state (a direct scene load) starts from a fresh one.
     GameStateManager& states = GameStateManager::Instance();
@@ -234,6 +245,7 @@ void GameManager::EndGame()
     VisParticleGroupManager_cl::GlobalManager().PurgeUnusedFiles();
     delete m_pActiveCamera;
     m_pActiveCamera = nullptr;
+    InputManager::Instance().frameInputCallback = nullptr;
     delete m_pPlayer;
     m_pPlayer = nullptr;
     // Spawn messages not yet handled borrow the route networks and schedules that go now.

@@ -16,6 +16,7 @@
 #include "game/core/input/JoystickControl.h"
 
 #include <algorithm>
+#include <array>
 #include <iterator>
 #include <tinyxml.h>
 
@@ -24,6 +25,7 @@ namespace {
 struct ActionDefinition
 {
     int group;
+    int index;
     const char* name;
     bool singleHit;
 };
@@ -31,118 +33,112 @@ struct ActionDefinition
 constexpr bool HELD = false;
 constexpr bool HIT = true;
 
-// Every action in the order of its index within its group.
+// Every action by group, in the order of its index.
 constexpr ActionDefinition kActions[] = {
-    {InputManager::GROUP_MOVEMENT, "forward", HELD},
-    {InputManager::GROUP_MOVEMENT, "backward", HELD},
-    {InputManager::GROUP_MOVEMENT, "left", HELD},
-    {InputManager::GROUP_MOVEMENT, "right", HELD},
-    {InputManager::GROUP_MOVEMENT, "toggleRun", HELD},
+    {InputManager::GROUP_MOVEMENT, MOVEMENT_FORWARD, "forward", HELD},
+    {InputManager::GROUP_MOVEMENT, MOVEMENT_BACKWARD, "backward", HELD},
+    {InputManager::GROUP_MOVEMENT, MOVEMENT_LEFT, "left", HELD},
+    {InputManager::GROUP_MOVEMENT, MOVEMENT_RIGHT, "right", HELD},
+    {InputManager::GROUP_MOVEMENT, MOVEMENT_TOGGLE_RUN, "toggleRun", HELD},
 
-    {InputManager::GROUP_INTERACTION, "toggleVehicle", HIT},
-    {InputManager::GROUP_INTERACTION, "centerCamera", HIT},
-    {InputManager::GROUP_INTERACTION, "leftMirrorView", HELD},
-    {InputManager::GROUP_INTERACTION, "rightMirrorView", HELD},
-    {InputManager::GROUP_INTERACTION, "wiper", HIT},
-    {InputManager::GROUP_INTERACTION, "toggleInventory", HIT},
-    {InputManager::GROUP_INTERACTION, "useitem", HIT},
-    {InputManager::GROUP_INTERACTION, "toggleLamp", HIT},
-    {InputManager::GROUP_INTERACTION, "toggleMirrorMode", HIT},
-    {InputManager::GROUP_INTERACTION, "selectMirror", HIT},
-    {InputManager::GROUP_INTERACTION, "incMirrorPitch", HELD},
-    {InputManager::GROUP_INTERACTION, "decMirrorPitch", HELD},
-    {InputManager::GROUP_INTERACTION, "incMirrorYaw", HELD},
-    {InputManager::GROUP_INTERACTION, "decMirrorYaw", HELD},
-    {InputManager::GROUP_INTERACTION, "openMap", HIT},
-    {InputManager::GROUP_INTERACTION, "IBISControl", HIT},
-    {InputManager::GROUP_INTERACTION, "fareBoxControl", HIT},
-    {InputManager::GROUP_INTERACTION, "showControlCrosshair", HELD},
-    {InputManager::GROUP_INTERACTION, "answerFriendly", HIT},
-    {InputManager::GROUP_INTERACTION, "answerNeutral", HIT},
-    {InputManager::GROUP_INTERACTION, "answerUnfriendly", HIT},
-    {InputManager::GROUP_INTERACTION, "quickTrip", HIT},
-    {InputManager::GROUP_INTERACTION, "routeInfo", HIT},
-    {InputManager::GROUP_INTERACTION, "resetPosition", HIT},
+    {InputManager::GROUP_INTERACTION, INTERACTION_TOGGLE_VEHICLE, "toggleVehicle", HIT},
+    {InputManager::GROUP_INTERACTION, INTERACTION_CENTER_CAMERA, "centerCamera", HIT},
+    {InputManager::GROUP_INTERACTION, INTERACTION_LEFT_MIRROR_VIEW, "leftMirrorView", HELD},
+    {InputManager::GROUP_INTERACTION, INTERACTION_RIGHT_MIRROR_VIEW, "rightMirrorView", HELD},
+    {InputManager::GROUP_INTERACTION, INTERACTION_WIPER, "wiper", HIT},
+    {InputManager::GROUP_INTERACTION, INTERACTION_TOGGLE_INVENTORY, "toggleInventory", HIT},
+    {InputManager::GROUP_INTERACTION, INTERACTION_USE_ITEM, "useitem", HIT},
+    {InputManager::GROUP_INTERACTION, INTERACTION_TOGGLE_LAMP, "toggleLamp", HIT},
+    {InputManager::GROUP_INTERACTION, INTERACTION_TOGGLE_MIRROR_MODE, "toggleMirrorMode", HIT},
+    {InputManager::GROUP_INTERACTION, INTERACTION_SELECT_MIRROR, "selectMirror", HIT},
+    {InputManager::GROUP_INTERACTION, INTERACTION_INC_MIRROR_PITCH, "incMirrorPitch", HELD},
+    {InputManager::GROUP_INTERACTION, INTERACTION_DEC_MIRROR_PITCH, "decMirrorPitch", HELD},
+    {InputManager::GROUP_INTERACTION, INTERACTION_INC_MIRROR_YAW, "incMirrorYaw", HELD},
+    {InputManager::GROUP_INTERACTION, INTERACTION_DEC_MIRROR_YAW, "decMirrorYaw", HELD},
+    {InputManager::GROUP_INTERACTION, INTERACTION_OPEN_MAP, "openMap", HIT},
+    {InputManager::GROUP_INTERACTION, INTERACTION_IBIS_CONTROL, "IBISControl", HIT},
+    {InputManager::GROUP_INTERACTION, INTERACTION_FARE_BOX_CONTROL, "fareBoxControl", HIT},
+    {InputManager::GROUP_INTERACTION, INTERACTION_SHOW_CONTROL_CROSSHAIR, "showControlCrosshair", HELD},
+    {InputManager::GROUP_INTERACTION, INTERACTION_ANSWER_FRIENDLY, "answerFriendly", HIT},
+    {InputManager::GROUP_INTERACTION, INTERACTION_ANSWER_NEUTRAL, "answerNeutral", HIT},
+    {InputManager::GROUP_INTERACTION, INTERACTION_ANSWER_UNFRIENDLY, "answerUnfriendly", HIT},
+    {InputManager::GROUP_INTERACTION, INTERACTION_QUICK_TRIP, "quickTrip", HIT},
+    {InputManager::GROUP_INTERACTION, INTERACTION_ROUTE_INFO, "routeInfo", HIT},
+    {InputManager::GROUP_INTERACTION, INTERACTION_RESET_POSITION, "resetPosition", HIT},
 
-    {InputManager::GROUP_CAR, "toggleMotor", HIT},
-    {InputManager::GROUP_CAR, "toggleVoltage", HIT},
-    {InputManager::GROUP_CAR, "throttle", HELD},
-    {InputManager::GROUP_CAR, "brake", HELD},
-    {InputManager::GROUP_CAR, "steerleft", HELD},
-    {InputManager::GROUP_CAR, "steerright", HELD},
-    {InputManager::GROUP_CAR, "handbrake", HIT},
-    {InputManager::GROUP_CAR, "busStopBrake", HIT},
-    {InputManager::GROUP_CAR, "retarderBrake", HELD},
-    {InputManager::GROUP_CAR, "kickdown", HELD},
-    {InputManager::GROUP_CAR, "gearup", HIT},
-    {InputManager::GROUP_CAR, "geardown", HIT},
-    {InputManager::GROUP_CAR, "kneeling", HIT},
-    {InputManager::GROUP_CAR, "lifting", HIT},
-    {InputManager::GROUP_CAR, "frontdoors", HIT},
-    {InputManager::GROUP_CAR, "backdoors", HIT},
-    {InputManager::GROUP_CAR, "indicateLeft", HIT},
-    {InputManager::GROUP_CAR, "indicateRight", HIT},
-    {InputManager::GROUP_CAR, "headlight", HIT},
-    {InputManager::GROUP_CAR, "headlightDimmed", HIT},
-    {InputManager::GROUP_CAR, "driversLight", HIT},
-    {InputManager::GROUP_CAR, "passengersLight", HIT},
-    {InputManager::GROUP_CAR, "hazardLights", HIT},
-    {InputManager::GROUP_CAR, "signalLights", HIT},
-    {InputManager::GROUP_CAR, "horn", HIT},
-    {InputManager::GROUP_CAR, "ventilation", HIT},
-    {InputManager::GROUP_CAR, "driverwindow", HIT},
-    {InputManager::GROUP_CAR, "driverdisplay", HIT},
-    {InputManager::GROUP_CAR, "armatureCamera", HELD},
-    {InputManager::GROUP_CAR, "toggleHUD", HIT},
+    {InputManager::GROUP_CAR, CAR_TOGGLE_MOTOR, "toggleMotor", HIT},
+    {InputManager::GROUP_CAR, CAR_TOGGLE_VOLTAGE, "toggleVoltage", HIT},
+    {InputManager::GROUP_CAR, CAR_THROTTLE, "throttle", HELD},
+    {InputManager::GROUP_CAR, CAR_BRAKE, "brake", HELD},
+    {InputManager::GROUP_CAR, CAR_STEER_LEFT, "steerleft", HELD},
+    {InputManager::GROUP_CAR, CAR_STEER_RIGHT, "steerright", HELD},
+    {InputManager::GROUP_CAR, CAR_HANDBRAKE, "handbrake", HIT},
+    {InputManager::GROUP_CAR, CAR_BUS_STOP_BRAKE, "busStopBrake", HIT},
+    {InputManager::GROUP_CAR, CAR_RETARDER_BRAKE, "retarderBrake", HELD},
+    {InputManager::GROUP_CAR, CAR_KICKDOWN, "kickdown", HELD},
+    {InputManager::GROUP_CAR, CAR_GEAR_UP, "gearup", HIT},
+    {InputManager::GROUP_CAR, CAR_GEAR_DOWN, "geardown", HIT},
+    {InputManager::GROUP_CAR, CAR_KNEELING, "kneeling", HIT},
+    {InputManager::GROUP_CAR, CAR_LIFTING, "lifting", HIT},
+    {InputManager::GROUP_CAR, CAR_FRONT_DOORS, "frontdoors", HIT},
+    {InputManager::GROUP_CAR, CAR_BACK_DOORS, "backdoors", HIT},
+    {InputManager::GROUP_CAR, CAR_INDICATE_LEFT, "indicateLeft", HIT},
+    {InputManager::GROUP_CAR, CAR_INDICATE_RIGHT, "indicateRight", HIT},
+    {InputManager::GROUP_CAR, CAR_HEADLIGHT, "headlight", HIT},
+    {InputManager::GROUP_CAR, CAR_HEADLIGHT_DIMMED, "headlightDimmed", HIT},
+    {InputManager::GROUP_CAR, CAR_DRIVERS_LIGHT, "driversLight", HIT},
+    {InputManager::GROUP_CAR, CAR_PASSENGERS_LIGHT, "passengersLight", HIT},
+    {InputManager::GROUP_CAR, CAR_HAZARD_LIGHTS, "hazardLights", HIT},
+    {InputManager::GROUP_CAR, CAR_SIGNAL_LIGHTS, "signalLights", HIT},
+    {InputManager::GROUP_CAR, CAR_HORN, "horn", HIT},
+    {InputManager::GROUP_CAR, CAR_VENTILATION, "ventilation", HIT},
+    {InputManager::GROUP_CAR, CAR_DRIVER_WINDOW, "driverwindow", HIT},
+    {InputManager::GROUP_CAR, CAR_DRIVER_DISPLAY, "driverdisplay", HIT},
+    {InputManager::GROUP_CAR, CAR_ARMATURE_CAMERA, "armatureCamera", HELD},
+    {InputManager::GROUP_CAR, CAR_TOGGLE_HUD, "toggleHUD", HIT},
 
-    {InputManager::GROUP_STREETCAR, "toggleEngine", HIT},
-    {InputManager::GROUP_STREETCAR, "accelerate", HELD},
-    {InputManager::GROUP_STREETCAR, "brake", HELD},
-    {InputManager::GROUP_STREETCAR, "directionUp", HIT},
-    {InputManager::GROUP_STREETCAR, "directionDown", HIT},
-    {InputManager::GROUP_STREETCAR, "frontdoors", HIT},
-    {InputManager::GROUP_STREETCAR, "backdoors", HIT},
-    {InputManager::GROUP_STREETCAR, "headlight", HIT},
-    {InputManager::GROUP_STREETCAR, "driversLight", HIT},
-    {InputManager::GROUP_STREETCAR, "passengersLight", HIT},
-    {InputManager::GROUP_STREETCAR, "ventilation", HIT},
-    {InputManager::GROUP_STREETCAR, "horn", HIT},
+    {InputManager::GROUP_STREETCAR, STREETCAR_TOGGLE_ENGINE, "toggleEngine", HIT},
+    {InputManager::GROUP_STREETCAR, STREETCAR_ACCELERATE, "accelerate", HELD},
+    {InputManager::GROUP_STREETCAR, STREETCAR_BRAKE, "brake", HELD},
+    {InputManager::GROUP_STREETCAR, STREETCAR_DIRECTION_UP, "directionUp", HIT},
+    {InputManager::GROUP_STREETCAR, STREETCAR_DIRECTION_DOWN, "directionDown", HIT},
+    {InputManager::GROUP_STREETCAR, STREETCAR_FRONT_DOORS, "frontdoors", HIT},
+    {InputManager::GROUP_STREETCAR, STREETCAR_BACK_DOORS, "backdoors", HIT},
+    {InputManager::GROUP_STREETCAR, STREETCAR_HEADLIGHT, "headlight", HIT},
+    {InputManager::GROUP_STREETCAR, STREETCAR_DRIVERS_LIGHT, "driversLight", HIT},
+    {InputManager::GROUP_STREETCAR, STREETCAR_PASSENGERS_LIGHT, "passengersLight", HIT},
+    {InputManager::GROUP_STREETCAR, STREETCAR_VENTILATION, "ventilation", HIT},
+    {InputManager::GROUP_STREETCAR, STREETCAR_HORN, "horn", HIT},
 
-    {InputManager::GROUP_CABLECAR, "gripForward", HIT},
-    {InputManager::GROUP_CABLECAR, "gripBackward", HIT},
-    {InputManager::GROUP_CABLECAR, "brakePedal", HELD},
-    {InputManager::GROUP_CABLECAR, "railBrakeForward", HELD},
-    {InputManager::GROUP_CABLECAR, "railBrakeBackward", HELD},
-    {InputManager::GROUP_CABLECAR, "slotBrakeForward", HELD},
-    {InputManager::GROUP_CABLECAR, "slotBrakeBackward", HELD},
-    {InputManager::GROUP_CABLECAR, "backBrakeLeft", HELD},
-    {InputManager::GROUP_CABLECAR, "backBrakeRight", HELD},
-    {InputManager::GROUP_CABLECAR, "headlight", HIT},
-    {InputManager::GROUP_CABLECAR, "passengersLight", HIT},
-    {InputManager::GROUP_CABLECAR, "switchPosition", HIT},
-    {InputManager::GROUP_CABLECAR, "bell1x", HIT},
-    {InputManager::GROUP_CABLECAR, "bell2x", HIT},
-    {InputManager::GROUP_CABLECAR, "bell3x", HIT},
-    {InputManager::GROUP_CABLECAR, "bell4x", HIT},
+    {InputManager::GROUP_CABLECAR, CABLECAR_GRIP_FORWARD, "gripForward", HIT},
+    {InputManager::GROUP_CABLECAR, CABLECAR_GRIP_BACKWARD, "gripBackward", HIT},
+    {InputManager::GROUP_CABLECAR, CABLECAR_BRAKE_PEDAL, "brakePedal", HELD},
+    {InputManager::GROUP_CABLECAR, CABLECAR_RAIL_BRAKE_FORWARD, "railBrakeForward", HELD},
+    {InputManager::GROUP_CABLECAR, CABLECAR_RAIL_BRAKE_BACKWARD, "railBrakeBackward", HELD},
+    {InputManager::GROUP_CABLECAR, CABLECAR_SLOT_BRAKE_FORWARD, "slotBrakeForward", HELD},
+    {InputManager::GROUP_CABLECAR, CABLECAR_SLOT_BRAKE_BACKWARD, "slotBrakeBackward", HELD},
+    {InputManager::GROUP_CABLECAR, CABLECAR_BACK_BRAKE_LEFT, "backBrakeLeft", HELD},
+    {InputManager::GROUP_CABLECAR, CABLECAR_BACK_BRAKE_RIGHT, "backBrakeRight", HELD},
+    {InputManager::GROUP_CABLECAR, CABLECAR_HEADLIGHT, "headlight", HIT},
+    {InputManager::GROUP_CABLECAR, CABLECAR_PASSENGERS_LIGHT, "passengersLight", HIT},
+    {InputManager::GROUP_CABLECAR, CABLECAR_SWITCH_POSITION, "switchPosition", HIT},
+    {InputManager::GROUP_CABLECAR, CABLECAR_BELL_1X, "bell1x", HIT},
+    {InputManager::GROUP_CABLECAR, CABLECAR_BELL_2X, "bell2x", HIT},
+    {InputManager::GROUP_CABLECAR, CABLECAR_BELL_3X, "bell3x", HIT},
+    {InputManager::GROUP_CABLECAR, CABLECAR_BELL_4X, "bell4x", HIT},
 };
 
-constexpr int CountActions(int group)
+// The table lists each group's actions in the order of its enum, and every value of the enum once.
+constexpr bool EveryGroupHasItsEnumInOrder()
 {
-    int count = 0;
-    for (const ActionDefinition& action : kActions)
-        count += action.group == group ? 1 : 0;
-    return count;
-}
-
-constexpr bool EveryGroupHasItsSize()
-{
-    for (int group = 0; group < InputManager::GROUP_COUNT; ++group) {
-        if (CountActions(group) != InputManager::GROUP_SIZES[static_cast<size_t>(group)])
+    std::array<int, InputManager::GROUP_COUNT> next = {};
+    for (const ActionDefinition& action : kActions) {
+        if (action.index != next[static_cast<size_t>(action.group)]++)
             return false;
     }
-    return true;
+    return next == InputManager::GROUP_SIZES;
 }
-static_assert(EveryGroupHasItsSize());
+static_assert(EveryGroupHasItsEnumInOrder());
 
 constexpr const char* kGroupNames[InputManager::GROUP_COUNT] = {"movement", "interaction", "car", "streetcar",
                                                                 "cablecar"};
@@ -317,12 +313,12 @@ void InputManager::OnEarlyUpdate()
         BuildActions();
         return;
     }
-    if (!gameController)
-        return;
-    if (inputMode == INPUT_MODE_CAPTURE)
+    if (gameController && inputMode == INPUT_MODE_CAPTURE)
         gameController->CaptureControl();
-    else
+    else if (gameController)
         gameController->Poll();
+    if (frameInputCallback)
+        frameInputCallback();
 }
 
 // A single hit lasts its one frame because the maps read the devices' frame snapshots, even
@@ -475,7 +471,7 @@ void InputManager::CreateActions()
         auto& group = actions[static_cast<size_t>(definition.group)];
         auto action = std::make_unique<InputAction>();
         action->name = definition.name;
-        action->index = static_cast<int>(group.size());
+        action->index = definition.index;
         action->singleHit = definition.singleHit;
         group.push_back(std::move(action));
     }

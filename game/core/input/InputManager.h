@@ -6,6 +6,7 @@
 #pragma once
 
 #include "game/core/Manager.h"
+#include "game/core/input/InputActions.h"
 
 #include <array>
 #include <memory>
@@ -29,8 +30,9 @@ public:
         GROUP_CABLECAR,
         GROUP_COUNT
     };
-    static constexpr std::array<int, GROUP_COUNT> GROUP_SIZES = {5, 24, 30, 12, 16};
-    static constexpr int ACTION_OPEN_MAP = 14; // interaction group
+    static constexpr std::array<int, GROUP_COUNT> GROUP_SIZES = {
+        MOVEMENT_ACTION_COUNT, INTERACTION_ACTION_COUNT, CAR_ACTION_COUNT, STREETCAR_ACTION_COUNT,
+        CABLECAR_ACTION_COUNT};
 
     static constexpr int INPUT_MODE_GAME = 0;
     static constexpr int INPUT_MODE_CAPTURE = 1;
@@ -62,6 +64,10 @@ public:
     // (device type, code, captureUserData): a key as its control code, a mouse button as 31, 33
     // or 32, a controller control as its data offset.
     using CaptureCallback = void (*)(int iDeviceType, int iCode, void* pUserData);
+    // Called at each early update once the frame's input is read (the devices and the game
+    // controller), before the think functions. The running game sets it to hand the player's
+    // controls to his vehicle; Init and DeInit leave it.
+    using FrameInputCallback = void (*)();
 
     static const VEventSet& GetEvents();
 
@@ -114,6 +120,7 @@ public:
     int mouseButtonDown[MOUSE_BUTTON_COUNT] = {};
     CaptureCallback captureCallback = nullptr;
     void* captureUserData = nullptr;
+    FrameInputCallback frameInputCallback = nullptr;
     std::unique_ptr<GameController> gameController;
     float wheelThreshold = 0.0f;
     float wheelDelay = 0.0f;

@@ -28,10 +28,8 @@ constexpr float COUNTS_AS_CLOSED = 0.2f;
 // The box is as wide and high as the door's model and a fifth as thick.
 constexpr float BOX_THICKNESS_SHARE = 0.1f;
 
-constexpr int CAR_FRONT_DOORS = 14, CAR_BACK_DOORS = 15;
 // By state number (STATE_CLOSED is 1).
 constexpr const char* STATE_NAMES[] = {"", "closed", "open", "closing", "opening"};
-constexpr int STREETCAR_FRONT_DOORS = 5, STREETCAR_BACK_DOORS = 6;
 
 using Control = VehicleControlEntity;
 

@@ -2,13 +2,14 @@
 
 #include "engine/core/VisMath_cl.h"
 #include "engine/physics/vPhysXObject.h"
+#include "game/core/input/InputActions.h"
 #include "game/vehicles/VehicleBase.h"
 #include "game/vehicles/VehicleControlEntity.h"
 #include "game/vehicles/data/VehicleData.h"
 
 VehicleKneelingComponent::VehicleKneelingComponent(VehicleBase* pOwner, const VehicleKneelingData* pData)
     : VehicleTravelComponent(VehicleComponentData::TAG_KNEELING, pOwner, pData,
-                             {ACTION_KNEELING, VehicleControlEntity::KNEELING,
+                             {CAR_KNEELING, VehicleControlEntity::KNEELING,
                               VehicleControlEntity::KNEELING_DISPLAY, DIRECTION_DOWN})
 {
 }

@@ -8,8 +8,6 @@
 class VehicleKneelingComponent : public VehicleTravelComponent
 {
 public:
-    static constexpr int ACTION_KNEELING = 12;
-
     VehicleKneelingComponent(VehicleBase* pOwner, const VehicleKneelingData* pData);
 
 private:

@@ -2,6 +2,7 @@
 // its suspension travel and holds back the throttle while it is raised.
 #pragma once
 
+#include "game/core/input/InputActions.h"
 #include "game/vehicles/VehicleControlEntity.h"
 #include "game/vehicles/components/VehicleTravelComponent.h"
 #include "game/vehicles/data/VehicleLiftingData.h"
@@ -9,11 +10,9 @@
 class VehicleLiftingComponent : public VehicleTravelComponent
 {
 public:
-    static constexpr int ACTION_LIFTING = 13;
-
     VehicleLiftingComponent(VehicleBase* pOwner, const VehicleLiftingData* pData)
         : VehicleTravelComponent(VehicleComponentData::TAG_LIFTING, pOwner, pData,
-                                 {ACTION_LIFTING, VehicleControlEntity::LIFTING,
+                                 {CAR_LIFTING, VehicleControlEntity::LIFTING,
                                   VehicleControlEntity::LIFTING_DISPLAY, DIRECTION_UP})
     {
     }

@@ -3,6 +3,7 @@
 // finished, with a sound at each start and the button's and the display's lamps.
 #pragma once
 
+#include "game/core/input/InputActions.h"
 #include "game/vehicles/components/VehicleComponent.h"
 #include "game/vehicles/data/VehicleTravelData.h"
 
@@ -24,7 +25,7 @@ protected:
     // The key, the cockpit button with its display lamp, and the direction in which the value grows.
     struct Controls
     {
-        int iAction; // of the car input group
+        CarAction iAction;
         int iControlID;
         int iDisplayID;
         int iGrowingDirection;

@@ -7,20 +7,19 @@
 #include "game/vehicles/data/VehicleTrailerData.h"
 
 #include <algorithm>
+#include <array>
 #include <filesystem>
 
 namespace {
 
 constexpr const char* OWNER = "VehicleData";
 
-constexpr const char* SOUND_TYPES[VehicleDataFields::SOUND_COUNT] = {
-    "stand",          "motorOn",     "motorOff",       "motor",          "accelerate1",    "accelerate2",
-    "accelerate3",    "accelerate4", "accelerateLoop", "roll",           "brake1",         "brake2",
-    "brake3",         "brake4",      "motorBrake",     "retarderBrake1", "retarderBrake2", "retarderBrake3",
-    "retarderBrake4", "drive",       "backward",       "pushGear",       "stopRequest",    "horn",
-    "ventilation",    "pressure1",   "pressure2",      "battery",        "motorEmptyTank", "enter",
-    "leave",          "voltageOn",   "voltageOff",     "bowLost",        "handbrakeOn",    "handbrakeOff",
-};
+constexpr std::array<const char*, VehicleDataFields::SOUND_COUNT> SOUND_TYPES = [] {
+    std::array<const char*, VehicleDataFields::SOUND_COUNT> names = {};
+    for (const RoadSound::TypeName& sound : RoadSound::TYPES)
+        names[sound.type] = sound.name;
+    return names;
+}();
 
 using Fields = VehicleDefinitionFile::FloatAttribute<VehicleDataFields>;
 constexpr Fields PRESSURE[] = {

@@ -2,6 +2,7 @@
 // of an articulated bus): wheels, drive train, brakes, consumption, air pressure and 36 sound slots.
 #pragma once
 
+#include "game/vehicles/data/RoadSound.h"
 #include "game/vehicles/data/VehicleBaseData.h"
 #include "game/vehicles/data/VehicleResistanceData.h"
 #include "game/vehicles/data/VehicleSoundData.h"
@@ -17,7 +18,7 @@ struct VehicleTrailerData;
 
 struct VehicleDataFields
 {
-    static constexpr int SOUND_COUNT = 36;
+    static constexpr int SOUND_COUNT = RoadSound::SOUND_COUNT;
 
     struct Fuel
     {
