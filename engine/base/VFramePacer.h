@@ -26,6 +26,6 @@ public:
 private:
     Sleep m_sleep;
     int m_iRate = 0;
-    int64_t m_iPeriod = 0;  // in VHighResCounter counts
+    int64_t m_iPeriod = 0;   // in VHighResCounter counts
     int64_t m_iFrameEnd = 0; // when the current frame may end, in counts; 0 before the first
 };

@@ -14,7 +14,10 @@ constexpr int64_t kMillisecond = 1000000;
 class VFramePacerTest : public ::testing::Test
 {
 protected:
-    void SetUp() override { VHighResCounter::SetSource([this] { return m_now; }); }
+    void SetUp() override
+    {
+        VHighResCounter::SetSource([this] { return m_now; });
+    }
     void TearDown() override { VHighResCounter::SetSource({}); }
 
     // Runs one frame per entry of work (in milliseconds), each ended by the pacer; the waits it

@@ -48,9 +48,11 @@ TEST(GameAppDataDirectories, ArchiveBeforeFolderThenTheProgramFolder)
     ASSERT_EQ(dirs.size(), 3u);
     EXPECT_NE(dirs[0].find("Data.zip"), std::string::npos) << dirs[0];
     EXPECT_EQ(std::filesystem::path(dirs[1]).filename(), "Data") << dirs[1];
-    EXPECT_EQ(log.CountStartingWith(VMessageLevel::System, "Adding data directory \"" + root / "Data.zip" + "\""),
+    EXPECT_EQ(
+        log.CountStartingWith(VMessageLevel::System, "Adding data directory \"" + root / "Data.zip" + "\""),
+        1);
+    EXPECT_EQ(log.CountStartingWith(VMessageLevel::System, "Adding data directory \"" + root / "Data" + "\""),
               1);
-    EXPECT_EQ(log.CountStartingWith(VMessageLevel::System, "Adding data directory \"" + root / "Data" + "\""), 1);
     EXPECT_EQ(log.CountStartingWith(VMessageLevel::System, "Output directory is"), 1);
     EXPECT_EQ(log.Count(VMessageLevel::Warning), 0);
     EXPECT_EQ(log.All().size(), 3u);

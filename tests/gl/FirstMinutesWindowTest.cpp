@@ -161,7 +161,8 @@ TEST_F(FirstMinutesWindowTest, WithoutTheFocusMovingTheMouseOverTheGameDoesNotTu
     ScreenPicture up;
     std::string upPath;
     ASSERT_TRUE(ViewAfterMouseUp(game, kStepUp, up, upPath)) << game.Log();
-    EXPECT_GT(SkyShare(up), SkyShare(after) + 0.05) << afterPath << ", " << upPath << ": the mouse up did not look up";
+    EXPECT_GT(SkyShare(up), SkyShare(after) + 0.05)
+        << afterPath << ", " << upPath << ": the mouse up did not look up";
 
     EXPECT_EQ(game.Stop(HANG_LIMIT), 0) << game.Log();
 }

@@ -23,10 +23,10 @@ ProgramRun RunLauncher(const TempDir& home, const std::string& extraEnv,
                        const std::string& folder = SOLVARA_BIN_DIR)
 {
     // A sanitized build's leak check runs at the program's exit and fails the run.
-    const std::string command =
-        "cd " + folder + " && env SOLVARA_VIDEO=headless XDG_RUNTIME_DIR=" + home.Path() +
-        " XDG_DATA_HOME=" + home.Path() + "/share XDG_DOCUMENTS_DIR=" + home.Path() + "/Documents " +
-        extraEnv + " ./Launcher 2>&1";
+    const std::string command = "cd " + folder +
+                                " && env SOLVARA_VIDEO=headless XDG_RUNTIME_DIR=" + home.Path() +
+                                " XDG_DATA_HOME=" + home.Path() + "/share XDG_DOCUMENTS_DIR=" + home.Path() +
+                                "/Documents " + extraEnv + " ./Launcher 2>&1";
     ProgramRun run;
     FILE* pipe = popen(command.c_str(), "r");
     if (!pipe)

@@ -173,7 +173,8 @@ void VGLBackend::BeginFrame()
     m_bQuitRequested = m_bQuitRequested || events.bQuit;
     // The pointer stays with the game while it has the focus and is free as soon as it goes,
     // or while the GUI shows its cursor.
-    const bool bRelative = m_events.IsFocused() && !VInputDeviceManager::Instance().GetMouse().IsPointerFree();
+    const bool bRelative =
+        m_events.IsFocused() && !VInputDeviceManager::Instance().GetMouse().IsPointerFree();
     if (bRelative != m_bRelativeMouse) {
         m_window.SetRelativeMouse(bRelative);
         m_bRelativeMouse = bRelative;
