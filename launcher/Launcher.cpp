@@ -12,6 +12,11 @@ using InitFn = void (*)();
 using RunFn = bool (*)();
 using DeInitFn = void (*)();
 
+std::string LogFile()
+{
+    return VSystemFolders::GetProgramFolder() + "/Solvara.log";
+}
+
 void ReportError(const char* text, const std::string& cause)
 {
     VMessageLog::SystemMessage("Launcher: %s", cause.c_str());
@@ -26,7 +31,12 @@ int Launcher::Run(const Options& options)
     VSingleInstanceLock instance;
     switch (instance.Acquire(options.instanceName)) {
     case VSingleInstanceLock::Result::HeldElsewhere:
-        return EXIT_OK; // the game runs already: leave quietly
+        // No window comes, and the player who started it again is to know why: on the terminal,
+        // and in the running game's log, added at its end.
+        VMessageLog::SetLogFile(LogFile(), true);
+        VMessageLog::SystemMessage("Launcher: the game is already running; only one copy runs at a time");
+        VMessageLog::SetLogFile({});
+        return EXIT_OK;
     case VSingleInstanceLock::Result::Failed:
         // Without the lock nothing keeps a second copy out, and the player needs to know why
         // the game does not start.
@@ -36,7 +46,7 @@ int Launcher::Run(const Options& options)
     case VSingleInstanceLock::Result::Acquired:
         break;
     }
-    VMessageLog::SetLogFile(VSystemFolders::GetProgramFolder() + "/Solvara.log");
+    VMessageLog::SetLogFile(LogFile());
 
     VDynamicLibrary module;
     if (!module.Load(options.moduleFile)) {

@@ -63,6 +63,9 @@ public:
     static std::string ToNativePath(std::string_view path);
     // Each existing component in its real spelling; the rest kept as given.
     static std::string ResolveCase(const std::string& nativePath);
+    // Absolute, lexically normal native path in its real spelling, without a trailing separator:
+    // what a data directory is kept as, and how a path is told to the player.
+    static std::string AbsoluteResolved(const std::string& path);
 
 private:
     using DirectoryList = std::vector<std::shared_ptr<const VDataDirectory>>;
@@ -87,8 +90,6 @@ private:
     static bool FindOnDisk(const std::string& onDisk, std::string* contents, size_t maxBytes,
                            std::string& why);
     static std::unique_ptr<VDataDirectory> OpenDataDirectory(const std::string& absolutePath);
-    // Absolute, lexically normal native path in its real spelling, without a trailing separator.
-    static std::string AbsoluteResolved(const std::string& path);
     static std::string FindNameIgnoringCase(const std::string& folder, const std::string& name);
 
     mutable std::mutex m_mutex;

@@ -2,6 +2,7 @@
 
 #include "engine/base/VMessageLog.h"
 #include "engine/core/VisMatrix3x3.h"
+#include "engine/sound/VAlsaErrorSilencer.h"
 #include "engine/sound/VSoundResource.h"
 
 #include <AL/al.h>
@@ -27,6 +28,7 @@ OpenALDevice::OpenALDevice(bool bOpen)
 {
     if (!bOpen)
         return;
+    const VAlsaErrorSilencer quiet; // while the device opens
     ALCdevice* device = alcOpenDevice(nullptr);
     ALCcontext* context = device ? alcCreateContext(device, nullptr) : nullptr;
     if (!context) {

@@ -169,8 +169,8 @@ TEST_F(SDLEventPumpTest, LosingTheFocusReleasesEverythingHeldAndTheController)
     ASSERT_TRUE(Keyboard().IsKeyDown(VKEY_UP));
 
     PushWindowEvent(SDL_WINDOWEVENT_FOCUS_LOST);
-    const VSDLEventPump::Result lost = Frame();
-    EXPECT_TRUE(lost.bFocusLost);
+    Frame();
+    EXPECT_FALSE(m_pump.IsFocused());
     EXPECT_FALSE(Keyboard().IsKeyDown(VKEY_UP));
     // Released as a change, so the frame's key-up events still tell the game.
     EXPECT_TRUE(Keyboard().GetPreviousValue(VKEY_UP) > 0.0f);
@@ -178,11 +178,34 @@ TEST_F(SDLEventPumpTest, LosingTheFocusReleasesEverythingHeldAndTheController)
     EXPECT_FALSE(joystick.Acquire());
 
     PushWindowEvent(SDL_WINDOWEVENT_FOCUS_GAINED);
-    EXPECT_TRUE(Frame().bFocusGained);
+    Frame();
+    EXPECT_TRUE(m_pump.IsFocused());
     EXPECT_TRUE(joystick.Acquire());
 
     joystick.Close();
     joystick.DetachScriptedDevice();
+}
+
+TEST_F(SDLEventPumpTest, WithoutTheFocusTheMouseMovesNothing)
+{
+    // The pointer crossing the game while another window has the focus must not turn its view;
+    // the motion before the focus went, and after it came back, still counts.
+    PushMotion(4, 0);
+    PushWindowEvent(SDL_WINDOWEVENT_FOCUS_LOST);
+    PushMotion(100, -50);
+    Frame();
+    EXPECT_FLOAT_EQ(Mouse().GetDeltaX(), 4.0f * VSDLEventPump::MOUSE_UNITS_PER_PIXEL);
+    EXPECT_FLOAT_EQ(Mouse().GetDeltaY(), 0.0f);
+
+    PushMotion(30, 20);
+    Frame();
+    EXPECT_FLOAT_EQ(Mouse().GetDeltaX(), 0.0f);
+    EXPECT_FLOAT_EQ(Mouse().GetDeltaY(), 0.0f);
+
+    PushWindowEvent(SDL_WINDOWEVENT_FOCUS_GAINED);
+    PushMotion(0, 6);
+    Frame();
+    EXPECT_FLOAT_EQ(Mouse().GetDeltaY(), 6.0f * VSDLEventPump::MOUSE_UNITS_PER_PIXEL);
 }
 
 } // namespace

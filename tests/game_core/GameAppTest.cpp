@@ -25,6 +25,8 @@
 
 namespace {
 
+// Each directory is logged as the file system found it, with nothing said of folders the game
+// does not ship.
 TEST(GameAppDataDirectories, ArchiveBeforeFolderThenTheProgramFolder)
 {
     MessageCapture log;
@@ -46,11 +48,14 @@ TEST(GameAppDataDirectories, ArchiveBeforeFolderThenTheProgramFolder)
     ASSERT_EQ(dirs.size(), 3u);
     EXPECT_NE(dirs[0].find("Data.zip"), std::string::npos) << dirs[0];
     EXPECT_EQ(std::filesystem::path(dirs[1]).filename(), "Data") << dirs[1];
-    EXPECT_EQ(log.CountStartingWith(VMessageLevel::System, "Adding data directory \".\\..\\Data.zip\""), 1);
-    EXPECT_EQ(log.CountStartingWith(VMessageLevel::System, "Adding data directory \".\\..\\Data\""), 1);
-    EXPECT_EQ(log.CountStartingWith(VMessageLevel::Warning, "Base Data directory (..\\data\\base) not found"),
+    EXPECT_EQ(
+        log.CountStartingWith(VMessageLevel::System, "Adding data directory \"" + root / "Data.zip" + "\""),
+        1);
+    EXPECT_EQ(log.CountStartingWith(VMessageLevel::System, "Adding data directory \"" + root / "Data" + "\""),
               1);
     EXPECT_EQ(log.CountStartingWith(VMessageLevel::System, "Output directory is"), 1);
+    EXPECT_EQ(log.Count(VMessageLevel::Warning), 0);
+    EXPECT_EQ(log.All().size(), 3u);
 }
 
 class GameAppTest : public GameFixture

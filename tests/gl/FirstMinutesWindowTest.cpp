@@ -130,4 +130,41 @@ TEST_F(FirstMinutesWindowTest, TheStartViewShowsThePickupAndTheMouseUpLooksUpToI
     EXPECT_EQ(game.Stop(HANG_LIMIT), 0) << game.Log();
 }
 
+TEST_F(FirstMinutesWindowTest, WithoutTheFocusMovingTheMouseOverTheGameDoesNotTurnTheView)
+{
+    TempDir home;
+    LauncherProcess game(home);
+    ASSERT_TRUE(FocusWindowOf(game)) << "no game window appeared\n" << game.Log();
+    std::string path;
+    ScreenPicture start;
+    ASSERT_TRUE(StartNewGame(game, start, path)) << "the world did not come up\n" << game.Log();
+
+    // The focus goes to the desktop, as when the player clicks another window, and the pointer
+    // crosses the game upwards: far enough to turn the view to the sky if the game read it.
+    const std::string window = WindowOf(game);
+    const std::string desktop = XdotoolOutput("search --maxdepth 0 --name \"\"");
+    ASSERT_FALSE(desktop.empty()) << "xdotool found no root window";
+    ASSERT_TRUE(Xdotool("windowfocus --sync " + desktop));
+    ASSERT_TRUE(Xdotool("mousemove --window " + window + " 640 600"));
+    for (int step = 0; step < 3; ++step)
+        ASSERT_TRUE(Xdotool("mousemove_relative -- 0 " + std::to_string(-kStepUp)));
+
+    // Back with the focus, the view is where it was; the frame shows everything sent before.
+    ASSERT_TRUE(FocusWindowOf(game));
+    ScreenPicture after;
+    std::string afterPath;
+    ASSERT_TRUE(SettledView(game, after, afterPath)) << game.Log();
+    EXPECT_LT(SkyShare(after), SkyShare(start) + 0.02)
+        << path << ", " << afterPath << ": the view turned while the game had no focus";
+
+    // With the focus the same move turns it: the pointer did reach the game.
+    ScreenPicture up;
+    std::string upPath;
+    ASSERT_TRUE(ViewAfterMouseUp(game, kStepUp, up, upPath)) << game.Log();
+    EXPECT_GT(SkyShare(up), SkyShare(after) + 0.05)
+        << afterPath << ", " << upPath << ": the mouse up did not look up";
+
+    EXPECT_EQ(game.Stop(HANG_LIMIT), 0) << game.Log();
+}
+
 } // namespace

@@ -258,6 +258,31 @@ TEST_F(GLBackendTest, TheFrameLimitAsksToQuitAfterThatManyPresentedFrames)
     EXPECT_TRUE(m_gl.IsQuitRequested());
 }
 
+TEST_F(GLBackendTest, WhereTheSwapCannotWaitForTheRetraceTheLogSaysFramesAreCappedOnce)
+{
+    for (const bool bWait : {false, true}) {
+        SCOPED_TRACE(bWait ? "vertical sync asked for" : "vertical sync off");
+        m_gl.DeInit();
+        MessageCapture log;
+        VVideoConfig config;
+        config.m_iXRes = kWidth;
+        config.m_iYRes = kHeight;
+        config.m_bWaitVRetrace = bWait;
+        ASSERT_TRUE(m_gl.Init(config));
+        if (bWait && SDL_GL_GetSwapInterval() != 0)
+            GTEST_SKIP() << "this driver waits for the vertical retrace: there is nothing to cap";
+        for (int frame = 0; frame < 3; ++frame) {
+            m_gl.BeginFrame();
+            m_gl.Present();
+        }
+        // Xvfb's screen tells no refresh rate: the cap is the usual display's.
+        const auto capped = std::count_if(log.All().begin(), log.All().end(), [](const VMessage& m) {
+            return m.text.find("frames are capped at 60 per second") != std::string::npos;
+        });
+        EXPECT_EQ(capped, bWait ? 1 : 0);
+    }
+}
+
 TEST_F(GLBackendTest, TheDisplayReportsTheXServersScreen)
 {
     VDisplayInfo info;

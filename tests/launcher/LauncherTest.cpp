@@ -68,13 +68,14 @@ TEST_F(LauncherTest, ASignalEndsTheLoopAndTheModuleIsStillDeInitialised)
               1);
 }
 
-TEST_F(LauncherTest, SecondInstanceLeavesAtOnceAndLoadsNothing)
+TEST_F(LauncherTest, SecondInstanceSaysSoLeavesAtOnceAndLoadsNothing)
 {
     VSingleInstanceLock first;
     ASSERT_EQ(first.Acquire("SolvaraLauncherTest"), VSingleInstanceLock::Result::Acquired);
     EXPECT_EQ(Launcher::Run(WithModule("FakeGame.vPlugin")), Launcher::EXIT_OK);
     EXPECT_EQ(Calls(), "");
-    EXPECT_TRUE(m_log.All().empty());
+    ASSERT_EQ(m_log.All().size(), 1u);
+    EXPECT_EQ(m_log.CountStartingWith(VMessageLevel::System, "Launcher: the game is already running"), 1);
 }
 
 TEST_F(LauncherTest, ALockThatCannotBeMadeIsNoOtherInstanceButAFailure)

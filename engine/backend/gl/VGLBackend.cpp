@@ -97,7 +97,9 @@ bool VGLBackend::Open(const VVideoConfig& config)
     m_pScene = std::make_unique<VGLSceneRenderer>();
     m_bSceneReady = m_pScene->Init();
     m_window.SetRelativeMouse(true);
-    m_bFocused = m_bRelativeMouse = true;
+    m_events.SetFocused(true);
+    m_bRelativeMouse = true;
+    m_pacer.SetRate(m_window.GetFrameCap());
     return true;
 }
 
@@ -164,8 +166,8 @@ void VGLBackend::BeginFrame()
     m_bQuitRequested = m_bQuitRequested || events.bQuit;
     // The pointer stays with the game while it has the focus and is free as soon as it goes,
     // or while the GUI shows its cursor.
-    m_bFocused = events.bFocusLost ? false : (events.bFocusGained ? true : m_bFocused);
-    const bool bRelative = m_bFocused && !VInputDeviceManager::Instance().GetMouse().IsPointerFree();
+    const bool bRelative =
+        m_events.IsFocused() && !VInputDeviceManager::Instance().GetMouse().IsPointerFree();
     if (bRelative != m_bRelativeMouse) {
         m_window.SetRelativeMouse(bRelative);
         m_bRelativeMouse = bRelative;
@@ -257,6 +259,7 @@ void VGLBackend::Present()
     EndOverlay();
     SwapBuffers();
     ++m_iPresentedFrames;
+    m_pacer.EndFrame();
 }
 
 void VGLBackend::PresentScreenMasks()

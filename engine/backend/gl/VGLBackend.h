@@ -2,14 +2,16 @@
 // and controllers, the scene renderer, GL 2-D drawing for the world's labels, screen masks and
 // the GUI, and screenshots of the last presented frame. When the window cannot be opened it says
 // so and hands the run to its fallback (the headless back-end), installing that one in its place.
-// While the window is open the engine timer follows the real clock. SOLVARA_MAX_FRAMES=N asks
-// to quit after N presented frames, as headless.
+// While the window is open the engine timer follows the real clock, and where the swap cannot
+// wait for the display the frames are held to its refresh rate. SOLVARA_MAX_FRAMES=N asks to
+// quit after N presented frames, as headless.
 #pragma once
 
 #include "engine/backend/gl/VGLFrameCapture.h"
 #include "engine/backend/gl/VGLRender2D.h"
 #include "engine/backend/gl/VGLWindow.h"
 #include "engine/backend/gl/VSDLEventPump.h"
+#include "engine/base/VFramePacer.h"
 #include "engine/core/VBackend.h"
 
 #include <functional>
@@ -78,11 +80,11 @@ private:
     VGLWindow m_window;
     VGLRender2D m_render2D;
     VSDLEventPump m_events;
+    VFramePacer m_pacer;
     VGLFrameCapture m_capture;
     std::unique_ptr<VGLSceneRenderer> m_pScene;
     bool m_bSceneReady = false;
     const VisRenderContext_cl* m_pOverlayTarget = nullptr;
-    bool m_bFocused = false;
     bool m_bRelativeMouse = false;
     int m_iConfigWidth = 0;
     int m_iConfigHeight = 0;

@@ -8,10 +8,13 @@
 #include <epoxy/gl.h>
 
 #include <algorithm>
+#include <string>
 
 namespace {
 
 constexpr int kRequiredGLVersion = 33; // as epoxy counts: 3.3
+// What most displays run at; SDL reports 0 where the display does not say.
+constexpr int kUnknownRefreshRate = 60;
 
 void RequestContext()
 {
@@ -48,9 +51,30 @@ bool VGLWindow::Open(const VVideoConfig& config)
         return false;
     }
     VX11ConnectionWatch::Watch(m_pWindow);
-    if (SDL_GL_SetSwapInterval(config.m_bWaitVRetrace ? 1 : 0) != 0 && config.m_bWaitVRetrace)
-        VMessageLog::SystemMessage("Waiting for the vertical retrace is not available: %s", SDL_GetError());
+    SetSwapInterval(config);
     return true;
+}
+
+void VGLWindow::SetSwapInterval(const VVideoConfig& config)
+{
+    m_iFrameCap = 0;
+    if (SDL_GL_SetSwapInterval(config.m_bWaitVRetrace ? 1 : 0) == 0 || !config.m_bWaitVRetrace)
+        return;
+    // Without the wait the loop would draw as fast as it can, a paused menu as busily as a drive.
+    const std::string why = SDL_GetError();
+    m_iFrameCap = GetRefreshRate();
+    VMessageLog::SystemMessage("Waiting for the vertical retrace is not available: %s; frames are capped at "
+                               "%d per second",
+                               why.c_str(), m_iFrameCap);
+}
+
+int VGLWindow::GetRefreshRate() const
+{
+    SDL_DisplayMode mode{};
+    const int display = SDL_GetWindowDisplayIndex(m_pWindow);
+    if (display < 0 || SDL_GetCurrentDisplayMode(display, &mode) != 0 || mode.refresh_rate <= 0)
+        return kUnknownRefreshRate;
+    return mode.refresh_rate;
 }
 
 bool VGLWindow::SetMode(const VVideoConfig& config)

@@ -28,12 +28,19 @@ public:
     void SetRelativeMouse(bool bRelative);
     // Puts the pointer there, in window pixels.
     void WarpPointer(int x, int y);
+    // Frames per second the loop is to hold itself to: the display's refresh rate (60 when it
+    // does not say) when the configuration asked to wait for the vertical retrace and the driver
+    // cannot, else 0 (the swap waits, or the player chose not to).
+    int GetFrameCap() const { return m_iFrameCap; }
 
 private:
     bool CreateContext();
+    void SetSwapInterval(const VVideoConfig& config);
+    int GetRefreshRate() const;
     // The window while its display is there, else null.
     SDL_Window* LiveWindow() const;
 
     SDL_Window* m_pWindow = nullptr;
     void* m_pContext = nullptr;
+    int m_iFrameCap = 0;
 };

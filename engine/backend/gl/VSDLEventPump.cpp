@@ -57,8 +57,9 @@ void VSDLEventPump::Handle(const SDL_Event& event, Result& result)
         SetControl(VSDLKeyMap::MouseButtonCode(event.button.button), event.type == SDL_MOUSEBUTTONDOWN);
         break;
     case SDL_MOUSEMOTION:
-        devices.GetMouse().AddMotion(float(event.motion.xrel) * MOUSE_UNITS_PER_PIXEL,
-                                     float(event.motion.yrel) * MOUSE_UNITS_PER_PIXEL);
+        if (m_bFocused)
+            devices.GetMouse().AddMotion(float(event.motion.xrel) * MOUSE_UNITS_PER_PIXEL,
+                                         float(event.motion.yrel) * MOUSE_UNITS_PER_PIXEL);
         devices.GetMouse().SetPosition(float(event.motion.x) * m_fPointerScaleX,
                                        float(event.motion.y) * m_fPointerScaleY);
         break;
@@ -70,10 +71,10 @@ void VSDLEventPump::Handle(const SDL_Event& event, Result& result)
         break;
     case SDL_WINDOWEVENT:
         if (event.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) {
-            result.bFocusGained = true;
+            m_bFocused = true;
             devices.GetJoystick().SetFocused(true);
         } else if (event.window.event == SDL_WINDOWEVENT_FOCUS_LOST) {
-            result.bFocusLost = true;
+            m_bFocused = false;
             devices.GetJoystick().SetFocused(false);
             ReleaseHeldControls();
         }

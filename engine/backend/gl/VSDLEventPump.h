@@ -1,6 +1,8 @@
 // Hands SDL's queued events to the engine's keyboard, mouse and controller once per frame.
 // A key pressed and released between two frames still shows as down for one frame: its
 // release is held back to the next pump, so a quick tap is never lost at a low frame rate.
+// Without the window's focus the mouse moves nothing: the pointer crossing the game on its way
+// to another window must not turn the view.
 #pragma once
 
 #include <vector>
@@ -18,8 +20,6 @@ public:
     struct Result
     {
         bool bQuit = false;
-        bool bFocusGained = false;
-        bool bFocusLost = false;
     };
 
     // Drains the queue; needs SDL's event subsystem.
@@ -33,6 +33,9 @@ public:
     }
     // Releases every held key and mouse button, as when the window loses the focus.
     void ReleaseHeldControls();
+    // A window opens with the focus; the window events say when it goes and comes back.
+    void SetFocused(bool bFocused) { m_bFocused = bFocused; }
+    bool IsFocused() const { return m_bFocused; }
 
 private:
     void Handle(const SDL_Event& event, Result& result);
@@ -42,4 +45,5 @@ private:
     std::vector<int> m_deferredReleases;
     float m_fPointerScaleX = 1.0f;
     float m_fPointerScaleY = 1.0f;
+    bool m_bFocused = true;
 };

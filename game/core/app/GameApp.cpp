@@ -111,15 +111,8 @@ void GameApp::AddDataDirectories()
 {
     VFileManager& files = VFileManager::Instance();
     files.RemoveAllDataDirectories();
-
-    const char* baseData = "..\\data\\base";
-    if (VSystemFolders::DirectoryExists(baseData)) {
-        files.AddDataDirectory(baseData);
-        VMessageLog::SystemMessage("Adding base data directory \"%s\"", baseData);
-    } else {
-        VMessageLog::Warning("Base Data directory (%s) not found", baseData);
-    }
-
+    // The engine keeps no data of its own (its shaders are built in), so there is no base data
+    // folder to look for: the game's own come next.
     for (const char* name : DATA_DIRECTORY_NAMES)
         AddDataDirectoryCandidates(name);
 
@@ -140,7 +133,8 @@ void GameApp::AddDataDirectoryCandidates(const char* szName)
         const bool exists = candidate == base ? VSystemFolders::DirectoryExists(candidate)
                                               : VSystemFolders::FileExists(candidate);
         if (exists && VFileManager::Instance().AddDataDirectory(candidate))
-            VMessageLog::SystemMessage("Adding data directory \"%s\"", candidate.c_str());
+            VMessageLog::SystemMessage("Adding data directory \"%s\"",
+                                       VFileManager::AbsoluteResolved(candidate).c_str());
     }
 }
 
@@ -379,7 +373,7 @@ void GameApp::LoadSettings()
     const std::string path = GetSettingsPath();
     TiXmlDocument doc;
     if (UserFile::Load(doc, path, "GameApp"))
-        VMessageLog::SystemMessage("Settings read from \"%s\"", path.c_str());
+        VMessageLog::SystemMessage("Settings read from \"%s\"", VFileManager::AbsoluteResolved(path).c_str());
     m_Settings = GameSettings();
     // Older files lack keys added since, and a damaged one keys it should have: writing back puts
     // every key in the file, with the default for each that did not read.
