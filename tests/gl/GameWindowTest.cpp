@@ -314,7 +314,7 @@ TEST_F(GameWindowTest, TheMenuStartsAGameThatShowsTheCityUnderADaySky)
     ASSERT_TRUE(FocusWindowOf(game)) << "no game window appeared\n" << game.Log();
     ASSERT_TRUE(StartNewGame(game, path, screen)) << "the world did not come up\n" << game.Log();
     // Nothing stands in the top right corner: it is the sky the scene is cleared to, and the
-    // game starts at eight in the morning (data/Config/Weather.xml), in daylight.
+    // game starts at half past seven in the morning (data/Strings/GameValues.xml), in daylight.
     const Rgb sky = screen.At(screen.Width() - 1, 0);
     EXPECT_GE(screen.ShareNear(sky, screen.Width() * 3 / 4, 0, screen.Width(), screen.Height() / 10), 0.99)
         << path << ": the sky in the top right corner is not one colour";
