@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """Writes the placeholder models of the data set as glTF 2.0 ".model" files (JSON text with the
 buffer embedded): Models/Box.model, Models/Ground.model, Models/Tree.model, Models/Characters/Player/Player.model, the traffic
-lights' lamps, Models/TrafficLights/<colour>.model, and the sample vehicles' bodies and wheels,
+lights' lamps, Models/TrafficLights/<colour>.model and their Unlit.model lens, and the sample vehicles' bodies and wheels,
 Models/Vehicles/<type>/<type>.model, Models/Vehicles/Wheels/<wheel>.model and their doors,
 Models/Vehicles/Doors/Door<height>.model, whose leaves swing open in the animation "open".
 Shapes are given here in the game's frame (z up, x forward, y left, world units) and written in
@@ -25,13 +25,17 @@ WHITE = (1.0, 1.0, 1.0, 1.0)
 GROUND_COLOUR = (0.42, 0.5, 0.36, 1.0)
 BODY_COLOUR = (0.2, 0.3, 0.6, 1.0)
 HEAD_COLOUR = (0.9, 0.75, 0.6, 1.0)
-# The traffic lights' lamps, one model a colour; a lamp that is off is hidden.
-LAMP_COLOURS = {
-    "Red": (1.0, 0.08, 0.05, 1.0),
-    "Yellow": (1.0, 0.8, 0.1, 1.0),
-    "Green": (0.1, 0.9, 0.2, 1.0),
-    "Walk": (0.9, 0.95, 1.0, 1.0),
+# The traffic lights' lamps, one model a colour: dark glass lit by a light of its own, so that a
+# lamp that is on shows its colour by day and by night. A lamp that is off is hidden, and the
+# unlit lens inside it shows.
+LAMP_GLASS = (0.05, 0.05, 0.05, 1.0)
+LAMP_LIGHTS = {
+    "Red": (1.0, 0.08, 0.05),
+    "Yellow": (1.0, 0.8, 0.1),
+    "Green": (0.1, 0.9, 0.2),
+    "Walk": (0.2, 1.0, 0.45),
 }
+UNLIT_LENS_COLOUR = (0.06, 0.06, 0.07, 1.0)
 GROUND_SIZE = 10000
 GROUND_TEXTURE_REPEAT = 1000  # units a texture covers before it repeats
 BOX_SIZE = 100
@@ -142,10 +146,13 @@ class Buffer:
 
 
 def material(surface):
+    """surface: (name, rgba), (name, rgba, extras) or (name, rgba, extras, emissive rgb)."""
     name, colour = surface[:2]
     written = {"name": name, "pbrMetallicRoughness": {"baseColorFactor": list(colour)}}
-    if len(surface) > 2:
+    if len(surface) > 2 and surface[2]:
         written["extras"] = surface[2]
+    if len(surface) > 3:
+        written["emissiveFactor"] = list(surface[3])
     return written
 
 
@@ -207,9 +214,12 @@ MODELS = {
         [("body", BODY_COLOUR), ("head", HEAD_COLOUR)],
         [("body", box(BODY_SIZE), 0, (0, 0, 0), [1]), ("head", box(HEAD_SIZE), 1, (0, 0, HEAD_HEIGHT), [])]),
 }
-for _name, _colour in LAMP_COLOURS.items():
+for _name, _light in LAMP_LIGHTS.items():
     MODELS[f"Models/TrafficLights/{_name}.model"] = (
-        lambda colour=_colour: model([("lamp", colour)], [("lamp", box((BOX_SIZE,) * 3), 0, (0, 0, 0), [])]))
+        lambda light=_light: model([("lamp", LAMP_GLASS, None, light)],
+                                   [("lamp", box((BOX_SIZE,) * 3), 0, (0, 0, 0), [])]))
+MODELS["Models/TrafficLights/Unlit.model"] = lambda: model(
+    [("lens", UNLIT_LENS_COLOUR)], [("lens", box((BOX_SIZE,) * 3), 0, (0, 0, 0), [])])
 
 
 # A tree: a trunk and a crown that sway in the wind with the shader effect the weather's vegetation

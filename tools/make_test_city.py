@@ -143,6 +143,12 @@ def zone_text(row, column):
 # finds the points it opens and closes.
 TRAFFIC_LIGHT_CLASS = "TrafficController"
 LAMP_SCALING = (0.3, 0.3, 0.3)
+# Inside each lamp a dark lens a little smaller, which shows while the lamp is off (hidden) and
+# which the lamp covers while it is on.
+UNLIT_LENS_KEY = "unlit"
+UNLIT_LENS_MODEL = "Models\\TrafficLights\\Unlit.model"
+UNLIT_LENS_SCALING = (0.26, 0.26, 0.26)
+UNLIT_LENS_RISE = 2  # its base above the lamp's, so that it sits in the lamp's middle
 POLE_SCALING = (0.2, 0.2, 3.0)
 CAR_LAMPS = ("red", "yellow", "green")
 WALK_LAMPS = ("stop", "walk")
@@ -172,6 +178,9 @@ def traffic_light_text(light, indent="    "):
         lamp_position = (position[0], position[1], LAMP_TOP - number * LAMP_SPACING)
         model = f"Models\\TrafficLights\\{LAMP_MODELS[lamp]}.model"
         text += shape(lamp, lamp_position, [("ModelFile", model), ("Scaling", numbers(*LAMP_SCALING))], inner)
+        lens_position = (lamp_position[0], lamp_position[1], lamp_position[2] + UNLIT_LENS_RISE)
+        text += shape(UNLIT_LENS_KEY, lens_position,
+                      [("ModelFile", UNLIT_LENS_MODEL), ("Scaling", numbers(*UNLIT_LENS_SCALING))], inner)
     return text + f"{indent}</shape>\n"
 
 

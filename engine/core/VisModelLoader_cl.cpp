@@ -377,7 +377,11 @@ bool VisModelLoader_cl::ReadSurfaces()
         const std::vector<double>& color = material.pbrMetallicRoughness.baseColorFactor;
         if (color.size() != 4)
             return Fail(Name("material", i) + " has a base colour that is not four numbers");
+        const std::vector<double>& emissive = material.emissiveFactor;
+        if (emissive.size() != 3)
+            return Fail(Name("material", i) + " has an emissive colour that is not three numbers");
         VisModel_cl::Surface surface{material.name, glm::vec4(glm::make_vec4(color.data())), "", "", {}};
+        surface.emissive = glm::make_vec3(emissive.data());
         if (!ReadBaseTexture(material.pbrMetallicRoughness.baseColorTexture.index, surface.baseTexture))
             return false;
         ReadEffect(material, surface);

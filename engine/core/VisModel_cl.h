@@ -61,6 +61,9 @@ public:
         // parameters as name and text ("4, 0, 0, 0"), from the material's extras.
         std::string effect;
         std::vector<std::pair<std::string, std::string>> parameters;
+        // The material's emissive factor: light of its own, drawn whatever lights the surface (a
+        // lamp that is on).
+        glm::vec3 emissive{0.0f};
     };
 
     // The resource manager's find-or-load: the cached model of that name (ignoring case), else the

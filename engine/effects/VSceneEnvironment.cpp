@@ -17,10 +17,17 @@ namespace {
 constexpr glm::vec3 kDaySky(0.55f, 0.72f, 0.92f);
 constexpr glm::vec3 kTwilightSky(0.85f, 0.55f, 0.40f);
 constexpr glm::vec3 kNightSky(0.03f, 0.04f, 0.09f);
+// The same hours under a sky the clouds cover: grey, a little warm at dawn and dusk.
+constexpr glm::vec3 kOvercastDaySky(0.47f, 0.48f, 0.50f);
+constexpr glm::vec3 kOvercastTwilightSky(0.50f, 0.44f, 0.42f);
+constexpr glm::vec3 kOvercastNightSky(0.05f, 0.05f, 0.06f);
 // The share of the sky's light that reaches faces turned away from the sun.
 constexpr float kAmbientShare = 0.45f;
 // How high the sun and the moon stand at the middle of their arcs.
 constexpr float kHighestElevation = glm::radians(60.0f);
+// The sun and the moon light the scene fully from this height of their direction up; below it
+// their light fades to nothing at the horizon, where one hands over to the other.
+constexpr float kFullLightHeight = 0.2f;
 
 // Rising in the east (+x), highest in the south (-y), setting in the west; fPhase runs 0..1.
 glm::vec3 ArcDirection(float fPhase)
@@ -46,6 +53,11 @@ template <class T> T Blend(const VTimeOfDay::SkyWeights& w, const T& day, const 
     return day * w.m_fDay + twilight * (w.m_fSunrise + w.m_fSunset) + night * w.m_fNight;
 }
 
+float HorizonFade(const glm::vec3& direction)
+{
+    return std::clamp(direction.z / kFullLightHeight, 0.0f, 1.0f);
+}
+
 void SetFog(VSceneEnvironment& environment, float fRange, float fDensity)
 {
     environment.fogColor = environment.skyColor;
@@ -69,10 +81,12 @@ VSceneEnvironment VSceneEnvironment::FromTimeOfDay(const VTimeOfDay& time, float
 {
     const VTimeOfDay::SkyWeights weights = time.GetSkyWeights(1.0f);
     VSceneEnvironment environment;
-    environment.skyColor = Blend(weights, kDaySky, kTwilightSky, kNightSky);
-    const VColorRef sun = time.GetSunColor();
-    environment.sunColor = glm::vec3(sun.r, sun.g, sun.b) / 255.0f;
+    environment.skyColor = glm::mix(Blend(weights, kDaySky, kTwilightSky, kNightSky),
+                                    Blend(weights, kOvercastDaySky, kOvercastTwilightSky, kOvercastNightSky),
+                                    time.GetOvercast());
     environment.sunDirection = LightDirection(time);
+    const VColorRef sun = time.GetSunColor();
+    environment.sunColor = glm::vec3(sun.r, sun.g, sun.b) / 255.0f * HorizonFade(environment.sunDirection);
     environment.ambientColor = environment.skyColor * kAmbientShare;
     SetFog(environment, fFogRange, fFogDensity);
     return environment;

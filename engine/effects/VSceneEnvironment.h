@@ -1,6 +1,7 @@
 // What the scene renderer lights and fogs a frame with: the sky colour it clears to, the sun (or
 // at night the moon) as one directional light, an ambient term, and the fog. Worked out from the
-// renderer node's time of day and the fog settings; pure math, so it is checked without GL.
+// renderer node's time of day (its hour and its overcast) and the fog settings; pure math, so it
+// is checked without GL.
 #pragma once
 
 #include "engine/core/VColorRef.h"
@@ -30,8 +31,10 @@ struct VSceneEnvironment
     glm::vec3 fogColor{0.0f};
 
     // A positive range fogs linearly, complete at the range; else a positive density fogs
-    // exponentially; else there is no fog. The fog takes the sky's colour, so far buildings melt
-    // into it.
+    // exponentially; else there is no fog. The sky's colour turns grey as the time of day's
+    // overcast grows, and the ambient light and the fog take it, so far buildings melt into the
+    // sky whatever covers it. The sun's light fades out as it sets and the moon's fades in as it
+    // rises.
     static VSceneEnvironment FromTimeOfDay(const VTimeOfDay& time, float fFogRange, float fFogDensity);
     // The renderer node's time of day (noon while there is none), its fog range or else the global
     // fog settings' one, and its depth fog density.

@@ -74,6 +74,12 @@ void VTimeOfDay::SetFogRange(float fRange)
     SetIfFinite(m_fFogRange, fRange);
 }
 
+void VTimeOfDay::SetOvercast(float fOvercast)
+{
+    if (std::isfinite(fOvercast))
+        m_fOvercast = std::clamp(fOvercast, 0.0f, 1.0f);
+}
+
 VTimeOfDay::SkyWeights VTimeOfDay::GetSkyWeights(float fFactor) const
 {
     SkyWeights weights;

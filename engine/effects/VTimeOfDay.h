@@ -1,5 +1,5 @@
 // The deferred renderer's time of day: the hour as a fraction of a day (0 midnight, 0.5 noon),
-// sunrise, sunset and the fog range, and the sky weights that follow from them. The renderer
+// sunrise, sunset, the fog range and the overcast, and the sky weights that follow from them. The renderer
 // lights by it; headless it is this state and the weight rule, the same in every back-end.
 #pragma once
 
@@ -34,6 +34,10 @@ public:
     float GetSunsetTime() const { return m_fSunsetTime; }
     void SetFogRange(float fRange);
     float GetFogRange() const { return m_fFogRange; }
+    // How far clouds cover the sky, kept in [0, 1]: the scene's sky colour, fog and ambient light
+    // turn grey with it. Whoever clouds the sky over (the weather) sets it.
+    void SetOvercast(float fOvercast);
+    float GetOvercast() const { return m_fOvercast; }
 
     // While set the time of day draws its own single-layer sky; a game that builds a layered sky
     // clears it.
@@ -58,5 +62,6 @@ private:
     float m_fSunriseTime = 0.25f;
     float m_fSunsetTime = 0.75f;
     float m_fFogRange = 0.0f;
+    float m_fOvercast = 0.0f;
     bool m_bDrivesSky = true;
 };

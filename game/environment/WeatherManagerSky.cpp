@@ -214,6 +214,8 @@ void WeatherManager::ApplyOvercastToLighting()
     if (m_pTimeOfDay) {
         const int v = ViewDistanceStep();
         m_pTimeOfDay->SetFogRange(m_vFogRangeRain[v] + (m_vFogRange[v] - m_vFogRangeRain[v]) * clear);
+        // The scene's fog and ambient light grey with the clouds, as the sky's pictures do.
+        m_pTimeOfDay->SetOvercast(m_fWeatherTransition);
     }
 }
 

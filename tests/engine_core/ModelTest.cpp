@@ -192,6 +192,24 @@ TEST_F(ModelTest, SurfacesComeFromTheMaterialsWithColourAndTexturePath)
     EXPECT_EQ(m_log.Count(VMessageLevel::Warning), 0);
 }
 
+// A lamp's material lights itself: its emissive factor is the surface's own light, none without
+// one; a factor that is not three numbers does not load.
+TEST_F(ModelTest, AnEmissiveFactorIsTheSurfacesOwnLight)
+{
+    GltfDocument doc = OneBox();
+    doc.Add("materials", {{"name", "Lamp"}, {"emissiveFactor", {0.9, 0.1, 0.05}}});
+    doc.Add("materials", {{"name", "Housing"}});
+    VisModel_cl* model = Load("Lamp.model", doc.Json());
+    ASSERT_FALSE(model->IsPlaceholder());
+    EXPECT_EQ(model->GetSurfaces()[size_t(model->FindSurface("Lamp"))].emissive,
+              glm::vec3(0.9f, 0.1f, 0.05f));
+    EXPECT_EQ(model->GetSurfaces()[size_t(model->FindSurface("Housing"))].emissive, glm::vec3(0.0f));
+
+    doc["materials"][0]["emissiveFactor"] = {0.9, 0.1};
+    ExpectPlaceholder(*Load("ShortEmissive.model", doc.Json()));
+    EXPECT_EQ(m_log.Count(VMessageLevel::Warning), 1);
+}
+
 TEST_F(ModelTest, TheCollisionNodeGivesTheCollisionBoxAndIsNotDrawn)
 {
     GltfDocument doc = OneBox();

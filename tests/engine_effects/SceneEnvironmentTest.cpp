@@ -9,10 +9,12 @@
 #include <glm/geometric.hpp>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <ostream>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -149,6 +151,77 @@ INSTANTIATE_TEST_SUITE_P(Fogs, SceneEnvironmentFog,
                                            FogCase{"negative", -5, -1, FogMode::None, 0, 0},
                                            FogCase{"notANumber", kNaN, kNaN, FogMode::None, 0, 0}),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// Sunrise 06:00, sunset 20:00, the light and the sky followed a game minute at a time through three
+// hours around each. What a face turned any way is lit with, and the sky, change a little each
+// minute at dusk as at dawn: the setting sun hands over to the rising moon, and the setting moon
+// to the rising sun, without a jump between two frames.
+float LargestStepAround(float fHours)
+{
+    constexpr float kMinute = 1.0f / 1440.0f;
+    const glm::vec3 faces[] = {{1, 0, 0}, {-1, 0, 0}, {0, 1, 0}, {0, -1, 0}, {0, 0, 1}};
+    VSmartPtr<VTimeOfDay> spTime = new VTimeOfDay;
+    spTime->SetSunriseTime(6.0f / 24.0f);
+    spTime->SetSunsetTime(20.0f / 24.0f);
+    std::vector<glm::vec3> previous;
+    float largest = 0.0f;
+    for (int minute = -90; minute <= 90; ++minute) {
+        spTime->SetTime(fHours / 24.0f + minute * kMinute);
+        const VSceneEnvironment e = VSceneEnvironment::FromTimeOfDay(*spTime, 0.0f, 0.0f);
+        std::vector<glm::vec3> seen = {e.skyColor};
+        for (const glm::vec3& n : faces)
+            seen.push_back(e.ambientColor + e.sunColor * std::max(glm::dot(n, e.sunDirection), 0.0f));
+        for (size_t i = 0; i < previous.size(); ++i) {
+            const glm::vec3 step = glm::abs(seen[i] - previous[i]);
+            largest = std::max({largest, step.r, step.g, step.b});
+        }
+        previous = seen;
+    }
+    return largest;
+}
+
+TEST(SceneEnvironment, DuskFadesIntoNightMinuteByMinuteAsDawnFadesOutOfIt)
+{
+    const float dawn = LargestStepAround(6.0f), dusk = LargestStepAround(20.0f);
+    EXPECT_LT(dawn, 0.05f);
+    EXPECT_LT(dusk, 0.05f);
+    EXPECT_LE(dusk, dawn + 1e-3f);
+}
+
+// A sky the clouds cover lights and fogs the scene grey at every hour, darker than the clear sky.
+TEST(SceneEnvironment, AnOvercastSkyFogsAndLightsTheSceneGrey)
+{
+    for (float hours : {8.0f, 12.0f, 20.0f, 0.0f}) {
+        VSmartPtr<VTimeOfDay> spTime = new VTimeOfDay;
+        spTime->SetTime(hours / 24.0f);
+        const VSceneEnvironment clear = VSceneEnvironment::FromTimeOfDay(*spTime, 20000.0f, 0.0f);
+        spTime->SetOvercast(1.0f);
+        const VSceneEnvironment overcast = VSceneEnvironment::FromTimeOfDay(*spTime, 20000.0f, 0.0f);
+        const glm::vec3 fog = overcast.fogColor, ambient = overcast.ambientColor;
+        EXPECT_LT(std::max({fog.r, fog.g, fog.b}) - std::min({fog.r, fog.g, fog.b}), 0.1f) << hours;
+        EXPECT_LT(std::max({ambient.r, ambient.g, ambient.b}) - std::min({ambient.r, ambient.g, ambient.b}),
+                  0.05f)
+            << hours;
+        EXPECT_EQ(overcast.fogColor, overcast.skyColor) << hours;
+        EXPECT_LE(Brightness(overcast.skyColor), Brightness(clear.skyColor)) << hours;
+        spTime->SetOvercast(0.5f);
+        const glm::vec3 half = VSceneEnvironment::FromTimeOfDay(*spTime, 20000.0f, 0.0f).fogColor;
+        EXPECT_NEAR(half.g, (clear.fogColor.g + fog.g) / 2, 1e-4f) << "half covered, half way: " << hours;
+    }
+}
+
+TEST(VTimeOfDay, TheOvercastStaysBetweenClearAndCovered)
+{
+    VSmartPtr<VTimeOfDay> spTime = new VTimeOfDay;
+    EXPECT_EQ(spTime->GetOvercast(), 0.0f);
+    spTime->SetOvercast(2.0f);
+    EXPECT_EQ(spTime->GetOvercast(), 1.0f);
+    spTime->SetOvercast(-1.0f);
+    EXPECT_EQ(spTime->GetOvercast(), 0.0f);
+    spTime->SetOvercast(0.25f);
+    spTime->SetOvercast(std::numeric_limits<float>::quiet_NaN());
+    EXPECT_EQ(spTime->GetOvercast(), 0.25f);
+}
 
 TEST(SceneEnvironmentColor, TheSkyColourRoundsToBytes)
 {

@@ -7,6 +7,7 @@
 #include "engine/core/VisBoundingBox.h"
 #include "engine/core/VisDebugDraw.h"
 #include "engine/core/VisEntityManager.h"
+#include "engine/core/VisModel_cl.h"
 #include "engine/core/VisRenderContext_cl.h"
 #include "engine/core/VisSceneElementManager.h"
 #include "engine/core/VisZoneResourceManager.h"
@@ -21,8 +22,10 @@
 #include "game/population/TrafficPhase.h"
 #include "support/MessageCapture.h"
 
+#include <glm/vec3.hpp>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -450,26 +453,108 @@ TEST_F(TrafficLightTest, TheDebugDrawingLinksTheLightToItsPointsAndNodesAndNames
     VisRenderContext_cl::GetMainRenderContext().SetCameraPosition(0, 0, 0);
 }
 
-TEST_F(TrafficLightTest, TheSampleCitysLightsStandInTheirZoneWithAllTheirLamps)
+// The sample city's zone with its traffic lights set up, as the game finds them.
+std::vector<TC*> SampleCityLights()
 {
     VFileManager::Instance().RemoveAllDataDirectories();
     VFileManager::Instance().AddDataDirectory(SOLVARA_DATA_DIR);
     const float lo[3] = {10000, 0, -500}, hi[3] = {20000, 10000, 3000};
     VisZoneResource_cl* pZone = VisZoneResourceManager::Instance().AddZone(
         new VisZoneResource_cl("Zones\\Zone_0_1.vzone", VisBoundingBox(lo, hi)));
-    ASSERT_TRUE(pZone->EnsureLoaded());
+    EXPECT_TRUE(pZone->EnsureLoaded());
+    std::vector<TC*> lights;
+    for (VisBaseEntity_cl* pEntity : pZone->GetEntities())
+        if (pEntity->IsOfType(&TC::s_Type)) {
+            lights.push_back(static_cast<TC*>(pEntity));
+            lights.back()->m_bActive = true;
+            lights.back()->ThinkFunction();
+        }
+    return lights;
+}
+
+// Where the entity's model stands in the world.
+VisBoundingBox WorldBox(const VisBaseEntity_cl& entity)
+{
+    const VisBoundingBox& box = entity.GetMesh()->GetBoundingBox();
+    VisBoundingBox world;
+    for (int i = 0; i < 3; ++i) {
+        world.min[i] = entity.GetPosition()[i] + box.min[i] * entity.GetScaling()[i];
+        world.max[i] = entity.GetPosition()[i] + box.max[i] * entity.GetScaling()[i];
+    }
+    return world;
+}
+
+bool Inside(const VisBoundingBox& inner, const VisBoundingBox& outer)
+{
+    return inner.IsValid() && outer.Contains(inner.min, false) && outer.Contains(inner.max, false);
+}
+
+// The light a lamp's model gives of itself, the brightest of its surfaces.
+glm::vec3 OwnLight(const VisBaseEntity_cl& lamp)
+{
+    glm::vec3 light(0.0f);
+    for (const VisModel_cl::Surface& surface : lamp.GetMesh()->GetSurfaces())
+        light = glm::max(light, surface.emissive);
+    return light;
+}
+
+// What shows where a lamp that is off stands: a visible part of the light inside the lamp's box
+// (the lamp covers it while it is on), dark and giving no light; null when nothing is there.
+const VisBaseEntity_cl* UnlitLens(const TC& light, const VisBaseEntity_cl& lamp)
+{
+    for (VisObject3D_cl* pChild : light.GetChildren()) {
+        const auto* pPart = dynamic_cast<const VisBaseEntity_cl*>(pChild);
+        if (pPart && pPart != &lamp && pPart->GetVisibleBitmask() != 0 && pPart->GetMesh() &&
+            Inside(WorldBox(*pPart), WorldBox(lamp)))
+            return pPart;
+    }
+    return nullptr;
+}
+
+// A lamp's own colour as a player names it: which channels of its light are strong.
+std::string ColourName(const glm::vec3& c)
+{
+    const float top = std::max({c.r, c.g, c.b});
+    if (top < 0.5f)
+        return "dark";
+    const bool r = c.r > 0.6f * top, g = c.g > 0.6f * top, b = c.b > 0.6f * top;
+    return r && g && b ? "white" : r && g ? "yellow" : r ? "red" : g ? "green" : b ? "blue" : "mixed";
+}
+
+// Each lamp of the sample city's lights is lit in its own colour while it is on, whatever lights
+// the street, and dark while it is off: the lamp goes and a dark lens inside it shows.
+TEST_F(TrafficLightTest, TheSampleCitysLampsAreLitInTheirOwnColourAndDarkWhenOff)
+{
+    const char* const colours[TC::LAMP_COUNT] = {"red", "yellow", "green", "red", "green"};
+    const std::vector<TC*> lights = SampleCityLights();
+    ASSERT_EQ(lights.size(), 2u);
+    int lamps = 0;
+    for (TC* pLight : lights)
+        for (int i = 0; i < TC::LAMP_COUNT; ++i) {
+            const VisBaseEntity_cl* pLamp = pLight->GetLamp(i);
+            if (!pLamp)
+                continue;
+            ++lamps;
+            SCOPED_TRACE(pLamp->GetObjectKey());
+            EXPECT_EQ(ColourName(OwnLight(*pLamp)), colours[i]);
+            const VisBaseEntity_cl* pLens = UnlitLens(*pLight, *pLamp);
+            ASSERT_NE(pLens, nullptr) << "nothing dark where the lamp stands when it is off";
+            EXPECT_EQ(OwnLight(*pLens), glm::vec3(0.0f));
+            for (const VisModel_cl::Surface& surface : pLens->GetMesh()->GetSurfaces())
+                EXPECT_LT(surface.baseColor.r + surface.baseColor.g + surface.baseColor.b, 0.5f);
+        }
+    EXPECT_EQ(lamps, 5);
+    EXPECT_EQ(m_log.Count(VMessageLevel::Warning), 0);
+}
+
+TEST_F(TrafficLightTest, TheSampleCitysLightsStandInTheirZoneWithAllTheirLamps)
+{
     std::vector<uint64_t> ids;
-    for (VisBaseEntity_cl* pEntity : pZone->GetEntities()) {
-        if (!pEntity->IsOfType(&TC::s_Type))
-            continue;
-        auto* pLight = static_cast<TC*>(pEntity);
-        pLight->m_bActive = true;
-        pLight->ThinkFunction();
+    for (const TC* pLight : SampleCityLights()) {
         EXPECT_TRUE(pLight->IsSetUp());
         ids.push_back(pLight->GetUniqueID());
     }
-    EXPECT_EQ(ids,
-              (std::vector<uint64_t>{0x5000000000000001ull, 0x5000000000000002ull}));
+    EXPECT_EQ(ids, (std::vector<uint64_t>{0x5000000000000001ull, 0x5000000000000002ull}));
     EXPECT_EQ(m_log.Count(VMessageLevel::Warning), 0);
 }
 

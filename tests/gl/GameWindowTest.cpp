@@ -317,7 +317,7 @@ TEST_F(GameWindowTest, TheMenuStartsAGameThatShowsTheCityUnderADaySky)
     LauncherProcess game(home);
     ASSERT_TRUE(StartNewGame(game, path, screen));
     // Nothing stands in the top right corner: it is the sky the scene is cleared to, and the
-    // game starts at eight in the morning (data/Config/Weather.xml), in daylight.
+    // game starts at half past seven in the morning (data/Strings/GameValues.xml), in daylight.
     const Rgb sky = screen.At(screen.Width() - 1, 0);
     EXPECT_GE(screen.ShareNear(sky, screen.Width() * 3 / 4, 0, screen.Width(), screen.Height() / 10), 0.99)
         << path << ": the sky in the top right corner is not one colour";
@@ -479,6 +479,89 @@ TEST_F(GameWindowTest, TheOvercastSkyIsDarkerThanTheClearSkyOfTheSameHour)
     }
     EXPECT_LT(brightness[1], brightness[0] - 15.0)
         << "clear " << brightness[0] << ", overcast " << brightness[1];
+}
+
+// The pixels of an area of the screen for which the test holds.
+template <typename Test> int PixelsWhere(const ScreenPicture& screen, const Area& area, Test test)
+{
+    const PixelArea pixels = PixelsOf(screen, area);
+    int count = 0;
+    for (int y = pixels.y0; y < pixels.y1; ++y)
+        for (int x = pixels.x0; x < pixels.x1; ++x)
+            count += test(screen.At(x, y));
+    return count;
+}
+
+bool IsGrey(const Rgb& c)
+{
+    return std::max({c.r, c.g, c.b}) - std::min({c.r, c.g, c.b}) <= 16;
+}
+
+// A block far up the road on the right of the start view.
+constexpr Area FAR_BLOCK = {866.0f, 305.0f, 966.0f, 370.0f};
+
+// In rain the far blocks melt into a fog as grey as the clouds, not into the clear sky's blue.
+TEST_F(GameWindowTest, InRainTheFarBlocksAreAsGreyAsTheOvercastSky)
+{
+    TempDir home;
+    ProvideDataWith(home, SOLVARA_FIXTURES "/weather/raining", "Config/Weather.xml");
+    LauncherProcess game(home);
+    ASSERT_TRUE(FocusWindowOf(game)) << "no game window appeared\n" << game.Log();
+    std::string path;
+    ScreenPicture screen;
+    ASSERT_TRUE(StartNewGame(game, path, screen)) << "the world did not come up\n" << game.Log();
+    ASSERT_TRUE(WaitForLog(game, "The sky is overcast") && ScreenshotOfANewFrame(game, screen, path))
+        << game.Log();
+    const int size = PixelsOf(screen, FAR_BLOCK).Size();
+    EXPECT_GT(PixelsWhere(screen, FAR_BLOCK, IsGrey), size * 9 / 10) << path << ": the far block is not grey";
+    EXPECT_EQ(game.Stop(HANG_LIMIT), 0) << game.Log();
+}
+
+// The pedestrians' light by the road north of the home, against the block behind it: its stop lamp
+// above, its walk lamp below.
+constexpr Area STOP_LAMP = {554.0f, 334.0f, 567.0f, 345.0f};
+constexpr Area WALK_LAMP = {554.0f, 346.0f, 567.0f, 356.0f};
+
+bool IsLampRed(const Rgb& c)
+{
+    return c.r > 150 && c.r > c.g + 80 && c.r > c.b + 80;
+}
+bool IsLampGreen(const Rgb& c)
+{
+    return c.g > 150 && c.g > c.r + 60 && c.g > c.b + 40;
+}
+bool IsDark(const Rgb& c)
+{
+    return std::max({c.r, c.g, c.b}) < 60;
+}
+
+// Each lamp of the pedestrians' light shows its own colour while it is on and is dark while it is
+// off: stop red and walk dark at the start, then walk green and stop dark once its phase comes.
+TEST_F(GameWindowTest, ThePedestriansLightShowsItsLampsInTheirColoursAndDarkWhenOff)
+{
+    TempDir home;
+    ProvideStartLookingNorth(home);
+    LauncherProcess game(home);
+    ASSERT_TRUE(FocusWindowOf(game)) << "no game window appeared\n" << game.Log();
+    std::string path;
+    ScreenPicture screen;
+    ASSERT_TRUE(StartNewGame(game, path, screen)) << "the world did not come up\n" << game.Log();
+    constexpr int kLit = 20;
+    EXPECT_GT(PixelsWhere(screen, STOP_LAMP, IsLampRed), kLit) << path << ": the stop lamp is not red";
+    EXPECT_GT(PixelsWhere(screen, WALK_LAMP, IsDark), kLit) << path << ": the walk lamp is not dark";
+    EXPECT_EQ(PixelsWhere(screen, WALK_LAMP, IsLampGreen), 0) << path;
+
+    // Software rendering on a busy machine runs the game's clock far slower than the test's.
+    bool bSaved = true;
+    const bool walk = WaitFor(HANG_LIMIT, [&] {
+        bSaved = ScreenshotOfANewFrame(game, screen, path, 1);
+        return !bSaved || PixelsWhere(screen, WALK_LAMP, IsLampGreen) > kLit;
+    });
+    ASSERT_TRUE(bSaved) << game.Log();
+    EXPECT_TRUE(walk) << path << ": the walk lamp never showed green";
+    EXPECT_GT(PixelsWhere(screen, STOP_LAMP, IsDark), kLit) << path << ": the stop lamp is not dark";
+    EXPECT_EQ(PixelsWhere(screen, STOP_LAMP, IsLampRed), 0) << path;
+    EXPECT_EQ(game.Stop(HANG_LIMIT), 0) << game.Log();
 }
 
 // The sample city's world scene with a wide roof keyed "rainbox" over the home, so that all the

@@ -77,9 +77,10 @@ const glm::vec3 kFacingCamera(-1.0f, 0.0f, 0.0f);
 using Pixel = std::array<uint8_t, 4>;
 
 // A cube of kBoxSide centred on the model's origin with one surface, "Face", of the colour and,
-// when named, a base texture, written as glTF with its buffer in a file beside it.
+// when named, a base texture and a light of its own, written as glTF with its buffer in a file
+// beside it.
 void WriteBoxModel(const TempDir& dir, const std::string& sName, const glm::vec3& color,
-                   const std::string& sTexture = "")
+                   const std::string& sTexture = "", const glm::vec3& emissive = glm::vec3(0.0f))
 {
     std::vector<float> positions; // glTF's frame: x left, y up, z front, metres
     for (int corner = 0; corner < 8; ++corner) {
@@ -114,7 +115,10 @@ void WriteBoxModel(const TempDir& dir, const std::string& sName, const glm::vec3
          << R"("meshes": [{"primitives": [{"attributes": {"POSITION": 0}, "indices": 1, "material": 0}]}],)"
          << R"("materials": [{"name": "Face", "pbrMetallicRoughness": {"baseColorFactor": [)" << color.r
          << ", " << color.g << ", " << color.b << ", 1]"
-         << (sTexture.empty() ? "" : R"(, "baseColorTexture": {"index": 0})") << "}}],";
+         << (sTexture.empty() ? "" : R"(, "baseColorTexture": {"index": 0})") << "}";
+    if (emissive != glm::vec3(0.0f))
+        json << R"(, "emissiveFactor": [)" << emissive.r << ", " << emissive.g << ", " << emissive.b << "]";
+    json << "}],";
     if (!sTexture.empty())
         json << R"("textures": [{"source": 0}], "images": [{"uri": ")" << sTexture << R"("}],)";
     json << R"("accessors": [{"bufferView": 0, "componentType": 5126, "count": 8, "type": "VEC3",)"
@@ -149,7 +153,7 @@ class SceneEnvironmentState
 {
 public:
     SceneEnvironmentState()
-        : m_fTime(Time().GetTime()), m_fTimeRange(Time().GetFogRange()),
+        : m_fTime(Time().GetTime()), m_fTimeRange(Time().GetFogRange()), m_fOvercast(Time().GetOvercast()),
           m_fRange(VFogSettings::Instance().GetFogRange()),
           m_fDensity(VDeferredRenderer::GetRendererNode().GetDepthFogDensity())
     {
@@ -158,13 +162,14 @@ public:
     {
         Time().SetTime(m_fTime);
         Time().SetFogRange(m_fTimeRange);
+        Time().SetOvercast(m_fOvercast);
         VFogSettings::Instance().SetFogRange(m_fRange);
         VDeferredRenderer::GetRendererNode().SetDepthFogDensity(m_fDensity);
     }
     static VTimeOfDay& Time() { return *VDeferredRenderer::GetRendererNode().GetTimeOfDay(); }
 
 private:
-    float m_fTime, m_fTimeRange, m_fRange, m_fDensity;
+    float m_fTime, m_fTimeRange, m_fOvercast, m_fRange, m_fDensity;
 };
 
 class SceneRenderer : public ::testing::Test
@@ -263,6 +268,30 @@ TEST_F(SceneRenderer, NightDrawsTheSameBoxDarkerAgainstADarkerSky)
     EXPECT_TRUE(IsColor(m_gl.ReadPixel(kCentreX, kCentreY), Lit(kRed)));
     EXPECT_LT(night.r, day.r / 2);
     EXPECT_TRUE(IsColor(m_gl.ReadPixel(0, 0), Sky()));
+}
+
+// A lamp that is on: black under any light, it shows the colour of its own light by day and by
+// night alike.
+TEST_F(SceneRenderer, AnEmissiveSurfaceShowsItsOwnLightWhateverLightsIt)
+{
+    const glm::vec3 green(0.1f, 0.9f, 0.3f);
+    WriteBoxModel(m_dir, "Lamp", glm::vec3(0.0f), "", green);
+    AddBox(0, 0, "Lamp.model");
+    for (float time : {kAfternoon, 0.0f}) {
+        SceneEnvironmentState::Time().SetTime(time);
+        EXPECT_TRUE(IsColor(Render(), green)) << time;
+    }
+}
+
+// Far off, a box melts into the fog, which under a covered sky is the clouds' grey.
+TEST_F(SceneRenderer, UnderAnOvercastSkyAFarBoxFadesIntoAGreyFog)
+{
+    SceneEnvironmentState::Time().SetFogRange(400.0f);
+    SceneEnvironmentState::Time().SetOvercast(1.0f);
+    AddBox(0);
+    const Pixel far = Render();
+    EXPECT_TRUE(IsColor(far, Sky()));
+    EXPECT_LT(std::max({far[0], far[1], far[2]}) - std::min({far[0], far[1], far[2]}), 25);
 }
 
 struct MaskCase
@@ -535,7 +564,8 @@ VSmartPtr<VCompiledShaderPass> WindowPass(bool bDroplets, const Pixel& layer)
     pLayer->UpdatePixels(pixels.data(), pixels.size());
     spPass->SetSamplerTexture(1, pLayer);
     if (bDroplets) {
-        VTextureObject* pScene = VTextureManager::Instance().CreateRenderableTexture("<scene>", kWidth, kHeight);
+        VTextureObject* pScene =
+            VTextureManager::Instance().CreateRenderableTexture("<scene>", kWidth, kHeight);
         pScene->AddFlags(VTextureObject::FLAG_SCENE_COLOR);
         spPass->SetSamplerTexture(0, pScene);
     }
@@ -581,7 +611,8 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(GlassCase{"flatDroplets", true, {128, 128, 255, 255}, kRed, kGlassTint, 0.0f},
                       GlassCase{"droplet", true, {255, 128, 128, 255}, kRed, kGlassTint, 0.25f},
                       GlassCase{"mistedFilm", false, {200, 200, 200, 255}, glm::vec3(kMist), 1.0f, 0.0f},
-                      GlassCase{"halfMisted", false, {128, 128, 128, 128}, glm::vec3(kMist), 128.0f / 255.0f, 0.0f},
+                      GlassCase{
+                          "halfMisted", false, {128, 128, 128, 128}, glm::vec3(kMist), 128.0f / 255.0f, 0.0f},
                       GlassCase{"clearFilm", false, {0, 0, 0, 0}, glm::vec3(kMist), 0.0f, 0.0f}),
     [](const auto& info) { return std::string(info.param.name); });
 
@@ -638,8 +669,8 @@ protected:
     glm::vec3 RenderWith(const char* szParameter, const float value[4])
     {
         const float position[3] = {0, 0, 0};
-        VisStaticMeshInstance_cl* pInstance =
-            VisStaticMesh_cl::LoadStaticMeshFile("Red.model")->CreateInstance(VisMatrix3x3::Identity(), position);
+        VisStaticMeshInstance_cl* pInstance = VisStaticMesh_cl::LoadStaticMeshFile("Red.model")
+                                                  ->CreateInstance(VisMatrix3x3::Identity(), position);
         VisSurface_cl* pSurface = pInstance->GetSubmeshInstance(0)->GetSurface();
         VSmartPtr<VCompiledTechnique> spTechnique = new VCompiledTechnique(nullptr, 1);
         if (szParameter)

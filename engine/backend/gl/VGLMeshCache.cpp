@@ -117,7 +117,7 @@ std::vector<VGLMeshCache::Surface> VGLMeshCache::ReadSurfaces(const VisModel_cl&
 {
     std::vector<Surface> surfaces;
     for (const VisModel_cl::Surface& surface : model.GetSurfaces())
-        surfaces.push_back({surface.baseColor, LoadTexture(model, surface)});
+        surfaces.push_back({surface.baseColor, LoadTexture(model, surface), surface.emissive});
     return surfaces;
 }
 

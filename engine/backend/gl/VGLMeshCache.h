@@ -7,6 +7,7 @@
 #include "engine/core/VTextureObject.h"
 #include "engine/core/VisModel_cl.h"
 
+#include <glm/vec3.hpp>
 #include <glm/vec4.hpp>
 
 #include <unordered_map>
@@ -27,6 +28,7 @@ public:
     {
         glm::vec4 color{1.0f};
         VSmartPtr<VTextureObject> spTexture; // null when the surface has none
+        glm::vec3 emissive{0.0f};
     };
     struct Entry
     {

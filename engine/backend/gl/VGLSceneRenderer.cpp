@@ -348,7 +348,7 @@ void VGLSceneRenderer::DrawModel(VisModel_cl& model, const glm::mat4& placement,
                 pGlass->SetModel(world, surface.color);
             } else {
                 const unsigned texture = VGLTextureCache::Instance().GetTexture(surface.spTexture.GetPtr());
-                m_shader.SetSurface(surface.color * glm::vec4(1, 1, 1, fAlpha), texture);
+                m_shader.SetSurface(surface.color * glm::vec4(1, 1, 1, fAlpha), texture, surface.emissive);
                 const VGLSceneShader::Material material = VGLSceneShader::Material::Of(choice.pSurface);
                 m_shader.SetMaterial(material);
                 const glm::vec3 origin(placement[3]);

@@ -21,10 +21,11 @@ namespace {
 
 // In the order of the Uniform enumeration.
 constexpr const char* kUniformNames[] = {
-    "uViewProjection", "uModel",    "uNormalMatrix",  "uTexture",    "uBaseColor",     "uCamera",
-    "uSunDirection",   "uSunColor", "uAmbient",       "uLightCount", "uLightPosition", "uLightColor",
-    "uLightRadius",    "uFogMode",  "uFogColor",      "uFogStart",   "uFogEnd",        "uFogDensity",
-    "uAmbientScale",   "uSpecular", "uSpecularPower", "uGlow",       "uSway",          "uSwayBase",
+    "uViewProjection", "uModel",        "uNormalMatrix", "uTexture",      "uBaseColor",
+    "uCamera",         "uSunDirection", "uSunColor",     "uAmbient",      "uLightCount",
+    "uLightPosition",  "uLightColor",   "uLightRadius",  "uFogMode",      "uFogColor",
+    "uFogStart",       "uFogEnd",       "uFogDensity",   "uAmbientScale", "uSpecular",
+    "uSpecularPower",  "uGlow",         "uSway",         "uSwayBase",     "uEmissive",
 };
 
 constexpr const char* kVertexSourceHead = "#version 330 core\nconst float UNITS_PER_METRE = ";
@@ -76,6 +77,7 @@ uniform float uAmbientScale;
 uniform float uSpecular;
 uniform float uSpecularPower;
 uniform float uGlow;
+uniform vec3 uEmissive;
 out vec4 fragColor;
 
 float FogAmount(float distance)
@@ -100,7 +102,8 @@ void main()
     }
     vec3 toCamera = normalize(uCamera - vWorld);
     float shine = pow(max(dot(reflect(-uSunDirection, normal), toCamera), 0.0), max(uSpecularPower, 1.0));
-    vec3 lit = mix(albedo.rgb * light + uSunColor * uSpecular * shine, albedo.rgb, clamp(uGlow, 0.0, 1.0));
+    vec3 lit = mix(albedo.rgb * light + uSunColor * uSpecular * shine, albedo.rgb, clamp(uGlow, 0.0, 1.0)) +
+               uEmissive;
     fragColor = vec4(mix(lit, uFogColor, FogAmount(length(vWorld - uCamera))), albedo.a);
 }
 )";
@@ -142,9 +145,10 @@ void VGLSceneShader::SetModelMatrix(const glm::mat4& model)
     glUniformMatrix3fv(m_uniforms[NORMAL_MATRIX], 1, GL_FALSE, glm::value_ptr(normalMatrix));
 }
 
-void VGLSceneShader::SetSurface(const glm::vec4& color, unsigned iTexture)
+void VGLSceneShader::SetSurface(const glm::vec4& color, unsigned iTexture, const glm::vec3& emissive)
 {
     glUniform4fv(m_uniforms[BASE_COLOR], 1, glm::value_ptr(color));
+    glUniform3fv(m_uniforms[EMISSIVE], 1, glm::value_ptr(emissive));
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, iTexture);
 }

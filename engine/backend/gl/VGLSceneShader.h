@@ -1,6 +1,6 @@
 // The scene renderer's one material: base colour times base texture, lit by the sun, an ambient
-// term and a few point lights, then fogged. Frame values are set once, the object's transform and
-// the surface per draw.
+// term and a few point lights, plus its own emissive light, then fogged. Frame values are set once, the
+// object's transform and the surface per draw.
 #pragma once
 
 #include "engine/backend/gl/VGLShaderProgram.h"
@@ -43,8 +43,8 @@ public:
     void BeginFrame(const VSceneCamera& camera, const VSceneEnvironment& environment,
                     const std::vector<VSceneLights::PointLight>& lights);
     void SetModelMatrix(const glm::mat4& model);
-    // Binds the texture to unit 0.
-    void SetSurface(const glm::vec4& color, unsigned iTexture);
+    // Binds the texture to unit 0. The emissive light is added to whatever lights the surface.
+    void SetSurface(const glm::vec4& color, unsigned iTexture, const glm::vec3& emissive);
     void SetMaterial(const Material& material);
     // Points above fBaseHeight (world z) move by lean times their height in metres above it.
     void SetSway(const glm::vec3& lean, float fBaseHeight);
@@ -76,6 +76,7 @@ private:
         GLOW,
         SWAY,
         SWAY_BASE,
+        EMISSIVE,
         UNIFORM_COUNT
     };
 
