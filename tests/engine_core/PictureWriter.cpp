@@ -22,14 +22,24 @@ void Append(png_structp pPng, png_bytep pData, size_t size)
 
 size_t RowBytes(const PngPicture& picture)
 {
-    const int channels = picture.colourType == PNG_COLOR_TYPE_RGBA         ? 4
-                         : picture.colourType == PNG_COLOR_TYPE_RGB        ? 3
-                         : picture.colourType == PNG_COLOR_TYPE_GRAY_ALPHA ? 2
-                                                                           : 1;
-    return (size_t(picture.width) * channels * picture.bitDepth + 7) / 8;
+    return (size_t(picture.width) * ChannelCount(picture.colourType) * picture.bitDepth + 7) / 8;
 }
 
 } // namespace
+
+int ChannelCount(int colourType)
+{
+    switch (colourType) {
+    case PNG_COLOR_TYPE_RGBA:
+        return 4;
+    case PNG_COLOR_TYPE_RGB:
+        return 3;
+    case PNG_COLOR_TYPE_GRAY_ALPHA:
+        return 2;
+    default:
+        return 1;
+    }
+}
 
 std::string WritePng(const PngPicture& picture)
 {

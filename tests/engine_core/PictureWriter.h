@@ -24,6 +24,9 @@ struct PngPicture
     const png_color_16* pTransparent = nullptr; // tRNS of a grey or RGB picture
 };
 
+// Samples a pixel has in a file of the colour type (a palette index is one).
+int ChannelCount(int colourType);
+
 std::string WritePng(const PngPicture& picture);
 
 enum class JpegKind

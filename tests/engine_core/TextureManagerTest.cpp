@@ -9,7 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <array>
-#include <cstdio>
+#include <cstdlib>
 #include <fstream>
 #include <functional>
 #include <optional>
@@ -69,6 +69,25 @@ private:
     TempDir m_dir;
 };
 
+// Writes the cases into a data directory, then loads each as the game does: each has the size
+// given, passes the check and brings no warning.
+template <typename Case, size_t N, typename Check>
+void ExpectEachLoads(const Case (&cases)[N], int iWidth, int iHeight, Check check)
+{
+    PictureFolder folder;
+    for (const Case& c : cases)
+        folder.Put(c.szFile, WriteCase(c));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.szFile);
+        MessageCapture log;
+        const VTextureObject* pTexture = VTextureManager::Instance().Load2DTextureFromFile(c.szFile);
+        ASSERT_EQ(pTexture->GetWidth(), iWidth);
+        ASSERT_EQ(pTexture->GetHeight(), iHeight);
+        check(*pTexture, c);
+        EXPECT_EQ(log.Count(VMessageLevel::Warning), 0);
+    }
+}
+
 Rgba PixelAt(const VTextureObject& texture, int x, int y)
 {
     const uint8_t* p = texture.GetPixels().data() + (size_t(y) * texture.GetWidth() + x) * 4;
@@ -97,20 +116,6 @@ struct PngCase
     std::optional<png_color_16> transparent = {};
 };
 
-int ChannelCount(int colourType)
-{
-    switch (colourType) {
-    case PNG_COLOR_TYPE_RGBA:
-        return 4;
-    case PNG_COLOR_TYPE_RGB:
-        return 3;
-    case PNG_COLOR_TYPE_GRAY_ALPHA:
-        return 2;
-    default:
-        return 1;
-    }
-}
-
 // The case's samples packed as a PNG row holds them: several to a byte, or two bytes each.
 std::string WriteCase(const PngCase& c)
 {
@@ -120,7 +125,7 @@ std::string WriteCase(const PngCase& c)
     picture.colourType = c.colourType;
     picture.bitDepth = c.bitDepth;
     picture.interlaced = c.interlaced;
-    const int channels = ChannelCount(c.colourType);
+    const int channels = PictureWriter::ChannelCount(c.colourType);
     for (int y = 0; y < H; ++y) {
         unsigned bits = 0, count = 0;
         for (int x = 0; x < W; ++x)
@@ -136,6 +141,16 @@ std::string WriteCase(const PngCase& c)
     picture.paletteAlpha = c.paletteAlpha;
     picture.pTransparent = c.transparent ? &*c.transparent : nullptr;
     return PictureWriter::WritePng(picture);
+}
+
+Rgba RampWithAlpha(int x, int y, int alpha)
+{
+    return {Ramp(x, y, 0), Ramp(x, y, 1), Ramp(x, y, 2), alpha};
+}
+
+Rgba RampRgba(int x, int y)
+{
+    return RampWithAlpha(x, y, Ramp(x, y, 3));
 }
 
 Rgba Grey(int g, int alpha = 255)
@@ -160,14 +175,11 @@ int PaletteIndex(int x, int y)
 
 // Each PNG colour type and bit depth, with and without transparency and interlacing, comes out as
 // the RGBA8 the file means: grey spread to three channels, missing alpha opaque, sixteen-bit
-// samples to their high byte, palette entries with their own alpha.
+// samples to eight bits, palette entries and a keyed colour with their own alpha.
 TEST(TextureManagerTest, PngsOfEveryKindDecodeToTheirColours)
 {
     const png_color_16 key{0, uint16_t(Ramp(4, 3, 0)), uint16_t(Ramp(4, 3, 1)), uint16_t(Ramp(4, 3, 2)), 0};
-    const auto keyed = [](int x, int y) {
-        const bool isKey = x == 4 && y == 3;
-        return Rgba{Ramp(x, y, 0), Ramp(x, y, 1), Ramp(x, y, 2), isKey ? 0 : 255};
-    };
+    const auto keyed = [](int x, int y) { return RampWithAlpha(x, y, x == 4 && y == 3 ? 0 : 255); };
     const PngCase cases[] = {
         {"Grey8.png", PNG_COLOR_TYPE_GRAY, 8, Ramp, [](int x, int y) { return Grey(Ramp(x, y, 0)); }},
         {"Grey1.png", PNG_COLOR_TYPE_GRAY, 1, [](int x, int y, int) { return (x + y) & 1; },
@@ -176,24 +188,12 @@ TEST(TextureManagerTest, PngsOfEveryKindDecodeToTheirColours)
          [](int x, int y) { return Grey(Ramp(x, y, 0), Ramp(x, y, 1)); }},
         {"Grey16.png", PNG_COLOR_TYPE_GRAY, 16, [](int x, int y, int c) { return Ramp(x, y, c) * 257; },
          [](int x, int y) { return Grey(Ramp(x, y, 0)); }},
-        {"Rgb8.png", PNG_COLOR_TYPE_RGB, 8, Ramp,
-         [](int x, int y) {
-             return Rgba{Ramp(x, y, 0), Ramp(x, y, 1), Ramp(x, y, 2), 255};
-         }},
+        {"Rgb8.png", PNG_COLOR_TYPE_RGB, 8, Ramp, [](int x, int y) { return RampWithAlpha(x, y, 255); }},
         {"RgbKeyed.png", PNG_COLOR_TYPE_RGB, 8, Ramp, keyed, false, {}, {}, key},
-        {"Rgba8.png", PNG_COLOR_TYPE_RGBA, 8, Ramp,
-         [](int x, int y) {
-             return Rgba{Ramp(x, y, 0), Ramp(x, y, 1), Ramp(x, y, 2), Ramp(x, y, 3)};
-         }},
+        {"Rgba8.png", PNG_COLOR_TYPE_RGBA, 8, Ramp, RampRgba},
         {"Rgba16.png", PNG_COLOR_TYPE_RGBA, 16, [](int x, int y, int c) { return Ramp(x, y, c) * 257; },
-         [](int x, int y) {
-             return Rgba{Ramp(x, y, 0), Ramp(x, y, 1), Ramp(x, y, 2), Ramp(x, y, 3)};
-         }},
-        {"RgbaInterlaced.png", PNG_COLOR_TYPE_RGBA, 8, Ramp,
-         [](int x, int y) {
-             return Rgba{Ramp(x, y, 0), Ramp(x, y, 1), Ramp(x, y, 2), Ramp(x, y, 3)};
-         },
-         true},
+         RampRgba},
+        {"RgbaInterlaced.png", PNG_COLOR_TYPE_RGBA, 8, Ramp, RampRgba, true},
         {"Palette4.png", PNG_COLOR_TYPE_PALETTE, 4, [](int x, int y, int) { return PaletteIndex(x, y); },
          [](int x, int y) { return PaletteEntry(PaletteIndex(x, y)); }, false, kPalette, kPaletteAlpha},
         {"Palette2Interlaced.png",
@@ -205,21 +205,26 @@ TEST(TextureManagerTest, PngsOfEveryKindDecodeToTheirColours)
          {kPalette.begin(), kPalette.begin() + 4},
          kPaletteAlpha},
     };
-    PictureFolder folder;
-    for (const PngCase& c : cases)
-        folder.Put(c.szFile, WriteCase(c));
-    for (const PngCase& c : cases) {
-        SCOPED_TRACE(c.szFile);
-        MessageCapture log;
-        const VTextureObject* pTexture = VTextureManager::Instance().Load2DTextureFromFile(c.szFile);
-        ASSERT_EQ(pTexture->GetWidth(), W);
-        ASSERT_EQ(pTexture->GetHeight(), H);
+    ExpectEachLoads(cases, W, H, [](const VTextureObject& texture, const PngCase& c) {
         for (int y = 0; y < H; ++y)
             for (int x = 0; x < W; ++x)
-                ASSERT_EQ(PixelAt(*pTexture, x, y), c.expected(x, y)) << "at " << x << ", " << y;
-        EXPECT_EQ(log.Count(VMessageLevel::Warning), 0);
-    }
+                ASSERT_EQ(PixelAt(texture, x, y), c.expected(x, y)) << "at " << x << ", " << y;
+    });
 }
+
+// A JPEG's top half of one colour over a bottom half of another: the samples as the file is
+// written from them, and the colours it should show.
+struct Halves
+{
+    std::vector<uint8_t> top, bottom;
+    Rgba expectedTop, expectedBottom;
+};
+
+const Halves kOrangeOverBlue{{200, 60, 30}, {40, 120, 220}, {200, 60, 30, 255}, {40, 120, 220, 255}};
+const Halves kLightOverDarkGrey{{200}, {40}, Grey(200), Grey(40)};
+// Inks stored inverted: the top is no cyan, half magenta, full yellow and some black; the bottom
+// full cyan and nothing else.
+const Halves kInks{{255, 128, 0, 200}, {0, 255, 255, 255}, {200, 100, 0, 255}, {0, 255, 255, 255}};
 
 struct JpegCase
 {
@@ -227,8 +232,7 @@ struct JpegCase
     J_COLOR_SPACE inSpace;
     J_COLOR_SPACE fileSpace;
     JpegKind kind;
-    std::vector<uint8_t> top, bottom; // the samples of each half
-    Rgba expectedTop, expectedBottom;
+    const Halves& halves;
 };
 
 constexpr int JPEG_SIDE = 32; // two blocks of 16 rows, the largest a block of YCbCr 4:2:0 has
@@ -238,7 +242,7 @@ std::string WriteCase(const JpegCase& c)
     std::vector<uint8_t> samples;
     for (int y = 0; y < JPEG_SIDE; ++y)
         for (int x = 0; x < JPEG_SIDE; ++x) {
-            const std::vector<uint8_t>& pixel = y < JPEG_SIDE / 2 ? c.top : c.bottom;
+            const std::vector<uint8_t>& pixel = y < JPEG_SIDE / 2 ? c.halves.top : c.halves.bottom;
             samples.insert(samples.end(), pixel.begin(), pixel.end());
         }
     return PictureWriter::WriteJpeg(JPEG_SIDE, JPEG_SIDE, c.inSpace, c.fileSpace, c.kind, samples);
@@ -251,7 +255,7 @@ void ExpectHalves(const VTextureObject& texture, const JpegCase& c)
     for (int y = 0; y < JPEG_SIDE; ++y) {
         if (std::abs(y - JPEG_SIDE / 2) < 4)
             continue;
-        const Rgba& expected = y < JPEG_SIDE / 2 ? c.expectedTop : c.expectedBottom;
+        const Rgba& expected = y < JPEG_SIDE / 2 ? c.halves.expectedTop : c.halves.expectedBottom;
         for (int x = 0; x < JPEG_SIDE; ++x) {
             const Rgba pixel = PixelAt(texture, x, y);
             for (int channel = 0; channel < 4; ++channel)
@@ -266,60 +270,14 @@ void ExpectHalves(const VTextureObject& texture, const JpegCase& c)
 TEST(TextureManagerTest, JpegsOfEveryKindDecodeToTheirColours)
 {
     const JpegCase cases[] = {
-        {"Baseline.jpg",
-         JCS_RGB,
-         JCS_YCbCr,
-         JpegKind::Baseline,
-         {200, 60, 30},
-         {40, 120, 220},
-         {200, 60, 30, 255},
-         {40, 120, 220, 255}},
-        {"Progressive.jpg",
-         JCS_RGB,
-         JCS_YCbCr,
-         JpegKind::Progressive,
-         {200, 60, 30},
-         {40, 120, 220},
-         {200, 60, 30, 255},
-         {40, 120, 220, 255}},
-        {"Rgb.jpg",
-         JCS_RGB,
-         JCS_RGB,
-         JpegKind::Baseline,
-         {200, 60, 30},
-         {40, 120, 220},
-         {200, 60, 30, 255},
-         {40, 120, 220, 255}},
-        {"Grey.jpg", JCS_GRAYSCALE, JCS_GRAYSCALE, JpegKind::Progressive, {200}, {40}, Grey(200), Grey(40)},
-        {"Cmyk.jpg",
-         JCS_CMYK,
-         JCS_CMYK,
-         JpegKind::Baseline,
-         {255, 128, 0, 200},
-         {0, 255, 255, 255},
-         {200, 100, 0, 255},
-         {0, 255, 255, 255}},
-        {"Ycck.jpg",
-         JCS_CMYK,
-         JCS_YCCK,
-         JpegKind::Progressive,
-         {255, 128, 0, 200},
-         {0, 255, 255, 255},
-         {200, 100, 0, 255},
-         {0, 255, 255, 255}},
+        {"Baseline.jpg", JCS_RGB, JCS_YCbCr, JpegKind::Baseline, kOrangeOverBlue},
+        {"Progressive.jpg", JCS_RGB, JCS_YCbCr, JpegKind::Progressive, kOrangeOverBlue},
+        {"Rgb.jpg", JCS_RGB, JCS_RGB, JpegKind::Baseline, kOrangeOverBlue},
+        {"Grey.jpg", JCS_GRAYSCALE, JCS_GRAYSCALE, JpegKind::Progressive, kLightOverDarkGrey},
+        {"Cmyk.jpg", JCS_CMYK, JCS_CMYK, JpegKind::Baseline, kInks},
+        {"Ycck.jpg", JCS_CMYK, JCS_YCCK, JpegKind::Progressive, kInks},
     };
-    PictureFolder folder;
-    for (const JpegCase& c : cases)
-        folder.Put(c.szFile, WriteCase(c));
-    for (const JpegCase& c : cases) {
-        SCOPED_TRACE(c.szFile);
-        MessageCapture log;
-        const VTextureObject* pTexture = VTextureManager::Instance().Load2DTextureFromFile(c.szFile);
-        ASSERT_EQ(pTexture->GetWidth(), JPEG_SIDE);
-        ASSERT_EQ(pTexture->GetHeight(), JPEG_SIDE);
-        ExpectHalves(*pTexture, c);
-        EXPECT_EQ(log.Count(VMessageLevel::Warning), 0);
-    }
+    ExpectEachLoads(cases, JPEG_SIDE, JPEG_SIDE, &ExpectHalves);
 }
 
 // A JPEG of many scans: its last scan again and again, each a further pass over the whole picture.
@@ -342,7 +300,7 @@ TEST(TextureManagerTest, DamagedPicturesAreEmptyWithOneWarning)
     const size_t imageDataChecksum = png.size() - 12 - 4; // before the closing IEND chunk
     badChecksum[imageDataChecksum] = char(badChecksum[imageDataChecksum] ^ 0x55);
     const std::string jpeg =
-        WriteCase(JpegCase{"", JCS_RGB, JCS_YCbCr, JpegKind::Progressive, {1, 2, 3}, {4, 5, 6}, {}, {}});
+        WriteCase(JpegCase{"", JCS_RGB, JCS_YCbCr, JpegKind::Progressive, kOrangeOverBlue});
     const std::pair<const char*, std::string> pictures[] = {
         {"CutShort.png", png.substr(0, png.size() - 24)},
         {"BadChecksum.png", badChecksum},
