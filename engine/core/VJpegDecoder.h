@@ -9,9 +9,10 @@ class VJpegDecoder final : public VPictureDecoder
 {
 public:
     static constexpr std::string_view SIGNATURE{"\xFF\xD8\xFF", 3};
-    // Every scan is a pass over the whole picture; a hostile file of thousands of tiny scans would
-    // keep the loader busy for minutes. Encoders write around ten.
-    static constexpr int MAX_SCANS = 100;
+    // Every scan is a pass over the whole picture, of up to a tenth of a second at the largest size;
+    // a hostile file of thousands of tiny scans would keep the loader busy for minutes. Encoders
+    // write at most about twenty (libjpeg's progressive order for CMYK has 18).
+    static constexpr int MAX_SCANS = 32;
 
     explicit VJpegDecoder(std::string_view bytes);
     ~VJpegDecoder() override;
