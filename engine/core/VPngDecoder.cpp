@@ -9,8 +9,8 @@ struct VPngDecoder::State
 
 namespace {
 
-// Such a file was refused while another decoder, which copied that chunk from a null buffer, read
-// the pictures; it stays refused so that a picture shows or not whatever decoder reads it.
+// Refused since the game first read pictures (the decoder of those days copied such a chunk from a
+// null buffer), and still refused, so that a picture that never showed does not start to.
 bool StartsWithEmptyImageData(std::string_view bytes)
 {
     constexpr size_t kLengthAndType = 8, kChecksum = 4;
