@@ -48,7 +48,7 @@ declare -A SEEDS=(
     [sunglasses]="data/Strings/Sunglasses.xml"
     [route]="data/Routes/*/*.xml tests/fixtures/routes/*.xml"
     [route_points]="data/Routes/*/*.points tests/fixtures/routes/*.points"
-    [texture]="data/*.png data/Textures/*/*.png tests/fixtures/pictures/*"
+    [texture]="data/*.png data/*/*.png data/*/*/*.png tests/fixtures/pictures/*"
     [sound]="data/Sounds/*/*.wav"
     [path_network]="data/Routes/AIPathSystem/PathSystem.pth"
 )

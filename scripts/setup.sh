@@ -6,7 +6,7 @@ set -euo pipefail
 PACKAGES=(
     build-essential cmake pkg-config ccache
     libtinyxml-dev libzip-dev libsdl2-dev libstb-dev libbullet-dev
-    libopenal-dev libsndfile1-dev
+    libopenal-dev libsndfile1-dev libpng-dev libjpeg62-turbo-dev
     libepoxy-dev libx11-dev libglm-dev libtinygltf-dev nlohmann-json3-dev libfreetype-dev fonts-dejavu-core
     xvfb xauth xdotool libgl1 libgl1-mesa-dri libglx-mesa0 libegl-mesa0
     libgtest-dev libgmock-dev libbenchmark-dev

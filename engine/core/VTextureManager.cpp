@@ -3,19 +3,12 @@
 #include "engine/base/VFileManager.h"
 #include "engine/base/VMessageLog.h"
 #include "engine/base/VStringUtil.h"
+#include "engine/core/VPictureDecoder.h"
 #include "engine/core/VTextureFinder.h"
 #include "engine/core/VTextureObject.h"
 
-#define STB_IMAGE_IMPLEMENTATION
-#define STB_IMAGE_STATIC
-#define STBI_NO_STDIO
-// The decoder is not made for hostile files: only the formats the data ships are compiled in.
-#define STBI_ONLY_PNG
-#define STBI_ONLY_JPEG
-#include <stb/stb_image.h>
-
 #include <algorithm>
-#include <string_view>
+#include <new>
 
 VTextureManager& VTextureManager::Instance()
 {
@@ -26,38 +19,15 @@ VTextureManager& VTextureManager::Instance()
 
 namespace {
 
-const stbi_uc* Bytes(const std::string& bytes)
-{
-    return reinterpret_cast<const stbi_uc*>(bytes.data());
-}
-
-// The decoder copies a PNG's first image data chunk from a null buffer when that chunk is empty.
-bool StartsWithEmptyImageData(std::string_view bytes)
-{
-    constexpr size_t kSignature = 8, kLengthAndType = 8, kChecksum = 4;
-    if (!bytes.starts_with("\x89PNG"))
-        return false;
-    for (size_t at = kSignature; at + kLengthAndType <= bytes.size();) {
-        const auto* pLength = reinterpret_cast<const unsigned char*>(bytes.data() + at);
-        const size_t length =
-            size_t(pLength[0]) << 24 | size_t(pLength[1]) << 16 | size_t(pLength[2]) << 8 | pLength[3];
-        if (bytes.substr(at + 4, 4) == "IDAT")
-            return length == 0;
-        at += kLengthAndType + length + kChecksum;
-    }
-    return false;
-}
-
 // From the header alone, before the decoder allocates anything for the pixels.
-bool MayDecode(const std::string& file, const std::string& bytes)
+bool MayDecode(const std::string& file, VPictureDecoder* pDecoder)
 {
-    int w = 0, h = 0, channels = 0;
-    if (!stbi_info_from_memory(Bytes(bytes), int(bytes.size()), &w, &h, &channels) ||
-        StartsWithEmptyImageData(bytes)) {
+    if (!pDecoder || !pDecoder->ReadHeader()) {
         VMessageLog::Warning("Picture '%s' is not a PNG or JPEG picture that can be read; it is not shown",
                              file.c_str());
         return false;
     }
+    const int w = pDecoder->GetWidth(), h = pDecoder->GetHeight();
     if (w <= 0 || h <= 0 || w > VTextureManager::MAX_PICTURE_SIDE || h > VTextureManager::MAX_PICTURE_SIDE) {
         VMessageLog::Warning(
             "Picture '%s' is %d x %d pixels, outside the 1 to %d a side may have; it is not shown",
@@ -67,24 +37,33 @@ bool MayDecode(const std::string& file, const std::string& bytes)
     return true;
 }
 
+VTextureObject* DecodeFile(const char* szName, const std::string& file, const std::string& bytes)
+{
+    const std::unique_ptr<VPictureDecoder> pDecoder = VPictureDecoder::ForBytes(bytes);
+    if (!MayDecode(file, pDecoder.get()))
+        return nullptr;
+    const int w = pDecoder->GetWidth(), h = pDecoder->GetHeight();
+    const size_t size = size_t(w) * size_t(h) * 4;
+    // Not zeroed: a large picture cut short costs only the pages its rows reached.
+    const std::unique_ptr<uint8_t[]> pPixels(new (std::nothrow) uint8_t[size]);
+    if (!pPixels || !pDecoder->DecodeRGBA(pPixels.get())) {
+        VMessageLog::Warning("Picture '%s' could not be decoded (%s); it is not shown", file.c_str(),
+                             pPixels ? pDecoder->GetError().c_str() : "out of memory");
+        return nullptr;
+    }
+    auto* pTexture = new VTextureObject(szName, VTextureObject::Kind::File, w, h);
+    pTexture->UpdatePixels(pPixels.get(), size);
+    return pTexture;
+}
+
 VTextureObject* DecodeTexture(const char* szName)
 {
     const std::string file = VTextureFinder::FindTextureFile(szName);
     std::string bytes;
-    int w = 0, h = 0, channels = 0;
-    stbi_uc* pPixels = nullptr;
-    if (!file.empty() &&
-        VFileManager::Instance().ReadDataFile(file, bytes, VFileManager::MAX_PICTURE_BYTES) &&
-        MayDecode(file, bytes))
-        pPixels = stbi_load_from_memory(Bytes(bytes), int(bytes.size()), &w, &h, &channels, 4);
-    if (!pPixels || w <= 0 || h <= 0) {
-        stbi_image_free(pPixels);
-        return new VTextureObject(szName, VTextureObject::Kind::File, 0, 0);
-    }
-    auto* pTexture = new VTextureObject(szName, VTextureObject::Kind::File, w, h);
-    pTexture->UpdatePixels(pPixels, size_t(w) * size_t(h) * 4);
-    stbi_image_free(pPixels);
-    return pTexture;
+    VTextureObject* pTexture = nullptr;
+    if (!file.empty() && VFileManager::Instance().ReadDataFile(file, bytes, VFileManager::MAX_PICTURE_BYTES))
+        pTexture = DecodeFile(szName, file, bytes);
+    return pTexture ? pTexture : new VTextureObject(szName, VTextureObject::Kind::File, 0, 0);
 }
 
 } // namespace

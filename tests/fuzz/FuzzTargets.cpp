@@ -403,7 +403,8 @@ void ReadSunglasses(std::string_view)
     LoadSunglassCatalogue(pairs);
 }
 
-// A picture as a model, a dialog or a particle effect names it, decoded as the renderer gets it.
+// A picture as a model, a dialog or a particle effect names it, decoded as the renderer gets it:
+// the bytes decide the format (PNG, JPEG, DDS, anything), not the name.
 void ReadPicture(std::string_view)
 {
     VTextureManager::Instance().Load2DTextureFromFile("Fuzz.png");
