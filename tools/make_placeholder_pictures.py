@@ -1,24 +1,68 @@
 #!/usr/bin/env python3
-"""Writes the placeholder start-up pictures of the data set: plain PNGs in distinct colours with
-a lighter band, so that each logo and the loading picture can be told apart on screen. Also the
-cockpit cursor, a white ring with a dot on a transparent ground that the game tints."""
-import os
+"""Writes the placeholder start-up pictures of the data set: each logo and the loading picture on
+a ground of its own colour, naming the game and what the picture stands for in light capitals, so
+that a player can tell them apart and read them. Also the cockpit cursor, a white ring with a dot
+on a transparent ground that the game tints. The output is the same on every run. With --check
+nothing is written and the exit code says whether the files on disk differ."""
 import struct
 import sys
 import zlib
 
-PICTURES = {
-    "Logos/Title": (30, 60, 120),
-    "Logos/Brenwick": (120, 40, 40),
-    "Logos/Qorvell": (40, 110, 60),
-    "Logos/EngineMaker": (110, 90, 30),
-    "Logos/PhysX": (70, 40, 110),
-    "Textures/Loading/LoadingScreen": (40, 40, 40),
-}
+from generated_files import run
 
+GAME_NAME = "SOLVARA"
+
+# The start-up order: the title, then the publisher's, the studio's, the engine's and the physics
+# library's logos; then the picture behind the loading bar.
+PICTURES = (
+    ("Logos/Title", (30, 60, 120), "TITLE"),
+    ("Logos/Brenwick", (120, 40, 40), "PUBLISHER LOGO"),
+    ("Logos/Qorvell", (40, 110, 60), "STUDIO LOGO"),
+    ("Logos/EngineMaker", (110, 90, 30), "ENGINE LOGO"),
+    ("Logos/PhysX", (70, 40, 110), "PHYSICS LOGO"),
+    ("Textures/Loading/LoadingScreen", (40, 40, 40), "LOADING"),
+)
+# The normal (4:3) and the wide (16:9) shape; the screen scales them to its size.
+SHAPES = (("", (320, 240)), ("_Wide", (384, 216)))
+INK = (235, 235, 225)
+# Screen pixels per font pixel: the game's name and the role under it.
+NAME_SCALE = 6
+ROLE_SCALE = 3
 
 CURSOR = "GUI/Textures/mouseHigh"
 CURSOR_SIZE = 32
+
+# Capitals of five by seven pixels, a row a string, "#" for ink.
+GLYPH_WIDTH, GLYPH_HEIGHT = 5, 7
+FONT = {
+    " ": ("     ",) * 7,
+    "A": (" ### ", "#   #", "#   #", "#####", "#   #", "#   #", "#   #"),
+    "B": ("#### ", "#   #", "#   #", "#### ", "#   #", "#   #", "#### "),
+    "C": (" ### ", "#   #", "#    ", "#    ", "#    ", "#   #", " ### "),
+    "D": ("#### ", "#   #", "#   #", "#   #", "#   #", "#   #", "#### "),
+    "E": ("#####", "#    ", "#    ", "#### ", "#    ", "#    ", "#####"),
+    "F": ("#####", "#    ", "#    ", "#### ", "#    ", "#    ", "#    "),
+    "G": (" ### ", "#   #", "#    ", "# ###", "#   #", "#   #", " ####"),
+    "H": ("#   #", "#   #", "#   #", "#####", "#   #", "#   #", "#   #"),
+    "I": (" ### ", "  #  ", "  #  ", "  #  ", "  #  ", "  #  ", " ### "),
+    "J": ("  ###", "   # ", "   # ", "   # ", "   # ", "#  # ", " ##  "),
+    "K": ("#   #", "#  # ", "# #  ", "##   ", "# #  ", "#  # ", "#   #"),
+    "L": ("#    ", "#    ", "#    ", "#    ", "#    ", "#    ", "#####"),
+    "M": ("#   #", "## ##", "# # #", "# # #", "#   #", "#   #", "#   #"),
+    "N": ("#   #", "##  #", "# # #", "#  ##", "#   #", "#   #", "#   #"),
+    "O": (" ### ", "#   #", "#   #", "#   #", "#   #", "#   #", " ### "),
+    "P": ("#### ", "#   #", "#   #", "#### ", "#    ", "#    ", "#    "),
+    "Q": (" ### ", "#   #", "#   #", "#   #", "# # #", "#  # ", " ## #"),
+    "R": ("#### ", "#   #", "#   #", "#### ", "# #  ", "#  # ", "#   #"),
+    "S": (" ####", "#    ", "#    ", " ### ", "    #", "    #", "#### "),
+    "T": ("#####", "  #  ", "  #  ", "  #  ", "  #  ", "  #  ", "  #  "),
+    "U": ("#   #", "#   #", "#   #", "#   #", "#   #", "#   #", " ### "),
+    "V": ("#   #", "#   #", "#   #", "#   #", "#   #", " # # ", "  #  "),
+    "W": ("#   #", "#   #", "#   #", "# # #", "# # #", "# # #", " # # "),
+    "X": ("#   #", "#   #", " # # ", "  #  ", " # # ", "#   #", "#   #"),
+    "Y": ("#   #", "#   #", " # # ", "  #  ", "  #  ", "  #  ", "  #  "),
+    "Z": ("#####", "    #", "   # ", "  #  ", " #   ", "#    ", "#####"),
+}
 
 
 def encode_png(width, height, colour_type, rows):
@@ -31,6 +75,7 @@ def encode_png(width, height, colour_type, rows):
 
 
 def png(width, height, colour):
+    """A plain picture with a lighter band across its middle third."""
     rows = bytearray()
     for y in range(height):
         rows.append(0)
@@ -38,6 +83,38 @@ def png(width, height, colour):
         c = tuple(min(255, v + 80) for v in colour) if band else colour
         rows.extend(bytes(c) * width)
     return encode_png(width, height, 2, bytes(rows))
+
+
+def text_width(text, scale):
+    """Glyphs one blank font pixel apart."""
+    return (len(text) * (GLYPH_WIDTH + 1) - 1) * scale
+
+
+def draw_text(pixels, width, text, left, top, scale):
+    """pixels: one bytearray row per line of the picture, RGB."""
+    for i, char in enumerate(text):
+        glyph = FONT[char]
+        x0 = left + i * (GLYPH_WIDTH + 1) * scale
+        for gy, line in enumerate(glyph):
+            for gx, mark in enumerate(line):
+                if mark != "#":
+                    continue
+                for y in range(top + gy * scale, top + (gy + 1) * scale):
+                    for x in range(x0 + gx * scale, x0 + (gx + 1) * scale):
+                        if 0 <= x < width:
+                            pixels[y][3 * x:3 * x + 3] = bytes(INK)
+
+
+def titled_png(width, height, colour, role):
+    """The game's name over the role, both centred on a plain ground."""
+    pixels = [bytearray(bytes(colour) * width) for _ in range(height)]
+    gap = GLYPH_HEIGHT * ROLE_SCALE
+    block = GLYPH_HEIGHT * NAME_SCALE + gap + GLYPH_HEIGHT * ROLE_SCALE
+    top = (height - block) // 2
+    for text, scale, y in ((GAME_NAME, NAME_SCALE, top),
+                           (role, ROLE_SCALE, top + GLYPH_HEIGHT * NAME_SCALE + gap)):
+        draw_text(pixels, width, text, (width - text_width(text, scale)) // 2, y, scale)
+    return encode_png(width, height, 2, b"".join(b"\x00" + bytes(row) for row in pixels))
 
 
 def cursor_png(size):
@@ -52,18 +129,14 @@ def cursor_png(size):
     return encode_png(size, size, 6, bytes(rows))
 
 
-def main(data_dir):
-    for name, colour in PICTURES.items():
-        for suffix, size in (("", (64, 48)), ("_Wide", (80, 45))):
-            path = os.path.join(data_dir, name + suffix + ".png")
-            os.makedirs(os.path.dirname(path), exist_ok=True)
-            with open(path, "wb") as f:
-                f.write(png(*size, colour))
-    path = os.path.join(data_dir, CURSOR + ".png")
-    os.makedirs(os.path.dirname(path), exist_ok=True)
-    with open(path, "wb") as f:
-        f.write(cursor_png(CURSOR_SIZE))
+def files():
+    out = {}
+    for name, colour, role in PICTURES:
+        for suffix, size in SHAPES:
+            out[f"{name}{suffix}.png"] = titled_png(*size, colour, role)
+    out[CURSOR + ".png"] = cursor_png(CURSOR_SIZE)
+    return out
 
 
 if __name__ == "__main__":
-    main(sys.argv[1] if len(sys.argv) > 1 else os.path.join(os.path.dirname(__file__), "..", "data"))
+    sys.exit(run(files(), "tools/make_placeholder_pictures.py", sys.argv[1:]))

@@ -40,7 +40,7 @@ TEST_F(LoadingScreenTest, ARequestedLoadShowsThePictureAndTheBar)
     EXPECT_GE(m_log.CountStartingWith(VMessageLevel::System, "Time for loading the map :"), 1);
 }
 
-TEST_F(LoadingScreenTest, ThePictureHoldsThenFadesAndTheHintFollows)
+TEST_F(LoadingScreenTest, ThePictureHoldsThenFadesAndNoHintFollows)
 {
     RequestWorldLoad();
     ASSERT_TRUE(GameModule::Run()); // the game starts
@@ -56,7 +56,7 @@ TEST_F(LoadingScreenTest, ThePictureHoldsThenFadesAndTheHintFollows)
     RunFrames(1);
     const std::string hint = GameString("SaveInfo");
     ASSERT_FALSE(hint.empty());
-    EXPECT_TRUE(DrewText(hint)) << "\"" << hint << "\" is not on the screen";
+    EXPECT_FALSE(DrewText(hint)) << "\"" << hint << "\" is on the screen";
 }
 
 TEST_F(LoadingScreenTest, StartUpAndShutdownLoadsShowNothing)

@@ -1,6 +1,6 @@
 // A new game played as a player starts it, one run call at a time: Escape skips the logos, the main
 // menu starts the game, the menu closes so that the game reads its keys, Escape goes to the menu
-// and back, the message line shows, and a spectator camera looks out
+// and back, no hint promises what the game does not do, and a spectator camera looks out
 // from the start until the player's character is there.
 #include "engine/base/VFourCC.h"
 #include "engine/base/VInputCodes.h"
@@ -129,18 +129,21 @@ TEST_F(NewGameTest, EscapeOpensTheMenuOverTheGameAndEscapeGoesBackToIt)
     EXPECT_EQ(ForwardWithW(), 1.0f);
 }
 
-TEST_F(NewGameTest, TheMessageLinePaintsOnceTheLoadingPictureHasGone)
+TEST_F(NewGameTest, ANewGameDoesNotPromiseThatSleepingAtHomeSaves)
 {
+    // Nothing saves the game at home yet, so the strings' hint that it does stays unsaid.
     StartNewGame();
     const std::string hint = GameString("SaveInfo");
     ASSERT_FALSE(hint.empty());
+    int framesAfterThePicture = 0;
     bool painted = false;
-    for (int i = 0; i < 600 && !painted; ++i) {
+    for (int i = 0; i < 600 && framesAfterThePicture < 60; ++i) {
         Run();
-        painted = DrewText(hint);
+        painted |= DrewText(hint);
+        framesAfterThePicture += !g_pGameApp->m_spLoadingPicture;
     }
-    EXPECT_TRUE(painted) << "\"" << hint << "\" never painted";
-    EXPECT_FALSE(g_pGameApp->m_spLoadingPicture);
+    EXPECT_EQ(framesAfterThePicture, 60) << "the loading picture never went";
+    EXPECT_FALSE(painted) << "\"" << hint << "\" painted";
 }
 
 TEST_F(NewGameTest, ASpectatorCameraLooksOutFromTheStartAtEyeHeight)

@@ -167,4 +167,82 @@ TEST_F(FirstMinutesWindowTest, WithoutTheFocusMovingTheMouseOverTheGameDoesNotTu
     EXPECT_EQ(game.Stop(HANG_LIMIT), 0) << game.Log();
 }
 
+// Where the settings pages stand on the game's screen (Dialog_Settings.xml and
+// Dialog_AudioSettings.xml): the hub's title replaces the main menu's, its Audio sits where the main
+// menu has Settings, and the audio page's ambience slider lies right of both menus' panels.
+constexpr GameWindowFixture::Area kMenuTitle = {110.0f, 190.0f, 410.0f, 238.0f};
+constexpr GameWindowFixture::Area kAmbienceSlider = {410.0f, 254.0f, 710.0f, 278.0f};
+constexpr float kSettingsX = 260.0f, kSettingsY = 366.0f; // Settings, then the hub's Audio
+// Ambience volumes away from the shipped 80 %: a low one, and a quarter, whose knob stands on a
+// whole percentage (its middle 6 + 25 % of the 288 pixels it travels from the slider's left) and
+// so comes back from Settings.xml where it was left.
+constexpr float kAmbienceLowX = 440.0f, kAmbienceQuarterX = 488.0f, kAmbienceY = 266.0f;
+constexpr float kApplyX = 210.0f, kBackX = 440.0f, kAudioButtonsY = 440.0f;
+// Below every menu's panel: the pointer waits there, out of the pictures compared.
+constexpr float kRestX = 260.0f, kRestY = 620.0f;
+
+TEST_F(FirstMinutesWindowTest, TheAudioPageShowsTheStoredVolumeAfterBackAndTheAppliedOneAfterApply)
+{
+    TempDir home;
+    LauncherProcess game(home);
+    ASSERT_TRUE(FocusWindowOf(game)) << "no game window appeared\n" << game.Log();
+    ScreenPicture screen;
+    std::string path;
+    const auto mainMenuShown = [&] {
+        return ScreenshotOfANewFrame(game, screen, path, 1) &&
+               ButtonTextPixels(screen, kSettingsX, kSettingsY) > 40;
+    };
+    ASSERT_TRUE(Xdotool("key Escape") && WaitFor(HANG_LIMIT, mainMenuShown)) << "no main menu came\n"
+                                                                             << game.Log();
+
+    const auto putPointerAside = [&] {
+        const std::string window = WindowOf(game);
+        const auto [width, height] = WindowSize(window);
+        return width && height &&
+               Xdotool("mousemove --window " + window + " " +
+                       std::to_string(int(kRestX * width / GAME_WIDTH)) + " " +
+                       std::to_string(int(kRestY * height / GAME_HEIGHT)));
+    };
+    // A click, then the first frame in which the area shows something else.
+    const auto clickUntilChanged = [&](float x, float y, const Area& area) {
+        const ScreenPicture before = screen;
+        const auto changed = [&] {
+            return ScreenshotOfANewFrame(game, screen, path, 1) &&
+                   ShareChangedIn(before, screen, area) > 0.05;
+        };
+        return ClickInWindow(game, x, y) && putPointerAside() && WaitFor(HANG_LIMIT, changed) &&
+               ScreenshotOfANewFrame(game, screen, path);
+    };
+    ASSERT_TRUE(clickUntilChanged(kSettingsX, kSettingsY, kMenuTitle)) << "no settings hub came\n"
+                                                                       << game.Log();
+    ASSERT_TRUE(clickUntilChanged(kSettingsX, kSettingsY, kAmbienceSlider)) << "no audio page came\n"
+                                                                            << game.Log();
+    const ScreenPicture stored = screen;
+    const std::string storedPath = path;
+
+    // Moved down and left by Back: the page shows the stored volume again.
+    ASSERT_TRUE(clickUntilChanged(kAmbienceLowX, kAmbienceY, kAmbienceSlider))
+        << path << ": the slider stayed";
+    ASSERT_TRUE(clickUntilChanged(kBackX, kAudioButtonsY, kAmbienceSlider))
+        << path << ": Back stayed on the page";
+    ASSERT_TRUE(clickUntilChanged(kSettingsX, kSettingsY, kAmbienceSlider))
+        << "the audio page did not reopen";
+    EXPECT_LT(ShareChangedIn(stored, screen, kAmbienceSlider), 0.01)
+        << storedPath << ", " << path << ": Back kept the moved volume";
+
+    // Moved elsewhere and applied: the page shows the applied volume.
+    ASSERT_TRUE(clickUntilChanged(kAmbienceQuarterX, kAmbienceY, kAmbienceSlider))
+        << path << ": the slider stayed";
+    const ScreenPicture moved = screen;
+    const std::string movedPath = path;
+    ASSERT_TRUE(clickUntilChanged(kApplyX, kAudioButtonsY, kAmbienceSlider))
+        << path << ": Apply stayed on the page";
+    ASSERT_TRUE(clickUntilChanged(kSettingsX, kSettingsY, kAmbienceSlider))
+        << "the audio page did not reopen";
+    EXPECT_LT(ShareChangedIn(moved, screen, kAmbienceSlider), 0.01)
+        << movedPath << ", " << path << ": Apply did not keep the moved volume";
+
+    EXPECT_EQ(game.Stop(HANG_LIMIT), 0) << game.Log();
+}
+
 } // namespace

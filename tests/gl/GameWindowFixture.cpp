@@ -1,5 +1,6 @@
 #include "gl/GameWindowFixture.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 
@@ -111,6 +112,18 @@ GameWindowFixture::PixelArea GameWindowFixture::PixelsOf(const ScreenPicture& sc
 {
     const float sx = float(screen.Width()) / GAME_WIDTH, sy = float(screen.Height()) / GAME_HEIGHT;
     return {int(area.x0 * sx), int(area.y0 * sy), int(area.x1 * sx), int(area.y1 * sy)};
+}
+
+double GameWindowFixture::ShareChangedIn(const ScreenPicture& a, const ScreenPicture& b, const Area& area)
+{
+    if (a.Width() != b.Width() || a.Height() != b.Height() || !a.Width())
+        return 1.0;
+    const PixelArea pixels = PixelsOf(a, area);
+    int changed = 0;
+    for (int y = pixels.y0; y < pixels.y1; ++y)
+        for (int x = pixels.x0; x < pixels.x1; ++x)
+            changed += !Near(a.At(x, y), b.At(x, y));
+    return double(changed) / std::max(1, pixels.Size());
 }
 
 int GameWindowFixture::ButtonTextPixels(const ScreenPicture& screen, float x, float y)

@@ -31,6 +31,9 @@ public:
         int Size() const { return (x1 - x0) * (y1 - y0); }
     };
     static PixelArea PixelsOf(const ScreenPicture& screen, const Area& area);
+    // The share of the area's pixels that differ between two screenshots; all of them when the
+    // screenshots' sizes differ.
+    static double ShareChangedIn(const ScreenPicture& a, const ScreenPicture& b, const Area& area);
 
 protected:
     void SetUp() override;

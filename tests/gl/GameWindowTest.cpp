@@ -98,14 +98,7 @@ constexpr Area VIEW = {0.0f, 72.0f, 1280.0f, 540.0f};
 // The share of the view's pixels that differ between two screenshots.
 double ShareChanged(const ScreenPicture& a, const ScreenPicture& b)
 {
-    if (a.Width() != b.Width() || a.Height() != b.Height() || !a.Width())
-        return 1.0;
-    const PixelArea view = PixelsOf(a, VIEW);
-    int changed = 0;
-    for (int y = view.y0; y < view.y1; ++y)
-        for (int x = view.x0; x < view.x1; ++x)
-            changed += !Near(a.At(x, y), b.At(x, y));
-    return double(changed) / std::max(1, view.Size());
+    return GameWindowFixture::ShareChangedIn(a, b, VIEW);
 }
 
 // Where the car light's lamps stand up the road on the left of the start view, against the

@@ -39,7 +39,6 @@ constexpr float MAX_ENGINE_PROGRESS = 30.0f;
 constexpr int LOADING_PICTURE_ORDER = 3;
 constexpr int PROGRESS_TRACK_ORDER = 2;
 constexpr int PROGRESS_BAR_ORDER = 1;
-constexpr float SAVE_INFO_SECONDS = 5.0f;
 
 bool IsStatus(int status, int small)
 {
@@ -202,12 +201,8 @@ void GameApp::UpdateLoadingPicture()
         m_spLoadingPicture->SetColor(VColorRef(255, 255, 255, uint8_t(m_fLoadingFadeLevel * 254.99f)));
         return;
     }
-    GameManager& game = GameManager::Instance();
-    if (game.m_bGameRunning) {
-        TiXmlDocument strings;
-        StringTable::Load("Strings\\GameStrings.xml", strings);
-        game.ShowMessage(StringTable::GetString(strings, "SaveInfo").c_str(), SAVE_INFO_SECONDS, true);
-    }
+    // No hint follows: the one the strings hold ("SaveInfo") says that sleeping at home saves the
+    // game, and it does not yet.
     m_spLoadingPicture = nullptr;
     // The fade runs on frame time: whoever waits for the world (the window tests) waits for this.
     VMessageLog::SystemMessage("The loading screen has gone");
