@@ -6,8 +6,8 @@
 #include "engine/base/VUnits.h"
 #include "engine/physics/vPhysXActor.h"
 #include "engine/physics/vPhysXWheelShape.h"
-#include "game/vehicles/VehicleEntity.h"
 #include "game/vehicles/VehicleUnits.h"
+#include "game/vehicles/road/VehicleEntity.h"
 
 #include <algorithm>
 #include <cmath>

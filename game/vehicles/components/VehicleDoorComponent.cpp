@@ -12,8 +12,8 @@
 #include "game/population/Player.h"
 #include "game/vehicles/VehicleBase.h"
 #include "game/vehicles/VehicleControlEntity.h"
-#include "game/vehicles/VehicleEntity.h"
 #include "game/vehicles/data/VehicleData.h"
+#include "game/vehicles/road/VehicleEntity.h"
 
 #include <cmath>
 

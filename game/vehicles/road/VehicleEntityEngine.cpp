@@ -1,7 +1,7 @@
 // The road vehicle's engine and gearbox: the torque curve and its fall to nothing at the engine's
 // top speed, engine speed and torque from the wheels, the manual and automatic gear changes with
 // the selector, and the steering wheel in the cockpit with the indicator it cancels.
-#include "game/vehicles/VehicleEntity.h"
+#include "game/vehicles/road/VehicleEntity.h"
 
 #include "engine/base/VUnits.h"
 #include "game/vehicles/VehicleControlEntity.h"

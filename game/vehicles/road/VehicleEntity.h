@@ -5,9 +5,9 @@
 #pragma once
 
 #include "engine/base/VRefCounter.h"
-#include "game/vehicles/PhysXDynamicEntity.h"
 #include "game/vehicles/VehicleBase.h"
-#include "game/vehicles/WheelShapeData.h"
+#include "game/vehicles/road/PhysXDynamicEntity.h"
+#include "game/vehicles/road/WheelShapeData.h"
 
 #include <array>
 #include <cstdint>

@@ -1,6 +1,6 @@
 // The road vehicle's wheels: physics wheel shapes made from the definition's tires, driven,
 // braked and steered every frame, with the visible wheels placed on them.
-#include "game/vehicles/VehicleEntity.h"
+#include "game/vehicles/road/VehicleEntity.h"
 
 #include "engine/base/VUnits.h"
 #include "engine/core/VisBaseEntity_cl.h"

@@ -1,4 +1,4 @@
-#include "game/vehicles/VehicleEntity.h"
+#include "game/vehicles/road/VehicleEntity.h"
 
 #include "engine/base/VMessageLog.h"
 #include "engine/base/VUnits.h"

@@ -1,7 +1,7 @@
 // The driver's input of a road vehicle: the car actions, the controller's pedals and steering
 // axis and the cockpit clicks turned into power, engine, throttle, brakes, steering, gears,
 // indicators, lights, horn and ventilation. It moves nothing itself; the next think does.
-#include "game/vehicles/VehicleEntity.h"
+#include "game/vehicles/road/VehicleEntity.h"
 
 #include "game/core/input/InputAction.h"
 #include "game/core/input/InputManager.h"
