@@ -100,22 +100,6 @@ vPhysXWheelShapeDesc WheelDesc(const VehicleTireData& tire, const float position
     return desc;
 }
 
-void CopyTire(const VehicleTireData& tire, WheelShapeData& wheel)
-{
-    wheel.fRadius = tire.radius;
-    wheel.fInverseMass = tire.inverseMass;
-    wheel.fWidth = tire.width;
-    wheel.fSuspension = tire.suspension;
-    wheel.fSpringRestitution = tire.springRestitution;
-    wheel.fSpringDamping = tire.springDamping;
-    wheel.fSpringBias = tire.springBias;
-    wheel.fMaxBrakeForce = tire.maxBrakeForce;
-    wheel.fSideFriction = tire.sideFriction;
-    wheel.fFrontFriction = tire.frontFriction;
-    wheel.iApproximation = tire.approximation;
-    wheel.iFlags = WheelFlags(tire.flags);
-}
-
 } // namespace
 
 void VehicleEntity::CreateWheels()
@@ -136,7 +120,7 @@ void VehicleEntity::CreateWheels()
         toVehicle.Transform(offset, pWheel->localPosition);
         for (int i = 0; i < 3; ++i)
             pWheel->posePosition[i] = pWheel->localPosition[i];
-        CopyTire(tire, *pWheel);
+        pWheel->iFlags = WheelFlags(tire.flags);
         pWheel->pVehicle = this;
         const float position[3] = {pWheel->localPosition[0], pWheel->localPosition[1],
                                    pWheel->localPosition[2]};
@@ -159,6 +143,7 @@ void VehicleEntity::CreateWheelShape(const VehicleTireData& tire, const float po
     for (int i = 0; i < BODY_SHAPES_IGNORED; ++i)
         vPhysXModule::Instance().SetShapePairIgnored(pShape, &actor, i, true);
     pRecord->pShape = pShape;
+    pRecord->pTire = &tire;
     pRecord->pWheelObject = pWheelObject;
     owner.m_Wheels.push_back(std::move(pRecord));
 }
@@ -198,7 +183,7 @@ bool VehicleEntity::UpdateWheel(WheelShapeData& wheel, const VisMatrix3x3& baseR
     const bool bContact = shape.GetContact(contact);
     const float fRadius = shape.GetRadius();
     if (const VehicleLiftingComponent* pLift = Lifting())
-        shape.SetSuspensionTravel(pLift->GetValue() + wheel.fSuspension);
+        shape.SetSuspensionTravel(pLift->GetValue() + wheel.pTire->suspension);
     const float fTravel = shape.GetSuspensionTravel();
 
     float up[3], at[3];
@@ -241,7 +226,7 @@ void VehicleEntity::DriveWheel(WheelShapeData& wheel)
     if (wheel.iFlags & WheelShapeData::FLAG_TORQUE)
         shape.SetMotorTorque(LimitedByEngine(wheel, m_fMotorTorque));
     if (wheel.iFlags & WheelShapeData::FLAG_BRAKE) {
-        float fBrake = wheel.fMaxBrakeForce * m_fBrakeForce;
+        float fBrake = wheel.pTire->maxBrakeForce * m_fBrakeForce;
         if (m_bPlayerInside && m_fMotorTorque == 0.0f && m_fSpeed != 0.0f && m_fBrakeForce == 0.0f &&
             m_iGear > 0 && m_pVehicleData)
             fBrake = m_pVehicleData->maxBrake / (ENGINE_BRAKE_DIVISOR * float(m_iGear));
@@ -259,10 +244,11 @@ void VehicleEntity::DriveWheel(WheelShapeData& wheel)
 float VehicleEntity::LimitedByEngine(const WheelShapeData& wheel, float fTorque) const
 {
     const float dt = VehicleComponent::GetFrameTime();
-    if (m_fDrivenAxleLimit <= 0.0f || wheel.fInverseMass <= 0.0f || dt <= 0.0f)
+    const VehicleTireData& tire = *wheel.pTire;
+    if (m_fDrivenAxleLimit <= 0.0f || tire.inverseMass <= 0.0f || dt <= 0.0f)
         return fTorque;
-    const float fRadius = VUnits::ToMetres(wheel.fRadius);
-    const float fInertia = fRadius * fRadius / wheel.fInverseMass;
+    const float fRadius = VUnits::ToMetres(tire.radius);
+    const float fInertia = fRadius * fRadius / tire.inverseMass;
     const float fAxleSpeed = wheel.pShape->GetAxleSpeed();
     if (fTorque > 0.0f)
         return std::min(fTorque, std::max(0.0f, (m_fDrivenAxleLimit - fAxleSpeed) * fInertia / dt));
