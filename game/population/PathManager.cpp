@@ -1,19 +1,16 @@
 #include "game/population/PathManager.h"
 
 #include "engine/base/VStringUtil.h"
-#include "engine/base/VTypeVariableText.h"
 #include "engine/core/VEventSet.h"
 #include "engine/core/VisDebugDraw.h"
 #include "engine/core/VisEditor.h"
 #include "engine/core/VisEngineEvents.h"
 #include "engine/core/VisRenderContext_cl.h"
 #include "game/core/GameManager.h"
-#include "game/core/StringTable.h"
 #include "game/gameplay/BusStopProperty.h"
 #include "game/population/PathPoint.h"
 
 #include <glm/glm.hpp>
-#include <tinyxml.h>
 
 PathManager& PathManager::Instance()
 {
@@ -27,7 +24,6 @@ const VEventSet kEvents{&VisEngineEvents::OnUpdateSceneFinished, &VisEngineEvent
                         &VisEngineEvents::OnEditorModeChanged, &VisEngineEvents::OnWorldDeInit,
                         &VisEngineEvents::OnZoneLoaded};
 
-constexpr const char* kWorldConfig = "Config\\World.xml";
 constexpr float kLinkLift = 100.0f;
 constexpr float kLinkWidth = 3.0f;
 const VColorRef kRed(255, 0, 0);
@@ -47,11 +43,7 @@ bool IsEditingInEditor()
 
 bool WorldUsesPathSystem()
 {
-    TiXmlDocument doc;
-    StringTable::Load(kWorldConfig, doc);
-    bool bUse = false;
-    VariableFromText(StringTable::GetString(doc, "UsePathSystem"), bUse);
-    return bUse;
+    return GameManager::Instance().m_World.usePathSystem;
 }
 
 bool IsNearCamera(const PathPoint& point)

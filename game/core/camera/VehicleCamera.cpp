@@ -6,7 +6,6 @@
 #include "engine/core/VisRenderContext_cl.h"
 #include "game/core/GameApp.h"
 #include "game/core/GameManager.h"
-#include "game/core/StringTable.h"
 #include "game/core/input/InputManager.h"
 
 #include <algorithm>
@@ -63,12 +62,8 @@ void VehicleCamera::SetView(int iView)
 
 void VehicleCamera::ApplyNearClip() const
 {
-    float nearClip = CLOSE_UP_NEAR_CLIP;
-    if (!IsCloseUpView(m_iView)) {
-        TiXmlDocument world;
-        StringTable::Load("Config\\World.xml", world);
-        nearClip = StringTable::GetFloat(world, "NearClipDistance");
-    }
+    const float nearClip =
+        IsCloseUpView(m_iView) ? CLOSE_UP_NEAR_CLIP : GameManager::Instance().m_World.view.nearClip;
     VisRenderContext_cl& context = VisRenderContext_cl::GetMainRenderContext();
     if (nearClip > 0.0f) // a missing or broken World.xml must not leave the view without a near plane
         context.SetClipPlanes(nearClip, context.GetFarClip());
