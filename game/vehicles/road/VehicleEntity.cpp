@@ -12,7 +12,6 @@
 #include "game/population/PathManager.h"
 #include "game/population/SectorManager.h"
 #include "game/population/VehicleAIController.h"
-#include "game/vehicles/VehicleUnits.h"
 #include "game/vehicles/components/VehicleComponent.h"
 #include "game/vehicles/components/VehicleDoorComponent.h"
 #include "game/vehicles/data/VehicleData.h"
@@ -21,6 +20,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <glm/trigonometric.hpp>
 
 V_IMPLEMENT_TYPE(VehicleEntity, PhysXDynamicEntity)
 
@@ -307,7 +307,7 @@ void VehicleEntity::ApplyAIOutputs()
 // (steeringTime locks a second), within the lock. A definition without a rate turns them at once.
 void VehicleEntity::SteerTowards(float fTarget, const VehicleData& data, float dt)
 {
-    const float fLock = data.maxSteerAngle * VehicleUnits::DEGREES_TO_RADIANS;
+    const float fLock = glm::radians(data.maxSteerAngle);
     const float fWanted = std::clamp(fTarget, -fLock, fLock);
     const float fTurn = data.steeringTime * fLock * dt;
     if (fTurn <= 0.0f) {

@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <glm/trigonometric.hpp>
 #include <optional>
 
 namespace {
@@ -227,7 +228,7 @@ void VehicleEntity::UpdateSteeringWheel()
 // Degrees; a vehicle that cannot steer keeps its steering wheel at rest.
 float VehicleEntity::SteeringWheelAngle() const
 {
-    const float fMaxSteer = m_pVehicleData->maxSteerAngle * VehicleUnits::DEGREES_TO_RADIANS;
+    const float fMaxSteer = glm::radians(m_pVehicleData->maxSteerAngle);
     if (fMaxSteer == 0.0f)
         return 0.0f;
     return -(m_pVehicleData->maxAngle / fMaxSteer) * m_fSteerAngle;

@@ -15,6 +15,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <glm/trigonometric.hpp>
 
 namespace {
 
@@ -217,8 +218,8 @@ float VehicleEntity::HandleBrakePedal(const VehicleData& data)
 
 void VehicleEntity::HandleSteering(const VehicleData& data)
 {
-    const float fMax = data.maxSteerAngle * VehicleUnits::DEGREES_TO_RADIANS;
-    const float fRearMax = data.maxReverseSteerAngle * VehicleUnits::DEGREES_TO_RADIANS;
+    const float fMax = glm::radians(data.maxSteerAngle);
+    const float fRearMax = glm::radians(data.maxReverseSteerAngle);
     const bool bRear = (m_iControlFlags & CONTROL_REAR_AXLE_STEERING) != 0;
     const InputAction* pLeft = InputManager::Instance().GetAction(InputManager::GROUP_CAR, CAR_STEER_LEFT);
     const LinearAxisControl* pAxis =

@@ -16,10 +16,11 @@
 
 #include <algorithm>
 #include <cmath>
+#include <glm/gtc/constants.hpp>
+#include <glm/trigonometric.hpp>
 
 namespace {
 
-constexpr float FULL_TURN = 6.2831853f;
 // Below this the wheels count as standing still.
 constexpr float STANDING_WHEEL_RPM = 0.1f;
 // A contact pushing less than this leaves the visible wheel hanging on its spring.
@@ -198,18 +199,18 @@ bool VehicleEntity::UpdateWheel(WheelShapeData& wheel, const VisMatrix3x3& baseR
     }
 
     wheel.fRollAngle -= shape.GetAxleSpeed() * VehicleComponent::GetFrameTime();
-    if (wheel.fRollAngle > FULL_TURN)
-        wheel.fRollAngle -= FULL_TURN;
-    else if (wheel.fRollAngle < -FULL_TURN)
-        wheel.fRollAngle += FULL_TURN;
+    constexpr float fullTurn = glm::two_pi<float>();
+    if (wheel.fRollAngle > fullTurn)
+        wheel.fRollAngle -= fullTurn;
+    else if (wheel.fRollAngle < -fullTurn)
+        wheel.fRollAngle += fullTurn;
 
     if (wheel.pWheelObject) {
         // The wheel models stand in the vehicle's axes: back from the mount's, steered about the
         // vertical, rolled about the axle.
-        const VisMatrix3x3 visible =
-            rotation * baseRotation *
-            VisMath_cl::EulerToMatrix(shape.GetSteerAngle() / VehicleUnits::DEGREES_TO_RADIANS,
-                                      -wheel.fRollAngle / VehicleUnits::DEGREES_TO_RADIANS, 0.0f);
+        const VisMatrix3x3 visible = rotation * baseRotation *
+                                     VisMath_cl::EulerToMatrix(glm::degrees(shape.GetSteerAngle()),
+                                                               glm::degrees(-wheel.fRollAngle), 0.0f);
         wheel.pWheelObject->SetPosition(at);
         wheel.pWheelObject->SetRotationMatrix(visible);
     }
