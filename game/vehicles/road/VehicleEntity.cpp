@@ -2,6 +2,7 @@
 
 #include "engine/base/VMessageLog.h"
 #include "engine/base/VUnits.h"
+#include "engine/core/VObjectVectors.h"
 #include "engine/core/VisEditor.h"
 #include "engine/core/VisModel_cl.h"
 #include "engine/physics/vPhysXActor.h"
@@ -20,6 +21,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <glm/gtc/type_ptr.hpp>
 #include <glm/trigonometric.hpp>
 
 V_IMPLEMENT_TYPE(VehicleEntity, PhysXDynamicEntity)
@@ -82,10 +84,8 @@ void VehicleEntity::SetBodyShape(const VehicleData& data)
     if (!pModel)
         return;
     const VisBoundingBox& box = pModel->GetCollisionBoundingBox();
-    for (int i = 0; i < 3; ++i) {
-        m_vBoxCenter[i] = (box.min[i] + box.max[i]) * 0.5f;
-        m_vBoxSize[i] = box.max[i] - box.min[i];
-    }
+    FromVec3(CentreOf(box), m_vBoxCenter);
+    FromVec3(SizeOf(box), m_vBoxSize);
     m_vBoxSize[1] *= BODY_BOX_WIDTH_FACTOR;
 }
 
@@ -173,12 +173,9 @@ void VehicleEntity::AddInnerBox()
     if (!pActor || !pModel)
         return;
     const VisBoundingBox& box = pModel->GetCollisionBoundingBox();
-    float center[3], halfExtents[3];
-    for (int i = 0; i < 3; ++i) {
-        center[i] = (box.min[i] + box.max[i]) * 0.5f;
-        halfExtents[i] = INNER_BOX_HALF_EXTENTS[i] * (box.max[i] - box.min[i]);
-    }
-    pActor->AddBoxShape(center, halfExtents);
+    const glm::vec3 center = CentreOf(box);
+    const glm::vec3 halfExtents = ToVec3(INNER_BOX_HALF_EXTENTS) * SizeOf(box);
+    pActor->AddBoxShape(glm::value_ptr(center), glm::value_ptr(halfExtents));
 }
 
 void VehicleEntity::SetWireRouteOfData(const VehicleData& data)

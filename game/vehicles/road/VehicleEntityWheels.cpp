@@ -3,6 +3,7 @@
 #include "game/vehicles/road/VehicleEntity.h"
 
 #include "engine/base/VUnits.h"
+#include "engine/core/VObjectVectors.h"
 #include "engine/core/VisBaseEntity_cl.h"
 #include "engine/core/VisMath_cl.h"
 #include "engine/physics/vPhysXActor.h"
@@ -17,6 +18,7 @@
 #include <algorithm>
 #include <cmath>
 #include <glm/gtc/constants.hpp>
+#include <glm/gtc/type_ptr.hpp>
 #include <glm/trigonometric.hpp>
 
 namespace {
@@ -85,8 +87,7 @@ float SpringScale(const VehicleTireData& tire)
 vPhysXWheelShapeDesc WheelDesc(const VehicleTireData& tire, const float position[3])
 {
     vPhysXWheelShapeDesc desc;
-    for (int i = 0; i < 3; ++i)
-        desc.localPosition[i] = position[i];
+    std::copy_n(position, 3, desc.localPosition);
     desc.localRotation = WheelMountRotation();
     desc.fRadius = tire.radius;
     desc.fSuspensionTravel = tire.suspension;
@@ -115,12 +116,9 @@ void VehicleEntity::CreateWheels()
             continue;
         auto pWheel = std::make_unique<WheelShapeData>();
         // In the vehicle's own frame, also for a wheel further down its tree.
-        float offset[3];
-        for (int i = 0; i < 3; ++i)
-            offset[i] = pObject->GetPosition()[i] - GetPosition()[i];
-        toVehicle.Transform(offset, pWheel->localPosition);
-        for (int i = 0; i < 3; ++i)
-            pWheel->posePosition[i] = pWheel->localPosition[i];
+        const glm::vec3 offset = PositionOf(*pObject) - PositionOf(*this);
+        toVehicle.Transform(glm::value_ptr(offset), pWheel->localPosition);
+        std::copy_n(pWheel->localPosition, 3, pWheel->posePosition);
         pWheel->iFlags = WheelFlags(tire.flags);
         pWheel->pVehicle = this;
         const float position[3] = {pWheel->localPosition[0], pWheel->localPosition[1],
@@ -187,16 +185,12 @@ bool VehicleEntity::UpdateWheel(WheelShapeData& wheel, const VisMatrix3x3& baseR
         shape.SetSuspensionTravel(pLift->GetValue() + wheel.pTire->suspension);
     const float fTravel = shape.GetSuspensionTravel();
 
-    float up[3], at[3];
-    rotation.GetColumn(1, up);
-    if (bContact && contact.fContactForce > GROUND_CONTACT_FORCE) {
-        const float ground[3] = {position[0], position[1], contact.point[2]};
-        for (int i = 0; i < 3; ++i)
-            at[i] = ground[i] + up[i] * fRadius;
-    } else {
-        for (int i = 0; i < 3; ++i)
-            at[i] = position[i] - up[i] * fTravel;
-    }
+    float axleUp[3];
+    rotation.GetColumn(1, axleUp);
+    const glm::vec3 up = ToVec3(axleUp);
+    const glm::vec3 at = bContact && contact.fContactForce > GROUND_CONTACT_FORCE
+                             ? glm::vec3(position[0], position[1], contact.point[2]) + up * fRadius
+                             : ToVec3(position) - up * fTravel;
 
     wheel.fRollAngle -= shape.GetAxleSpeed() * VehicleComponent::GetFrameTime();
     constexpr float fullTurn = glm::two_pi<float>();
@@ -211,12 +205,11 @@ bool VehicleEntity::UpdateWheel(WheelShapeData& wheel, const VisMatrix3x3& baseR
         const VisMatrix3x3 visible = rotation * baseRotation *
                                      VisMath_cl::EulerToMatrix(glm::degrees(shape.GetSteerAngle()),
                                                                glm::degrees(-wheel.fRollAngle), 0.0f);
-        wheel.pWheelObject->SetPosition(at);
+        PlaceAt(*wheel.pWheelObject, at);
         wheel.pWheelObject->SetRotationMatrix(visible);
     }
     wheel.globalRotation = rotation;
-    for (int i = 0; i < 3; ++i)
-        wheel.globalPosition[i] = position[i];
+    std::copy_n(position, 3, wheel.globalPosition);
     return bContact;
 }
 
