@@ -115,11 +115,9 @@ void ApplyToneMapping(const WorldToneMapping& world, const GameSettings& setting
                                 settings.Brightness, tint, motion);
 }
 
-void ApplyView(const WorldView& view, const WorldFog& fog, const GameSettings& settings,
-               VDeferredRenderer& renderer)
+void ApplyView(const WorldView& view, const GameSettings& settings, VDeferredRenderer& renderer)
 {
     VisRenderContext_cl::GetMainRenderContext().SetClipPlanes(view.nearClip, StepValue(view.farClip, 0.0f));
-    VFogSettings::Instance().SetFogRange(StepValue(fog.range, 0.0f));
     // This is the city's view now: the far clips restore it, not one taken before.
     FarClipComponent::ForgetCityView();
     if (VPostProcessDepthOfField* dof = renderer.GetDepthOfField()) {
@@ -127,8 +125,13 @@ void ApplyView(const WorldView& view, const WorldFog& fog, const GameSettings& s
         dof->SetParameters(parameters);
         dof->SetActive(settings.DepthOfField);
     }
-    renderer.SetDepthFogDensity(fog.density);
     renderer.SetCoronaFade(view.coronaFadeStart, view.coronaFadeEnd);
+}
+
+void ApplyFog(const WorldFog& fog, VDeferredRenderer& renderer)
+{
+    VFogSettings::Instance().SetFogRange(StepValue(fog.range, 0.0f));
+    renderer.SetDepthFogDensity(fog.density);
 }
 
 void ApplyTextureFiltering(const GameSettings& settings)
@@ -348,7 +351,8 @@ void GameManager::ApplyWorldGraphics()
     if (VPostProcessGlow* glow = renderer.GetGlow())
         glow->SetActive(settings.Glow);
     renderer.SetRimLightActive(settings.RimLight);
-    ApplyView(m_World.view, m_World.fog, settings, renderer);
+    ApplyView(m_World.view, settings, renderer);
+    ApplyFog(m_World.fog, renderer);
     ApplyTextureFiltering(settings);
     if (auto* cubeMap = dynamic_cast<CubeMapHandle_cl*>(m_pCubeMapEntity)) {
         cubeMap->SetUpdateInterval(settings.CubeMap == 0 ? 60.0f : 0.0f);
