@@ -24,7 +24,7 @@
 #include "game/population/AnimatedCharacter_cl.h"
 #include "game/population/PathManager.h"
 #include "game/population/PathPoint.h"
-#include "game/vehicles/VehicleEntity.h"
+#include "game/vehicles/road/VehicleEntity.h"
 #include "game/vehicles/VehicleManager.h"
 #include "support/GameFixture.h"
 #include "support/RailVehicle.h"

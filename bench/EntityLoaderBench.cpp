@@ -7,8 +7,8 @@
 #include "game/core/MessageManager.h"
 #include "game/core/SpawnRequest.h"
 #include "game/core/app/EntityLoader.h"
-#include "game/vehicles/VehicleEntity.h"
 #include "game/vehicles/VehicleManager.h"
+#include "game/vehicles/road/VehicleEntity.h"
 #include "support/GameFixture.h"
 
 #include <benchmark/benchmark.h>

@@ -5,12 +5,12 @@
 #include "engine/core/VisSurface_cl.h"
 
 #include <glm/geometric.hpp>
+#include <glm/gtc/constants.hpp>
 
 #include <cmath>
 
 namespace {
 
-constexpr double FULL_TURN = 6.283185307179586;
 // Across the wind, so that it shows from most directions a camera looks in.
 const glm::vec3 LEAN_DIRECTION = glm::normalize(glm::vec3(0.6f, 0.8f, 0.0f));
 // Radians of phase per world unit, so that neighbouring trees do not swing as one.
@@ -33,5 +33,5 @@ float VWindSway::StrengthOf(const VisSurface_cl* pSurface)
 glm::vec3 VWindSway::LeanAt(float fStrength, double fTime, const glm::vec3& origin)
 {
     const double phase = PHASE_PER_UNIT * (double(origin.x) + double(origin.y));
-    return LEAN_DIRECTION * fStrength * float(std::sin(FULL_TURN * fTime / PERIOD + phase));
+    return LEAN_DIRECTION * fStrength * float(std::sin(glm::two_pi<double>() * fTime / PERIOD + phase));
 }

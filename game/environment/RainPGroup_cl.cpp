@@ -17,6 +17,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <glm/gtc/constants.hpp>
 
 namespace {
 
@@ -24,7 +25,6 @@ constexpr float SPAWN_HEIGHT = 300.0f; // above the box, so new drops fall into 
 constexpr int FEW_NEW_DROPS = 20;      // fewer than this appear at the top, more fill the box
 constexpr float FALL_SPEED = 1200.0f;
 constexpr float STRETCH_FACTOR = 0.05f;
-constexpr float FULL_TURN = 6.2831855f;
 constexpr uint8_t BASE_COLOUR[4] = {120, 120, 120, 30};
 // Several volumes may stack; a drop that keeps landing inside them is given up after this.
 constexpr int RESPAWN_TRIES = 4;
@@ -223,7 +223,7 @@ void RainPGroup_cl::Spawn(int i, bool bAtTop)
     p.m_vPosition[2] = bAtTop ? m_Box.max[2] + SPAWN_HEIGHT : m_Box.min[2] + m_vBoxSize[2] * Random();
     p.m_fSize += m_fSizeVariation * Random();
     SpawnVelocity(p);
-    p.m_fRotation = FULL_TURN * Random();
+    p.m_fRotation = glm::two_pi<float>() * Random();
     SpawnColour(p);
     for (int k = 0; k < 3; ++k)
         p.m_vStretch[k] = p.m_vVelocity[k] * STRETCH_FACTOR;

@@ -169,7 +169,7 @@ void WeatherManager::OnSceneLoaded()
         m_pTimeOfDay->SetSunsetTime(m_fSunSetTime);
     }
     CollectLights();
-    ReadWorldConfig();
+    TakeWorldValues();
     m_iWeatherState = WEATHER_SUNSHINE;
     TakeTimeFromGameState();
     CreateRainParticles();

@@ -156,7 +156,7 @@ private:
     void DrawFirstWeatherPeriod();
     bool FindDeferredObjects();
     void SaveLookAtSceneLoad();
-    void ReadWorldConfig();
+    void TakeWorldValues();
     void TakeTimeFromGameState();
     void StepClock();
     void UpdateMoon();

@@ -1,5 +1,5 @@
 // WeatherManager's part that reads Config\Light.xml, Config\Weather.xml (with the rain and storm
-// sounds it names) and the weather's keys of Config\World.xml.
+// sounds it names) and takes the weather's values of Config\World.xml from the scene load's.
 #include "game/environment/WeatherManager.h"
 
 #include "engine/base/VMessageLog.h"
@@ -7,6 +7,7 @@
 #include "engine/effects/VTimeOfDay.h"
 #include "engine/sound/VSoundManager.h"
 #include "engine/sound/VSoundObject.h"
+#include "game/core/app/GameManager.h"
 #include "game/core/StringTable.h"
 
 #include <algorithm>
@@ -18,7 +19,6 @@ namespace {
 
 constexpr const char* LIGHT_CONFIG = "Config\\Light.xml";
 constexpr const char* WEATHER_CONFIG = "Config\\Weather.xml";
-constexpr const char* WORLD_CONFIG = "Config\\World.xml";
 // The ambience loops: kept, looping and silent until the rain asks for them.
 constexpr int SOUND_RESOURCE_FLAGS = 0;
 constexpr int SOUND_INSTANCE_FLAGS = 21;
@@ -183,13 +183,13 @@ void WeatherManager::ReleaseSounds()
     }
 }
 
-void WeatherManager::ReadWorldConfig()
+void WeatherManager::TakeWorldValues()
 {
-    TiXmlDocument world;
-    StringTable::Load(WORLD_CONFIG, world);
-    TiXmlElement* root = world.RootElement();
-    TiXmlElement* values = root ? root->FirstChildElement("string") : nullptr;
-    XMLHelper::Exchange_Floats(values, "FogRange", m_vFogRange, 4, false);
-    XMLHelper::Exchange_Floats(values, "FogRangeRain", m_vFogRangeRain, 4, false);
-    m_fTimeScale = StringTable::GetFloat(world, "TimeScale");
+    const WorldConfig& world = GameManager::Instance().m_World;
+    // A world without the fog's ranges keeps the ones it had.
+    if (world.fog.range.bRead)
+        std::copy_n(world.fog.range.values, WorldSteps::COUNT, m_vFogRange);
+    if (world.fog.rangeRain.bRead)
+        std::copy_n(world.fog.rangeRain.values, WorldSteps::COUNT, m_vFogRangeRain);
+    m_fTimeScale = world.timeScale;
 }

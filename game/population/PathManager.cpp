@@ -1,7 +1,6 @@
 #include "game/population/PathManager.h"
 
 #include "engine/base/VStringUtil.h"
-#include "engine/base/VTypeVariableText.h"
 #include "engine/core/VEventSet.h"
 #include "engine/core/VisDebugDraw.h"
 #include "engine/core/VisEditor.h"
@@ -13,7 +12,6 @@
 #include "game/population/PathPoint.h"
 
 #include <glm/glm.hpp>
-#include <tinyxml.h>
 
 PathManager& PathManager::Instance()
 {
@@ -27,7 +25,6 @@ const VEventSet kEvents{&VisEngineEvents::OnUpdateSceneFinished, &VisEngineEvent
                         &VisEngineEvents::OnEditorModeChanged, &VisEngineEvents::OnWorldDeInit,
                         &VisEngineEvents::OnZoneLoaded};
 
-constexpr const char* kWorldConfig = "Config\\World.xml";
 constexpr float kLinkLift = 100.0f;
 constexpr float kLinkWidth = 3.0f;
 const VColorRef kRed(255, 0, 0);
@@ -47,11 +44,7 @@ bool IsEditingInEditor()
 
 bool WorldUsesPathSystem()
 {
-    TiXmlDocument doc;
-    StringTable::Load(kWorldConfig, doc);
-    bool bUse = false;
-    VariableFromText(StringTable::GetString(doc, "UsePathSystem"), bUse);
-    return bUse;
+    return GameManager::Instance().m_World.usePathSystem;
 }
 
 bool IsNearCamera(const PathPoint& point)

@@ -2,6 +2,7 @@
 
 #include "engine/base/VMessageLog.h"
 #include "engine/base/VTimer.h"
+#include "engine/core/VObjectVectors.h"
 #include "engine/core/VisBaseEntity_cl.h"
 #include "engine/core/VisMath_cl.h"
 #include "engine/core/VisModel_cl.h"
@@ -308,11 +309,8 @@ void VehicleBase::PointAlong(float fSign, float out[3]) const
     std::fill(out, out + 3, 0.0f);
     if (!m_pOwner)
         return;
-    float direction[3];
-    m_pOwner->GetDirection(direction);
     const float fHalf = GetBoxLength() * 0.5f * fSign;
-    for (int i = 0; i < 3; ++i)
-        out[i] = m_pOwner->GetPosition()[i] + direction[i] * fHalf;
+    FromVec3(PositionOf(*m_pOwner) + DirectionOf(*m_pOwner) * fHalf, out);
 }
 
 // Upright, facing the direction; a direction straight up or down keeps the current rotation. A

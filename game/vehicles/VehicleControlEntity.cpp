@@ -1,6 +1,7 @@
 #include "game/vehicles/VehicleControlEntity.h"
 
 #include "engine/base/VArchive.h"
+#include "engine/core/VObjectVectors.h"
 #include "engine/core/VisEditor.h"
 #include "engine/core/VisEntityManager.h"
 #include "engine/core/VisLightSource_cl.h"
@@ -10,6 +11,7 @@
 #include <tinyxml.h>
 
 #include <cmath>
+#include <glm/gtc/type_ptr.hpp>
 #include <string>
 
 V_IMPLEMENT_TYPE(VehicleControlEntity, VisBaseEntity_cl)
@@ -95,7 +97,7 @@ void VehicleControlEntity::Serialize(VArchive& ar)
     uint8_t iVersion = STORED_VERSION;
     int32_t iIdentification = m_eIdentification;
     int32_t iControlable = m_bIsControlable, iPush = m_bIsPushControl;
-    VisVector_cl vAngles(m_vMaxRotatingAngles[0], m_vMaxRotatingAngles[1], m_vMaxRotatingAngles[2]);
+    VisVector_cl vAngles = ToVec3(m_vMaxRotatingAngles);
     int32_t iInitialState = m_iInitialState;
     ar.Exchange(iVersion).Exchange(iInitialState).Exchange(iIdentification).Exchange(iControlable);
     ar.Exchange(iPush).Exchange(vAngles).Exchange(m_fMaxRotatingValue);
@@ -105,8 +107,7 @@ void VehicleControlEntity::Serialize(VArchive& ar)
     m_eIdentification = static_cast<Identification>(iIdentification);
     m_bIsControlable = iControlable != 0;
     m_bIsPushControl = iPush != 0;
-    for (int i = 0; i < 3; ++i)
-        m_vMaxRotatingAngles[i] = vAngles[i];
+    FromVec3(vAngles, m_vMaxRotatingAngles);
 }
 
 void VehicleControlEntity::Initialize()
@@ -180,9 +181,8 @@ void VehicleControlEntity::SetState(int iState)
 
 void VehicleControlEntity::SetNeedleValue(float fValue)
 {
-    float euler[3] = {0, 0, 0};
+    glm::vec3 euler(0.0f);
     if (m_fMaxRotatingValue != 0.0f && std::isfinite(m_fMaxRotatingValue))
-        for (int i = 0; i < 3; ++i)
-            euler[i] = m_vMaxRotatingAngles[i] * (fValue / m_fMaxRotatingValue);
-    SetLocalOrientation(euler);
+        euler = ToVec3(m_vMaxRotatingAngles) * (fValue / m_fMaxRotatingValue);
+    SetLocalOrientation(glm::value_ptr(euler));
 }

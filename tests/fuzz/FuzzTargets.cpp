@@ -152,6 +152,7 @@ void ReadWorldConfig(std::string_view)
 {
     VSmartPtr<GameApp> spApp = new GameApp();
     g_pGameApp = spApp.GetPtr();
+    GameManager::Instance().m_World = ::ReadWorldConfig();
     GameManager::Instance().ApplyWorldZones();
     GameManager::Instance().ApplyWorldGraphics();
     g_pGameApp = nullptr;

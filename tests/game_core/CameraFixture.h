@@ -46,6 +46,7 @@ protected:
         std::filesystem::create_directories(m_dir / "data/Config");
         VFileManager::Instance().AddDataDirectory(m_dir / "data");
         VFileManager::Instance().AddDataDirectory(SOLVARA_DATA_DIR);
+        Game().m_World = ReadWorldConfig(); // the sample world's, as its scene load reads them
         VTimer::Instance().Reset();
         Devices().ResetDevices();
         InterfaceManager::Instance().m_bMenuOpen = false;
@@ -109,10 +110,12 @@ protected:
         return vPhysXModule::Instance().AddStaticBox(centre, half, VisMatrix3x3(), pOwner);
     }
 
-    // A World.xml in the test's own data folder, ahead of the sample one.
+    // A World.xml in the test's own data folder, ahead of the sample one, read as a scene load
+    // reads it.
     void ProvideWorldConfig(const std::string& attributes) const
     {
         std::ofstream(m_dir / "data/Config/World.xml") << "<root><string " << attributes << " /></root>\n";
+        Game().m_World = ReadWorldConfig();
     }
 
     // One engine frame's input and time, then the camera's step.

@@ -20,11 +20,11 @@
 #include "game/population/VehicleAIController.h"
 #include "game/vehicles/PlayerVehicle.h"
 #include "game/vehicles/VehicleBase.h"
-#include "game/vehicles/VehicleEntity.h"
 #include "game/vehicles/VehicleManager.h"
 #include "game/vehicles/VehicleReference.h"
 #include "game/vehicles/data/VehicleBaseData.h"
 #include "game/vehicles/data/VehicleCameraSettings.h"
+#include "game/vehicles/road/VehicleEntity.h"
 #include "support/GameFixture.h"
 
 #include <algorithm>

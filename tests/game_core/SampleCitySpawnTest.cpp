@@ -12,10 +12,10 @@
 #include "game/population/KeyControlledCharacter.h"
 #include "game/population/Player.h"
 #include "game/vehicles/PlayerVehicle.h"
-#include "game/vehicles/VehicleEntity.h"
 #include "game/vehicles/VehicleManager.h"
 #include "game/vehicles/VehicleReference.h"
 #include "game/vehicles/data/VehicleCameraSettings.h"
+#include "game/vehicles/road/VehicleEntity.h"
 #include "support/GameFixture.h"
 
 #include <algorithm>

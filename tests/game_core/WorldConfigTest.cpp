@@ -4,19 +4,26 @@
 #include "engine/core/VisZoneResourceManager.h"
 #include "engine/core/VisZoneResource_cl.h"
 #include "engine/effects/VDeferredRenderer.h"
+#include "engine/effects/VFogSettings.h"
+#include "engine/effects/VPostProcessDepthOfField.h"
 #include "engine/effects/VPostProcessToneMapping.h"
 #include "engine/effects/VTextureSettings.h"
 #include "engine/effects/VisMirror_cl.h"
 #include "engine/physics/vPhysXModule.h"
 #include "game/core/app/SceneManager.h"
+#include "game/core/camera/VehicleCamera.h"
+#include "game/environment/WeatherManager.h"
 #include "game/population/AIManager.h"
 #include "game/population/Player.h"
+#include "game/ui/MiniMapManager.h"
 #include "game/vehicles/VehicleBase.h"
 #include "game/vehicles/data/VehicleData.h"
 #include "support/GameFixture.h"
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
+#include <iterator>
 #include <string>
 
 #include <sys/wait.h>
@@ -233,6 +240,140 @@ TEST_F(WorldConfigTest, TheFieldOfViewOfSettingsXmlIsTheOneDrawn)
     EXPECT_FALSE(camera.lensDefaulted);
     EXPECT_NEAR(camera.projection[0][0], 1.0f / std::tan(60.0f * 3.14159265f / 360.0f), 1e-5f);
     EXPECT_EQ(VDeferredRenderer::GetRendererNode().GetFOVX(), 60.0f);
+}
+
+// Each reader of the world's values used to open the file for itself: five times from a load to
+// the game's start, and again at every change of a vehicle camera's view.
+TEST_F(WorldConfigTest, ASceneLoadReadsWorldXmlOnceForTheWholeGame)
+{
+    ProvideFile("Config/World.xml", R"(<w><string TimeScale="3")"); // truncated: each read says so
+    const auto reads = [this] {
+        return m_log.CountStartingWith(VMessageLevel::System, "StringTable - cannot open: Config\\World.xml");
+    };
+    LoadWorld();
+    ASSERT_TRUE(GameModule::Run());
+    ASSERT_TRUE(GameManager::Instance().m_bGameRunning);
+    VehicleCamera camera;
+    camera.SetView(VehicleCamera::VIEW_ORBIT);
+    EXPECT_EQ(reads(), 1);
+
+    g_pGameApp->UnloadWorld();
+    LoadWorld();
+    EXPECT_EQ(reads(), 2) << "the next load reads it again";
+}
+
+// A key of the view-distance steps is taken whole or not at all, so a user of it can tell a
+// world that gave it from one that did not.
+TEST_F(WorldConfigTest, AKeyOfTheFourStepsIsReadWholeOrNotAtAll)
+{
+    const struct
+    {
+        const char* name;
+        const char* szWorldXml;
+        bool bRead;
+    } cases[] = {
+        {"four values", R"(<w><string FogRange="1,2,3,4" /></w>)", true},
+        {"three values", R"(<w><string FogRange="1,2,3" /></w>)", false},
+        {"five values", R"(<w><string FogRange="1,2,3,4,5" /></w>)", false},
+        {"not numbers", R"(<w><string FogRange="a,b,c,d" /></w>)", false},
+        {"no key", R"(<w><string /></w>)", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ProvideFile("Config/World.xml", c.szWorldXml);
+        const WorldSteps range = ReadWorldConfig().fog.range;
+        EXPECT_EQ(range.bRead, c.bRead);
+        EXPECT_EQ(range.At(3, -1.0f), c.bRead ? 4.0f : -1.0f);
+    }
+    ProvideFile("Config/World.xml", R"(<w><string FogRange="1,2,3,4")");
+    EXPECT_EQ(ReadWorldConfig(), WorldConfig()) << "a file that does not read gives every default";
+}
+
+// One World.xml with a value of its own for each key the scene load and the game's start apply.
+const char* kEveryKey = R"(<w><string ShadowFadeStart="1" ShadowFadeEnd="2" LightFadeStart="3"
+    LightFadeEnd="4" CoronaScaleMultiplier="5" FarConeFadeStart="6" FarConeFadeEnd="7"
+    NearConeFadeStart="8" NearConeFadeEnd="9" ShadowRangeLow="1000" ShadowRangeNorm="2000"
+    ShadowRangeHigh="3000" ShadowTextureSizeNorm="1024" ShadowSampleRadius1Norm="1.5"
+    ShadowSampleRadius2Norm="2.5" ShadowOffsetNorm="0.25" ShadowFadeMultiplierLow="0.75"
+    ToneMappingColor="200,150,100" MinMotionBlurFactor="0.125" MaxMotionBlurFactor="0.5"
+    NearClipDistance="15" FarClipDistance="1000,2000,3000,4000" FocusDepth="10,20,30,40"
+    CoronaFadeStart="500" CoronaFadeEnd="900" FogRange="100,200,300,400" FogRangeRain="50,60,70,80"
+    FogDensity="0.01" MapTexture="Maps\City.dds" MiniMapScale="0.5" TimeScale="30" /></w>)";
+
+TEST_F(WorldConfigTest, EachSectionOfWorldXmlReachesWhatItSets)
+{
+    ProvideFile("Config/World.xml", kEveryKey);
+    GameSettings& settings = g_pGameApp->m_Settings;
+    settings.ViewDistance = 1;
+    settings.ShadowMapDetail = 2; // the "Norm" keys
+    settings.StencilShadowDetail = 1;
+    settings.MotionBlur = true;
+    LoadWorld();
+    ASSERT_TRUE(GameModule::Run());
+    const GameManager& game = GameManager::Instance();
+    const WeatherManager& weather = WeatherManager::Instance();
+    VDeferredRenderer& renderer = VDeferredRenderer::GetRendererNode();
+    const VisRenderContext_cl& context = VisRenderContext_cl::GetMainRenderContext();
+    const struct
+    {
+        const char* section;
+        std::function<void()> check;
+    } sections[] = {
+        {"light fades",
+         [&] {
+             const float fades[] = {
+                 game.m_fShadowFadeStart, game.m_fShadowFadeEnd,         game.m_fLightFadeStart,
+                 game.m_fLightFadeEnd,    game.m_fCoronaScaleMultiplier, game.m_fFarConeFadeStart,
+                 game.m_fFarConeFadeEnd,  game.m_fNearConeFadeStart,     game.m_fNearConeFadeEnd};
+             for (size_t i = 0; i < std::size(fades); ++i)
+                 EXPECT_EQ(fades[i], float(i + 1)) << i;
+         }},
+        {"shadows",
+         [&] {
+             EXPECT_TRUE(renderer.GetShadowsEnabled());
+             EXPECT_EQ(renderer.GetShadowRange(), 2000.0f);
+             EXPECT_EQ(weather.m_fShadowRange, 2000.0f);
+             EXPECT_EQ(renderer.GetShadowMapSize(), 1024);
+             EXPECT_EQ(renderer.GetLightShadowSampleRadius(0), 1.5f);
+             EXPECT_EQ(renderer.GetLightShadowSampleRadius(1), 2.5f);
+             EXPECT_EQ(renderer.GetShadowOffset(), 0.25f);
+             EXPECT_EQ(game.m_fShadowFadeMultiplier, 0.75f);
+         }},
+        {"tone mapping",
+         [&] {
+             const VPostProcessToneMapping& toneMapping = *renderer.GetToneMapping();
+             EXPECT_EQ(toneMapping.GetTint(), VColorRef(200, 150, 100, 255));
+             EXPECT_EQ(toneMapping.GetMotionBlur(), 0.125f);
+             EXPECT_EQ(game.m_fMaxMotionBlur, 0.5f);
+         }},
+        {"view",
+         [&] {
+             EXPECT_EQ(context.GetNearClip(), 15.0f);
+             EXPECT_EQ(context.GetFarClip(), 2000.0f);
+             float focus[VPostProcessDepthOfField::PARAMETER_COUNT];
+             renderer.GetDepthOfField()->GetParameters(focus);
+             EXPECT_EQ(focus[1], 20.0f);
+             EXPECT_EQ(renderer.GetCoronaFadeStart(), 500.0f);
+             EXPECT_EQ(renderer.GetCoronaFadeEnd(), 900.0f);
+         }},
+        {"fog",
+         [&] {
+             EXPECT_EQ(VFogSettings::Instance().GetFogRange(), 200.0f);
+             EXPECT_EQ(renderer.GetDepthFogDensity(), 0.01f);
+             EXPECT_EQ(weather.m_vFogRange[3], 400.0f);
+             EXPECT_EQ(weather.m_vFogRangeRain[3], 80.0f);
+         }},
+        {"map",
+         [&] {
+             EXPECT_EQ(game.m_szMapTexture, "Maps\\City.dds");
+             EXPECT_EQ(MiniMapManager::Instance().m_fScale, 0.5f);
+         }},
+        {"time", [&] { EXPECT_EQ(weather.m_fTimeScale, 30.0f); }},
+    };
+    for (const auto& section : sections) {
+        SCOPED_TRACE(section.section);
+        section.check();
+    }
 }
 
 class UserFoldersTest : public GameFixture

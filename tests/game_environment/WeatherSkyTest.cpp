@@ -38,7 +38,12 @@ protected:
         Weather().OnHandleCallback(&data);
     }
     void VisWorldUnload() { Dispatch(VisEngineEvents::OnWorldDeInit); }
-    void VisAfterSceneLoaded() { Dispatch(VisEngineEvents::OnAfterSceneLoaded); }
+    // The game manager, ahead of the weather at a scene load, reads the world's values for it.
+    void VisAfterSceneLoaded()
+    {
+        GameManager::Instance().m_World = ReadWorldConfig();
+        Dispatch(VisEngineEvents::OnAfterSceneLoaded);
+    }
     void VisUpdateFrames(int n)
     {
         for (int i = 0; i < n; ++i) {

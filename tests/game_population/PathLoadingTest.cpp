@@ -24,6 +24,9 @@ protected:
     }
     static void Raise(VCallback& event)
     {
+        // The game manager, ahead of the paths at a scene load, reads the world's values for them.
+        if (&event == &VisEngineEvents::OnAfterSceneLoaded)
+            GameManager::Instance().m_World = ReadWorldConfig();
         IVisCallbackDataObject_cl data(&event);
         PathManager::Instance().OnHandleCallback(&data);
     }

@@ -1,6 +1,6 @@
 // The game's physics entity keeps its collision material through its record, and reading the
 // record leaves the cast-shadows setting the scene gave it.
-#include "game/vehicles/PhysXDynamicEntity.h"
+#include "game/vehicles/road/PhysXDynamicEntity.h"
 #include "engine/base/VArchive.h"
 
 #include <gtest/gtest.h>

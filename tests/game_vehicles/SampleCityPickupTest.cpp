@@ -5,8 +5,8 @@
 #include "game/gameplay/GameStateManager.h"
 #include "game/population/VehicleAIController.h"
 #include "game/vehicles/PlayerVehicle.h"
-#include "game/vehicles/VehicleEntity.h"
 #include "game/vehicles/VehicleManager.h"
+#include "game/vehicles/road/VehicleEntity.h"
 #include "support/GameFixture.h"
 
 #include <algorithm>

@@ -14,11 +14,11 @@
 #include "game/population/AIManager.h"
 #include "game/population/PathPoint.h"
 #include "game/population/Player.h"
-#include "game/vehicles/VehicleEntity.h"
 #include "game/vehicles/VehicleManager.h"
 #include "game/vehicles/VehicleReference.h"
 #include "game/vehicles/data/VehicleBaseData.h"
 #include "game/vehicles/data/VehicleCameraSettings.h"
+#include "game/vehicles/road/VehicleEntity.h"
 #include "support/GameFixture.h"
 
 #include <algorithm>

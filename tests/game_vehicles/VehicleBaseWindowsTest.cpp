@@ -11,7 +11,7 @@
 #include "game/core/app/GameManager.h"
 #include "game/environment/VProceduralWindow.h"
 #include "game/environment/VProceduralWindowPostprocessor.h"
-#include "game/vehicles/VehicleEntity.h"
+#include "game/vehicles/road/VehicleEntity.h"
 #include "support/MessageCapture.h"
 
 namespace {

@@ -10,12 +10,14 @@
 #include "engine/core/VisRenderContext_cl.h"
 #include "engine/physics/vPhysXModule.h"
 #include "game/population/VehicleAIController.h"
+#include "game/vehicles/VehicleUnits.h"
 
 #include "support/TempDir.h"
 
 #include <cmath>
 #include <fstream>
 #include <functional>
+#include <glm/trigonometric.hpp>
 #include <memory>
 #include <regex>
 #include <sstream>
@@ -167,7 +169,7 @@ TEST_F(VehicleEntityDynamicsTest, EachSampleCarriesItsWeightWhereARealOneDoes)
         VisEntityManager::Instance().RemoveAll();
 
         VehicleEntity& turning = Rolling(c.sample, VUnits::KmhToMetresPerSecond(30.0f));
-        const float fLock = m_data.back()->maxSteerAngle * VehicleUnits::DEGREES_TO_RADIANS;
+        const float fLock = glm::radians(m_data.back()->maxSteerAngle);
         turning.m_fSteerAngle = SteeringForCircle(turning, fLock, 30.0f) * fLock;
         Run(2.0f);
         float fLean = 0.0f;
@@ -328,7 +330,7 @@ TEST_F(VehicleEntityDynamicsTest, AnAICarOnAStraightPathHoldsItWhateverTheFrameR
         Run(5.0f, dt);
         float forward[3];
         car.GetDirection(forward);
-        EXPECT_NEAR(std::atan2(forward[1], forward[0]) / VehicleUnits::DEGREES_TO_RADIANS, 0.0f, 0.2f) << dt;
+        EXPECT_NEAR(glm::degrees(std::atan2(forward[1], forward[0])), 0.0f, 0.2f) << dt;
         EXPECT_NEAR(car.GetPosition()[1], fStartY, 10.0f) << dt;
         EXPECT_NEAR(car.m_fSteerAngle, 0.0f, 1e-6f) << dt;
         VisEntityManager::Instance().RemoveAll();

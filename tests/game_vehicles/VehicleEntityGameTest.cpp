@@ -12,10 +12,10 @@
 #include "game/core/input/InputAction.h"
 #include "game/core/input/InputManager.h"
 #include "game/population/Player.h"
-#include "game/vehicles/VehicleEntity.h"
 #include "game/vehicles/VehicleManager.h"
 #include "game/vehicles/VehicleReference.h"
 #include "game/vehicles/components/VehicleKneelingComponent.h"
+#include "game/vehicles/road/VehicleEntity.h"
 
 namespace {
 

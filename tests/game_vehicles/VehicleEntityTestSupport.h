@@ -8,8 +8,8 @@
 #include "engine/base/VFileManager.h"
 #include "engine/core/VisEntityManager.h"
 #include "game/core/app/EntityLoader.h"
-#include "game/vehicles/VehicleEntity.h"
 #include "game/vehicles/data/VehicleData.h"
+#include "game/vehicles/road/VehicleEntity.h"
 #include "support/MessageCapture.h"
 
 #include <gtest/gtest.h>

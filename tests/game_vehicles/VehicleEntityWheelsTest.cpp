@@ -122,11 +122,13 @@ TEST_F(VehicleEntityWheelsTest, ATireWhoseObjectIsMissingMakesNoWheelAndTheOther
     {
         const char* name;
         int flags;
-    } expected[] = {{"wheelFL", 0x305}, {"wheelRL", 0x30C}, {"wheelRR", 0x318}};
+        size_t tire;
+    } expected[] = {{"wheelFL", 0x305, 0}, {"wheelRL", 0x30C, 2}, {"wheelRR", 0x318, 3}};
     for (size_t i = 0; i < 3; ++i) {
         const WheelShapeData& wheel = *vehicle.m_Wheels[i];
         EXPECT_STREQ(wheel.pWheelObject->GetObjectKey(), expected[i].name);
         EXPECT_EQ(wheel.iFlags, expected[i].flags) << expected[i].name;
+        EXPECT_EQ(wheel.pTire, &m_data.tires[expected[i].tire]) << "the definition's own record";
         EXPECT_EQ(wheel.pShape->GetUserData(), wheel.pWheelObject) << expected[i].name;
         EXPECT_FLOAT_EQ(wheel.pShape->GetRadius(), 50.0f);
         EXPECT_FLOAT_EQ(wheel.pShape->GetSuspensionTravel(), 20.0f);

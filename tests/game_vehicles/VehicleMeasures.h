@@ -6,11 +6,11 @@
 #include "engine/base/VUnits.h"
 #include "engine/physics/vPhysXActor.h"
 #include "engine/physics/vPhysXWheelShape.h"
-#include "game/vehicles/VehicleEntity.h"
-#include "game/vehicles/VehicleUnits.h"
+#include "game/vehicles/road/VehicleEntity.h"
 
 #include <algorithm>
 #include <cmath>
+#include <glm/trigonometric.hpp>
 
 // What the front wheels' springs carry and what all of them carry, newtons.
 struct AxleLoads
@@ -56,7 +56,7 @@ inline float LeanToTheRight(const VehicleEntity& vehicle)
 {
     float left[3];
     vehicle.GetRotationMatrix().GetColumn(1, left);
-    return std::asin(std::clamp(left[2], -1.0f, 1.0f)) / VehicleUnits::DEGREES_TO_RADIANS;
+    return glm::degrees(std::asin(std::clamp(left[2], -1.0f, 1.0f)));
 }
 
 // Metres above the plane z = 0.

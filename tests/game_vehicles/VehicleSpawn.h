@@ -6,7 +6,7 @@
 #include "engine/physics/vPhysXObject.h"
 #include "game/core/app/EntityLoader.h"
 #include "game/core/prefab/PrefabLoader.h"
-#include "game/vehicles/VehicleEntity.h"
+#include "game/vehicles/road/VehicleEntity.h"
 
 // Null when the prefab makes no road vehicle; the body, when it has one, placed at the position.
 inline VehicleEntity* SpawnFromPrefab(VehicleBaseData& data, const char* szPrefab, const float position[3],

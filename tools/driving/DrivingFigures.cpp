@@ -12,7 +12,6 @@
 #include "engine/core/VisModel_cl.h"
 #include "engine/core/VisRenderContext_cl.h"
 #include "engine/physics/vPhysXModule.h"
-#include "game/vehicles/VehicleUnits.h"
 #include "game/vehicles/data/VehicleData.h"
 #include "game_vehicles/VehicleMeasures.h"
 #include "game_vehicles/VehicleSpawn.h"
@@ -20,6 +19,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <glm/trigonometric.hpp>
 #include <string>
 
 namespace {
@@ -163,7 +163,7 @@ private:
             v.m_fClutch = 0.0f;
         }
         v.m_fBrakeForce = m_data.maxBrake * controls.brake + (controls.parking ? m_data.maxHandBrake : 0.0f);
-        v.m_fSteerAngle = controls.steer * m_data.maxSteerAngle * VehicleUnits::DEGREES_TO_RADIANS;
+        v.m_fSteerAngle = controls.steer * glm::radians(m_data.maxSteerAngle);
     }
 
     VehicleData m_data;
@@ -270,8 +270,8 @@ void FrontAxleShares(TestDrive& drive, float& fStanding, float& fBraking)
 float RollInTurn(TestDrive& drive)
 {
     drive.Start();
-    const float fSteer = SteeringForCircle(
-        drive.Vehicle(), drive.Data().maxSteerAngle * VehicleUnits::DEGREES_TO_RADIANS, TURN_RADIUS);
+    const float fSteer =
+        SteeringForCircle(drive.Vehicle(), glm::radians(drive.Data().maxSteerAngle), TURN_RADIUS);
     float fRoll = 0.0f;
     int iFrames = 0;
     for (float t = 0.0f; t < TURN_SETTLE_SECONDS + TURN_MEASURE_SECONDS; t += STEP) {

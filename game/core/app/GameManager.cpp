@@ -80,6 +80,7 @@ GameManager::~GameManager() = default;
 void GameManager::Init()
 {
     static_cast<GameManagerState&>(*this) = GameManagerState();
+    m_World = WorldConfig(); // no world is loaded yet
     RegisterEvents();
     SceneManager::Create();
     MessageManager::Create();
@@ -139,6 +140,9 @@ void GameManager::OnSceneLoaded()
 {
     if (VisEditor::IsActive() && VisEditor::GetMode() != VisEditor::MODE_PLAYING_IN_GAME)
         return;
+    // The plug-in registers this manager before the others that take the world's values, so they
+    // find this world's here.
+    m_World = ReadWorldConfig();
     AIManager::Instance().CollectAIZones();
     ApplyWorldZones();
     ApplyWorldGraphics();
@@ -192,12 +196,9 @@ void GameManager::StartGame()
     PostPlayerSpawns();
     CreateStartCamera();
 
-    TiXmlDocument world;
-    StringTable::Load("Config\\World.xml", world);
-    const float miniMapScale = StringTable::GetFloat(world, "MiniMapScale");
     m_szMiniMapTexture = m_szMapTexture;
     MiniMapManager::Instance().DeInit();
-    MiniMapManager::Instance().Init(miniMapScale);
+    MiniMapManager::Instance().Init(m_World.map.miniMapScale);
     m_bGameRunning = true;
 }
 

@@ -6,6 +6,7 @@
 #include "engine/base/VRefCounter.h"
 #include "game/core/GameManagerState.h"
 #include "game/core/Manager.h"
+#include "game/core/WorldConfig.h"
 
 #include <memory>
 #include <string>
@@ -95,6 +96,7 @@ public:
     std::string m_szPlayerModel;
     std::string m_szSettingsFolder;
     std::string m_szSavesFolder;
+    WorldConfig m_World; // as this scene load read it
     VisBaseEntity_cl* m_pCubeMapEntity = nullptr;
     VisMirror_cl* m_pWaterMirror = nullptr;
     std::vector<std::unique_ptr<RenderMode>> m_RenderModes;

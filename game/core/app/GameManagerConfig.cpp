@@ -56,25 +56,18 @@ constexpr float DEFAULT_ZONE_LOADED = 20000.0f;
 constexpr float DEFAULT_ZONE_CACHE_IN = 25000.0f;
 constexpr float DEFAULT_ZONE_CACHE_OUT = 30000.0f;
 
-const char* const SHADOW_SUFFIX[] = {"Low", "Norm", "High"};
-const int SHADOW_QUALITY[] = {0, 2, 3};
+// The renderer's light shadow quality for each of the settings' shadow details.
+const int SHADOW_QUALITY[WorldShadows::LEVEL_COUNT] = {0, 2, 3};
 
 int ViewDistanceStep()
 {
     return g_pGameApp ? std::clamp(g_pGameApp->m_Settings.ViewDistance, 0, 3) : 0;
 }
 
-TiXmlElement* WorldValues(TiXmlDocument& doc)
+// The settings' view-distance step's value, or the fallback when the file gave none.
+float StepValue(const WorldSteps& steps, float fallback)
 {
-    return doc.RootElement() ? doc.RootElement()->FirstChildElement("string") : nullptr;
-}
-
-// The view-distance step's value of a four-value key, or the fallback when the key is missing.
-float StepValue(TiXmlDocument& doc, const char* key, float fallback)
-{
-    float values[4] = {fallback, fallback, fallback, fallback};
-    XMLHelper::Exchange_Floats(WorldValues(doc), key, values, 4, false);
-    return values[ViewDistanceStep()];
+    return steps.At(ViewDistanceStep(), fallback);
 }
 
 std::string ZoneName(const VisZoneResource_cl& zone)
@@ -88,6 +81,66 @@ std::string ZoneName(const VisZoneResource_cl& zone)
 VPostProcessToneMapping* ToneMapping()
 {
     return VDeferredRenderer::GetRendererNode().GetToneMapping();
+}
+
+void ApplyShadows(const WorldShadows& shadows, const GameSettings& settings, VDeferredRenderer& renderer)
+{
+    if (settings.ShadowMapDetail == 0) {
+        renderer.SetShadowsEnabled(false);
+        return;
+    }
+    if (settings.ShadowMapDetail < 1 || settings.ShadowMapDetail > WorldShadows::LEVEL_COUNT)
+        return;
+    const int q = settings.ShadowMapDetail - 1;
+    const WorldShadowLevel& level = shadows.levels[q];
+    renderer.SetShadowsEnabled(true);
+    renderer.SetLightShadowQuality(SHADOW_QUALITY[q]);
+    // The renderer starts from the base range too, since the weather takes it from there.
+    WeatherManager::Instance().m_fShadowRange = level.range;
+    renderer.SetShadowRange(level.range);
+    renderer.SetShadowMapSize(level.textureSize);
+    renderer.SetShadowValue(2);
+    renderer.SetLightShadowSampleRadii(level.sampleRadius1, level.sampleRadius2);
+    renderer.SetShadowOffset(level.offset);
+}
+
+void ApplyToneMapping(const WorldToneMapping& world, const GameSettings& settings, float motion)
+{
+    VPostProcessToneMapping* toneMapping = ToneMapping();
+    if (!toneMapping)
+        return;
+    const auto channel = [](float v) { return uint8_t(std::clamp(int(v), 0, 255)); };
+    const VColorRef tint(channel(world.color[0]), channel(world.color[1]), channel(world.color[2]), 255);
+    toneMapping->SetToneMapping(toneMapping->GetType(), toneMapping->GetSaturation(), settings.Contrast,
+                                settings.Brightness, tint, motion);
+}
+
+void ApplyView(const WorldView& view, const GameSettings& settings, VDeferredRenderer& renderer)
+{
+    VisRenderContext_cl::GetMainRenderContext().SetClipPlanes(view.nearClip, StepValue(view.farClip, 0.0f));
+    // This is the city's view now: the far clips restore it, not one taken before.
+    FarClipComponent::ForgetCityView();
+    if (VPostProcessDepthOfField* dof = renderer.GetDepthOfField()) {
+        const float parameters[3] = {0.0f, StepValue(view.focusDepth, 0.0f), 3.0f};
+        dof->SetParameters(parameters);
+        dof->SetActive(settings.DepthOfField);
+    }
+    renderer.SetCoronaFade(view.coronaFadeStart, view.coronaFadeEnd);
+}
+
+void ApplyFog(const WorldFog& fog, VDeferredRenderer& renderer)
+{
+    VFogSettings::Instance().SetFogRange(StepValue(fog.range, 0.0f));
+    renderer.SetDepthFogDensity(fog.density);
+}
+
+void ApplyTextureFiltering(const GameSettings& settings)
+{
+    VTextureSettings& textures = VTextureSettings::Instance();
+    textures.SetMaxAnisotropy(settings.Anisotropy);
+    const bool anisotropic = settings.Anisotropy > 1.0f;
+    textures.SetDefaultFilterMode(anisotropic ? FILTER_ANISOTROPIC : FILTER_TRILINEAR);
+    textures.SetLodBias(anisotropic ? settings.Anisotropy * -0.01f : 0.0f);
 }
 
 } // namespace
@@ -229,11 +282,10 @@ void GameManager::RemoveWindowPostprocessor()
 
 void GameManager::ApplyWorldZones()
 {
-    TiXmlDocument world;
-    StringTable::Load("Config\\World.xml", world);
-    const float loaded = StepValue(world, "ZoneLoadedDistance", DEFAULT_ZONE_LOADED);
-    const float cacheIn = StepValue(world, "ZoneCacheInMargin", DEFAULT_ZONE_CACHE_IN);
-    const float cacheOut = StepValue(world, "ZoneCacheOutMargin", DEFAULT_ZONE_CACHE_OUT);
+    const WorldStreaming& streaming = m_World.streaming;
+    const float loaded = StepValue(streaming.loadedDistance, DEFAULT_ZONE_LOADED);
+    const float cacheIn = StepValue(streaming.cacheInMargin, DEFAULT_ZONE_CACHE_IN);
+    const float cacheOut = StepValue(streaming.cacheOutMargin, DEFAULT_ZONE_CACHE_OUT);
     if (cacheOut < loaded)
         VMessageLog::Warning(
             "ZoneCacheOutMargin (%g) is below ZoneLoadedDistance (%g): zones will load and unload "
@@ -260,25 +312,26 @@ void GameManager::ApplyWorldZones()
     m_pWaterMirror = static_cast<VisMirror_cl*>(
         VisSceneElementManager::Instance().FindElementByKey(&VisMirror_cl::s_Type, "water", true));
     if (g_pSceneManager)
-        g_pSceneManager->m_fTimeBudget = StringTable::GetFloat(world, "StreamingTimeBudget");
+        g_pSceneManager->m_fTimeBudget = streaming.timeBudget;
     CreateWindowPostprocessor();
     m_fShadowFadeMultiplier = 1.0f;
 
-    float* fades[] = {&m_fShadowFadeStart, &m_fShadowFadeEnd,         &m_fLightFadeStart,
-                      &m_fLightFadeEnd,    &m_fCoronaScaleMultiplier, &m_fFarConeFadeStart,
-                      &m_fFarConeFadeEnd,  &m_fNearConeFadeStart,     &m_fNearConeFadeEnd};
-    const char* fadeKeys[] = {"ShadowFadeStart", "ShadowFadeEnd",         "LightFadeStart",
-                              "LightFadeEnd",    "CoronaScaleMultiplier", "FarConeFadeStart",
-                              "FarConeFadeEnd",  "NearConeFadeStart",     "NearConeFadeEnd"};
-    for (size_t i = 0; i < std::size(fades); ++i)
-        *fades[i] = StringTable::GetFloat(world, fadeKeys[i]);
+    const WorldLightFades& fades = m_World.lightFades;
+    m_fShadowFadeStart = fades.shadowFadeStart;
+    m_fShadowFadeEnd = fades.shadowFadeEnd;
+    m_fLightFadeStart = fades.lightFadeStart;
+    m_fLightFadeEnd = fades.lightFadeEnd;
+    m_fCoronaScaleMultiplier = fades.coronaScaleMultiplier;
+    m_fFarConeFadeStart = fades.farConeFadeStart;
+    m_fFarConeFadeEnd = fades.farConeFadeEnd;
+    m_fNearConeFadeStart = fades.nearConeFadeStart;
+    m_fNearConeFadeEnd = fades.nearConeFadeEnd;
 
-    m_szMapTexture = m_szMiniMapTexture = StringTable::GetString(world, "MapTexture");
-    m_fMinMotionBlur = StringTable::GetFloat(world, "MinMotionBlurFactor");
-    m_fMaxMotionBlur = StringTable::GetFloat(world, "MaxMotionBlurFactor");
+    m_szMapTexture = m_szMiniMapTexture = m_World.map.texture;
+    m_fMinMotionBlur = m_World.toneMapping.minMotionBlur;
+    m_fMaxMotionBlur = m_World.toneMapping.maxMotionBlur;
     m_fMotionBlur = m_fAppliedMotionBlur = m_fMinMotionBlur;
-    vPhysXModule::Instance().SetInitialHeightOffset(
-        StringTable::GetFloat(world, "PhysicsInitialHeightOffset"));
+    vPhysXModule::Instance().SetInitialHeightOffset(m_World.physicsInitialHeightOffset);
 }
 
 void GameManager::ApplyWorldGraphics()
@@ -287,69 +340,20 @@ void GameManager::ApplyWorldGraphics()
         return;
     const GameSettings& settings = g_pGameApp->m_Settings;
     VDeferredRenderer& renderer = VDeferredRenderer::GetRendererNode();
-    TiXmlDocument world;
-    StringTable::Load("Config\\World.xml", world);
-    const float motion = settings.MotionBlur ? m_fMinMotionBlur : 0.0f;
-
-    if (settings.ShadowMapDetail == 0) {
-        renderer.SetShadowsEnabled(false);
-    } else if (settings.ShadowMapDetail >= 1 && settings.ShadowMapDetail <= 3) {
-        const int q = settings.ShadowMapDetail - 1;
-        const std::string suffix = SHADOW_SUFFIX[q];
-        renderer.SetShadowsEnabled(true);
-        renderer.SetLightShadowQuality(SHADOW_QUALITY[q]);
-        // The renderer starts from the base range too, since the weather takes it from there.
-        const float shadowRange = StringTable::GetFloat(world, ("ShadowRange" + suffix).c_str());
-        WeatherManager::Instance().m_fShadowRange = shadowRange;
-        renderer.SetShadowRange(shadowRange);
-        renderer.SetShadowMapSize(StringTable::GetInt(world, ("ShadowTextureSize" + suffix).c_str()));
-        renderer.SetShadowValue(2);
-        renderer.SetLightShadowSampleRadii(
-            StringTable::GetFloat(world, ("ShadowSampleRadius1" + suffix).c_str()),
-            StringTable::GetFloat(world, ("ShadowSampleRadius2" + suffix).c_str()));
-        renderer.SetShadowOffset(StringTable::GetFloat(world, ("ShadowOffset" + suffix).c_str()));
-    }
-    m_fShadowFadeMultiplier =
-        settings.StencilShadowDetail != 0 ? StringTable::GetFloat(world, "ShadowFadeMultiplierLow") : 0.0f;
-
+    ApplyShadows(m_World.shadows, settings, renderer);
+    m_fShadowFadeMultiplier = settings.StencilShadowDetail != 0 ? m_World.shadows.fadeMultiplierLow : 0.0f;
     if (VPostProcessSSAO* ssao = renderer.GetSSAO()) {
         ssao->SetActive(settings.EnhanchedShadows);
         if (settings.EnhanchedShadows)
             ssao->SetSettings(0, 1);
     }
-    if (VPostProcessToneMapping* toneMapping = ToneMapping()) {
-        float tint[4];
-        StringTable::GetToneMappingColor(world, tint);
-        const auto channel = [](float v) { return uint8_t(std::clamp(int(v), 0, 255)); };
-        toneMapping->SetToneMapping(
-            toneMapping->GetType(), toneMapping->GetSaturation(), settings.Contrast, settings.Brightness,
-            VColorRef(channel(tint[0]), channel(tint[1]), channel(tint[2]), 255), motion);
-    }
+    ApplyToneMapping(m_World.toneMapping, settings, settings.MotionBlur ? m_fMinMotionBlur : 0.0f);
     if (VPostProcessGlow* glow = renderer.GetGlow())
         glow->SetActive(settings.Glow);
     renderer.SetRimLightActive(settings.RimLight);
-
-    VisRenderContext_cl& context = VisRenderContext_cl::GetMainRenderContext();
-    context.SetClipPlanes(StringTable::GetFloat(world, "NearClipDistance"),
-                          StepValue(world, "FarClipDistance", 0.0f));
-    VFogSettings::Instance().SetFogRange(StepValue(world, "FogRange", 0.0f));
-    // This is the city's view now: the far clips restore it, not one taken before.
-    FarClipComponent::ForgetCityView();
-    if (VPostProcessDepthOfField* dof = renderer.GetDepthOfField()) {
-        const float parameters[3] = {0.0f, StepValue(world, "FocusDepth", 0.0f), 3.0f};
-        dof->SetParameters(parameters);
-        dof->SetActive(settings.DepthOfField);
-    }
-    renderer.SetDepthFogDensity(StringTable::GetFloat(world, "FogDensity"));
-
-    VTextureSettings& textures = VTextureSettings::Instance();
-    textures.SetMaxAnisotropy(settings.Anisotropy);
-    const bool anisotropic = settings.Anisotropy > 1.0f;
-    textures.SetDefaultFilterMode(anisotropic ? FILTER_ANISOTROPIC : FILTER_TRILINEAR);
-    textures.SetLodBias(anisotropic ? settings.Anisotropy * -0.01f : 0.0f);
-
-    renderer.SetCoronaFade(StringTable::GetFloat(world, "CoronaFadeStart"),
-                           StringTable::GetFloat(world, "CoronaFadeEnd"));
+    ApplyView(m_World.view, settings, renderer);
+    ApplyFog(m_World.fog, renderer);
+    ApplyTextureFiltering(settings);
     if (auto* cubeMap = dynamic_cast<CubeMapHandle_cl*>(m_pCubeMapEntity)) {
         cubeMap->SetUpdateInterval(settings.CubeMap == 0 ? 60.0f : 0.0f);
         cubeMap->SetUpdateCount(-1);

@@ -1,5 +1,6 @@
 #include "game/core/camera/PlayerCamera.h"
 
+#include "engine/core/VObjectVectors.h"
 #include "engine/core/VisBaseEntity_cl.h"
 #include "game/core/input/InputManager.h"
 
@@ -101,18 +102,14 @@ void PlayerCamera::Place(VisBaseEntity_cl& entity, const VisObject3D_cl& target)
     float euler[3];
     target.GetOrientation(euler);
     entity.SetOrientation(euler[0] + m_fYawOffset, euler[1] + m_fPitchOffset, 0.0f);
-    float direction[3];
-    entity.GetDirection(direction);
-    const float* origin = target.GetPosition();
-    float position[3];
+    const glm::vec3 direction = DirectionOf(entity);
+    const glm::vec3 origin = PositionOf(target);
+    glm::vec3 position;
     if (IsFirstPerson()) {
-        position[0] = origin[0] + direction[0];
-        position[1] = origin[1] + direction[1];
-        position[2] = origin[2] + m_fHeightOffset;
+        position = glm::vec3(origin.x + direction.x, origin.y + direction.y, origin.z + m_fHeightOffset);
     } else {
-        for (int i = 0; i < 3; ++i)
-            position[i] = origin[i] - direction[i] * m_fDistance;
-        position[2] += m_fHeightOffset;
+        position = origin - direction * m_fDistance;
+        position.z += m_fHeightOffset;
     }
-    entity.SetPosition(position);
+    PlaceAt(entity, position);
 }

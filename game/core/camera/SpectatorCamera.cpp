@@ -4,6 +4,7 @@
 #include "engine/base/VInputCodes.h"
 #include "engine/base/VInputDeviceManager.h"
 #include "engine/base/VInputMap.h"
+#include "engine/core/VObjectVectors.h"
 #include "engine/core/VisBaseEntity_cl.h"
 #include "game/core/input/InputManager.h"
 
@@ -72,13 +73,10 @@ void SpectatorCamera::Fly(VisBaseEntity_cl& entity) const
     };
     const float forward = along(MOVE_FORWARD, MOVE_BACKWARD);
     const float side = along(MOVE_LEFT, MOVE_RIGHT);
-    float forwardAxis[3], sideAxis[3], position[3];
+    float forwardAxis[3], sideAxis[3];
     entity.GetRotationMatrix().GetColumn(kForwardAxis, forwardAxis);
     entity.GetRotationMatrix().GetColumn(kSideAxis, sideAxis);
-    entity.GetPosition(position);
-    for (int i = 0; i < 3; ++i)
-        position[i] += forwardAxis[i] * forward + sideAxis[i] * side;
-    entity.SetPosition(position);
+    PlaceAt(entity, PositionOf(entity) + (ToVec3(forwardAxis) * forward + ToVec3(sideAxis) * side));
 }
 
 void SpectatorCamera::Turn(VisBaseEntity_cl& entity)

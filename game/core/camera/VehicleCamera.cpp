@@ -2,6 +2,7 @@
 
 #include "engine/base/VTimer.h"
 #include "engine/base/VUnits.h"
+#include "engine/core/VObjectVectors.h"
 #include "engine/core/VisBaseEntity_cl.h"
 #include "engine/core/VisRenderContext_cl.h"
 #include "game/core/StringTable.h"
@@ -11,6 +12,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <glm/geometric.hpp>
+#include <glm/gtc/type_ptr.hpp>
 
 namespace {
 
@@ -63,12 +66,8 @@ void VehicleCamera::SetView(int iView)
 
 void VehicleCamera::ApplyNearClip() const
 {
-    float nearClip = CLOSE_UP_NEAR_CLIP;
-    if (!IsCloseUpView(m_iView)) {
-        TiXmlDocument world;
-        StringTable::Load("Config\\World.xml", world);
-        nearClip = StringTable::GetFloat(world, "NearClipDistance");
-    }
+    const float nearClip =
+        IsCloseUpView(m_iView) ? CLOSE_UP_NEAR_CLIP : GameManager::Instance().m_World.view.nearClip;
     VisRenderContext_cl& context = VisRenderContext_cl::GetMainRenderContext();
     if (nearClip > 0.0f) // a missing or broken World.xml must not leave the view without a near plane
         context.SetClipPlanes(nearClip, context.GetFarClip());
@@ -162,15 +161,11 @@ void VehicleCamera::PlaceInOrbit(VisBaseEntity_cl& entity, const VisObject3D_cl&
     float euler[3];
     target.GetOrientation(euler);
     entity.SetOrientation(euler[0] - m_fYawOffset, euler[1] + m_fPitchOffset, 0.0f);
-    float direction[3];
-    entity.GetDirection(direction);
     const float height = OrbitHeight();
     const float* origin = target.GetPosition();
-    float position[3];
-    for (int i = 0; i < 3; ++i)
-        position[i] = origin[i] - direction[i] * m_fDistance;
-    position[2] += height;
-    entity.SetPosition(position);
+    glm::vec3 position = ToVec3(origin) - DirectionOf(entity) * m_fDistance;
+    position.z += height;
+    PlaceAt(entity, position);
     LookAt(entity, origin);
     // The orbit turns round a point at its own height above the vehicle: that is where the
     // pull-in looks out from.
@@ -200,11 +195,10 @@ void VehicleCamera::PlaceInCockpit(VisBaseEntity_cl& entity, const VisObject3D_c
     const float pitch = ClampSymmetric(m_fPitchAngle - m_fSmoothedSway + m_fPitchOffset, kCockpitPitchLimit);
     entity.SetOrientation(euler[0] + m_fYawAngle - m_fYawOffset, euler[1] + pitch, 0.0f);
 
-    float world[3];
-    target.GetRotationMatrix().Transform(m_vLocalPosition, world);
-    for (int i = 0; i < 3; ++i)
-        world[i] += target.GetPosition()[i];
-    SmoothHeight(world, dt);
+    float offset[3];
+    target.GetRotationMatrix().Transform(m_vLocalPosition, offset);
+    const glm::vec3 world = ToVec3(offset) + PositionOf(target);
+    SmoothHeight(glm::value_ptr(world), dt);
     entity.SetPosition(m_vWorldPosition);
 }
 
@@ -223,9 +217,7 @@ void VehicleCamera::UpdateSway(float fAcceleration, float dt)
 bool VehicleCamera::NeedsRecentring() const
 {
     const CameraView& slot = Slot();
-    const float d[3] = {m_vLocalPosition[0] - slot.m_vPosition[0], m_vLocalPosition[1] - slot.m_vPosition[1],
-                        m_vLocalPosition[2] - slot.m_vPosition[2]};
-    const float offSlot = std::sqrt(d[0] * d[0] + d[1] * d[1] + d[2] * d[2]);
+    const float offSlot = glm::distance(ToVec3(slot.m_vPosition), ToVec3(m_vLocalPosition));
     // Either way off the slot counts: a turn to the left is as far off as one to the right.
     return std::fabs(m_fYawAngle - slot.m_vAngles[0]) > kRecentreTolerance ||
            std::fabs(m_fPitchAngle - slot.m_vAngles[1]) > kRecentreTolerance || offSlot > kRecentreTolerance;
@@ -246,13 +238,8 @@ float VehicleCamera::MeasureAcceleration(const VisObject3D_cl& target, float dt)
     // A frame in which no time passed moved nothing; measuring it would read as a full stop.
     if (VTimer::Instance().GetTimeDifference() <= 0.0f)
         return 0.0f;
-    const float* position = target.GetPosition();
-    float forward[3];
-    target.GetDirection(forward);
-    float moved = 0.0f;
-    for (int i = 0; i < 3; ++i)
-        moved += forward[i] * (position[i] - m_vTargetPosition[i]);
-    std::copy_n(position, 3, m_vTargetPosition);
+    const float moved = glm::dot(DirectionOf(target), PositionOf(target) - ToVec3(m_vTargetPosition));
+    std::copy_n(target.GetPosition(), 3, m_vTargetPosition);
     const float speed = VUnits::ToMetres(moved / dt);
     if (m_iMotionSamples == 0 || std::fabs(speed) > kTeleportSpeed) {
         m_iMotionSamples = 1; // first sight, or put somewhere: measure afresh from here

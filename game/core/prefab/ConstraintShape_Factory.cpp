@@ -1,5 +1,6 @@
 #include "game/core/prefab/ConstraintShape_Factory.h"
 
+#include "engine/base/VVector.h"
 #include "engine/core/VisSceneElementManager.h"
 #include "engine/effects/ClothEntity_cl.h"
 #include "engine/effects/VisClothMesh_cl.h"
@@ -15,6 +16,8 @@
 #include "engine/effects/VisParticleEffect_cl.h"
 #include "game/core/prefab/ShapePropertyTable.h"
 #include "game/core/prefab/VShapeDesc_t.h"
+
+#include <glm/gtc/type_ptr.hpp>
 
 V_IMPLEMENT_TYPE(ConstraintShape_Factory, Object3D_Factory)
 
@@ -73,13 +76,9 @@ template <class T> T* WithCollision(T* pAffector, const ConstraintParams& p)
 
 VisParticleConstraint_cl* MakeAABox(const ConstraintParams& p)
 {
-    float vMin[3], vMax[3];
-    for (int i = 0; i < 3; ++i) {
-        vMin[i] = p.position[i] - p.boxSize.v[i] * 0.5f;
-        vMax[i] = p.position[i] + p.boxSize.v[i] * 0.5f;
-    }
-    return Make<VisParticleConstraintAABox_cl>(VisBoundingBox(vMin, vMax), p.bInside, p.iOnCollide,
-                                               p.fPersistance);
+    const glm::vec3 centre = ToVec3(p.position), half = ToVec3(p.boxSize.v) * 0.5f;
+    const VisBoundingBox box(glm::value_ptr(centre - half), glm::value_ptr(centre + half));
+    return Make<VisParticleConstraintAABox_cl>(box, p.bInside, p.iOnCollide, p.fPersistance);
 }
 
 VisParticleConstraint_cl* MakeCyclone(const ConstraintParams& p)

@@ -2,6 +2,7 @@
 
 #include "engine/base/VFileManager.h"
 #include "engine/base/VMessageLog.h"
+#include "engine/base/VVector.h"
 #include "engine/base/XMLHelper.h"
 #include "engine/core/VisMath_cl.h"
 #include "engine/core/VisTypedEngineObject_cl.h"
@@ -177,9 +178,9 @@ int PrefabLoader::AppendShape(TiXmlElement* pShape, int iParentIndex, IVShapeFac
         // Prefab coordinates: every shape is placed relative to the prefab's root.
         const VShapeDesc_t& root = m_shapes.front();
         shape.m_mWorldRot = root.m_mWorldRot * rotation;
-        root.m_mWorldRot.Transform(position.v, shape.m_vWorldPos);
-        for (int i = 0; i < 3; ++i)
-            shape.m_vWorldPos[i] += root.m_vWorldPos[i];
+        float offset[3];
+        root.m_mWorldRot.Transform(position.v, offset);
+        FromVec3(ToVec3(offset) + ToVec3(root.m_vWorldPos), shape.m_vWorldPos);
     }
     m_shapes.push_back(shape);
     return GetShapeCount() - 1;

@@ -1,8 +1,11 @@
 #include "game/core/prefab/TriggerBoxShape_Factory.h"
 
+#include "engine/base/VVector.h"
 #include "engine/effects/TriggerBoxEntity_cl.h"
 #include "game/core/prefab/ShapePropertyTable.h"
 #include "game/core/prefab/VShapeDesc_t.h"
+
+#include <glm/gtc/type_ptr.hpp>
 
 V_IMPLEMENT_TYPE(TriggerBoxShape_Factory, EntityShape_Factory)
 
@@ -38,12 +41,8 @@ VTypedObject* TriggerBoxShape_Factory::CreateShape(VShapeDesc_t& shape, TiXmlEle
     const float size[3] = {ShapePropertyOr(pShape, "BoxSizeX", 0.0f),
                            ShapePropertyOr(pShape, "BoxSizeY", 0.0f),
                            ShapePropertyOr(pShape, "BoxSizeZ", 0.0f)};
-    float vMin[3], vMax[3];
-    for (int i = 0; i < 3; ++i) {
-        vMin[i] = shape.m_vWorldPos[i] - size[i] * 0.5f;
-        vMax[i] = shape.m_vWorldPos[i] + size[i] * 0.5f;
-    }
-    pTrigger->SetTriggerBox(VisBoundingBox(vMin, vMax));
+    const glm::vec3 centre = ToVec3(shape.m_vWorldPos), half = ToVec3(size) * 0.5f;
+    pTrigger->SetTriggerBox(VisBoundingBox(glm::value_ptr(centre - half), glm::value_ptr(centre + half)));
     return pTrigger;
 }
 

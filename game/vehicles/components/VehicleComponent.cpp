@@ -7,8 +7,8 @@
 #include "game/core/app/GameManager.h"
 #include "game/core/input/InputManager.h"
 #include "game/gameplay/Variable.h"
-#include "game/vehicles/VehicleEntity.h"
 #include "game/vehicles/data/VehicleData.h"
+#include "game/vehicles/road/VehicleEntity.h"
 
 #include <algorithm>
 

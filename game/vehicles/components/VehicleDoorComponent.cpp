@@ -1,6 +1,7 @@
 #include "game/vehicles/components/VehicleDoorComponent.h"
 
 #include "engine/base/VMessageLog.h"
+#include "engine/core/VObjectVectors.h"
 #include "engine/core/VisAnimConfig_cl.h"
 #include "engine/core/VisBaseEntity_cl.h"
 #include "engine/core/VisEntityManager.h"
@@ -12,10 +13,11 @@
 #include "game/population/Player.h"
 #include "game/vehicles/VehicleBase.h"
 #include "game/vehicles/VehicleControlEntity.h"
-#include "game/vehicles/VehicleEntity.h"
 #include "game/vehicles/data/VehicleData.h"
+#include "game/vehicles/road/VehicleEntity.h"
 
 #include <cmath>
+#include <glm/gtc/type_ptr.hpp>
 
 namespace {
 
@@ -75,10 +77,8 @@ void VehicleDoorComponent::AddCollisionBox(const VisBaseEntity_cl& node)
     const float halfExtents[3] = {(box.max[0] - box.min[0]) * 0.5f,
                                   (box.max[1] - box.min[1]) * BOX_THICKNESS_SHARE,
                                   (box.max[2] - box.min[2]) * 0.5f};
-    float centre[3];
-    for (int i = 0; i < 3; ++i)
-        centre[i] = node.GetLocalPosition()[i] + (box.min[i] + box.max[i]) * 0.5f;
-    m_iShape = pActor->AddBoxShape(centre, halfExtents);
+    const glm::vec3 centre = ToVec3(node.GetLocalPosition()) + CentreOf(box);
+    m_iShape = pActor->AddBoxShape(glm::value_ptr(centre), halfExtents);
     if (m_iShape >= 0)
         pActor->SetShapeGroup(m_iShape, pActor->GetShapeGroup(0));
 }

@@ -1,8 +1,9 @@
 // The road vehicle's wheels: physics wheel shapes made from the definition's tires, driven,
 // braked and steered every frame, with the visible wheels placed on them.
-#include "game/vehicles/VehicleEntity.h"
+#include "game/vehicles/road/VehicleEntity.h"
 
 #include "engine/base/VUnits.h"
+#include "engine/core/VObjectVectors.h"
 #include "engine/core/VisBaseEntity_cl.h"
 #include "engine/core/VisMath_cl.h"
 #include "engine/physics/vPhysXActor.h"
@@ -16,10 +17,12 @@
 
 #include <algorithm>
 #include <cmath>
+#include <glm/gtc/constants.hpp>
+#include <glm/gtc/type_ptr.hpp>
+#include <glm/trigonometric.hpp>
 
 namespace {
 
-constexpr float FULL_TURN = 6.2831853f;
 // Below this the wheels count as standing still.
 constexpr float STANDING_WHEEL_RPM = 0.1f;
 // A contact pushing less than this leaves the visible wheel hanging on its spring.
@@ -84,8 +87,7 @@ float SpringScale(const VehicleTireData& tire)
 vPhysXWheelShapeDesc WheelDesc(const VehicleTireData& tire, const float position[3])
 {
     vPhysXWheelShapeDesc desc;
-    for (int i = 0; i < 3; ++i)
-        desc.localPosition[i] = position[i];
+    std::copy_n(position, 3, desc.localPosition);
     desc.localRotation = WheelMountRotation();
     desc.fRadius = tire.radius;
     desc.fSuspensionTravel = tire.suspension;
@@ -98,22 +100,6 @@ vPhysXWheelShapeDesc WheelDesc(const VehicleTireData& tire, const float position
     desc.lateral = Lateral(tire);
     desc.iGroup = 2;
     return desc;
-}
-
-void CopyTire(const VehicleTireData& tire, WheelShapeData& wheel)
-{
-    wheel.fRadius = tire.radius;
-    wheel.fInverseMass = tire.inverseMass;
-    wheel.fWidth = tire.width;
-    wheel.fSuspension = tire.suspension;
-    wheel.fSpringRestitution = tire.springRestitution;
-    wheel.fSpringDamping = tire.springDamping;
-    wheel.fSpringBias = tire.springBias;
-    wheel.fMaxBrakeForce = tire.maxBrakeForce;
-    wheel.fSideFriction = tire.sideFriction;
-    wheel.fFrontFriction = tire.frontFriction;
-    wheel.iApproximation = tire.approximation;
-    wheel.iFlags = WheelFlags(tire.flags);
 }
 
 } // namespace
@@ -130,13 +116,10 @@ void VehicleEntity::CreateWheels()
             continue;
         auto pWheel = std::make_unique<WheelShapeData>();
         // In the vehicle's own frame, also for a wheel further down its tree.
-        float offset[3];
-        for (int i = 0; i < 3; ++i)
-            offset[i] = pObject->GetPosition()[i] - GetPosition()[i];
-        toVehicle.Transform(offset, pWheel->localPosition);
-        for (int i = 0; i < 3; ++i)
-            pWheel->posePosition[i] = pWheel->localPosition[i];
-        CopyTire(tire, *pWheel);
+        const glm::vec3 offset = PositionOf(*pObject) - PositionOf(*this);
+        toVehicle.Transform(glm::value_ptr(offset), pWheel->localPosition);
+        std::copy_n(pWheel->localPosition, 3, pWheel->posePosition);
+        pWheel->iFlags = WheelFlags(tire.flags);
         pWheel->pVehicle = this;
         const float position[3] = {pWheel->localPosition[0], pWheel->localPosition[1],
                                    pWheel->localPosition[2]};
@@ -159,6 +142,7 @@ void VehicleEntity::CreateWheelShape(const VehicleTireData& tire, const float po
     for (int i = 0; i < BODY_SHAPES_IGNORED; ++i)
         vPhysXModule::Instance().SetShapePairIgnored(pShape, &actor, i, true);
     pRecord->pShape = pShape;
+    pRecord->pTire = &tire;
     pRecord->pWheelObject = pWheelObject;
     owner.m_Wheels.push_back(std::move(pRecord));
 }
@@ -198,38 +182,33 @@ bool VehicleEntity::UpdateWheel(WheelShapeData& wheel, const VisMatrix3x3& baseR
     const bool bContact = shape.GetContact(contact);
     const float fRadius = shape.GetRadius();
     if (const VehicleLiftingComponent* pLift = Lifting())
-        shape.SetSuspensionTravel(pLift->GetValue() + wheel.fSuspension);
+        shape.SetSuspensionTravel(pLift->GetValue() + wheel.pTire->suspension);
     const float fTravel = shape.GetSuspensionTravel();
 
-    float up[3], at[3];
-    rotation.GetColumn(1, up);
-    if (bContact && contact.fContactForce > GROUND_CONTACT_FORCE) {
-        const float ground[3] = {position[0], position[1], contact.point[2]};
-        for (int i = 0; i < 3; ++i)
-            at[i] = ground[i] + up[i] * fRadius;
-    } else {
-        for (int i = 0; i < 3; ++i)
-            at[i] = position[i] - up[i] * fTravel;
-    }
+    float axleUp[3];
+    rotation.GetColumn(1, axleUp);
+    const glm::vec3 up = ToVec3(axleUp);
+    const glm::vec3 at = bContact && contact.fContactForce > GROUND_CONTACT_FORCE
+                             ? glm::vec3(position[0], position[1], contact.point[2]) + up * fRadius
+                             : ToVec3(position) - up * fTravel;
 
     wheel.fRollAngle -= shape.GetAxleSpeed() * VehicleComponent::GetFrameTime();
-    if (wheel.fRollAngle > FULL_TURN)
-        wheel.fRollAngle -= FULL_TURN;
-    else if (wheel.fRollAngle < -FULL_TURN)
-        wheel.fRollAngle += FULL_TURN;
+    constexpr float fullTurn = glm::two_pi<float>();
+    if (wheel.fRollAngle > fullTurn)
+        wheel.fRollAngle -= fullTurn;
+    else if (wheel.fRollAngle < -fullTurn)
+        wheel.fRollAngle += fullTurn;
 
     if (wheel.pWheelObject) {
         // The wheel models stand in the vehicle's axes: back from the mount's, steered about the
         // vertical, rolled about the axle.
-        const VisMatrix3x3 visible =
-            rotation * baseRotation *
-            VisMath_cl::EulerToMatrix(shape.GetSteerAngle() / VehicleUnits::DEGREES_TO_RADIANS,
-                                      -wheel.fRollAngle / VehicleUnits::DEGREES_TO_RADIANS, 0.0f);
-        wheel.pWheelObject->SetPositionAndRotation(at, visible);
+        const VisMatrix3x3 visible = rotation * baseRotation *
+                                     VisMath_cl::EulerToMatrix(glm::degrees(shape.GetSteerAngle()),
+                                                               glm::degrees(-wheel.fRollAngle), 0.0f);
+        wheel.pWheelObject->SetPositionAndRotation(&at.x, visible);
     }
     wheel.globalRotation = rotation;
-    for (int i = 0; i < 3; ++i)
-        wheel.globalPosition[i] = position[i];
+    std::copy_n(position, 3, wheel.globalPosition);
     return bContact;
 }
 
@@ -240,7 +219,7 @@ void VehicleEntity::DriveWheel(WheelShapeData& wheel)
     if (wheel.iFlags & WheelShapeData::FLAG_TORQUE)
         shape.SetMotorTorque(LimitedByEngine(wheel, m_fMotorTorque));
     if (wheel.iFlags & WheelShapeData::FLAG_BRAKE) {
-        float fBrake = wheel.fMaxBrakeForce * m_fBrakeForce;
+        float fBrake = wheel.pTire->maxBrakeForce * m_fBrakeForce;
         if (m_bPlayerInside && m_fMotorTorque == 0.0f && m_fSpeed != 0.0f && m_fBrakeForce == 0.0f &&
             m_iGear > 0 && m_pVehicleData)
             fBrake = m_pVehicleData->maxBrake / (ENGINE_BRAKE_DIVISOR * float(m_iGear));
@@ -258,10 +237,11 @@ void VehicleEntity::DriveWheel(WheelShapeData& wheel)
 float VehicleEntity::LimitedByEngine(const WheelShapeData& wheel, float fTorque) const
 {
     const float dt = VehicleComponent::GetFrameTime();
-    if (m_fDrivenAxleLimit <= 0.0f || wheel.fInverseMass <= 0.0f || dt <= 0.0f)
+    const VehicleTireData& tire = *wheel.pTire;
+    if (m_fDrivenAxleLimit <= 0.0f || tire.inverseMass <= 0.0f || dt <= 0.0f)
         return fTorque;
-    const float fRadius = VUnits::ToMetres(wheel.fRadius);
-    const float fInertia = fRadius * fRadius / wheel.fInverseMass;
+    const float fRadius = VUnits::ToMetres(tire.radius);
+    const float fInertia = fRadius * fRadius / tire.inverseMass;
     const float fAxleSpeed = wheel.pShape->GetAxleSpeed();
     if (fTorque > 0.0f)
         return std::min(fTorque, std::max(0.0f, (m_fDrivenAxleLimit - fAxleSpeed) * fInertia / dt));

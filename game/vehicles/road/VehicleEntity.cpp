@@ -1,7 +1,8 @@
-#include "game/vehicles/VehicleEntity.h"
+#include "game/vehicles/road/VehicleEntity.h"
 
 #include "engine/base/VMessageLog.h"
 #include "engine/base/VUnits.h"
+#include "engine/core/VObjectVectors.h"
 #include "engine/core/VisEditor.h"
 #include "engine/core/VisModel_cl.h"
 #include "engine/physics/vPhysXActor.h"
@@ -12,7 +13,6 @@
 #include "game/population/PathManager.h"
 #include "game/population/SectorManager.h"
 #include "game/population/VehicleAIController.h"
-#include "game/vehicles/VehicleUnits.h"
 #include "game/vehicles/components/VehicleComponent.h"
 #include "game/vehicles/components/VehicleDoorComponent.h"
 #include "game/vehicles/data/VehicleData.h"
@@ -21,6 +21,8 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <glm/gtc/type_ptr.hpp>
+#include <glm/trigonometric.hpp>
 
 V_IMPLEMENT_TYPE(VehicleEntity, PhysXDynamicEntity)
 
@@ -93,10 +95,8 @@ void VehicleEntity::SetBodyShape(const VehicleData& data)
     if (!pModel)
         return;
     const VisBoundingBox& box = pModel->GetCollisionBoundingBox();
-    for (int i = 0; i < 3; ++i) {
-        m_vBoxCenter[i] = (box.min[i] + box.max[i]) * 0.5f;
-        m_vBoxSize[i] = box.max[i] - box.min[i];
-    }
+    FromVec3(CentreOf(box), m_vBoxCenter);
+    FromVec3(SizeOf(box), m_vBoxSize);
     m_vBoxSize[1] *= BODY_BOX_WIDTH_FACTOR;
 }
 
@@ -184,12 +184,9 @@ void VehicleEntity::AddInnerBox()
     if (!pActor || !pModel)
         return;
     const VisBoundingBox& box = pModel->GetCollisionBoundingBox();
-    float center[3], halfExtents[3];
-    for (int i = 0; i < 3; ++i) {
-        center[i] = (box.min[i] + box.max[i]) * 0.5f;
-        halfExtents[i] = INNER_BOX_HALF_EXTENTS[i] * (box.max[i] - box.min[i]);
-    }
-    pActor->AddBoxShape(center, halfExtents);
+    const glm::vec3 center = CentreOf(box);
+    const glm::vec3 halfExtents = ToVec3(INNER_BOX_HALF_EXTENTS) * SizeOf(box);
+    pActor->AddBoxShape(glm::value_ptr(center), glm::value_ptr(halfExtents));
 }
 
 void VehicleEntity::SetWireRouteOfData(const VehicleData& data)
@@ -301,7 +298,7 @@ void VehicleEntity::ApplyAIOutputs()
         return;
     const VehicleData& data = *m_pVehicleData;
     const float dt = VehicleComponent::GetFrameTime();
-    const float fLock = data.maxSteerAngle * VehicleUnits::DEGREES_TO_RADIANS;
+    const float fLock = glm::radians(data.maxSteerAngle);
     m_DriverControls = ControlsOf(*pController, fLock);
     m_iControlFlags = (m_iControlFlags & ~CONTROL_PARKING_BRAKE) | CONTROL_ENGINE_RUNNING;
 
@@ -324,7 +321,7 @@ void VehicleEntity::ApplyAIOutputs()
 // (steeringTime locks a second), within the lock. A definition without a rate turns them at once.
 void VehicleEntity::SteerTowards(float fTarget, const VehicleData& data, float dt)
 {
-    const float fLock = data.maxSteerAngle * VehicleUnits::DEGREES_TO_RADIANS;
+    const float fLock = glm::radians(data.maxSteerAngle);
     const float fWanted = std::clamp(fTarget, -fLock, fLock);
     const float fTurn = data.steeringTime * fLock * dt;
     if (fTurn <= 0.0f) {

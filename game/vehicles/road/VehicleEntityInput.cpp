@@ -1,7 +1,7 @@
 // The driver's input of a road vehicle: the driver's controls of this frame and the cockpit clicks
 // turned into power, engine, throttle, brakes, steering, gears, indicators, lights, horn and
 // ventilation, early in the think that then moves the wheels.
-#include "game/vehicles/VehicleEntity.h"
+#include "game/vehicles/road/VehicleEntity.h"
 
 #include "game/environment/VProceduralWindow.h"
 #include "game/gameplay/Variable.h"
@@ -12,6 +12,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <glm/trigonometric.hpp>
 
 namespace {
 
@@ -188,8 +189,8 @@ float VehicleEntity::HandleBrakePedal(const VehicleData& data)
 
 void VehicleEntity::HandleSteering(const VehicleData& data)
 {
-    const float fMax = data.maxSteerAngle * VehicleUnits::DEGREES_TO_RADIANS;
-    const float fRearMax = data.maxReverseSteerAngle * VehicleUnits::DEGREES_TO_RADIANS;
+    const float fMax = glm::radians(data.maxSteerAngle);
+    const float fRearMax = glm::radians(data.maxReverseSteerAngle);
     const bool bRear = (m_iControlFlags & CONTROL_REAR_AXLE_STEERING) != 0;
     if (const float fWheel = m_DriverControls.steering; fWheel != 0.0f) {
         m_fSteerAngle = fMax * fWheel;

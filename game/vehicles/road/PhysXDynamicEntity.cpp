@@ -1,4 +1,4 @@
-#include "game/vehicles/PhysXDynamicEntity.h"
+#include "game/vehicles/road/PhysXDynamicEntity.h"
 
 #include "engine/base/VArchive.h"
 #include "engine/base/VTypeVariables.h"

@@ -1,7 +1,7 @@
 // The road vehicle's engine and gearbox: the torque curve and its fall to nothing at the engine's
 // top speed, engine speed and torque from the wheels, the manual and automatic gear changes with
 // the selector, and the steering wheel in the cockpit with the indicator it cancels.
-#include "game/vehicles/VehicleEntity.h"
+#include "game/vehicles/road/VehicleEntity.h"
 
 #include "engine/base/VUnits.h"
 #include "game/vehicles/VehicleControlEntity.h"
@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <glm/trigonometric.hpp>
 #include <optional>
 
 namespace {
@@ -227,7 +228,7 @@ void VehicleEntity::UpdateSteeringWheel()
 // Degrees; a vehicle that cannot steer keeps its steering wheel at rest.
 float VehicleEntity::SteeringWheelAngle() const
 {
-    const float fMaxSteer = m_pVehicleData->maxSteerAngle * VehicleUnits::DEGREES_TO_RADIANS;
+    const float fMaxSteer = glm::radians(m_pVehicleData->maxSteerAngle);
     if (fMaxSteer == 0.0f)
         return 0.0f;
     return -(m_pVehicleData->maxAngle / fMaxSteer) * m_fSteerAngle;

@@ -1,5 +1,5 @@
 // The road vehicle's sounds by type: a slot without a sound is skipped.
-#include "game/vehicles/VehicleEntity.h"
+#include "game/vehicles/road/VehicleEntity.h"
 
 #include "engine/sound/VSoundObject.h"
 #include "game/vehicles/components/VehicleComponent.h"

@@ -1,7 +1,7 @@
 // What slows the road vehicle when nothing drives or brakes it: its tires' rolling resistance,
 // a share of the load on the wheels that touch the ground, and the air's drag, growing with the
 // square of its speed; both from its definition, both against its motion.
-#include "game/vehicles/VehicleEntity.h"
+#include "game/vehicles/road/VehicleEntity.h"
 
 #include "engine/base/VUnits.h"
 #include "engine/physics/vPhysXActor.h"

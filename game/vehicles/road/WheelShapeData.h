@@ -1,11 +1,12 @@
 // One wheel of a road vehicle: its physics wheel shape, the visible wheel object that follows it,
-// and the tire's values it was made from. The road vehicle owns the records of its own and its
-// trailer's wheels; the shapes belong to the actors.
+// and the tire of the definition it was made from. The road vehicle owns the records of its own and
+// its trailer's wheels; the shapes belong to the actors.
 #pragma once
 
 #include "engine/core/VisMatrix3x3.h"
 
 class VehicleEntity;
+struct VehicleTireData;
 class VisObject3D_cl;
 class vPhysXWheelShape;
 
@@ -24,17 +25,9 @@ struct WheelShapeData
     float fRollAngle = 0.0f; // radians, within plus or minus a full turn
     float localPosition[4] = {0, 0, 0, 1};
     float posePosition[3] = {0, 0, 0};
-    float fRadius = 0.0f;
-    float fInverseMass = 0.0f; // of the axle, per kilogram: its inertia is radius^2 / it
-    float fWidth = 0.0f;
-    float fSuspension = 0.0f;
-    float fSpringRestitution = 0.0f;
-    float fSpringDamping = 0.0f;
-    float fSpringBias = 0.0f;
-    float fMaxBrakeForce = 0.0f;
-    float fSideFriction = 0.0f;
-    float fFrontFriction = 0.0f;
-    int iApproximation = 0;
+    // The definition's, which outlives the vehicle; a reload of the type's data while the vehicle
+    // lives would have to make its wheels again.
+    const VehicleTireData* pTire = nullptr;
     int iFlags = 0;
     VehicleEntity* pVehicle = nullptr;
     VisObject3D_cl* pWheelObject = nullptr; // the prefab's

@@ -5,11 +5,11 @@
 #pragma once
 
 #include "engine/base/VRefCounter.h"
-#include "game/vehicles/PhysXDynamicEntity.h"
 #include "game/vehicles/VehicleBase.h"
-#include "game/vehicles/WheelShapeData.h"
 #include "game/vehicles/data/RoadSound.h"
 #include "game/vehicles/road/DriverControls.h"
+#include "game/vehicles/road/PhysXDynamicEntity.h"
+#include "game/vehicles/road/WheelShapeData.h"
 
 #include <array>
 #include <cstdint>
