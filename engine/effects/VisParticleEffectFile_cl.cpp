@@ -48,7 +48,7 @@ VisParticleLayerDesc ReadLayer(TiXmlElement* pLayer, const char* szFile)
 VisParticleEffectFile_cl* VisParticleEffectFile_cl::ReadFile(const char* szFile)
 {
     TiXmlDocument doc;
-    if (!szFile || !XMLHelper::LoadDocument(doc, szFile) ||
+    if (!szFile || !XMLHelper::LoadDataDocument(doc, szFile) ||
         std::strcmp(doc.RootElement()->Value(), kRootName) != 0)
         return nullptr;
     auto* pFile = new VisParticleEffectFile_cl(szFile);
