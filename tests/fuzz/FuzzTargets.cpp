@@ -359,7 +359,8 @@ void ReadVehicleTypes(std::string_view)
     vehicles.Init();
     for (int kind = 0; kind < VehicleManager::PLAYER_KIND_COUNT; ++kind)
         for (const auto& pType : vehicles.m_PlayerTypes[size_t(kind)])
-            Require(vehicles.FindPlayerVehicleType(kind, pType->name.c_str()) != nullptr, "a player type is lost");
+            Require(vehicles.FindPlayerVehicleType(kind, pType->name.c_str()) != nullptr,
+                    "a player type is lost");
     for (int kind = 0; kind < VehicleManager::AI_KIND_COUNT; ++kind)
         for (const auto& pType : vehicles.m_AITypes[size_t(kind)])
             vehicles.FindAIVehicleType(kind, pType->name.c_str());

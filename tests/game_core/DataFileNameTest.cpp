@@ -115,7 +115,8 @@ const Reader kReaders[] = {
     {"zone", "Block.vzone",
      [](const std::string& name) {
          const float vMin[3] = {0, 0, 0}, vMax[3] = {1000, 1000, 1000};
-         VSmartPtr<VisZoneResource_cl> spZone = new VisZoneResource_cl(name.c_str(), VisBoundingBox(vMin, vMax));
+         VSmartPtr<VisZoneResource_cl> spZone =
+             new VisZoneResource_cl(name.c_str(), VisBoundingBox(vMin, vMax));
          const bool bRead = spZone->EnsureLoaded() && spZone->GetEntities().size() == 1;
          spZone->EnsureUnloaded();
          return bRead;

@@ -198,14 +198,16 @@ TEST_F(VehicleBadFileDataTest, BrakesFrictionTrailersAndRailWheelsOutsideARealVe
         Loading<VehicleData>([](const VehicleData& d) { return d.tires.at(0).frontFriction; });
     const Loaded sideFriction =
         Loading<VehicleData>([](const VehicleData& d) { return d.tires.at(0).sideFriction; });
-    const Loaded tireBrake = Loading<VehicleData>([](const VehicleData& d) { return d.tires.at(0).maxBrakeForce; });
+    const Loaded tireBrake =
+        Loading<VehicleData>([](const VehicleData& d) { return d.tires.at(0).maxBrakeForce; });
     auto trailer = [](float VehicleTrailerData::*field) {
         return Loading<VehicleData>([field](const VehicleData& d) { return d.trailerData->*field; });
     };
-    auto trailerPoint = [](float (VehicleTrailerData::*point)[4]) {
+    auto trailerPoint = [](float(VehicleTrailerData::*point)[4]) {
         return Loading<VehicleData>([point](const VehicleData& d) { return (d.trailerData->*point)[0]; });
     };
-    const Loaded streetCarWheel = Loading<StreetCarData>([](const StreetCarData& d) { return d.wheelRadius; });
+    const Loaded streetCarWheel =
+        Loading<StreetCarData>([](const StreetCarData& d) { return d.wheelRadius; });
     const Loaded cableCarWheel = Loading<CableCarData>([](const CableCarData& d) { return d.wheelRadius; });
     auto streetCarBrake = [](float StreetCarDataFields::*field) {
         return Loading<StreetCarData>([field](const StreetCarData& d) { return d.*field; });
@@ -244,36 +246,45 @@ TEST_F(VehicleBadFileDataTest, BrakesFrictionTrailersAndRailWheelsOutsideARealVe
         {"VehicleData", TIRE, "maxBrakeForce", "1", tireBrake, 1, false},
         {"VehicleData", TRAILER, "trailerMass", "-6500", trailer(&VehicleTrailerData::trailerMass), 0, true},
         {"VehicleData", TRAILER, "trailerMass", "1e38", trailer(&VehicleTrailerData::trailerMass), 0, true},
-        {"VehicleData", TRAILER, "trailerMass", "6500", trailer(&VehicleTrailerData::trailerMass), 6500, false},
+        {"VehicleData", TRAILER, "trailerMass", "6500", trailer(&VehicleTrailerData::trailerMass), 6500,
+         false},
         {"VehicleData", TRAILER, "massCenterOffset", "1e30,0,95",
          trailerPoint(&VehicleTrailerData::massCenterOffset), 0, true},
         {"VehicleData", TRAILER, "anchor", "-1e30,0,95", trailerPoint(&VehicleTrailerData::anchor), 0, true},
-        {"VehicleData", TRAILER, "anchor", "-620,0,95", trailerPoint(&VehicleTrailerData::anchor), -620, false},
+        {"VehicleData", TRAILER, "anchor", "-620,0,95", trailerPoint(&VehicleTrailerData::anchor), -620,
+         false},
         {"VehicleData", TRAILER, "axis", "1e38,0,1", trailerPoint(&VehicleTrailerData::axis), 0, true},
-        {"VehicleData", TRAILER, "swingAxis", "-2,0,0", trailerPoint(&VehicleTrailerData::swingAxis), 0, true},
-        {"VehicleData", TRAILER, "swingAxis", "-1,0,0", trailerPoint(&VehicleTrailerData::swingAxis), -1, false},
-        {"VehicleData", TRAILER, "minTwistAngle", "-1e38", trailer(&VehicleTrailerData::minTwistAngle), 0, true},
-        {"VehicleData", TRAILER, "minTwistAngle", "-45", trailer(&VehicleTrailerData::minTwistAngle), -45, false},
-        {"VehicleData", TRAILER, "maxTwistAngle", "400", trailer(&VehicleTrailerData::maxTwistAngle), 0, true},
+        {"VehicleData", TRAILER, "swingAxis", "-2,0,0", trailerPoint(&VehicleTrailerData::swingAxis), 0,
+         true},
+        {"VehicleData", TRAILER, "swingAxis", "-1,0,0", trailerPoint(&VehicleTrailerData::swingAxis), -1,
+         false},
+        {"VehicleData", TRAILER, "minTwistAngle", "-1e38", trailer(&VehicleTrailerData::minTwistAngle), 0,
+         true},
+        {"VehicleData", TRAILER, "minTwistAngle", "-45", trailer(&VehicleTrailerData::minTwistAngle), -45,
+         false},
+        {"VehicleData", TRAILER, "maxTwistAngle", "400", trailer(&VehicleTrailerData::maxTwistAngle), 0,
+         true},
         {"VehicleData", TRAILER, "maxSwingAngle", "-6", trailer(&VehicleTrailerData::maxSwingAngle), 0, true},
         {"VehicleData", TRAILER, "maxSwingAngle", "6", trailer(&VehicleTrailerData::maxSwingAngle), 6, false},
         {"VehicleData", TRAILER, "swingSpring", "-20000", trailer(&VehicleTrailerData::swingSpring), 0, true},
-        {"VehicleData", TRAILER, "swingSpring", "20000", trailer(&VehicleTrailerData::swingSpring), 20000, false},
+        {"VehicleData", TRAILER, "swingSpring", "20000", trailer(&VehicleTrailerData::swingSpring), 20000,
+         false},
         {"VehicleData", TRAILER, "swingDamper", "1e38", trailer(&VehicleTrailerData::swingDamper), 0, true},
         {"StreetCarData", RAIL_WHEELS, "wheelRadius", "0", streetCarWheel, 0, true},
         {"StreetCarData", RAIL_WHEELS, "wheelRadius", "1e38", streetCarWheel, 0, true},
         {"StreetCarData", RAIL_WHEELS, "wheelRadius", "34", streetCarWheel, 34, false},
         {"CableCarData", RAIL_WHEELS, "wheelRadius", "-25", cableCarWheel, 0, true},
         {"CableCarData", RAIL_WHEELS, "wheelRadius", "25", cableCarWheel, 25, false},
-        {"StreetCarData", BRAKE, "maxBrakeForce", "1e38", streetCarBrake(&StreetCarDataFields::maxBrakeForce), 0,
+        {"StreetCarData", BRAKE, "maxBrakeForce", "1e38", streetCarBrake(&StreetCarDataFields::maxBrakeForce),
+         0, true},
+        {"StreetCarData", BRAKE, "maxBrakeForce", "90000",
+         streetCarBrake(&StreetCarDataFields::maxBrakeForce), 90000, false},
+        {"StreetCarData", BRAKE, "brakeDelay", "-0.4", streetCarBrake(&StreetCarDataFields::brakeDelay), 0,
          true},
-        {"StreetCarData", BRAKE, "maxBrakeForce", "90000", streetCarBrake(&StreetCarDataFields::maxBrakeForce),
-         90000, false},
-        {"StreetCarData", BRAKE, "brakeDelay", "-0.4", streetCarBrake(&StreetCarDataFields::brakeDelay), 0, true},
-        {"StreetCarData", BRAKE, "maxBrakeValue", "1e38", streetCarBrake(&StreetCarDataFields::maxBrakeValue), 0,
-         true},
-        {"StreetCarData", BRAKE, "fullBrakeValue", "-6", streetCarBrake(&StreetCarDataFields::fullBrakeValue), 0,
-         true},
+        {"StreetCarData", BRAKE, "maxBrakeValue", "1e38", streetCarBrake(&StreetCarDataFields::maxBrakeValue),
+         0, true},
+        {"StreetCarData", BRAKE, "fullBrakeValue", "-6", streetCarBrake(&StreetCarDataFields::fullBrakeValue),
+         0, true},
         {"StreetCarData", BRAKE, "emergencyBrakeValue", "7",
          streetCarBrake(&StreetCarDataFields::emergencyBrakeValue), 7, false},
         {"StreetCarData", BRAKE, "maxBrakePressure", "1e38",
@@ -282,16 +293,17 @@ TEST_F(VehicleBadFileDataTest, BrakesFrictionTrailersAndRailWheelsOutsideARealVe
          streetCarBrake(&StreetCarDataFields::brakePressureRatio), 0, true},
         {"StreetCarData", BRAKE, "brakePressureRatio", "0.5",
          streetCarBrake(&StreetCarDataFields::brakePressureRatio), 0.5f, false},
-        {"CableCarData", RAIL_BRAKE, "brakeForce", "1e38", cableCarBrake(&CableCarBrake::brakeForce), 0, true},
+        {"CableCarData", RAIL_BRAKE, "brakeForce", "1e38", cableCarBrake(&CableCarBrake::brakeForce), 0,
+         true},
         {"CableCarData", RAIL_BRAKE, "brakeForce", "30000", cableCarBrake(&CableCarBrake::brakeForce), 30000,
          false},
         {"CableCarData", RAIL_BRAKE, "brakeDelay", "-1", cableCarBrake(&CableCarBrake::brakeDelay), 0, true},
-        {"CableCarData", RAIL_BRAKE, "minLeverAngle", "-1e38", cableCarBrake(&CableCarBrake::minLeverAngle), 0,
-         true},
+        {"CableCarData", RAIL_BRAKE, "minLeverAngle", "-1e38", cableCarBrake(&CableCarBrake::minLeverAngle),
+         0, true},
         {"CableCarData", RAIL_BRAKE, "maxLeverAngle", "25", cableCarBrake(&CableCarBrake::maxLeverAngle), 25,
          false},
-        {"CableCarData", RAIL_BRAKE, "leverForwardSpeed", "-50", cableCarBrake(&CableCarBrake::leverForwardSpeed),
-         0, true},
+        {"CableCarData", RAIL_BRAKE, "leverForwardSpeed", "-50",
+         cableCarBrake(&CableCarBrake::leverForwardSpeed), 0, true},
         {"CableCarData", RAIL_BRAKE, "leverBackwardSpeed", "1e38",
          cableCarBrake(&CableCarBrake::leverBackwardSpeed), 0, true},
     };
@@ -305,7 +317,8 @@ TEST_F(VehicleBadFileDataTest, BrakesFrictionTrailersAndRailWheelsOutsideARealVe
         for (const auto& message : messages.All()) {
             if (message.level != VMessageLevel::Warning)
                 continue;
-            EXPECT_EQ(message.text.rfind(std::string(c.szOwner) + " - " + c.szAttribute, 0), 0u) << message.text;
+            EXPECT_EQ(message.text.rfind(std::string(c.szOwner) + " - " + c.szAttribute, 0), 0u)
+                << message.text;
             EXPECT_NE(message.text.find(" to "), std::string::npos) << message.text;
             EXPECT_NE(message.text.find("Ranged.xml"), std::string::npos) << message.text;
         }

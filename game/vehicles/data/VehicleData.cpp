@@ -169,7 +169,8 @@ void VehicleData::Load(Chain& chain)
     chain.pop_back();
 }
 
-void VehicleData::ReadArticulation(const VehicleDefinitionFile& file, TiXmlElement* pArticulated, Chain& chain)
+void VehicleData::ReadArticulation(const VehicleDefinitionFile& file, TiXmlElement* pArticulated,
+                                   Chain& chain)
 {
     XMLHelper::Exchange_Bool(pArticulated, "hasTrailer", hasTrailer, false);
     if (!hasTrailer)

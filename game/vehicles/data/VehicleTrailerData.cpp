@@ -26,8 +26,8 @@ void VehicleTrailerData::Read(const VehicleDefinitionFile& file, TiXmlElement* p
     XMLHelper::Exchange_VString(pArticulated, "configName", configName, false);
     XMLHelper::Exchange_VString(pArticulated, "trailerName", trailerName, false);
     XMLHelper::Exchange_VString(pArticulated, "collarName", collarName, false);
-    file.ReadListInRange(pArticulated, "massCenterOffset", massCenterOffset, 3, VehicleDefinitionFile::BODY_POINT,
-                         1);
+    file.ReadListInRange(pArticulated, "massCenterOffset", massCenterOffset, 3,
+                         VehicleDefinitionFile::BODY_POINT, 1);
     XMLHelper::Exchange_Int(pArticulated, "boneCount", boneCount, false);
     file.ReadListInRange(pArticulated, "anchor", anchor, 3, VehicleDefinitionFile::BODY_POINT, 1);
     file.ReadListInRange(pArticulated, "axis", axis, 3, DIRECTION, 1);
