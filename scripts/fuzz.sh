@@ -51,6 +51,11 @@ declare -A SEEDS=(
     [texture]="data/*.png data/*/*.png data/*/*/*.png tests/fixtures/pictures/*"
     [sound]="data/Sounds/*/*.wav"
     [path_network]="data/Routes/AIPathSystem/PathSystem.pth"
+    [animation]="data/Models/Vehicles/Doors/*.model data/Models/*.model tests/fixtures/models/*/*.model"
+    [vehicle_types]="data/Config/Vehicles.xml"
+    [ibis_messages]="data/Strings/IBIS/Messages.xml"
+    [ibis_strings]="data/Strings/IBIS/Strings.xml"
+    [traffic]="data/Config/Traffic.xml tests/fixtures/traffic/*/Config/Traffic.xml"
 )
 
 if ! command -v clang++ >/dev/null; then

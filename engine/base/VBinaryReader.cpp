@@ -9,6 +9,19 @@ bool VBinaryReader::Open(const char* szPath)
 {
     std::string bytes;
     const bool bRead = szPath && VFileManager::Instance().ReadFile(szPath, bytes);
+    return OpenRead(bRead, std::move(bytes));
+}
+
+bool VBinaryReader::OpenDataFile(const char* szName)
+{
+    std::string bytes;
+    const bool bRead =
+        szName && VFileManager::Instance().ReadDataFile(szName, bytes, VFileManager::MAX_FILE_BYTES);
+    return OpenRead(bRead, std::move(bytes));
+}
+
+bool VBinaryReader::OpenRead(bool bRead, std::string bytes)
+{
     OpenFromMemory(std::move(bytes));
     m_bFailed = !bRead;
     return bRead;

@@ -13,6 +13,9 @@ class VBinaryReader
 public:
     // Reads the file through the file manager; false (and failed) when it cannot be read.
     bool Open(const char* szPath);
+    // The same for a file that a data file names: found in the data directories only, a name
+    // that would leave them refused with the file manager's warning (VFileManager::ReadDataFile).
+    bool OpenDataFile(const char* szName);
     void OpenFromMemory(std::string bytes);
 
     bool IsFailed() const { return m_bFailed; }
@@ -30,6 +33,7 @@ public:
     bool ReadFixedText(std::string& value, size_t iSize);
 
 private:
+    bool OpenRead(bool bRead, std::string bytes);
     // Marks the reader failed when iSize bytes are not left; else hands them out and moves on.
     const unsigned char* Take(size_t iSize);
 

@@ -313,8 +313,10 @@ bool XMLHelper::LoadDocument(TiXmlDocument& doc, const std::string& path, std::s
 
 bool XMLHelper::LoadDataDocument(TiXmlDocument& doc, const std::string& name, std::string* pWhy)
 {
+    // Without the caller's own warning, a refused name gets the file manager's.
     std::string contents, why;
-    if (!VFileManager::Instance().ReadDataFile(name, contents, MAX_DOCUMENT_BYTES, &why) && why.empty())
+    if (!VFileManager::Instance().ReadDataFile(name, contents, MAX_DOCUMENT_BYTES, pWhy ? &why : nullptr) &&
+        why.empty())
         why = "there is no such file";
     return ParseLoaded(doc, contents, name, why, pWhy);
 }

@@ -27,7 +27,8 @@ public:
     // then empty and pWhy (when given) says why, with the parser's error and line.
     static bool LoadDocument(TiXmlDocument& doc, const std::string& path, std::string* pWhy = nullptr);
     // The same for a document that a data file or the player's settings name (a dialog's layout):
-    // it is found in the data directories only (VFileManager::ReadDataFile).
+    // it is found in the data directories only (VFileManager::ReadDataFile). Without pWhy a name
+    // that would leave them is warned about by the file manager.
     static bool LoadDataDocument(TiXmlDocument& doc, const std::string& name, std::string* pWhy = nullptr);
     // The same for text already read; a document without a root element parses. The name is the
     // file named in the warning about too deep a nesting.

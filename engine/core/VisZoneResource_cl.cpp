@@ -23,7 +23,9 @@ constexpr const char* kZoneRoot = "zone";
 VisZoneResource_cl::VisZoneResource_cl(const char* szFileName, const VisBoundingBox& box)
     : m_sFileName(szFileName ? szFileName : ""), m_BoundingBox(box)
 {
-    m_bHasZoneData = !m_sFileName.empty() && VFileManager::Instance().Exists(m_sFileName);
+    // Quietly: a name that leaves the data folders is warned about once, when the zone is read.
+    std::string why;
+    m_bHasZoneData = !m_sFileName.empty() && VFileManager::Instance().DataFileExists(m_sFileName, &why);
 }
 
 VisZoneResource_cl::~VisZoneResource_cl()
@@ -115,15 +117,18 @@ bool VisZoneResource_cl::ReadShapes()
 {
     if (m_bShapesRead)
         return true;
-    if (!VFileManager::Instance().Exists(m_sFileName)) {
-        VMessageLog::Warning("Zone file '%s' could not be opened", m_sFileName.c_str());
+    std::string why;
+    if (!VFileManager::Instance().DataFileExists(m_sFileName, &why)) {
+        if (why.empty())
+            VMessageLog::Warning("Zone file '%s' could not be opened", m_sFileName.c_str());
+        else
+            VMessageLog::Warning("Zone file '%s' is not read: %s", m_sFileName.c_str(), why.c_str());
         return false;
     }
     m_shapes.clear();
     m_links.clear();
     TiXmlDocument doc;
-    std::string why;
-    if (!XMLHelper::LoadDocument(doc, m_sFileName, &why))
+    if (!XMLHelper::LoadDataDocument(doc, m_sFileName, &why))
         VMessageLog::Warning("Zone file '%s' could not be read (%s); the zone stays empty",
                              m_sFileName.c_str(), why.c_str());
     else if (doc.RootElement()->ValueStr() != kZoneRoot)

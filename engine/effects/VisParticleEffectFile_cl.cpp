@@ -31,7 +31,8 @@ VisParticleLayerDesc ReadLayer(TiXmlElement* pLayer, const char* szFile)
     layer.m_iParticleCount = std::max(layer.m_iParticleCount, 0);
     float lifetime = layer.m_fLifetime, size = layer.m_fSize, speed = layer.m_fSpeed;
     // Values that cannot be drawn with keep the defaults.
-    if (XMLHelper::Exchange_Float(pLayer, "lifetime", lifetime, false) && std::isfinite(lifetime) && lifetime > 0.0f)
+    if (XMLHelper::Exchange_Float(pLayer, "lifetime", lifetime, false) && std::isfinite(lifetime) &&
+        lifetime > 0.0f)
         layer.m_fLifetime = lifetime;
     if (XMLHelper::Exchange_Float(pLayer, "size", size, false) && std::isfinite(size) && size >= 0.0f)
         layer.m_fSize = size;
@@ -48,7 +49,7 @@ VisParticleLayerDesc ReadLayer(TiXmlElement* pLayer, const char* szFile)
 VisParticleEffectFile_cl* VisParticleEffectFile_cl::ReadFile(const char* szFile)
 {
     TiXmlDocument doc;
-    if (!szFile || !XMLHelper::LoadDocument(doc, szFile) ||
+    if (!szFile || !XMLHelper::LoadDataDocument(doc, szFile) ||
         std::strcmp(doc.RootElement()->Value(), kRootName) != 0)
         return nullptr;
     auto* pFile = new VisParticleEffectFile_cl(szFile);

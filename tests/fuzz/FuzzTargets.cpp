@@ -8,10 +8,13 @@
 #include "engine/base/VSystemFolders.h"
 #include "engine/base/VZipDataDirectory.h"
 #include "engine/core/VTextureManager.h"
+#include "engine/core/VisAnimConfig_cl.h"
+#include "engine/core/VisAnimSequence_cl.h"
 #include "engine/core/VisEntityManager.h"
 #include "engine/core/VisModel_cl.h"
 #include "engine/core/VisSceneElementManager.h"
 #include "engine/core/VisStaticMesh_cl.h"
+#include "engine/core/VisVertexAnimControl_cl.h"
 #include "engine/core/VisWorld.h"
 #include "engine/core/VisZoneResource_cl.h"
 #include "engine/effects/VisParticleEffectFile_cl.h"
@@ -36,6 +39,10 @@
 #include "game/population/PathPoint.h"
 #include "game/population/Sector.h"
 #include "game/population/SectorManager.h"
+#include "game/population/TrafficManager.h"
+#include "game/vehicles/IBISMessage.h"
+#include "game/vehicles/VehicleManager.h"
+#include "game/vehicles/VehicleReference.h"
 #include "game/vehicles/data/CableCarData.h"
 #include "game/vehicles/data/StreetCarData.h"
 #include "game/vehicles/data/VehicleData.h"
@@ -317,6 +324,80 @@ void ReadModel(std::string_view)
     RemoveEverythingMade();
 }
 
+// Every animation of the model played as a door plays its own, forwards over its length and back,
+// the nodes posed at each step; and each sampled directly before, inside and past its keys.
+void PlayAnimations(std::string_view)
+{
+    VSmartPtr<VisModel_cl> spModel = VisModel_cl::LoadModelFile("Fuzz.model");
+    constexpr int STEPS = 16;
+    std::vector<glm::mat4> worlds;
+    for (const VisAnimSequence_cl& sequence : spModel->GetSequences()) {
+        std::vector<VisAnimSequence_cl::NodePose> poses = spModel->GetRestPose();
+        for (const float fTime : {-1.0f, 0.0f, sequence.GetLength() / 3, sequence.GetLength(), 1e30f})
+            sequence.Apply(fTime, poses);
+        VSmartPtr<VisAnimConfig_cl> spConfig = new VisAnimConfig_cl;
+        auto* pControl =
+            new VisVertexAnimControl_cl(*spModel, sequence, VisVertexAnimControl_cl::FLAGS_NONE, 1.0f, 1.0f);
+        spConfig->AddControl(pControl);
+        for (const float fSpeed : {1.0f, -1.0f}) {
+            pControl->SetSpeed(fSpeed);
+            pControl->Play();
+            for (int i = 0; i <= STEPS; ++i) {
+                spConfig->Advance(sequence.GetLength() / STEPS);
+                spConfig->ComputeNodeWorlds(*spModel, worlds);
+            }
+        }
+    }
+    spModel = nullptr;
+    RemoveEverythingMade();
+}
+
+// The vehicle types of every list, each definition the list names read, and every type looked
+// up again by its name as the entity loader does.
+void ReadVehicleTypes(std::string_view)
+{
+    VehicleManager vehicles;
+    vehicles.Init();
+    for (int kind = 0; kind < VehicleManager::PLAYER_KIND_COUNT; ++kind)
+        for (const auto& pType : vehicles.m_PlayerTypes[size_t(kind)])
+            Require(vehicles.FindPlayerVehicleType(kind, pType->name.c_str()) != nullptr,
+                    "a player type is lost");
+    for (int kind = 0; kind < VehicleManager::AI_KIND_COUNT; ++kind)
+        for (const auto& pType : vehicles.m_AITypes[size_t(kind)])
+            vehicles.FindAIVehicleType(kind, pType->name.c_str());
+    vehicles.DeInit();
+}
+
+// The IBIS catalogue and its texts, read as the vehicle manager starts, every text asked for by
+// each message's code.
+void ReadIBISFiles(std::string_view)
+{
+    VehicleManager vehicles;
+    vehicles.Init();
+    const TiXmlElement* pRoot = vehicles.m_pIBISStrings->RootElement();
+    const TiXmlElement* pStrings = pRoot ? pRoot->FirstChildElement("string") : nullptr;
+    for (const TiXmlAttribute* a = pStrings ? pStrings->FirstAttribute() : nullptr; a; a = a->Next())
+        StringTable::GetString(*vehicles.m_pIBISStrings, a->Name());
+    for (const auto& pMessage : vehicles.m_IBISMessages)
+        StringTable::GetString(*vehicles.m_pIBISStrings, std::to_string(pMessage->code).c_str());
+    vehicles.DeInit();
+}
+
+// The traffic lights' clock made from the file and run for ten minutes of game time in frames of
+// a tenth of a second, a long frame now and then, each phase asked for as the lights do.
+void ReadTrafficConfig(std::string_view)
+{
+    TrafficManager& traffic = TrafficManager::Instance();
+    traffic.LoadConfig();
+    constexpr int FRAMES = 6000;
+    for (int i = 0; i < FRAMES; ++i) {
+        traffic.AdvancePhases(i % 1000 == 999 ? 30.0f : 0.1f);
+        for (int iPhase = 0; iPhase < TrafficManager::PHASE_COUNT; ++iPhase)
+            traffic.IsPhaseActive(iPhase);
+    }
+    traffic.FreePhases();
+}
+
 // Every entry libzip lists, read through the data directory as the file manager would.
 void ReadArchive(std::string_view)
 {
@@ -423,7 +504,8 @@ struct FuzzTarget
     const char* m_szName;
     const char* m_szFile; // where the input is put, as the game names it
     void (*m_pRead)(std::string_view bytes);
-    const char* m_szFixtures = nullptr; // a fixture folder searched after the input's, for what it names
+    // A fixture folder searched after the input's, for what it names (relative to the fixtures).
+    const char* m_szFixtures = nullptr;
 };
 
 const FuzzTarget TARGETS[] = {
@@ -455,6 +537,11 @@ const FuzzTarget TARGETS[] = {
     {"texture", "Fuzz.png", &ReadPicture},
     {"sound", "Fuzz.wav", &ReadSound},
     {"path_network", "Data\\Routes\\AIPathSystem\\PathSystem.pth", &ReadPathNetwork},
+    {"animation", "Fuzz.model", &PlayAnimations, "models"},
+    {"vehicle_types", "Config\\Vehicles.xml", &ReadVehicleTypes, "../../data"}, // the definitions it names
+    {"ibis_messages", "Strings\\IBIS\\Messages.xml", &ReadIBISFiles},
+    {"ibis_strings", "Strings\\IBIS\\Strings.xml", &ReadIBISFiles},
+    {"traffic", "Config\\Traffic.xml", &ReadTrafficConfig},
 };
 
 const FuzzTarget& ThisTarget()

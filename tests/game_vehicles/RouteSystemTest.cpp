@@ -1,8 +1,10 @@
 #include "engine/core/VisDebugDraw.h"
 #include "engine/core/VisRenderContext_cl.h"
 #include "game_vehicles/RouteTestSupport.h"
+#include "support/TempDir.h"
 
 #include <cmath>
+#include <filesystem>
 #include <limits>
 
 namespace {
@@ -150,10 +152,12 @@ TEST_F(RouteSystemTest, AMissingRouteFileLeavesAnEmptyNetworkCached)
 
 TEST_F(RouteSystemTest, AMissingPointFileIsSilent)
 {
+    // A data folder with the network and not its point file.
+    const TempDir data;
+    std::filesystem::copy_file(std::string(SOLVARA_FIXTURES) + "/routes/Small.xml", data / "Small.xml");
     VFileManager::Instance().RemoveAllDataDirectories();
-    const std::string xml =
-        std::string(SOLVARA_FIXTURES) + "/routes/Small.xml"; // its point file is not on the path
-    const RouteSystem* pSystem = RouteSystem::GetOrLoad(xml.c_str());
+    VFileManager::Instance().AddDataDirectory(data.Path());
+    const RouteSystem* pSystem = RouteSystem::GetOrLoad("Small.xml");
     EXPECT_EQ(pSystem->GetTrackCount(), 4);
     EXPECT_EQ(PointCounts(*pSystem), (std::vector<int>{0, 0, 0, 0}));
     EXPECT_TRUE(m_log.All().empty());

@@ -171,4 +171,160 @@ TEST_F(VehicleBadFileDataTest, StreetCarsAndCableCarsRefuseAMassNoneHasToo)
     }
 }
 
+// The definition of one reader whose only value is the attribute in the element the pattern gives
+// ("%" stands for it), and the field it lands in.
+using Loaded = std::function<float(const std::string& text)>;
+template <class Data> Loaded Loading(std::function<float(const Data&)> field)
+{
+    return [field](const std::string& text) {
+        DefinitionFolder folder;
+        Data data("Ranged.xml");
+        LoadText(data, folder, text);
+        return field(data);
+    };
+}
+
+const char* const BRAKE = "<brake %/>";
+const char* const TIRE = "<tires numTires=\"1\"><tire %/></tires>";
+const char* const TRAILER = "<articulated hasTrailer=\"true\" %/>";
+const char* const RAIL_WHEELS = "<generalData %/>";
+const char* const RAIL_BRAKE = "<brake><railBrake %/></brake>";
+
+TEST_F(VehicleBadFileDataTest, BrakesFrictionTrailersAndRailWheelsOutsideARealVehiclesRangeKeepTheirDefaults)
+{
+    const Loaded maxBrake = Loading<VehicleData>([](const VehicleData& d) { return d.maxBrake; });
+    const Loaded handBrake = Loading<VehicleData>([](const VehicleData& d) { return d.maxHandBrake; });
+    const Loaded retarder = Loading<VehicleData>([](const VehicleData& d) { return d.retarderBrake; });
+    const Loaded brakeSpeed = Loading<VehicleData>([](const VehicleData& d) { return d.brakeSpeed[2]; });
+    const Loaded frontFriction =
+        Loading<VehicleData>([](const VehicleData& d) { return d.tires.at(0).frontFriction; });
+    const Loaded sideFriction =
+        Loading<VehicleData>([](const VehicleData& d) { return d.tires.at(0).sideFriction; });
+    const Loaded tireBrake =
+        Loading<VehicleData>([](const VehicleData& d) { return d.tires.at(0).maxBrakeForce; });
+    auto trailer = [](float VehicleTrailerData::*field) {
+        return Loading<VehicleData>([field](const VehicleData& d) { return d.trailerData->*field; });
+    };
+    auto trailerPoint = [](float(VehicleTrailerData::*point)[4]) {
+        return Loading<VehicleData>([point](const VehicleData& d) { return (d.trailerData->*point)[0]; });
+    };
+    const Loaded streetCarWheel =
+        Loading<StreetCarData>([](const StreetCarData& d) { return d.wheelRadius; });
+    const Loaded cableCarWheel = Loading<CableCarData>([](const CableCarData& d) { return d.wheelRadius; });
+    auto streetCarBrake = [](float StreetCarDataFields::*field) {
+        return Loading<StreetCarData>([field](const StreetCarData& d) { return d.*field; });
+    };
+    auto cableCarBrake = [](float CableCarBrake::*field) {
+        return Loading<CableCarData>([field](const CableCarData& d) { return d.brakes[0].*field; });
+    };
+    const struct
+    {
+        const char* szOwner;
+        const char* szPattern;
+        const char* szAttribute;
+        const char* szValue;
+        Loaded loaded;
+        float fLoaded; // the default when refused
+        bool bRefused;
+    } cases[] = {
+        {"VehicleData", BRAKE, "maxBrake", "1e38", maxBrake, 0, true},
+        {"VehicleData", BRAKE, "maxBrake", "-15000", maxBrake, 0, true},
+        {"VehicleData", BRAKE, "maxBrake", "15000", maxBrake, 15000, false},
+        {"VehicleData", BRAKE, "maxHandBrake", "1e38", handBrake, 0, true},
+        {"VehicleData", BRAKE, "maxHandBrake", "nan", handBrake, 0, false}, // not a number: not read
+        {"VehicleData", BRAKE, "maxHandBrake", "30000", handBrake, 30000, false},
+        {"VehicleData", BRAKE, "retarderBrake", "-1", retarder, 0, true},
+        {"VehicleData", BRAKE, "retarderBrake", "8000", retarder, 8000, false},
+        {"VehicleData", BRAKE, "brakeSpeed", "0.5,1,1e38", brakeSpeed, 0, true},
+        {"VehicleData", BRAKE, "brakeSpeed", "1,2,-3", brakeSpeed, 0, true},
+        {"VehicleData", BRAKE, "brakeSpeed", "1,2,3", brakeSpeed, 3, false},
+        {"VehicleData", TIRE, "frontFriction", "1e38", frontFriction, 0, true},
+        {"VehicleData", TIRE, "frontFriction", "-1", frontFriction, 0, true},
+        {"VehicleData", TIRE, "frontFriction", "1.1", frontFriction, 1.1f, false},
+        {"VehicleData", TIRE, "sideFriction", "-0.5", sideFriction, 0, true},
+        {"VehicleData", TIRE, "sideFriction", "1.2", sideFriction, 1.2f, false},
+        {"VehicleData", TIRE, "maxBrakeForce", "1e38", tireBrake, 0, true},
+        {"VehicleData", TIRE, "maxBrakeForce", "-1", tireBrake, 0, true},
+        {"VehicleData", TIRE, "maxBrakeForce", "1", tireBrake, 1, false},
+        {"VehicleData", TRAILER, "trailerMass", "-6500", trailer(&VehicleTrailerData::trailerMass), 0, true},
+        {"VehicleData", TRAILER, "trailerMass", "1e38", trailer(&VehicleTrailerData::trailerMass), 0, true},
+        {"VehicleData", TRAILER, "trailerMass", "6500", trailer(&VehicleTrailerData::trailerMass), 6500,
+         false},
+        {"VehicleData", TRAILER, "massCenterOffset", "1e30,0,95",
+         trailerPoint(&VehicleTrailerData::massCenterOffset), 0, true},
+        {"VehicleData", TRAILER, "anchor", "-1e30,0,95", trailerPoint(&VehicleTrailerData::anchor), 0, true},
+        {"VehicleData", TRAILER, "anchor", "-620,0,95", trailerPoint(&VehicleTrailerData::anchor), -620,
+         false},
+        {"VehicleData", TRAILER, "axis", "1e38,0,1", trailerPoint(&VehicleTrailerData::axis), 0, true},
+        {"VehicleData", TRAILER, "swingAxis", "-2,0,0", trailerPoint(&VehicleTrailerData::swingAxis), 0,
+         true},
+        {"VehicleData", TRAILER, "swingAxis", "-1,0,0", trailerPoint(&VehicleTrailerData::swingAxis), -1,
+         false},
+        {"VehicleData", TRAILER, "minTwistAngle", "-1e38", trailer(&VehicleTrailerData::minTwistAngle), 0,
+         true},
+        {"VehicleData", TRAILER, "minTwistAngle", "-45", trailer(&VehicleTrailerData::minTwistAngle), -45,
+         false},
+        {"VehicleData", TRAILER, "maxTwistAngle", "400", trailer(&VehicleTrailerData::maxTwistAngle), 0,
+         true},
+        {"VehicleData", TRAILER, "maxSwingAngle", "-6", trailer(&VehicleTrailerData::maxSwingAngle), 0, true},
+        {"VehicleData", TRAILER, "maxSwingAngle", "6", trailer(&VehicleTrailerData::maxSwingAngle), 6, false},
+        {"VehicleData", TRAILER, "swingSpring", "-20000", trailer(&VehicleTrailerData::swingSpring), 0, true},
+        {"VehicleData", TRAILER, "swingSpring", "20000", trailer(&VehicleTrailerData::swingSpring), 20000,
+         false},
+        {"VehicleData", TRAILER, "swingDamper", "1e38", trailer(&VehicleTrailerData::swingDamper), 0, true},
+        {"StreetCarData", RAIL_WHEELS, "wheelRadius", "0", streetCarWheel, 0, true},
+        {"StreetCarData", RAIL_WHEELS, "wheelRadius", "1e38", streetCarWheel, 0, true},
+        {"StreetCarData", RAIL_WHEELS, "wheelRadius", "34", streetCarWheel, 34, false},
+        {"CableCarData", RAIL_WHEELS, "wheelRadius", "-25", cableCarWheel, 0, true},
+        {"CableCarData", RAIL_WHEELS, "wheelRadius", "25", cableCarWheel, 25, false},
+        {"StreetCarData", BRAKE, "maxBrakeForce", "1e38", streetCarBrake(&StreetCarDataFields::maxBrakeForce),
+         0, true},
+        {"StreetCarData", BRAKE, "maxBrakeForce", "90000",
+         streetCarBrake(&StreetCarDataFields::maxBrakeForce), 90000, false},
+        {"StreetCarData", BRAKE, "brakeDelay", "-0.4", streetCarBrake(&StreetCarDataFields::brakeDelay), 0,
+         true},
+        {"StreetCarData", BRAKE, "maxBrakeValue", "1e38", streetCarBrake(&StreetCarDataFields::maxBrakeValue),
+         0, true},
+        {"StreetCarData", BRAKE, "fullBrakeValue", "-6", streetCarBrake(&StreetCarDataFields::fullBrakeValue),
+         0, true},
+        {"StreetCarData", BRAKE, "emergencyBrakeValue", "7",
+         streetCarBrake(&StreetCarDataFields::emergencyBrakeValue), 7, false},
+        {"StreetCarData", BRAKE, "maxBrakePressure", "1e38",
+         streetCarBrake(&StreetCarDataFields::maxBrakePressure), 0, true},
+        {"StreetCarData", BRAKE, "brakePressureRatio", "-0.5",
+         streetCarBrake(&StreetCarDataFields::brakePressureRatio), 0, true},
+        {"StreetCarData", BRAKE, "brakePressureRatio", "0.5",
+         streetCarBrake(&StreetCarDataFields::brakePressureRatio), 0.5f, false},
+        {"CableCarData", RAIL_BRAKE, "brakeForce", "1e38", cableCarBrake(&CableCarBrake::brakeForce), 0,
+         true},
+        {"CableCarData", RAIL_BRAKE, "brakeForce", "30000", cableCarBrake(&CableCarBrake::brakeForce), 30000,
+         false},
+        {"CableCarData", RAIL_BRAKE, "brakeDelay", "-1", cableCarBrake(&CableCarBrake::brakeDelay), 0, true},
+        {"CableCarData", RAIL_BRAKE, "minLeverAngle", "-1e38", cableCarBrake(&CableCarBrake::minLeverAngle),
+         0, true},
+        {"CableCarData", RAIL_BRAKE, "maxLeverAngle", "25", cableCarBrake(&CableCarBrake::maxLeverAngle), 25,
+         false},
+        {"CableCarData", RAIL_BRAKE, "leverForwardSpeed", "-50",
+         cableCarBrake(&CableCarBrake::leverForwardSpeed), 0, true},
+        {"CableCarData", RAIL_BRAKE, "leverBackwardSpeed", "1e38",
+         cableCarBrake(&CableCarBrake::leverBackwardSpeed), 0, true},
+    };
+    for (const auto& c : cases) {
+        std::string text = c.szPattern;
+        text.replace(text.find('%'), 1, std::string(c.szAttribute) + "=\"" + c.szValue + "\" ");
+        const std::string label = std::string(c.szOwner) + " " + c.szAttribute + "=" + c.szValue;
+        MessageCapture messages;
+        EXPECT_EQ(c.loaded("<v>" + text + "</v>"), c.fLoaded) << label;
+        EXPECT_EQ(messages.Count(VMessageLevel::Warning), c.bRefused ? 1 : 0) << label;
+        for (const auto& message : messages.All()) {
+            if (message.level != VMessageLevel::Warning)
+                continue;
+            EXPECT_EQ(message.text.rfind(std::string(c.szOwner) + " - " + c.szAttribute, 0), 0u)
+                << message.text;
+            EXPECT_NE(message.text.find(" to "), std::string::npos) << message.text;
+            EXPECT_NE(message.text.find("Ranged.xml"), std::string::npos) << message.text;
+        }
+    }
+}
+
 } // namespace

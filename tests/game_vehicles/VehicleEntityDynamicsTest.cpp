@@ -246,6 +246,11 @@ TEST_F(VehicleEntityDynamicsTest, ACityBusWithAValueNoBusHasSpawnsAndStandsDrive
         {"maxTorque", "1e38", DRIVES},
         {"torqueCurve1", "1200,1e38", STANDS},
         {"torqueCurve2", "2300,1e38", STANDS},
+        {"frontFriction", "-1", DRIVES, 4},
+        {"sideFriction", "1e38", DRIVES, 4},
+        {"maxBrakeForce", "1e38", DRIVES, 4},
+        {"maxHandBrake", "1e38", DRIVES},
+        {"maxBrake", "-15000", DRIVES},
     };
     AddGround();
     for (const auto& c : cases) {

@@ -15,14 +15,16 @@ constexpr const char* SOUND_TYPES[CableCarDataFields::SOUND_COUNT] = {
 constexpr const char* BRAKE_ELEMENTS[CableCarDataFields::BRAKE_COUNT] = {"railBrake", "slotBrake",
                                                                          "pedalBrake", "backBrake"};
 
-using Brake = VehicleDefinitionFile::FloatAttribute<CableCarBrake>;
+// Besides the force and delay: a lever that turns less than half a turn either way, at up to
+// 1000 degrees a second.
+using Brake = VehicleDefinitionFile::RangedFloat<CableCarBrake>;
 constexpr Brake BRAKE_FLOATS[] = {
-    {"brakeForce", &CableCarBrake::brakeForce},
-    {"brakeDelay", &CableCarBrake::brakeDelay},
-    {"minLeverAngle", &CableCarBrake::minLeverAngle},
-    {"maxLeverAngle", &CableCarBrake::maxLeverAngle},
-    {"leverForwardSpeed", &CableCarBrake::leverForwardSpeed},
-    {"leverBackwardSpeed", &CableCarBrake::leverBackwardSpeed},
+    {"brakeForce", &CableCarBrake::brakeForce, 0.0f, RailVehicleFields::MOST_BRAKE_FORCE},
+    {"brakeDelay", &CableCarBrake::brakeDelay, 0.0f, RailVehicleFields::MOST_BRAKE_DELAY},
+    {"minLeverAngle", &CableCarBrake::minLeverAngle, -180.0f, 180.0f},
+    {"maxLeverAngle", &CableCarBrake::maxLeverAngle, -180.0f, 180.0f},
+    {"leverForwardSpeed", &CableCarBrake::leverForwardSpeed, 0.0f, 1000.0f},
+    {"leverBackwardSpeed", &CableCarBrake::leverBackwardSpeed, 0.0f, 1000.0f},
 };
 
 } // namespace
@@ -45,9 +47,9 @@ void CableCarData::Load()
 {
     const VehicleDefinitionFile file(m_path, OWNER);
     ReadCommon(file);
-    ReadGeneralData(file.Section("generalData"));
+    ReadGeneralData(file, file.Section("generalData"));
     ReadGripLever(file.Section("gripLever"));
-    ReadBrakes(file.Section("brake"));
+    ReadBrakes(file, file.Section("brake"));
     XMLHelper::Exchange_Int(file.Section("passengers"), "maxPassengers", maxPassengers, false);
     ReadCameras(file, VehicleDefinitionFile::Reader::CableCar);
     ReadComponentsAndSounds(file, VehicleComponentKind::CableCar(), sounds, SOUND_TYPES);
@@ -61,7 +63,7 @@ void CableCarData::ReadGripLever(TiXmlElement* pGripLever)
     XMLHelper::Exchange_Float(pGripLever, "backwardSpeed", backwardSpeed, false);
 }
 
-void CableCarData::ReadBrakes(TiXmlElement* pBrake)
+void CableCarData::ReadBrakes(const VehicleDefinitionFile& file, TiXmlElement* pBrake)
 {
     for (int i = 0; pBrake && i < BRAKE_COUNT; ++i) {
         TiXmlElement* element = pBrake->FirstChildElement(BRAKE_ELEMENTS[i]);
@@ -69,7 +71,7 @@ void CableCarData::ReadBrakes(TiXmlElement* pBrake)
             continue;
         CableCarBrake& brake = brakes[size_t(i)];
         brake.present = true;
-        VehicleDefinitionFile::ReadFloats(element, brake, BRAKE_FLOATS);
+        file.ReadFloatsInRange(element, brake, BRAKE_FLOATS);
         XMLHelper::Exchange_Int(element, "leverAxis", brake.leverAxis, false);
     }
 }

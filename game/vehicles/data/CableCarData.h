@@ -56,5 +56,5 @@ public:
 
 private:
     void ReadGripLever(TiXmlElement* pGripLever);
-    void ReadBrakes(TiXmlElement* pBrake);
+    void ReadBrakes(const VehicleDefinitionFile& file, TiXmlElement* pBrake);
 };

@@ -1,6 +1,7 @@
 #include "game/vehicles/data/RailVehicleFields.h"
 
 #include "engine/base/XMLHelper.h"
+#include "game/vehicles/data/VehicleDefinitionFile.h"
 
 void RailBogie::Read(TiXmlElement* pBogie)
 {
@@ -12,9 +13,10 @@ void RailBogie::Read(TiXmlElement* pBogie)
     XMLHelper::Exchange_Floats(pBogie, "rearAxisPos", rearAxisPos, 3, false);
 }
 
-void RailVehicleFields::ReadGeneralData(TiXmlElement* pGeneralData)
+void RailVehicleFields::ReadGeneralData(const VehicleDefinitionFile& file, TiXmlElement* pGeneralData)
 {
     XMLHelper::Exchange_Floats(pGeneralData, "bogieOffset", bogieOffset, 3, false);
     XMLHelper::Exchange_Floats(pGeneralData, "wagonOffset", wagonOffset, 3, false);
-    XMLHelper::Exchange_Float(pGeneralData, "wheelRadius", wheelRadius, false);
+    file.ReadInRange(pGeneralData, "wheelRadius", wheelRadius, VehicleDefinitionFile::LEAST_WHEEL_RADIUS,
+                     VehicleDefinitionFile::MOST_WHEEL_RADIUS);
 }

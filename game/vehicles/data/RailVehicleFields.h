@@ -5,6 +5,7 @@
 #include <string>
 
 class TiXmlElement;
+class VehicleDefinitionFile;
 
 struct RailBogie
 {
@@ -22,6 +23,11 @@ struct RailBogie
 
 struct RailVehicleFields
 {
+    // The brakes of a real rail vehicle: a streetcar's service and track brakes stop 40 t at
+    // 3 m/s² with 120 kN, so up to 1 MN; a delay of up to 10 s.
+    static constexpr float MOST_BRAKE_FORCE = 1e6f;
+    static constexpr float MOST_BRAKE_DELAY = 10.0f;
+
     RailBogie frontBogie;
     RailBogie rearBogie;
     float bogieOffset[4] = {0, 0, 0, 1};
@@ -31,6 +37,6 @@ struct RailVehicleFields
 
     bool operator==(const RailVehicleFields&) const = default;
 
-    // The "generalData" section.
-    void ReadGeneralData(TiXmlElement* pGeneralData);
+    // The "generalData" section; a wheel radius no rail wheel has keeps the default.
+    void ReadGeneralData(const VehicleDefinitionFile& file, TiXmlElement* pGeneralData);
 };

@@ -11,15 +11,17 @@ constexpr const char* SOUND_TYPES[StreetCarDataFields::SOUND_COUNT] = {
     "accelerate", "deccelerate", "roll",    "ventilation", "horn",  "curve",
 };
 
-using Fields = VehicleDefinitionFile::FloatAttribute<StreetCarDataFields>;
-constexpr Fields BRAKE[] = {
-    {"maxBrakeForce", &StreetCarDataFields::maxBrakeForce},
-    {"brakeDelay", &StreetCarDataFields::brakeDelay},
-    {"maxBrakeValue", &StreetCarDataFields::maxBrakeValue},
-    {"fullBrakeValue", &StreetCarDataFields::fullBrakeValue},
-    {"emergencyBrakeValue", &StreetCarDataFields::emergencyBrakeValue},
-    {"maxBrakePressure", &StreetCarDataFields::maxBrakePressure},
-    {"brakePressureRatio", &StreetCarDataFields::brakePressureRatio},
+// Besides the force and delay: the brake controller's steps (a streetcar's has a handful), the
+// cylinders' pressure in bar (a train's main reservoir holds 10), and the share of it that brakes.
+using Ranged = VehicleDefinitionFile::RangedFloat<StreetCarDataFields>;
+constexpr Ranged BRAKE[] = {
+    {"maxBrakeForce", &StreetCarDataFields::maxBrakeForce, 0.0f, RailVehicleFields::MOST_BRAKE_FORCE},
+    {"brakeDelay", &StreetCarDataFields::brakeDelay, 0.0f, RailVehicleFields::MOST_BRAKE_DELAY},
+    {"maxBrakeValue", &StreetCarDataFields::maxBrakeValue, 0.0f, 20.0f},
+    {"fullBrakeValue", &StreetCarDataFields::fullBrakeValue, 0.0f, 20.0f},
+    {"emergencyBrakeValue", &StreetCarDataFields::emergencyBrakeValue, 0.0f, 20.0f},
+    {"maxBrakePressure", &StreetCarDataFields::maxBrakePressure, 0.0f, 20.0f},
+    {"brakePressureRatio", &StreetCarDataFields::brakePressureRatio, 0.0f, 2.0f},
 };
 
 void ReadTractions(TiXmlElement* pList, std::vector<StreetCarTraction>& tractions)
@@ -48,11 +50,11 @@ void StreetCarData::Load()
 {
     const VehicleDefinitionFile file(m_path, OWNER);
     ReadCommon(file);
-    ReadGeneralData(file.Section("generalData"));
+    ReadGeneralData(file, file.Section("generalData"));
     frontBogie.Read(file.Section("frontbogie"));
     rearBogie.Read(file.Section("rearbogie"));
     ReadEngine(file.Section("engine"));
-    ReadBrake(file.Section("brake"));
+    ReadBrake(file, file.Section("brake"));
     XMLHelper::Exchange_Int(file.Section("passengers"), "maxPassengers", maxPassengers, false);
     ReadCameras(file, VehicleDefinitionFile::Reader::StreetCar);
     ReadComponentsAndSounds(file, VehicleComponentKind::StreetCar(), sounds, SOUND_TYPES);
@@ -71,8 +73,8 @@ void StreetCarData::ReadEngine(TiXmlElement* pEngine)
     ReadTractions(pEngine->FirstChildElement("backwardTractions"), backwardTractions);
 }
 
-void StreetCarData::ReadBrake(TiXmlElement* pBrake)
+void StreetCarData::ReadBrake(const VehicleDefinitionFile& file, TiXmlElement* pBrake)
 {
     XMLHelper::Exchange_Bool(pBrake, "adjustable", adjustable, false);
-    VehicleDefinitionFile::ReadFloats(pBrake, *this, BRAKE);
+    file.ReadFloatsInRange(pBrake, *this, BRAKE);
 }

@@ -45,5 +45,5 @@ public:
 
 private:
     void ReadEngine(TiXmlElement* pEngine);
-    void ReadBrake(TiXmlElement* pBrake);
+    void ReadBrake(const VehicleDefinitionFile& file, TiXmlElement* pBrake);
 };

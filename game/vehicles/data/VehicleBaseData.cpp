@@ -25,8 +25,8 @@ void VehicleBaseData::ReadCommon(const VehicleDefinitionFile& file)
     XMLHelper::Exchange_VString(general, "category", category, false);
     XMLHelper::Exchange_Int(general, "vehicleNumber", vehicleNumber, false);
     XMLHelper::Exchange_Bool(file.Section("transportVehicle"), "value", transportVehicle, false);
-    // From a light trailer to twice a laden articulated lorry, in kg.
-    file.ReadInRange(file.Section("mass"), "mass", mass, 100.0f, 100000.0f);
+    file.ReadInRange(file.Section("mass"), "mass", mass, VehicleDefinitionFile::LEAST_MASS,
+                     VehicleDefinitionFile::MOST_MASS);
     XMLHelper::Exchange_Bool(file.Section("properties"), "controllable", controllable, false);
 }
 

@@ -58,8 +58,9 @@ constexpr Battery BATTERY[] = {
 
 // The engine and drive train as real road vehicles have them: an axle ratio of 1 to 20, an engine
 // that turns 500 to 10,000 rpm with up to 20,000 N m, gears of 0.1 to 20 either way, and a
-// torque per driven wheel (the AI's) of up to 100,000 N m.
+// torque per driven wheel (the AI's, and the brakes') of up to 100,000 N m.
 constexpr float MOST_RPM = 10000.0f;
+constexpr float MOST_WHEEL_TORQUE = 100000.0f;
 constexpr float MOST_ENGINE_TORQUE = 20000.0f;
 constexpr float MOST_GEAR_RATIO = 20.0f;
 constexpr float LEAST_GEAR_RATIO = 0.1f;
@@ -72,8 +73,14 @@ constexpr Ranged MOTOR[] = {
 constexpr float TORQUE_POINT[][2] = {{0.0f, MOST_RPM}, {0.0f, MOST_ENGINE_TORQUE}};
 constexpr float FORWARD_GEAR[][2] = {{LEAST_GEAR_RATIO, MOST_GEAR_RATIO}};
 constexpr float BACKWARD_GEAR[][2] = {{-MOST_GEAR_RATIO, -LEAST_GEAR_RATIO}};
-// The centre of mass lies within the body: 10 m from its origin either way.
-constexpr float MASS_CENTRE[][2] = {{-1000.0f, 1000.0f}};
+// The brakes: the pedal's, the parking brake's and the retarder's torque, as the AI's torque;
+// the speeds in m/s below which the four braking sounds play, up to a motorway's.
+constexpr Ranged BRAKE[] = {
+    {"maxBrake", &VehicleDataFields::maxBrake, 0.0f, MOST_WHEEL_TORQUE},
+    {"maxHandBrake", &VehicleDataFields::maxHandBrake, 0.0f, MOST_WHEEL_TORQUE},
+    {"retarderBrake", &VehicleDataFields::retarderBrake, 0.0f, MOST_WHEEL_TORQUE},
+};
+constexpr float BRAKE_SPEED[][2] = {{0.0f, 50.0f}};
 
 // The same file named two ways ("Buses\\Bus.xml", "buses/./BUS.xml") is the same link in the chain.
 std::string ChainKey(const std::string& path)
@@ -144,15 +151,16 @@ void VehicleData::Load(Chain& chain)
     if (file.IsOpen())
         resistance = VehicleResistanceData::OfKind(category, truck);
     resistance.Read(file.Section("resistance"), OWNER, m_path);
-    ReadArticulation(file.Section("articulated"), chain);
+    ReadArticulation(file, file.Section("articulated"), chain);
     ReadTires(file, file.Section("tires"));
     TiXmlElement* steeringWheel = file.Section("steeringwheel");
     XMLHelper::Exchange_VString(steeringWheel, "name", steeringWheelName, false);
     XMLHelper::Exchange_Float(steeringWheel, "maxAngle", maxAngle, false);
     ReadEngine(file, file.Section("engine"));
-    ReadBrake(file.Section("brake"));
+    ReadBrake(file, file.Section("brake"));
     VehicleDefinitionFile::ReadFloats(file.Section("steering"), *this, STEERING);
-    file.ReadListInRange(file.Section("mass"), "massCenterOffset", massCenterOffset, 3, MASS_CENTRE, 1);
+    file.ReadListInRange(file.Section("mass"), "massCenterOffset", massCenterOffset, 3,
+                         VehicleDefinitionFile::BODY_POINT, 1);
     XMLHelper::Exchange_Int(file.Section("passengers"), "maxPassengers", maxPassengers, false);
     ReadCameras(file, VehicleDefinitionFile::Reader::Road);
     ReadConsumption(file);
@@ -160,7 +168,8 @@ void VehicleData::Load(Chain& chain)
     chain.pop_back();
 }
 
-void VehicleData::ReadArticulation(TiXmlElement* pArticulated, Chain& chain)
+void VehicleData::ReadArticulation(const VehicleDefinitionFile& file, TiXmlElement* pArticulated,
+                                   Chain& chain)
 {
     XMLHelper::Exchange_Bool(pArticulated, "hasTrailer", hasTrailer, false);
     if (!hasTrailer)
@@ -168,7 +177,7 @@ void VehicleData::ReadArticulation(TiXmlElement* pArticulated, Chain& chain)
     if (!m_pTrailerRecord)
         m_pTrailerRecord = std::make_unique<VehicleTrailerData>();
     trailerData = m_pTrailerRecord.get();
-    trailerData->Read(pArticulated);
+    trailerData->Read(file, pArticulated);
     LoadTrailer(chain);
 }
 
@@ -208,7 +217,7 @@ void VehicleData::ReadEngine(const VehicleDefinitionFile& file, TiXmlElement* pE
     XMLHelper::Exchange_Float(general, "maxSpeed", maxSpeed, false);
     XMLHelper::Exchange_Float(general, "maxBackwardSpeed", maxBackwardSpeed, false);
     XMLHelper::Exchange_Float(general, "acceleration", acceleration, false);
-    file.ReadInRange(general, "maxTorque", maxTorque, 0.0f, 100000.0f);
+    file.ReadInRange(general, "maxTorque", maxTorque, 0.0f, MOST_WHEEL_TORQUE);
     ReadGears(file, pEngine->FirstChildElement("gears"));
     // The motor's lists have one entry per forward gear, so they wait for the gears.
     ReadMotor(file, pEngine->FirstChildElement("motor"));
@@ -243,13 +252,11 @@ void VehicleData::ReadMotor(const VehicleDefinitionFile& file, TiXmlElement* pMo
     file.ReadListInRange(pMotor, "torqueCurve2", torqueCurve2, 2, TORQUE_POINT, 2);
 }
 
-void VehicleData::ReadBrake(TiXmlElement* pBrake)
+void VehicleData::ReadBrake(const VehicleDefinitionFile& file, TiXmlElement* pBrake)
 {
-    XMLHelper::Exchange_Float(pBrake, "maxBrake", maxBrake, false);
-    XMLHelper::Exchange_Float(pBrake, "maxHandBrake", maxHandBrake, false);
+    file.ReadFloatsInRange(pBrake, *this, BRAKE);
     XMLHelper::Exchange_Bool(pBrake, "busStopBrake", busStopBrake, false);
-    XMLHelper::Exchange_Float(pBrake, "retarderBrake", retarderBrake, false);
-    XMLHelper::Exchange_Floats(pBrake, "brakeSpeed", brakeSpeed, 3, false);
+    file.ReadListInRange(pBrake, "brakeSpeed", brakeSpeed, 3, BRAKE_SPEED, 1);
 }
 
 void VehicleData::ReadConsumption(const VehicleDefinitionFile& file)

@@ -111,13 +111,13 @@ private:
     using Chain = std::vector<std::string>;
 
     void Load(Chain& chain);
-    void ReadArticulation(TiXmlElement* pArticulated, Chain& chain);
+    void ReadArticulation(const VehicleDefinitionFile& file, TiXmlElement* pArticulated, Chain& chain);
     void LoadTrailer(Chain& chain);
     void ReadTires(const VehicleDefinitionFile& file, TiXmlElement* pTires);
     void ReadEngine(const VehicleDefinitionFile& file, TiXmlElement* pEngine);
     void ReadGears(const VehicleDefinitionFile& file, TiXmlElement* pGears);
     void ReadMotor(const VehicleDefinitionFile& file, TiXmlElement* pMotor);
-    void ReadBrake(TiXmlElement* pBrake);
+    void ReadBrake(const VehicleDefinitionFile& file, TiXmlElement* pBrake);
     void ReadConsumption(const VehicleDefinitionFile& file);
 
     std::unique_ptr<VehicleTrailerData> m_pTrailerRecord;

@@ -8,7 +8,7 @@
 VehicleDefinitionFile::VehicleDefinitionFile(const std::string& path, const char* szOwner)
     : m_path(path), m_szOwner(szOwner)
 {
-    if (!XMLHelper::LoadDocument(m_doc, path))
+    if (!XMLHelper::LoadDataDocument(m_doc, path))
         VMessageLog::SystemMessage("%s - cannot open: %s", szOwner, path.c_str());
 }
 

@@ -36,6 +36,16 @@ public:
         float fLow, fHigh;
     };
 
+    // Ranges that several sections share, from real vehicles: the mass of a vehicle or a trailer,
+    // from a light trailer to twice a laden articulated lorry, in kg; a point of the body (its
+    // centre of mass, a joint's anchor), 10 m from its origin either way; a road or rail wheel of a
+    // city vehicle, 20 cm to 2 m across.
+    static constexpr float LEAST_MASS = 100.0f;
+    static constexpr float MOST_MASS = 100000.0f;
+    static constexpr float BODY_POINT[][2] = {{-1000.0f, 1000.0f}};
+    static constexpr float LEAST_WHEEL_RADIUS = 10.0f;
+    static constexpr float MOST_WHEEL_RADIUS = 100.0f;
+
     // When the file cannot be opened: "<szOwner> - cannot open: <path>", and every section is absent.
     VehicleDefinitionFile(const std::string& path, const char* szOwner);
 

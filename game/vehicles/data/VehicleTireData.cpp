@@ -22,9 +22,6 @@ constexpr Tire FLOATS[] = {
     {"inverseMass", &VehicleTireData::inverseMass},
     {"width", &VehicleTireData::width},
     {"springBias", &VehicleTireData::springBias},
-    {"frontFriction", &VehicleTireData::frontFriction},
-    {"sideFriction", &VehicleTireData::sideFriction},
-    {"maxBrakeForce", &VehicleTireData::maxBrakeForce},
     {"lateralForceExtremumValue", &VehicleTireData::lateralForceExtremumValue},
     {"lateralForceExtremumSlip", &VehicleTireData::lateralForceExtremumSlip},
     {"lateralForceAsymptoteValue", &VehicleTireData::lateralForceAsymptoteValue},
@@ -37,14 +34,19 @@ constexpr Tire FLOATS[] = {
     {"longitudalForceStiffnessFactor", &VehicleTireData::longitudalForceStiffnessFactor},
 };
 
-// As tires of city vehicles are: a wheel of 10 to 100 cm radius, up to a metre of travel, and a
-// lorry's spring and damper many times over.
+// As tires of city vehicles are: a wheel of 10 to 100 cm radius, up to a metre of travel, a
+// lorry's spring and damper many times over, a grip of up to twice the load (a racing tire's is
+// 1.7), and up to ten times the vehicle's brake force on the wheel.
 using RangedTire = VehicleDefinitionFile::RangedFloat<VehicleTireData>;
 constexpr RangedTire RANGED[] = {
-    {"radius", &VehicleTireData::radius, 10.0f, 100.0f},
+    {"radius", &VehicleTireData::radius, VehicleDefinitionFile::LEAST_WHEEL_RADIUS,
+     VehicleDefinitionFile::MOST_WHEEL_RADIUS},
     {"suspension", &VehicleTireData::suspension, 0.0f, 100.0f},
     {"springRestitution", &VehicleTireData::springRestitution, 0.0f, 1e7f},
     {"springDamping", &VehicleTireData::springDamping, 0.0f, 1e6f},
+    {"frontFriction", &VehicleTireData::frontFriction, 0.0f, 2.0f},
+    {"sideFriction", &VehicleTireData::sideFriction, 0.0f, 2.0f},
+    {"maxBrakeForce", &VehicleTireData::maxBrakeForce, 0.0f, 10.0f},
 };
 
 } // namespace

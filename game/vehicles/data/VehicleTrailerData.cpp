@@ -4,27 +4,33 @@
 
 namespace {
 
-using Trailer = VehicleDefinitionFile::FloatAttribute<VehicleTrailerData>;
+// The joint of an articulated bus or a lorry's trailer: it turns up to a right angle either way
+// (a bus's about 45 degrees), pitches up to 45 degrees (a bus's 6 to 8), and its spring and
+// damper are a lorry's suspension's many times over. Axes are directions, each part at most 1.
+using Trailer = VehicleDefinitionFile::RangedFloat<VehicleTrailerData>;
 constexpr Trailer JOINT[] = {
-    {"minTwistAngle", &VehicleTrailerData::minTwistAngle},
-    {"maxTwistAngle", &VehicleTrailerData::maxTwistAngle},
-    {"maxSwingAngle", &VehicleTrailerData::maxSwingAngle},
-    {"swingSpring", &VehicleTrailerData::swingSpring},
-    {"swingDamper", &VehicleTrailerData::swingDamper},
+    {"trailerMass", &VehicleTrailerData::trailerMass, VehicleDefinitionFile::LEAST_MASS,
+     VehicleDefinitionFile::MOST_MASS},
+    {"minTwistAngle", &VehicleTrailerData::minTwistAngle, -90.0f, 90.0f},
+    {"maxTwistAngle", &VehicleTrailerData::maxTwistAngle, -90.0f, 90.0f},
+    {"maxSwingAngle", &VehicleTrailerData::maxSwingAngle, 0.0f, 45.0f},
+    {"swingSpring", &VehicleTrailerData::swingSpring, 0.0f, 1e7f},
+    {"swingDamper", &VehicleTrailerData::swingDamper, 0.0f, 1e6f},
 };
+constexpr float DIRECTION[][2] = {{-1.0f, 1.0f}};
 
 } // namespace
 
-void VehicleTrailerData::Read(TiXmlElement* pArticulated)
+void VehicleTrailerData::Read(const VehicleDefinitionFile& file, TiXmlElement* pArticulated)
 {
     XMLHelper::Exchange_VString(pArticulated, "configName", configName, false);
     XMLHelper::Exchange_VString(pArticulated, "trailerName", trailerName, false);
     XMLHelper::Exchange_VString(pArticulated, "collarName", collarName, false);
-    XMLHelper::Exchange_Float(pArticulated, "trailerMass", trailerMass, false);
-    XMLHelper::Exchange_Floats(pArticulated, "massCenterOffset", massCenterOffset, 3, false);
+    file.ReadListInRange(pArticulated, "massCenterOffset", massCenterOffset, 3,
+                         VehicleDefinitionFile::BODY_POINT, 1);
     XMLHelper::Exchange_Int(pArticulated, "boneCount", boneCount, false);
-    XMLHelper::Exchange_Floats(pArticulated, "anchor", anchor, 3, false);
-    XMLHelper::Exchange_Floats(pArticulated, "axis", axis, 3, false);
-    XMLHelper::Exchange_Floats(pArticulated, "swingAxis", swingAxis, 3, false);
-    VehicleDefinitionFile::ReadFloats(pArticulated, *this, JOINT);
+    file.ReadListInRange(pArticulated, "anchor", anchor, 3, VehicleDefinitionFile::BODY_POINT, 1);
+    file.ReadListInRange(pArticulated, "axis", axis, 3, DIRECTION, 1);
+    file.ReadListInRange(pArticulated, "swingAxis", swingAxis, 3, DIRECTION, 1);
+    file.ReadFloatsInRange(pArticulated, *this, JOINT);
 }

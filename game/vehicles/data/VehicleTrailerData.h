@@ -5,6 +5,7 @@
 #include <string>
 
 class TiXmlElement;
+class VehicleDefinitionFile;
 
 struct VehicleTrailerData
 {
@@ -25,6 +26,6 @@ struct VehicleTrailerData
 
     bool operator==(const VehicleTrailerData&) const = default;
 
-    // The "articulated" section's values.
-    void Read(TiXmlElement* pArticulated);
+    // The "articulated" section's values; those outside a real joint's range keep their defaults.
+    void Read(const VehicleDefinitionFile& file, TiXmlElement* pArticulated);
 };

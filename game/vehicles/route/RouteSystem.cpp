@@ -144,7 +144,7 @@ void RouteSystem::DebugDrawAll()
 void RouteSystem::Load()
 {
     TiXmlDocument doc;
-    if (!XMLHelper::LoadDocument(doc, path)) {
+    if (!XMLHelper::LoadDataDocument(doc, path)) {
         VMessageLog::SystemMessage("Route system file cannot open: %s", path.c_str());
         return;
     }
@@ -225,7 +225,7 @@ void RouteSystem::ReadLines(TiXmlElement* pRoot)
 void RouteSystem::LoadPoints()
 {
     VBinaryReader file;
-    if (!file.Open(routeFile.c_str()))
+    if (!file.OpenDataFile(routeFile.c_str()))
         return;
     int32_t iUnused;
     uint32_t iTrackCount = 0;
