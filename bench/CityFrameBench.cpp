@@ -24,8 +24,8 @@
 #include "game/population/AnimatedCharacter_cl.h"
 #include "game/population/PathManager.h"
 #include "game/population/PathPoint.h"
-#include "game/vehicles/road/VehicleEntity.h"
 #include "game/vehicles/VehicleManager.h"
+#include "game/vehicles/road/VehicleEntity.h"
 #include "support/GameFixture.h"
 #include "support/RailVehicle.h"
 

@@ -1,8 +1,8 @@
 #include "engine/core/VisStaticMeshInstance_cl.h"
 
 #include "engine/core/IVisStaticCollisionWorld.h"
-#include "engine/core/VisModel_cl.h"
 #include "engine/core/VisCollisionTriangles.h"
+#include "engine/core/VisModel_cl.h"
 #include "engine/core/VisStaticMesh_cl.h"
 #include "engine/core/VisStaticSubmeshInstance_cl.h"
 

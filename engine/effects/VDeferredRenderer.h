@@ -85,7 +85,8 @@ public:
     float GetFOVY() const;
 
 private:
-    VTextureObject* GetOrCreateTarget(VSmartPtr<VTextureObject>& spTarget, const char* szName, unsigned iFlags);
+    VTextureObject* GetOrCreateTarget(VSmartPtr<VTextureObject>& spTarget, const char* szName,
+                                      unsigned iFlags);
 
     VSmartPtr<VTextureObject> m_spSceneColor;
     VSmartPtr<VTextureObject> m_spFinalTarget;

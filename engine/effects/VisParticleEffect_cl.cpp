@@ -1,8 +1,8 @@
 #include "engine/effects/VisParticleEffect_cl.h"
 
-#include "engine/effects/VisParticleConstraint_cl.h"
 #include "engine/base/VTimer.h"
 #include "engine/core/VisEngineEvents.h"
+#include "engine/effects/VisParticleConstraint_cl.h"
 #include "engine/effects/VisParticleEffectFile_cl.h"
 #include "engine/effects/VisParticleEffectLayer_cl.h"
 
@@ -59,7 +59,8 @@ void VisParticleEffect_cl::Update(float dt)
 
 const VisParticleEffectLayer_cl* VisParticleEffect_cl::GetLayer(int iIndex) const
 {
-    return iIndex >= 0 && iIndex < static_cast<int>(m_layers.size()) ? m_layers[size_t(iIndex)].get() : nullptr;
+    return iIndex >= 0 && iIndex < static_cast<int>(m_layers.size()) ? m_layers[size_t(iIndex)].get()
+                                                                     : nullptr;
 }
 
 int VisParticleEffect_cl::GetLayerCount() const

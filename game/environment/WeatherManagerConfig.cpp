@@ -7,8 +7,8 @@
 #include "engine/effects/VTimeOfDay.h"
 #include "engine/sound/VSoundManager.h"
 #include "engine/sound/VSoundObject.h"
-#include "game/core/app/GameManager.h"
 #include "game/core/StringTable.h"
+#include "game/core/app/GameManager.h"
 
 #include <algorithm>
 #include <cmath>

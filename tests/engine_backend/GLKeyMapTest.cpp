@@ -58,8 +58,7 @@ INSTANTIATE_TEST_SUITE_P(
 INSTANTIATE_TEST_SUITE_P(Unmapped, GLKeyMapTest,
                          ::testing::Values(KeyCase{SDL_SCANCODE_UNKNOWN, VINPUT_NONE},
                                            KeyCase{SDL_SCANCODE_F13, VINPUT_NONE},
-                                           KeyCase{SDL_SCANCODE_MUTE, VINPUT_NONE},
-                                           KeyCase{-1, VINPUT_NONE},
+                                           KeyCase{SDL_SCANCODE_MUTE, VINPUT_NONE}, KeyCase{-1, VINPUT_NONE},
                                            KeyCase{SDL_NUM_SCANCODES, VINPUT_NONE}));
 
 TEST(GLKeyMap, EveryMappedScancodeLandsOnADistinctKeyboardCode)

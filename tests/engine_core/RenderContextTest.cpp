@@ -2,10 +2,10 @@
 // headless back-end.
 #include "engine/core/IVRender2DInterface.h"
 #include "engine/core/IVisRenderLoop_cl.h"
+#include "engine/core/IVisVisibilityCollector_cl.h"
 #include "engine/core/VBackend.h"
 #include "engine/core/VTextureManager.h"
 #include "engine/core/VTextureObject.h"
-#include "engine/core/IVisVisibilityCollector_cl.h"
 #include "engine/core/VisBaseEntity_cl.h"
 #include "engine/core/VisRenderContextManager.h"
 #include "engine/core/VisRenderContext_cl.h"
@@ -201,13 +201,15 @@ TEST(Textures, DestroyingATextureReleasesItsDeviceObject)
 // vehicle whose shown bits 0x13 are cleared stay out of it.
 TEST(MainView, DrawsOnlyWhatHasItsBitInTheVisibleBitmask)
 {
-    const IVisVisibilityCollector_cl* pCollector = VisRenderContext_cl::GetMainRenderContext().GetVisibilityCollector();
+    const IVisVisibilityCollector_cl* pCollector =
+        VisRenderContext_cl::GetMainRenderContext().GetVisibilityCollector();
     ASSERT_NE(pCollector, nullptr);
     const struct
     {
         uint32_t mask;
         bool seen;
-    } cases[] = {{0xFFFFFFFFu, true}, {19, true}, {1, true}, {18, false}, {8, false}, {0xFFFFFFECu, false}, {0, false}};
+    } cases[] = {{0xFFFFFFFFu, true}, {19, true},           {1, true}, {18, false},
+                 {8, false},          {0xFFFFFFECu, false}, {0, false}};
     for (const auto& c : cases) {
         VisBaseEntity_cl entity;
         entity.SetPosition(VisRenderContext_cl::GetMainRenderContext().GetCameraPosition());

@@ -88,7 +88,8 @@ TEST_F(ParticleEffectTest, ALayersLooksAndMovesAreReadAndValuesThatCannotBeDrawn
     EXPECT_FLOAT_EQ(sparks.m_fSpeed, 300.0f);
     EXPECT_TRUE(sparks.m_bAdditive);
 
-    const std::vector<VisParticleLayerDesc>& bad = Particles().LoadFromFile("Particles\\BadLayers.xml")->GetLayers();
+    const std::vector<VisParticleLayerDesc>& bad =
+        Particles().LoadFromFile("Particles\\BadLayers.xml")->GetLayers();
     ASSERT_EQ(bad.size(), 2u);
     EXPECT_EQ(bad[0].m_iParticleCount, VisParticleEffectFile_cl::MAX_LAYER_PARTICLES);
     EXPECT_EQ(m_log.Count(VMessageLevel::Warning), 1);
@@ -156,10 +157,9 @@ TEST_F(ParticleEffectTest, EachLayerIsADrawnParticleGroupRisingFromTheEffectAndF
         ASSERT_LT(p.m_vPosition[2], 300.0f + 0.5f * 300.0f * 1.3f);
         ASSERT_GE(p.m_fSize, 4.0f);
     }
-    const auto faded = std::min_element(pSparks->GetParticles().begin(), pSparks->GetParticles().end(),
-                                        [](const VisParticle_t& a, const VisParticle_t& b) {
-                                            return a.m_Colour[3] < b.m_Colour[3];
-                                        });
+    const auto faded = std::min_element(
+        pSparks->GetParticles().begin(), pSparks->GetParticles().end(),
+        [](const VisParticle_t& a, const VisParticle_t& b) { return a.m_Colour[3] < b.m_Colour[3]; });
     EXPECT_LT(faded->m_Colour[3], 64);
 
     pEffect->Dispose();

@@ -117,7 +117,7 @@ TEST_F(RainExclusions, AScaledModelKeepsItsScaledBoxDry)
     const ReachCase cases[] = {
         {"under the roof's far side", {0, 140, 0}, true},  {"past the roof's side", {0, 160, 0}, false},
         {"under its end, reaching on", {480, 0, 0}, true}, {"beyond the reach", {510, 0, 0}, false},
-        {"just over the thin roof", {0, 0, 345}, true},     {"higher", {0, 0, 360}, false},
+        {"just over the thin roof", {0, 0, 345}, true},    {"higher", {0, 0, 360}, false},
     };
     for (const ReachCase& c : cases)
         EXPECT_EQ(Contains(pVolume, c.point[0], c.point[1], c.point[2]), c.inside) << c.what;
