@@ -45,6 +45,11 @@ void PostBuses(int count)
     }
 }
 
+void DrainSpawnQueue()
+{
+    g_pMessageManager->ProcessMessages(&EntityLoader::HandleMessage, &EntityLoader::Instance());
+}
+
 // The entity and every entity attached below it, in one pass.
 void RemoveWithParts(VisBaseEntity_cl& entity)
 {
@@ -77,7 +82,7 @@ void BM_DrainPlayerBuses(benchmark::State& state)
         state.PauseTiming();
         PostBuses(buses);
         state.ResumeTiming();
-        g_pMessageManager->ProcessMessages(&EntityLoader::HandleMessage, &EntityLoader::Instance());
+        DrainSpawnQueue();
         state.PauseTiming();
         if (VehicleManager::Instance().m_LiveVehicles.size() != size_t(buses))
             state.SkipWithError("the buses were not all made");
@@ -98,7 +103,7 @@ void BM_RemovePlayerBuses(benchmark::State& state)
     for (auto _ : state) {
         state.PauseTiming();
         PostBuses(buses);
-        g_pMessageManager->ProcessMessages(&EntityLoader::HandleMessage, &EntityLoader::Instance());
+        DrainSpawnQueue();
         state.ResumeTiming();
         RemoveBuses();
     }
@@ -117,7 +122,7 @@ void BM_FirstBusOfANewGame(benchmark::State& state)
         game.Start();
         PostBuses(1);
         state.ResumeTiming();
-        g_pMessageManager->ProcessMessages(&EntityLoader::HandleMessage, &EntityLoader::Instance());
+        DrainSpawnQueue();
         state.PauseTiming();
         if (VehicleManager::Instance().m_LiveVehicles.size() != 1)
             state.SkipWithError("the bus was not made");
