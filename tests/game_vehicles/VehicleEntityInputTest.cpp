@@ -62,10 +62,11 @@ struct Before
 // What the frame leaves; only what is given is compared.
 struct After
 {
-    std::optional<uint32_t> flagsSet, flagsClear;
-    std::optional<float> steer, brake, torque;
-    std::optional<int> gear, selector, indicator;
-    std::optional<uint32_t> lightsSet, lightsClear;
+    // Unset unless a case names it.
+    std::optional<uint32_t> flagsSet = {}, flagsClear = {};
+    std::optional<float> steer = {}, brake = {}, torque = {};
+    std::optional<int> gear = {}, selector = {}, indicator = {};
+    std::optional<uint32_t> lightsSet = {}, lightsClear = {};
 };
 
 // A cockpit control clicked this frame: its identification, and a left (up) or right click.
@@ -309,26 +310,36 @@ TEST_F(VehicleEntityInputTest, EachInputStateGivesItsFlagsAnglesAndGear)
         VehicleEntity& vehicle = Vehicle(c.before);
         Drive(vehicle, c.keys, c.click);
         const After& a = c.after;
-        if (a.flagsSet)
+        if (a.flagsSet) {
             EXPECT_EQ(vehicle.m_iControlFlags & *a.flagsSet, *a.flagsSet);
-        if (a.flagsClear)
+        }
+        if (a.flagsClear) {
             EXPECT_EQ(vehicle.m_iControlFlags & *a.flagsClear, 0u);
-        if (a.steer)
+        }
+        if (a.steer) {
             EXPECT_NEAR(vehicle.m_fSteerAngle, *a.steer, 1e-5f);
-        if (a.brake)
+        }
+        if (a.brake) {
             EXPECT_FLOAT_EQ(vehicle.m_fBrakeForce, *a.brake);
-        if (a.torque)
+        }
+        if (a.torque) {
             EXPECT_FLOAT_EQ(vehicle.m_fMotorTorque, *a.torque);
-        if (a.gear)
+        }
+        if (a.gear) {
             EXPECT_EQ(vehicle.m_iGear, *a.gear);
-        if (a.selector)
+        }
+        if (a.selector) {
             EXPECT_EQ(vehicle.m_iSelector, *a.selector);
-        if (a.indicator)
+        }
+        if (a.indicator) {
             EXPECT_EQ(vehicle.m_iIndicator, *a.indicator);
-        if (a.lightsSet)
+        }
+        if (a.lightsSet) {
             EXPECT_EQ(vehicle.m_iLightFlags & *a.lightsSet, *a.lightsSet);
-        if (a.lightsClear)
+        }
+        if (a.lightsClear) {
             EXPECT_EQ(vehicle.m_iLightFlags & *a.lightsClear, 0u);
+        }
         VisEntityManager::Instance().RemoveAll();
     }
 }
