@@ -10,6 +10,8 @@
 
 #include <btBulletDynamicsCommon.h>
 
+#include <cmath>
+
 namespace engine::detail {
 
 namespace {
@@ -192,6 +194,16 @@ void PhysicsActor::UpdateInertia()
     m_pCompound->calculateLocalInertia(m_fMass, inertia);
     m_pBody->setMassProps(m_fMass, inertia);
     m_pBody->updateInertiaTensor();
+}
+
+void PhysicsActor::SetMass(float fMass)
+{
+    if (!std::isfinite(fMass) || fMass <= 0.0f) {
+        VMessageLog::Warning("vPhysXActor - mass not above 0 or not finite ignored");
+        return;
+    }
+    m_fMass = fMass;
+    UpdateInertia();
 }
 
 void PhysicsActor::SetCMassOffsetLocalPosition(const float offset[3])

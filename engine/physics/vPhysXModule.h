@@ -39,7 +39,9 @@
 #include <vector>
 
 class vPhysXActor;
+class vPhysXObject;
 class vPhysXWheelShape;
+struct vPhysXContactReport;
 
 namespace engine::detail {
 class PhysicsScene;
@@ -111,6 +113,15 @@ public:
     // Advances the world by the frame's time in seconds, copies the dynamic bodies' poses to
     // their entities, then sends the step's new contacts.
     void Step(float fTimeDifference);
+
+    // What a contact report's receiver touched, as its MessageFunction asks: a dynamic body, a
+    // kinematic body (a character's capsule among them), the world's static geometry, or
+    // CONTACT_NONE when pReceiver is neither collider or the other side's body is gone.
+    static constexpr int CONTACT_NONE = 0;
+    static constexpr int CONTACT_DYNAMIC = 1;
+    static constexpr int CONTACT_KINEMATIC = 2;
+    static constexpr int CONTACT_STATIC = 3;
+    static int GetContactKind(const vPhysXContactReport& report, const vPhysXObject* pReceiver);
 
     // This library's own: what its objects, actors and joints live in.
     engine::detail::PhysicsScene& GetScene() const;
