@@ -67,6 +67,13 @@ int PhysicsActor::ChildOfHit(int iPart, int iIndex) const
     return IsChild(iIndex) ? iIndex : -1;
 }
 
+const btCollisionShape& PhysicsActor::SweptShape(int iShape, btTransform& worldPose) const
+{
+    const Child& child = m_children[size_t(iShape)];
+    worldPose = m_pBody->getWorldTransform() * m_pCompound->getChildTransform(iShape);
+    return child.pSweptShape ? *child.pSweptShape : *child.pShape;
+}
+
 btTransform PhysicsActor::CentreOfMassFrame() const
 {
     return btTransform(btMatrix3x3::getIdentity(), m_vCentreOfMass);

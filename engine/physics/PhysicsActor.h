@@ -31,6 +31,10 @@ public:
     {
         std::unique_ptr<btStridingMeshInterface> pMesh; // a triangle child's triangles
         std::unique_ptr<btCollisionShape> pShape;
+        // What a character's capsule meets in place of the shape: a hull's own triangles, with
+        // the doorways its model leaves open. Null: the shape itself.
+        std::unique_ptr<btStridingMeshInterface> pSweptMesh;
+        std::unique_ptr<btCollisionShape> pSweptShape;
         btTransform local = btTransform::getIdentity(); // in the owner's frame, metres
         uint32_t iFlags = 0;
         int iGroup = 0;
@@ -49,6 +53,8 @@ public:
     // The child a contact or ray hit names: Bullet gives a triangle child's triangle (part 0 or
     // more) instead of the child's index. -1 when it names none.
     int ChildOfHit(int iPart, int iIndex) const;
+    // What a character's capsule meets of a child, and where that is in the world.
+    const btCollisionShape& SweptShape(int iShape, btTransform& worldPose) const;
 
     btTransform GetOwnerPose() const;
     // Puts the owner's frame there at once; velocities stay.

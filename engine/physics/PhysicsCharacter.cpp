@@ -25,26 +25,13 @@ constexpr btScalar kFacing = 1e-4f;
 
 const btVector3 kUp(0, 0, 1);
 
-// Bullet's closest sweep hit, through what the character meets.
-class CharacterSweep : public btCollisionWorld::ClosestConvexResultCallback
+// The closest hit of a sweep, on the surfaces it faces as it moves.
+class FacingHit : public btCollisionWorld::ClosestConvexResultCallback
 {
 public:
-    CharacterSweep(const PhysicsCharacter& character, const btVector3& from, const btVector3& to)
-        : ClosestConvexResultCallback(from, to), m_character(character), m_direction((to - from).normalized())
+    FacingHit(const btVector3& from, const btVector3& to)
+        : ClosestConvexResultCallback(from, to), m_direction((to - from).normalized())
     {
-        const int iMask = int(character.Actor().GetObject()->GetCollisionBitmask());
-        m_collisionFilterGroup = m_collisionFilterMask = iMask;
-    }
-
-    bool needsCollision(btBroadphaseProxy* pProxy) const override
-    {
-        if (!ClosestConvexResultCallback::needsCollision(pProxy))
-            return false;
-        const auto* pObject = static_cast<const btCollisionObject*>(pProxy->m_clientObject);
-        if (pObject == &m_character.Actor().Body())
-            return false;
-        const PhysicsActor* pOther = m_character.Actor().GetScene().FindActor(*pObject);
-        return !pOther || m_character.Meets(*pOther);
     }
 
     btScalar addSingleResult(btCollisionWorld::LocalConvexResult& result, bool bNormalInWorldSpace) override
@@ -55,21 +42,60 @@ public:
                 : result.m_hitCollisionObject->getWorldTransform().getBasis() * result.m_hitNormalLocal;
         if (normal.dot(m_direction) > -kFacing)
             return m_closestHitFraction;
-        if (const PhysicsActor* pOther =
-                m_character.Actor().GetScene().FindActor(*result.m_hitCollisionObject)) {
-            const int iChild = result.m_localShapeInfo
-                                   ? pOther->ChildOfHit(result.m_localShapeInfo->m_shapePart,
-                                                        result.m_localShapeInfo->m_triangleIndex)
-                                   : -1;
-            if (!m_character.Meets(*pOther, iChild))
-                return m_closestHitFraction;
-        }
         return ClosestConvexResultCallback::addSingleResult(result, bNormalInWorldSpace);
     }
 
 private:
-    const PhysicsCharacter& m_character;
     const btVector3 m_direction;
+};
+
+// Each object whose box the sweep's box overlaps, swept against child by child as the character
+// meets them (an actor's hull by its own triangles).
+class SweepOverObjects : public btBroadphaseAabbCallback
+{
+public:
+    SweepOverObjects(const PhysicsCharacter& character, const btConvexShape& capsule, const btTransform& from,
+                     const btTransform& to, FacingHit& hit)
+        : m_character(character), m_capsule(capsule), m_from(from), m_to(to), m_hit(hit),
+          m_iMask(int(character.Actor().GetObject()->GetCollisionBitmask()))
+    {
+    }
+
+    bool process(const btBroadphaseProxy* pProxy) override
+    {
+        const auto* pObject = static_cast<const btCollisionObject*>(pProxy->m_clientObject);
+        if (pObject == &m_character.Actor().Body() || (pProxy->m_collisionFilterGroup & m_iMask) == 0 ||
+            (pProxy->m_collisionFilterMask & m_iMask) == 0)
+            return true;
+        const PhysicsActor* pOther = m_character.Actor().GetScene().FindActor(*pObject);
+        if (!pOther) {
+            Query(*pObject, *pObject->getCollisionShape(), pObject->getWorldTransform());
+            return true;
+        }
+        if (!m_character.Meets(*pOther))
+            return true;
+        for (int i = 0; i < pOther->GetShapeCount(); ++i) {
+            btTransform pose;
+            const btCollisionShape& shape = pOther->SweptShape(i, pose);
+            if (m_character.Meets(*pOther, i))
+                Query(*pObject, shape, pose);
+        }
+        return true;
+    }
+
+private:
+    void Query(const btCollisionObject& object, const btCollisionShape& shape, const btTransform& pose)
+    {
+        // Bullet's query only reads the object, though it asks for it writable.
+        btCollisionWorld::objectQuerySingle(&m_capsule, m_from, m_to, const_cast<btCollisionObject*>(&object),
+                                            &shape, pose, m_hit, 0.0f);
+    }
+
+    const PhysicsCharacter& m_character;
+    const btConvexShape& m_capsule;
+    const btTransform m_from, m_to;
+    FacingHit& m_hit;
+    const int m_iMask;
 };
 
 } // namespace
@@ -117,10 +143,18 @@ bool PhysicsCharacter::IsWalkable(const btVector3& normal) const
 PhysicsCharacter::Hit PhysicsCharacter::Sweep(const btVector3& from, const btVector3& to) const
 {
     const btVector3 toCentre(0, 0, m_settings.fRadius + m_settings.fHalfHeight);
-    CharacterSweep sweep(*this, from + toCentre, to + toCentre);
+    FacingHit sweep(from + toCentre, to + toCentre);
     const btTransform start(btMatrix3x3::getIdentity(), from + toCentre);
     const btTransform end(btMatrix3x3::getIdentity(), to + toCentre);
-    m_actor.GetScene().World().Collision().convexSweepTest(&m_capsule, start, end, sweep, 0.0f);
+    btVector3 min, max, toMin, toMax;
+    m_capsule.getAabb(start, min, max);
+    m_capsule.getAabb(end, toMin, toMax);
+    min.setMin(toMin);
+    max.setMax(toMax);
+    SweepOverObjects objects(*this, m_capsule, start, end, sweep);
+    // The broadphase's walk over the box changes nothing in it.
+    const_cast<btBroadphaseInterface*>(m_actor.GetScene().World().Collision().getBroadphase())
+        ->aabbTest(min, max, objects);
     Hit hit;
     if (!sweep.hasHit())
         return hit;

@@ -60,6 +60,16 @@ bool TrianglesOf(const VisModel_cl& model, const float scaling[3], engine::detai
     return false;
 }
 
+std::unique_ptr<btTriangleMesh> MeshOf(const engine::detail::ModelTriangles& triangles)
+{
+    auto pMesh = std::make_unique<btTriangleMesh>();
+    for (size_t i = 0; i + 2 < triangles.indices.size(); i += 3)
+        pMesh->addTriangle(triangles.vertices[size_t(triangles.indices[i])],
+                           triangles.vertices[size_t(triangles.indices[i + 1])],
+                           triangles.vertices[size_t(triangles.indices[i + 2])]);
+    return pMesh;
+}
+
 float BoxVolume(const btVector3& halfExtents)
 {
     return float(8 * halfExtents.x() * halfExtents.y() * halfExtents.z());
@@ -161,6 +171,9 @@ bool vPhysXObject::CreateDynamicConvex(const VisModel_cl& model, float fMass, fl
     }
     PhysicsActor::Child child;
     child.pShape = std::move(pHull);
+    std::unique_ptr<btTriangleMesh> pSwept = MeshOf(triangles);
+    child.pSweptShape = std::make_unique<btBvhTriangleMeshShape>(pSwept.get(), true);
+    child.pSweptMesh = std::move(pSwept);
     return m_pBody->Make(*this, false, fBodyMass, std::move(child));
 }
 
@@ -171,11 +184,7 @@ bool vPhysXObject::CreateKinematicMesh(const VisModel_cl& model, const float sca
     ModelTriangles triangles;
     if (!TrianglesOf(model, scaling, triangles))
         return false;
-    auto pMesh = std::make_unique<btTriangleMesh>();
-    for (size_t i = 0; i + 2 < triangles.indices.size(); i += 3)
-        pMesh->addTriangle(triangles.vertices[size_t(triangles.indices[i])],
-                           triangles.vertices[size_t(triangles.indices[i + 1])],
-                           triangles.vertices[size_t(triangles.indices[i + 2])]);
+    std::unique_ptr<btTriangleMesh> pMesh = MeshOf(triangles);
     PhysicsActor::Child child;
     child.pShape = std::make_unique<btBvhTriangleMeshShape>(pMesh.get(), true);
     child.pMesh = std::move(pMesh);

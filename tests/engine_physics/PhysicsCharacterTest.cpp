@@ -301,6 +301,51 @@ TEST_F(PhysicsCharacterTest, PassesWhatItDoesNotMeet)
     }
 }
 
+TEST_F(PhysicsCharacterTest, MeetsAHullByItsModelsTrianglesSoItWalksInByTheDoorwayAndStaysInside)
+{
+    // A bus-sized hull whose model leaves its -x end open, with a door box in that doorway.
+    TestMesh open = BoxMesh("bus", glm::vec3(-500, -125, 0), glm::vec3(500, 125, 300));
+    open.indices.erase(open.indices.begin() + 24, open.indices.begin() + 30);
+    m_models.emplace_back(VisModel_cl::LoadModelFile(WriteModel(m_dir, "bus.model", {open}).c_str()));
+    enum class Door
+    {
+        None,
+        Shut,
+        Open
+    };
+    struct Case
+    {
+        float x, y;   // where it starts, against the bus's middle
+        float dx, dy; // where it walks
+        Door door;
+        float fEndX, fEndY; // where it ends, within 5
+    };
+    for (const Case& c : {Case{-700, 0, 1, 0, Door::None, -700 + kWalk * 4, 0}, // in by the doorway
+                          Case{-700, 0, 1, 0, Door::Shut, -505 - kRadius, 0},   // the door stops it
+                          Case{-700, 0, 1, 0, Door::Open, -700 + kWalk * 4, 0}, // an open door does not
+                          Case{0, -300, 0, 1, Door::None, 0, -125 - kRadius},   // a side wall from outside
+                          Case{0, 0, 0, 1, Door::None, 0, 125 - kRadius},       // and from inside
+                          Case{300, 0, 1, 0, Door::None, 500 - kRadius, 0}}) {  // the far end
+        const float fX = float(m_objects.size()) * 5000.0f;
+        m_objects.push_back(std::make_unique<vPhysXObject>(&MakeOwner(fX, 0, 0), &m_world));
+        vPhysXObject& bus = *m_objects.back();
+        ASSERT_TRUE(bus.CreateDynamicConvex(*m_models.back(), 12000.0f, -1.0f));
+        const float doorCentre[3] = {-500, 0, 150}, doorHalf[3] = {5, 120, 140};
+        const int iDoor = bus.GetActor()->AddBoxShape(doorCentre, doorHalf);
+        if (c.door == Door::None || c.door == Door::Open)
+            bus.GetActor()->SetShapeFlags(iDoor, vPhysXActor::SHAPE_DISABLE_COLLISION);
+        vPhysXObject& character = MakeCharacter(fX + c.x, c.y, 1);
+        StepSeconds(0.2f);
+        Walk(character, c.dx, c.dy, 4.0f);
+        const glm::vec3 foot = Foot(character);
+        SCOPED_TRACE(c.x + c.y);
+        SCOPED_TRACE(int(c.door));
+        EXPECT_NEAR(foot.x - fX, c.fEndX, 5.0f);
+        EXPECT_NEAR(foot.y, c.fEndY, 5.0f);
+        EXPECT_NEAR(foot.z, 0.0f, 3.0f);
+    }
+}
+
 TEST_F(PhysicsCharacterTest, WheelRaysPassThroughTheCapsuleAndOtherRaysHitIt)
 {
     vPhysXObject& character = MakeCharacter(0, 0, 0);
