@@ -194,7 +194,7 @@ btVector3 PhysicsCharacter::AlongSurface(const btVector3& motion, const btVector
     return beside;
 }
 
-btVector3 PhysicsCharacter::Slide(const btVector3& from, const btVector3& motion, bool bLand, Hit& ground)
+btVector3 PhysicsCharacter::Slide(const btVector3& from, const btVector3& motion, bool bLand, Hit& stop)
 {
     btVector3 position = from, rest = motion;
     for (int i = 0; i < kSlideTurns && rest.length2() > kNoMove * kNoMove; ++i) {
@@ -203,8 +203,10 @@ btVector3 PhysicsCharacter::Slide(const btVector3& from, const btVector3& motion
         if (!hit.bHit)
             break;
         Touch(hit);
+        if (!bLand)
+            stop = hit;
         if (bLand && IsWalkable(hit.normal)) {
-            ground = hit;
+            stop = hit;
             break;
         }
         rest = AlongSurface(rest * (1.0f - hit.fFraction), hit.normal);
@@ -253,13 +255,15 @@ void PhysicsCharacter::Step(float fStep, int iStep, int iSteps)
     // On the ground it follows the ground down as far as it would step up.
     const btScalar fDrop = std::max(btScalar(0), -fRise) + (m_bOnGround ? m_settings.fStepHeight : 0.0f);
 
-    Hit ground;
-    btVector3 end = start;
+    // Only what stops it on the ground makes it try the step.
+    Hit met, ground;
+    const btVector3 level = Slide(start, across, false, met);
+    btVector3 end = level;
     bool bStepped = false;
-    if (m_bOnGround && across.length2() > kNoMove * kNoMove) {
+    if (m_bOnGround && met.bHit) {
         Hit ceiling;
         const btVector3 raised = Advance(start, btVector3(0, 0, m_settings.fStepHeight), ceiling);
-        const btVector3 over = Slide(raised, across, false, ground);
+        const btVector3 over = Slide(raised, across, false, met);
         end = Slide(over, btVector3(0, 0, -(raised.z() - start.z()) - fDrop), true, ground);
         // Its round foot can come to rest on an edge higher than a step, or slide up one on the
         // way across: what it stands on must be no higher than a step.
@@ -268,9 +272,9 @@ void PhysicsCharacter::Step(float fStep, int iStep, int iSteps)
     }
     if (!bStepped) {
         ground = Hit();
-        end = Slide(start, across, false, ground);
+        end = level;
         if (fRise > 0.0f)
-            end = Slide(end, btVector3(0, 0, fRise), false, ground);
+            end = Slide(end, btVector3(0, 0, fRise), false, met);
         end = Slide(end, btVector3(0, 0, -fDrop), true, ground);
     }
     StandOn(ground);

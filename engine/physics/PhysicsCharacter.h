@@ -71,8 +71,9 @@ private:
     Hit Sweep(const btVector3& from, const btVector3& to) const;
     // As far along the motion as it goes, the skin short of what stops it.
     btVector3 Advance(const btVector3& from, const btVector3& motion, Hit& hit) const;
-    // Along the motion, sliding along what it meets; with bLand it stops on walkable ground.
-    btVector3 Slide(const btVector3& from, const btVector3& motion, bool bLand, Hit& ground);
+    // Along the motion, sliding along what it meets. With bLand it stops on walkable ground, which
+    // is then the stop; else the stop is the last thing it met (left as it was when none).
+    btVector3 Slide(const btVector3& from, const btVector3& motion, bool bLand, Hit& stop);
     btVector3 AlongSurface(const btVector3& motion, const btVector3& normal) const;
     bool IsWalkable(const btVector3& normal) const;
     btVector3 Carry() const;

@@ -25,6 +25,10 @@
 //   starts and then not again until it has been apart for a frame, so a resting contact is
 //   reported once. A handler may remove entities: a body removed in a handler gets no further
 //   report and appears in none.
+// - Characters' capsules (vPhysXObject::InitCapsuleController) move in each fixed step after the
+//   bodies the game drives, by the displacements the game gave them; what their sweeps touch is
+//   reported as a contact with no force, and a character may answer a report with a push
+//   (vPhysXContactReport::m_iAnswer). What a capsule meets is in docs/formats.md.
 // - Wheels (vPhysXWheelShape) act on their actors' bodies at the start of each fixed step, before
 //   gravity and the solver; their units are SI apart from the lengths (docs/formats.md).
 // - Dominance groups are kept on the actors for the callers; Bullet's solver treats every pair
