@@ -102,7 +102,8 @@ private:
 
 PhysicsCharacter::PhysicsCharacter(PhysicsActor& actor, const btConvexShape& capsule,
                                    const Settings& settings)
-    : m_actor(actor), m_capsule(capsule), m_settings(settings)
+    : m_actor(actor), m_capsule(capsule), m_settings(settings),
+      m_fWalkableCos(std::cos(std::clamp(settings.fSlopeLimit, 0.0f, 90.0f) * kDegreesToRadians) - kFacing)
 {
 }
 
@@ -137,7 +138,7 @@ bool PhysicsCharacter::Meets(const PhysicsActor& other, int iChild) const
 
 bool PhysicsCharacter::IsWalkable(const btVector3& normal) const
 {
-    return normal.dot(kUp) >= std::cos(m_settings.fSlopeLimit * kDegreesToRadians) - kFacing;
+    return normal.dot(kUp) >= m_fWalkableCos;
 }
 
 PhysicsCharacter::Hit PhysicsCharacter::Sweep(const btVector3& from, const btVector3& to) const

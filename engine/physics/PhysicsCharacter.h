@@ -83,6 +83,7 @@ private:
     PhysicsActor& m_actor;
     const btConvexShape& m_capsule;
     Settings m_settings;
+    const btScalar m_fWalkableCos; // of the slope limit: ground whose normal is at least this far up
     btVector3 m_pending{0, 0, 0};
     btVector3 m_walkVelocity{0, 0, 0}; // m/s, as asked for in its last step
     btScalar m_fFallSpeed = 0.0f;      // along z, negative falling
