@@ -226,7 +226,17 @@ btVector3 PhysicsCharacter::Carry() const
 
 void PhysicsCharacter::Touch(const Hit& hit)
 {
-    m_actor.GetScene().NoteCharacterTouch(m_actor.GetId(), *hit.pObject, hit.point, hit.normal);
+    if (m_iTouches < int(m_touches.size()))
+        m_touches[size_t(m_iTouches++)] = hit;
+}
+
+void PhysicsCharacter::ReportTouches()
+{
+    for (int i = 0; i < m_iTouches; ++i) {
+        const Hit& hit = m_touches[size_t(i)];
+        m_actor.GetScene().NoteCharacterTouch(m_actor.GetId(), *hit.pObject, hit.point, hit.normal);
+    }
+    m_iTouches = 0;
 }
 
 void PhysicsCharacter::StandOn(const Hit& ground)
@@ -261,6 +271,7 @@ void PhysicsCharacter::Step(float fStep, int iStep, int iSteps)
     const btVector3 level = Slide(start, across, false, met);
     btVector3 end = level;
     bool bStepped = false;
+    const int iLevelTouches = m_iTouches;
     if (m_bOnGround && met.bHit) {
         Hit ceiling;
         const btVector3 raised = Advance(start, btVector3(0, 0, m_settings.fStepHeight), ceiling);
@@ -270,14 +281,20 @@ void PhysicsCharacter::Step(float fStep, int iStep, int iSteps)
         // way across: what it stands on must be no higher than a step.
         bStepped =
             ground.bHit && ground.point.z() - start.z() <= m_settings.fStepHeight + m_settings.fSkinWidth;
+        if (bStepped) { // the level slide was not taken: its touches go
+            std::copy(m_touches.begin() + iLevelTouches, m_touches.begin() + m_iTouches, m_touches.begin());
+            m_iTouches -= iLevelTouches;
+        }
     }
     if (!bStepped) {
+        m_iTouches = iLevelTouches;
         ground = Hit();
         end = level;
         if (fRise > 0.0f)
             end = Slide(end, btVector3(0, 0, fRise), false, met);
         end = Slide(end, btVector3(0, 0, -fDrop), true, ground);
     }
+    ReportTouches();
     StandOn(ground);
     m_walkVelocity = move / btScalar(fStep);
     m_actor.SetOwnerPose(btTransform(btMatrix3x3::getIdentity(), end));

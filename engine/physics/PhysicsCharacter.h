@@ -8,6 +8,8 @@
 #include <LinearMath/btTransform.h>
 #include <LinearMath/btVector3.h>
 
+#include <array>
+
 class btCollisionObject;
 class btConvexShape;
 
@@ -77,7 +79,9 @@ private:
     btVector3 AlongSurface(const btVector3& motion, const btVector3& normal) const;
     bool IsWalkable(const btVector3& normal) const;
     btVector3 Carry() const;
+    // Noted during a step and reported at its end, so a step it does not take touches nothing.
     void Touch(const Hit& hit);
+    void ReportTouches();
     void StandOn(const Hit& ground);
 
     PhysicsActor& m_actor;
@@ -89,6 +93,9 @@ private:
     btScalar m_fFallSpeed = 0.0f;      // along z, negative falling
     bool m_bOnGround = false;
     bool m_bPassesCharacters = false;
+    // A step's touches: a slide meets at most four things, and a step keeps those of three slides.
+    std::array<Hit, 16> m_touches;
+    int m_iTouches = 0;
     int m_iGround = 0;                                      // the ground's user index; 0 none
     btTransform m_groundFrame = btTransform::getIdentity(); // the ground actor's pose when stood on
 };
