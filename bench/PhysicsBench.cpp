@@ -1,7 +1,8 @@
 // The physics step with 1, 10 and 100 bus-sized bodies (12 m x 2.5 m x 3 m, 12000 kg, an inner
 // box child, no sleep of their own, as the road vehicles are) resting on a ground mesh, and with
 // as many of them driving on four wheels along a flat plane; beside them the same fleet as Bullet's
-// own raycast vehicles on the same ground and step, so the wheel model's cost reads as a ratio.
+// own raycast vehicles on the same ground and step, so the wheel model's cost reads as a ratio; and
+// 10, 100 and 1000 characters' capsules walking.
 #include "engine/core/VisBaseEntity_cl.h"
 #include "engine/physics/vPhysXActor.h"
 #include "engine/physics/vPhysXModule.h"
@@ -213,5 +214,51 @@ void BM_BulletRaycastVehicles(benchmark::State& state)
     state.counters["speed_kmh"] = double(fleet.vehicles.front()->getCurrentSpeedKmHour());
 }
 BENCHMARK(BM_BulletRaycastVehicles)->Arg(1)->Arg(10)->Arg(100)->Unit(benchmark::kMicrosecond);
+
+// Characters' capsules walking at 1.4 m/s on the ground mesh, ten abreast 200 apart, each turning
+// slowly so that none walks off the grid; a frame is their moves and the step.
+struct Crowd
+{
+    explicit Crowd(int iCharacters)
+    {
+        const float fHalf = 100000.0f;
+        world.AddStaticMesh({-fHalf, -fHalf, 0, fHalf, -fHalf, 0, fHalf, fHalf, 0, -fHalf, fHalf, 0},
+                            {0, 1, 2, 0, 2, 3});
+        for (int i = 0; i < iCharacters; ++i) {
+            owners.push_back(std::make_unique<VisBaseEntity_cl>());
+            owners.back()->SetPosition(float(i % 10) * 200.0f, float(i / 10) * 200.0f, 0.0f);
+            objects.push_back(std::make_unique<vPhysXObject>(owners.back().get(), &world));
+            objects.back()->InitCapsuleController(72.0f, 10.0f, -1.0f, 50.0f, 75.0f, 0.1f);
+        }
+    }
+    ~Crowd() { objects.clear(); }
+
+    void Walk()
+    {
+        fHeading += FRAME * 0.5f;
+        const float move[3] = {140.0f * FRAME * std::cos(fHeading), 140.0f * FRAME * std::sin(fHeading),
+                               0.0f};
+        for (const auto& pObject : objects)
+            pObject->Move(move);
+        world.Step(FRAME);
+    }
+
+    vPhysXModule world;
+    std::vector<std::unique_ptr<VisBaseEntity_cl>> owners;
+    std::vector<std::unique_ptr<vPhysXObject>> objects;
+    float fHeading = 0.0f;
+};
+
+void BM_PhysicsStepWalkingCapsules(benchmark::State& state)
+{
+    Crowd crowd(int(state.range(0)));
+    for (int i = 0; i < 30; ++i) // on the ground first
+        crowd.Walk();
+    for (auto _ : state)
+        crowd.Walk();
+    state.counters["capsules"] = double(state.range(0));
+    state.counters["on_ground"] = crowd.objects.back()->IsOnGround() ? 1.0 : 0.0;
+}
+BENCHMARK(BM_PhysicsStepWalkingCapsules)->Arg(10)->Arg(100)->Arg(1000)->Unit(benchmark::kMicrosecond);
 
 } // namespace

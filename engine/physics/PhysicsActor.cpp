@@ -10,6 +10,8 @@
 
 #include <btBulletDynamicsCommon.h>
 
+#include <cmath>
+
 namespace engine::detail {
 
 namespace {
@@ -63,6 +65,13 @@ int PhysicsActor::ChildOfHit(int iPart, int iIndex) const
         return -1;
     }
     return IsChild(iIndex) ? iIndex : -1;
+}
+
+const btCollisionShape& PhysicsActor::SweptShape(int iShape, btTransform& worldPose) const
+{
+    const Child& child = m_children[size_t(iShape)];
+    worldPose = m_pBody->getWorldTransform() * m_pCompound->getChildTransform(iShape);
+    return child.pSweptShape ? *child.pSweptShape : *child.pShape;
 }
 
 btTransform PhysicsActor::CentreOfMassFrame() const
@@ -192,6 +201,16 @@ void PhysicsActor::UpdateInertia()
     m_pCompound->calculateLocalInertia(m_fMass, inertia);
     m_pBody->setMassProps(m_fMass, inertia);
     m_pBody->updateInertiaTensor();
+}
+
+void PhysicsActor::SetMass(float fMass)
+{
+    if (!std::isfinite(fMass) || fMass <= 0.0f) {
+        VMessageLog::Warning("vPhysXActor - mass not above 0 or not finite ignored");
+        return;
+    }
+    m_fMass = fMass;
+    UpdateInertia();
 }
 
 void PhysicsActor::SetCMassOffsetLocalPosition(const float offset[3])

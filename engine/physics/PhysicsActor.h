@@ -20,6 +20,7 @@ class btStridingMeshInterface;
 
 namespace engine::detail {
 
+class PhysicsCharacter;
 class PhysicsScene;
 class PhysicsWheelAction;
 
@@ -30,6 +31,10 @@ public:
     {
         std::unique_ptr<btStridingMeshInterface> pMesh; // a triangle child's triangles
         std::unique_ptr<btCollisionShape> pShape;
+        // What a character's capsule meets in place of the shape: a hull's own triangles, with
+        // the doorways its model leaves open. Null: the shape itself.
+        std::unique_ptr<btStridingMeshInterface> pSweptMesh;
+        std::unique_ptr<btCollisionShape> pSweptShape;
         btTransform local = btTransform::getIdentity(); // in the owner's frame, metres
         uint32_t iFlags = 0;
         int iGroup = 0;
@@ -48,6 +53,8 @@ public:
     // The child a contact or ray hit names: Bullet gives a triangle child's triangle (part 0 or
     // more) instead of the child's index. -1 when it names none.
     int ChildOfHit(int iPart, int iIndex) const;
+    // What a character's capsule meets of a child, and where that is in the world.
+    const btCollisionShape& SweptShape(int iShape, btTransform& worldPose) const;
 
     btTransform GetOwnerPose() const;
     // Puts the owner's frame there at once; velocities stay.
@@ -59,6 +66,9 @@ public:
     void ClearPendingForces();
     // A kinematic target is reached in even parts over the frame's steps: part iStep of iSteps.
     void ApproachTarget(int iStep, int iSteps);
+    // The capsule controller that moves this actor; null for every other actor.
+    PhysicsCharacter* GetCharacter() const { return m_pCharacter; }
+    void SetCharacter(PhysicsCharacter* pCharacter) { m_pCharacter = pCharacter; }
 
     vPhysXObject* GetObject() const override { return &m_object; }
     bool IsDynamic() const override { return !m_bKinematic; }
@@ -76,6 +86,7 @@ public:
     vPhysXWheelShape* GetWheelShape(int iWheel) const override;
 
     float GetMass() const override { return m_fMass; }
+    void SetMass(float fMass) override;
     void SetCMassOffsetLocalPosition(const float offset[3]) override;
     void GetCMassLocalPosition(float offset[3]) const override;
     void SetDominanceGroup(int iGroup) override { m_iDominanceGroup = iGroup; }
@@ -109,13 +120,14 @@ private:
     PhysicsScene& m_scene;
     vPhysXObject& m_object;
     const bool m_bKinematic;
-    const float m_fMass;
+    float m_fMass;
     std::vector<Child> m_children;
     std::unique_ptr<btCompoundShape> m_pCompound;
     std::unique_ptr<btRigidBody> m_pBody;
     std::unique_ptr<PhysicsWheelAction> m_pWheels; // made with the first wheel
-    btVector3 m_vCentreOfMass{0, 0, 0};            // in the owner's frame, metres
-    btVector3 m_vPendingForce{0, 0, 0};            // newtons, at the centre of mass
+    PhysicsCharacter* m_pCharacter = nullptr;
+    btVector3 m_vCentreOfMass{0, 0, 0}; // in the owner's frame, metres
+    btVector3 m_vPendingForce{0, 0, 0}; // newtons, at the centre of mass
     btVector3 m_vPendingTorque{0, 0, 0};
     int m_iDominanceGroup = 0;
     int m_iId = 0;

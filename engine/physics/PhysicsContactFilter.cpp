@@ -67,6 +67,11 @@ void PhysicsContactFilter::SetShapePairIgnored(int iActorA, int iShapeA, int iAc
         m_shapePairs.erase(ShapeKey(iActorA, iShapeA, iActorB, iShapeB));
 }
 
+bool PhysicsContactFilter::IsShapePairIgnored(int iActorA, int iShapeA, int iActorB, int iShapeB) const
+{
+    return m_shapePairs.count(ShapeKey(iActorA, iShapeA, iActorB, iShapeB)) != 0;
+}
+
 void PhysicsContactFilter::SetWheelPairIgnored(int iWheelActor, int iWheel, int iActor, int iShape,
                                                bool bIgnore)
 {
@@ -100,7 +105,7 @@ PhysicsContactFilter::Verdict PhysicsContactFilter::Judge(const PhysicsScene& sc
         return Verdict::Drop;
     if (a.pActor && b.pActor) {
         if (IsActorPairIgnored(a.pActor->GetId(), b.pActor->GetId()) ||
-            m_shapePairs.count(ShapeKey(a.pActor->GetId(), a.iChild, b.pActor->GetId(), b.iChild)) != 0)
+            IsShapePairIgnored(a.pActor->GetId(), a.iChild, b.pActor->GetId(), b.iChild))
             return Verdict::Drop;
     }
     if (((a.iFlags | b.iFlags) & vPhysXActor::SHAPE_DISABLE_RESPONSE) != 0)

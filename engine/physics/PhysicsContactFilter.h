@@ -24,6 +24,7 @@ public:
     void SetActorPairIgnored(int iActorA, int iActorB, bool bIgnore);
     bool IsActorPairIgnored(int iActorA, int iActorB) const;
     void SetShapePairIgnored(int iActorA, int iShapeA, int iActorB, int iShapeB, bool bIgnore);
+    bool IsShapePairIgnored(int iActorA, int iShapeA, int iActorB, int iShapeB) const;
     // A wheel is named by its actor and its index there; its ray passes through that child.
     void SetWheelPairIgnored(int iWheelActor, int iWheel, int iActor, int iShape, bool bIgnore);
     bool IsWheelPairIgnored(int iWheelActor, int iWheel, int iActor, int iShape) const;

@@ -2,6 +2,7 @@
 
 #include "engine/core/VisBaseEntity_cl.h"
 #include "engine/physics/PhysicsActor.h"
+#include "engine/physics/PhysicsCharacter.h"
 #include "engine/physics/PhysicsConversions.h"
 #include "engine/physics/PhysicsScene.h"
 #include "engine/physics/vPhysXContactReport.h"
@@ -26,17 +27,33 @@ bool IsActorId(int iIndex)
     return iIndex > 0;
 }
 
-// False when a side that was an actor is gone; else its object (null for static geometry).
-bool ResolveSide(const PhysicsScene& scene, int iIndex, vPhysXObject*& pObject)
+// False when a side that was an actor is gone; else its object (null for static geometry), and
+// the object again as the controller when it is a character's.
+bool ResolveSide(const PhysicsScene& scene, int iIndex, vPhysXCollider& collider)
 {
-    pObject = nullptr;
+    collider = vPhysXCollider();
     if (!IsActorId(iIndex))
         return true;
     const PhysicsActor* pActor = scene.FindActor(iIndex);
     if (!pActor)
         return false;
-    pObject = pActor->GetObject();
+    collider.m_pObject = pActor->GetObject();
+    if (pActor->GetCharacter())
+        collider.m_pController = collider.m_pObject;
     return true;
+}
+
+// The character that answered with a push shoves the other side, when that is a dynamic body.
+void Answer(const PhysicsScene& scene, const vPhysXContactReport& report, int iReceiver, int iOther,
+            const btVector3& vNormalToFirst, bool bReceiverFirst)
+{
+    const PhysicsActor* pReceiver = scene.FindActor(iReceiver);
+    PhysicsActor* pOther = IsActorId(iOther) ? scene.FindActor(iOther) : nullptr;
+    if (report.m_iAnswer != vPhysXContactReport::ANSWER_PUSH || !pReceiver || !pOther ||
+        !pReceiver->GetCharacter())
+        return;
+    pReceiver->GetCharacter()->Push(*pOther, ToPhysics(report.m_vPoint),
+                                    bReceiverFirst ? -vNormalToFirst : vNormalToFirst);
 }
 
 } // namespace
@@ -81,6 +98,42 @@ void PhysicsContactReports::AddSolved(btDispatcher& dispatcher, float fStep)
     }
 }
 
+void PhysicsContactReports::AddTouch(int iCharacter, int iOther, const btVector3& point,
+                                     const btVector3& normal)
+{
+    auto [it, bNew] = m_touches.try_emplace(KeyOf(iCharacter, iOther));
+    if (!bNew)
+        return;
+    Touch& touch = it->second;
+    touch.iFirst = iCharacter;
+    touch.iSecond = iOther;
+    touch.vPoint = point;
+    touch.vNormal = normal;
+}
+
+void PhysicsContactReports::Send(const PhysicsScene& scene, const Touch& touch)
+{
+    vPhysXContactReport report;
+    ToWorld(touch.vPoint, report.m_vPoint);
+    for (int i = 0; i < 3; ++i)
+        report.m_vNormal[i] = float(touch.vNormal[i]);
+    report.m_fForce = touch.fForce * kForceToWorld;
+    for (const int iReceiver : {touch.iFirst, touch.iSecond}) {
+        // A handler before this one may have removed either body.
+        if (!ResolveSide(scene, touch.iFirst, report.m_Colliders[0]) ||
+            !ResolveSide(scene, touch.iSecond, report.m_Colliders[1]))
+            return;
+        const PhysicsActor* pReceiver = scene.FindActor(iReceiver);
+        VisBaseEntity_cl* pOwner = pReceiver ? pReceiver->GetObject()->GetOwner() : nullptr;
+        if (!pOwner || pOwner->IsBeingRemoved())
+            continue;
+        report.m_iAnswer = vPhysXContactReport::ANSWER_NONE;
+        pOwner->MessageFunction(vPhysXModule::MESSAGE_CONTACT, reinterpret_cast<intptr_t>(&report), 0);
+        const bool bFirst = iReceiver == touch.iFirst;
+        Answer(scene, report, iReceiver, bFirst ? touch.iSecond : touch.iFirst, touch.vNormal, bFirst);
+    }
+}
+
 void PhysicsContactReports::Deliver(const PhysicsScene& scene)
 {
     std::vector<Touch> started;
@@ -93,24 +146,8 @@ void PhysicsContactReports::Deliver(const PhysicsScene& scene)
     m_touches.clear();
     m_touchingBefore = std::move(touching);
 
-    for (const Touch& touch : started) {
-        vPhysXContactReport report;
-        ToWorld(touch.vPoint, report.m_vPoint);
-        for (int i = 0; i < 3; ++i)
-            report.m_vNormal[i] = float(touch.vNormal[i]);
-        report.m_fForce = touch.fForce * kForceToWorld;
-        for (const int iReceiver : {touch.iFirst, touch.iSecond}) {
-            // A handler before this one may have removed either body.
-            if (!ResolveSide(scene, touch.iFirst, report.m_Colliders[0].m_pObject) ||
-                !ResolveSide(scene, touch.iSecond, report.m_Colliders[1].m_pObject))
-                break;
-            const PhysicsActor* pReceiver = scene.FindActor(iReceiver);
-            VisBaseEntity_cl* pOwner = pReceiver ? pReceiver->GetObject()->GetOwner() : nullptr;
-            if (pOwner && !pOwner->IsBeingRemoved())
-                pOwner->MessageFunction(vPhysXModule::MESSAGE_CONTACT, reinterpret_cast<intptr_t>(&report),
-                                        0);
-        }
-    }
+    for (const Touch& touch : started)
+        Send(scene, touch);
 }
 
 } // namespace engine::detail

@@ -26,8 +26,12 @@ public:
     void AddUnsolved(const btPersistentManifold& manifold, const btManifoldPoint& point);
     // After a step's solve: the touches with their forces (impulses over the step).
     void AddSolved(btDispatcher& dispatcher, float fStep);
+    // A character's capsule (actor id iCharacter) swept against the body of user index iOther;
+    // the normal points towards the character. Reported with no force.
+    void AddTouch(int iCharacter, int iOther, const btVector3& point, const btVector3& normal);
     // Sends the touches that started this frame; an actor or entity that goes in a handler gets
-    // no further report and is named in none.
+    // no further report and is named in none. A character that answers with a push pushes the
+    // other body.
     void Deliver(const PhysicsScene& scene);
 
 private:
@@ -43,6 +47,7 @@ private:
     };
 
     void Add(const btPersistentManifold& manifold, const btManifoldPoint& point, float fForce);
+    static void Send(const PhysicsScene& scene, const Touch& touch);
     static Pair KeyOf(int a, int b) { return a < b ? Pair(a, b) : Pair(b, a); }
 
     std::map<Pair, Touch> m_touches;

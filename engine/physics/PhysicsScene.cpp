@@ -1,6 +1,7 @@
 #include "engine/physics/PhysicsScene.h"
 
 #include "engine/physics/PhysicsActor.h"
+#include "engine/physics/PhysicsCharacter.h"
 #include "engine/physics/PhysicsDynamicsWorld.h"
 #include "engine/physics/PhysicsJoints.h"
 #include "engine/physics/vPhysXObject.h"
@@ -71,6 +72,16 @@ void PhysicsScene::BeforeStep(int iStep, int iSteps)
         pActor->ApplyPendingForces();
         pActor->ApproachTarget(iStep, iSteps);
     }
+    // After the bodies the game drives, so that a character stands on where its floor now is.
+    for (const auto& [id, pActor] : m_actors)
+        if (PhysicsCharacter* pCharacter = pActor->GetCharacter())
+            pCharacter->Step(m_world.GetFixedStep(), iStep, iSteps);
+}
+
+void PhysicsScene::NoteCharacterTouch(int iCharacter, const btCollisionObject& other, const btVector3& point,
+                                      const btVector3& normal)
+{
+    m_reports.AddTouch(iCharacter, other.getUserIndex(), point, normal);
 }
 
 int PhysicsScene::Step(float fSeconds)

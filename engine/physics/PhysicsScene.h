@@ -1,7 +1,8 @@
 // Everything in the application's physics world and what ties it together: the Bullet world,
 // the static bodies, the live actors by id (ids never reused, so a report or joint that names a
 // gone actor finds nothing), the contact rules, the joints and the contact reports. One step runs
-// the fixed steps, hands the bodies' poses to their owners, then sends the new contacts.
+// the fixed steps (the characters' capsules moving after the bodies the game drives), hands the
+// bodies' poses to their owners, then sends the new contacts.
 #pragma once
 
 #include "engine/physics/PhysicsBodies.h"
@@ -48,6 +49,11 @@ public:
     // Runs the frame's fixed steps; with at least one step, the owners follow their bodies and
     // the contacts that started are sent.
     int Step(float fSeconds);
+
+    // A character's capsule (actor id) touched this in its sweeps: reported as a contact would be,
+    // point and normal (towards the character) in metres.
+    void NoteCharacterTouch(int iCharacter, const btCollisionObject& other, const btVector3& point,
+                            const btVector3& normal);
 
 private:
     void BeforeStep(int iStep, int iSteps);

@@ -52,6 +52,10 @@ public:
     virtual vPhysXWheelShape* GetWheelShape(int iWheel) const = 0;
 
     virtual float GetMass() const = 0;
+    // kg; a dynamic body keeps its centre of mass and scales its inertia. A kinematic body only
+    // keeps it: the solver gives it none, but a character's capsule pushes with it.
+    // Not above 0 or not finite: ignored, with a warning.
+    virtual void SetMass(float fMass) = 0;
     // The centre of mass in the body's frame; the owner entity's origin stays where it is.
     virtual void SetCMassOffsetLocalPosition(const float offset[3]) = 0;
     virtual void GetCMassLocalPosition(float offset[3]) const = 0;

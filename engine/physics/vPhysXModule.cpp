@@ -8,6 +8,8 @@
 #include "engine/physics/PhysicsQueries.h"
 #include "engine/physics/PhysicsScene.h"
 #include "engine/physics/PhysicsWheel.h"
+#include "engine/physics/vPhysXContactReport.h"
+#include "engine/physics/vPhysXObject.h"
 
 #include <glm/geometric.hpp>
 
@@ -170,6 +172,23 @@ float vPhysXModule::GetFixedTimeStep() const
 int vPhysXModule::GetMaxSteps() const
 {
     return m_pScene->World().GetMaxSteps();
+}
+
+int vPhysXModule::GetContactKind(const vPhysXContactReport& report, const vPhysXObject* pReceiver)
+{
+    const vPhysXCollider* pOther = nullptr;
+    if (pReceiver && report.m_Colliders[0].m_pObject == pReceiver)
+        pOther = &report.m_Colliders[1];
+    else if (pReceiver && report.m_Colliders[1].m_pObject == pReceiver)
+        pOther = &report.m_Colliders[0];
+    if (!pOther)
+        return CONTACT_NONE;
+    if (!pOther->m_pObject)
+        return CONTACT_STATIC;
+    const vPhysXActor* pActor = pOther->m_pObject->GetActor();
+    if (!pActor)
+        return CONTACT_NONE;
+    return pActor->IsDynamic() ? CONTACT_DYNAMIC : CONTACT_KINEMATIC;
 }
 
 engine::detail::PhysicsScene& vPhysXModule::GetScene() const

@@ -25,6 +25,10 @@
 //   starts and then not again until it has been apart for a frame, so a resting contact is
 //   reported once. A handler may remove entities: a body removed in a handler gets no further
 //   report and appears in none.
+// - Characters' capsules (vPhysXObject::InitCapsuleController) move in each fixed step after the
+//   bodies the game drives, by the displacements the game gave them; what their sweeps touch is
+//   reported as a contact with no force, and a character may answer a report with a push
+//   (vPhysXContactReport::m_iAnswer). What a capsule meets is in docs/formats.md.
 // - Wheels (vPhysXWheelShape) act on their actors' bodies at the start of each fixed step, before
 //   gravity and the solver; their units are SI apart from the lengths (docs/formats.md).
 // - Dominance groups are kept on the actors for the callers; Bullet's solver treats every pair
@@ -39,7 +43,9 @@
 #include <vector>
 
 class vPhysXActor;
+class vPhysXObject;
 class vPhysXWheelShape;
+struct vPhysXContactReport;
 
 namespace engine::detail {
 class PhysicsScene;
@@ -111,6 +117,15 @@ public:
     // Advances the world by the frame's time in seconds, copies the dynamic bodies' poses to
     // their entities, then sends the step's new contacts.
     void Step(float fTimeDifference);
+
+    // What a contact report's receiver touched, as its MessageFunction asks: a dynamic body, a
+    // kinematic body (a character's capsule among them), the world's static geometry, or
+    // CONTACT_NONE when pReceiver is neither collider or the other side's body is gone.
+    static constexpr int CONTACT_NONE = 0;
+    static constexpr int CONTACT_DYNAMIC = 1;
+    static constexpr int CONTACT_KINEMATIC = 2;
+    static constexpr int CONTACT_STATIC = 3;
+    static int GetContactKind(const vPhysXContactReport& report, const vPhysXObject* pReceiver);
 
     // This library's own: what its objects, actors and joints live in.
     engine::detail::PhysicsScene& GetScene() const;

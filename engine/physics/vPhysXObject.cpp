@@ -4,6 +4,7 @@
 #include "engine/core/VisBaseEntity_cl.h"
 #include "engine/core/VisModel_cl.h"
 #include "engine/physics/PhysicsActor.h"
+#include "engine/physics/PhysicsCharacter.h"
 #include "engine/physics/PhysicsConversions.h"
 #include "engine/physics/PhysicsModelTriangles.h"
 #include "engine/physics/PhysicsScene.h"
@@ -11,9 +12,11 @@
 
 #include <btBulletDynamicsCommon.h>
 
+#include <algorithm>
 #include <cmath>
 
 using engine::detail::PhysicsActor;
+using engine::detail::PhysicsCharacter;
 
 namespace {
 
@@ -57,6 +60,16 @@ bool TrianglesOf(const VisModel_cl& model, const float scaling[3], engine::detai
     return false;
 }
 
+std::unique_ptr<btTriangleMesh> MeshOf(const engine::detail::ModelTriangles& triangles)
+{
+    auto pMesh = std::make_unique<btTriangleMesh>();
+    for (size_t i = 0; i + 2 < triangles.indices.size(); i += 3)
+        pMesh->addTriangle(triangles.vertices[size_t(triangles.indices[i])],
+                           triangles.vertices[size_t(triangles.indices[i + 1])],
+                           triangles.vertices[size_t(triangles.indices[i + 2])]);
+    return pMesh;
+}
+
 float BoxVolume(const btVector3& halfExtents)
 {
     return float(8 * halfExtents.x() * halfExtents.y() * halfExtents.z());
@@ -71,12 +84,27 @@ btTransform BodyPose(const VisBaseEntity_cl* pOwner, const VisMatrix3x3& ownerRo
                                      pOwner->GetPosition());
 }
 
+bool IsCapsule(float fHalfHeight, float fRadius, float fStepHeight, float fSlopeLimit, float fSkinWidth,
+               float fGravityFactor)
+{
+    for (const float f : {fHalfHeight, fRadius, fStepHeight, fSlopeLimit, fSkinWidth, fGravityFactor})
+        if (!std::isfinite(f))
+            return false;
+    return fHalfHeight >= 0.0f && fRadius > 0.0f && fStepHeight >= 0.0f && fSkinWidth >= 0.0f;
+}
+
+btVector3 Minus(const float a[3], const float b[3])
+{
+    return engine::detail::ToPhysics(glm::vec3(a[0] - b[0], a[1] - b[1], a[2] - b[2]));
+}
+
 } // namespace
 
 struct vPhysXObject::Body
 {
     engine::detail::PhysicsScene& scene;
     std::unique_ptr<PhysicsActor> pActor;
+    std::unique_ptr<PhysicsCharacter> pCharacter; // with a capsule controller's actor
 
     // The new actor at the owner's pose.
     bool Make(vPhysXObject& object, bool bKinematic, float fMass, PhysicsActor::Child child)
@@ -89,8 +117,8 @@ struct vPhysXObject::Body
 };
 
 vPhysXObject::vPhysXObject(VisBaseEntity_cl* pOwner, vPhysXModule* pModule)
-    : m_pOwner(pOwner), m_pBody(std::make_unique<Body>(
-                            Body{(pModule ? *pModule : vPhysXModule::Instance()).GetScene(), nullptr}))
+    : m_pOwner(pOwner), m_pBody(std::make_unique<Body>(Body{
+                            (pModule ? *pModule : vPhysXModule::Instance()).GetScene(), nullptr, nullptr}))
 {
 }
 
@@ -143,6 +171,9 @@ bool vPhysXObject::CreateDynamicConvex(const VisModel_cl& model, float fMass, fl
     }
     PhysicsActor::Child child;
     child.pShape = std::move(pHull);
+    std::unique_ptr<btTriangleMesh> pSwept = MeshOf(triangles);
+    child.pSweptShape = std::make_unique<btBvhTriangleMeshShape>(pSwept.get(), true);
+    child.pSweptMesh = std::move(pSwept);
     return m_pBody->Make(*this, false, fBodyMass, std::move(child));
 }
 
@@ -153,11 +184,7 @@ bool vPhysXObject::CreateKinematicMesh(const VisModel_cl& model, const float sca
     ModelTriangles triangles;
     if (!TrianglesOf(model, scaling, triangles))
         return false;
-    auto pMesh = std::make_unique<btTriangleMesh>();
-    for (size_t i = 0; i + 2 < triangles.indices.size(); i += 3)
-        pMesh->addTriangle(triangles.vertices[size_t(triangles.indices[i])],
-                           triangles.vertices[size_t(triangles.indices[i + 1])],
-                           triangles.vertices[size_t(triangles.indices[i + 2])]);
+    std::unique_ptr<btTriangleMesh> pMesh = MeshOf(triangles);
     PhysicsActor::Child child;
     child.pShape = std::make_unique<btBvhTriangleMeshShape>(pMesh.get(), true);
     child.pMesh = std::move(pMesh);
@@ -171,14 +198,91 @@ vPhysXActor* vPhysXObject::GetActor() const
 
 void vPhysXObject::ReleaseActor()
 {
+    m_pBody->pCharacter.reset();
     m_pBody->pActor.reset();
+}
+
+bool vPhysXObject::InitCapsuleController(float fHalfHeight, float fRadius, float fGravityFactor,
+                                         float fStepHeight, float fSlopeLimit, float fSkinWidth,
+                                         void* pUserData)
+{
+    using namespace engine::detail;
+    ReleaseActor();
+    if (!IsCapsule(fHalfHeight, fRadius, fStepHeight, fSlopeLimit, fSkinWidth, fGravityFactor)) {
+        VMessageLog::Warning(
+            "vPhysXObject - capsule without size or with a value that is not finite: no body");
+        return false;
+    }
+    PhysicsCharacter::Settings settings;
+    settings.fHalfHeight = VUnits::ToMetres(fHalfHeight);
+    settings.fRadius = VUnits::ToMetres(fRadius);
+    settings.fGravityFactor = fGravityFactor;
+    settings.fStepHeight = VUnits::ToMetres(fStepHeight);
+    settings.fSlopeLimit = fSlopeLimit;
+    settings.fSkinWidth = VUnits::ToMetres(fSkinWidth);
+    auto pCapsule = std::make_unique<btCapsuleShapeZ>(settings.fRadius, 2.0f * settings.fHalfHeight);
+    const btConvexShape& capsule = *pCapsule;
+    PhysicsActor::Child child;
+    child.pShape = std::move(pCapsule);
+    child.local.setOrigin(btVector3(0, 0, settings.fRadius + settings.fHalfHeight));
+    // Contacts with it are reported; what it pushes, it pushes by its answer to them.
+    child.iFlags = vPhysXActor::SHAPE_DISABLE_RESPONSE;
+    child.iGroup = vPhysXActor::CHARACTER_SHAPE_GROUP;
+    const float origin[3] = {0, 0, 0};
+    const float* position = m_pOwner ? m_pOwner->GetPosition() : origin;
+    const btTransform foot(btMatrix3x3::getIdentity(), Minus(position, m_vAlignmentOffset));
+    m_pBody->pActor =
+        std::make_unique<PhysicsActor>(m_pBody->scene, *this, true, 0.0f, foot, std::move(child));
+    if (pUserData)
+        m_pBody->pActor->Body().setUserPointer(pUserData);
+    m_pBody->pCharacter = std::make_unique<PhysicsCharacter>(*m_pBody->pActor, capsule, settings);
+    m_pBody->pActor->SetCharacter(m_pBody->pCharacter.get());
+    return true;
+}
+
+bool vPhysXObject::IsCapsuleController() const
+{
+    return m_pBody->pCharacter != nullptr;
+}
+
+void vPhysXObject::SetAllignmentOffset(const float offset[3])
+{
+    if (!offset || !engine::detail::IsFinite(offset))
+        return;
+    for (int i = 0; i < 3; ++i)
+        m_vAlignmentOffset[i] = offset[i];
+}
+
+void vPhysXObject::Move(const float displacement[3])
+{
+    if (m_pBody->pCharacter && displacement && engine::detail::IsFinite(displacement))
+        m_pBody->pCharacter->AddDisplacement(engine::detail::ToPhysics(displacement));
+}
+
+void vPhysXObject::SetStepHeight(float fHeight)
+{
+    if (m_pBody->pCharacter && std::isfinite(fHeight))
+        m_pBody->pCharacter->SetStepHeight(VUnits::ToMetres(std::max(0.0f, fHeight)));
+}
+
+void vPhysXObject::SetCharacterInteraction(int iInteraction)
+{
+    if (m_pBody->pCharacter)
+        m_pBody->pCharacter->SetPassesCharacters(iInteraction == CHARACTERS_PASS);
+}
+
+bool vPhysXObject::IsOnGround() const
+{
+    return m_pBody->pCharacter && m_pBody->pCharacter->IsOnGround();
 }
 
 void vPhysXObject::SetPosition(const float position[3])
 {
     if (!position || !engine::detail::IsFinite(position))
         return;
-    if (m_pBody->pActor)
+    if (m_pBody->pCharacter)
+        m_pBody->pCharacter->Place(Minus(position, m_vAlignmentOffset));
+    else if (m_pBody->pActor)
         m_pBody->pActor->SetGlobalPosition(position);
     if (m_pOwner)
         m_pOwner->SetPosition(position);
@@ -188,7 +292,7 @@ void vPhysXObject::SetRotation(const VisMatrix3x3& rotation)
 {
     if (!engine::detail::IsFinite(rotation))
         return;
-    if (m_pBody->pActor)
+    if (m_pBody->pActor && !m_pBody->pCharacter)
         m_pBody->pActor->SetGlobalOrientation(rotation);
     if (m_pOwner)
         m_pOwner->SetRotationMatrix(rotation * m_mOwnerRotationOffset);
@@ -200,6 +304,12 @@ void vPhysXObject::UpdateOwner()
         return;
     float position[3];
     m_pBody->pActor->GetGlobalPosition(position);
+    if (m_pBody->pCharacter) {
+        for (int i = 0; i < 3; ++i)
+            position[i] += m_vAlignmentOffset[i];
+        m_pOwner->SetPosition(position);
+        return;
+    }
     m_pOwner->SetPositionAndRotation(position,
                                      m_pBody->pActor->GetGlobalOrientation() * m_mOwnerRotationOffset);
 }

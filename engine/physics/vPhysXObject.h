@@ -2,6 +2,8 @@
 // together. Placing the object places the actor and the owner entity; after each step the
 // actor's pose is copied to the owner. Rays that hit the actor name the owner as user data. Deleting the
 // object takes its actor out of the world, and with it every joint and ignored pair that named it.
+// Or a character's capsule controller: its actor is an upright kinematic capsule whose foot is the
+// object's place, moved only by the displacements the game gives it (docs/formats.md).
 #pragma once
 
 #include "engine/core/VisMatrix3x3.h"
@@ -36,6 +38,30 @@ public:
     // Each Create first takes away the body the object had, whether it makes one or not.
     bool CreateKinematicMesh(const VisModel_cl& model, const float scaling[3]);
 
+    // A capsule controller at the owner's position (less the alignment offset): half the distance
+    // between its end spheres' centres and their radius (world units), its gravity as a factor of
+    // the world's along +z (-1 falls as everything does), the highest ledge it walks up (world
+    // units), the steepest ground it stands on (degrees from level) and the gap it keeps to what it
+    // touches (world units). pUserData is what rays that hit the capsule name (null: the owner).
+    // Its child 0, the capsule, is in CHARACTER_SHAPE_GROUP and pushes nothing by itself.
+    // False, with a warning and no actor, for a size not above 0 or a value that is not finite.
+    bool InitCapsuleController(float fHalfHeight, float fRadius, float fGravityFactor, float fStepHeight,
+                               float fSlopeLimit, float fSkinWidth, void* pUserData = nullptr);
+    bool IsCapsuleController() const;
+    // The owner stands this far from the capsule's foot (its model's origin against the capsule).
+    void SetAllignmentOffset(const float offset[3]);
+    // A capsule controller's move: added to what the next frame's fixed steps move it by, in even
+    // parts, sliding, stepping and falling on the way. Ignored without a controller.
+    void Move(const float displacement[3]);
+    // The highest ledge it walks up (world units); not below 0.
+    void SetStepHeight(float fHeight);
+    // CHARACTERS_BLOCK (the default) or CHARACTERS_PASS: whether other characters' capsules stop it.
+    static constexpr int CHARACTERS_BLOCK = 0;
+    static constexpr int CHARACTERS_PASS = 1;
+    void SetCharacterInteraction(int iInteraction);
+    // Whether its last step ended on walkable ground (false without a controller).
+    bool IsOnGround() const;
+
     VisBaseEntity_cl* GetOwner() const { return m_pOwner; }
     // Null until a body was made, and again once it was released.
     vPhysXActor* GetActor() const;
@@ -43,10 +69,12 @@ public:
     // without a body. The world does this to every object when it removes all bodies.
     void ReleaseActor();
 
-    // Move the actor and the owner together (the owner alone when there is no actor).
+    // Move the actor and the owner together (the owner alone when there is no actor). A capsule's
+    // foot goes to the position less the alignment offset, its fall stopped; it never turns.
     void SetPosition(const float position[3]);
     void SetRotation(const VisMatrix3x3& rotation);
-    // The owner takes the actor's pose (the owner rotation offset applied).
+    // The owner takes the actor's pose (the owner rotation offset applied); a capsule's owner takes
+    // the foot plus the alignment offset and keeps its rotation.
     void UpdateOwner();
     // Turns the drawn model against its body (a kneeling bus tilts; its body does not).
     void SetOwnerRotationOffset(const VisMatrix3x3& offset);
@@ -65,5 +93,6 @@ private:
     VisBaseEntity_cl* m_pOwner;
     std::unique_ptr<Body> m_pBody;
     VisMatrix3x3 m_mOwnerRotationOffset;
+    float m_vAlignmentOffset[3] = {0, 0, 0};
     uint32_t m_iCollisionBitmask = 0xFFFFFFFFu;
 };

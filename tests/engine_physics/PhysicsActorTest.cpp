@@ -48,6 +48,24 @@ TEST_F(PhysicsActorTest, ChildrenKeepTheOrderTheyWereAddedInAndABoxAddedLaterKee
     EXPECT_EQ(actor.GetShapeGroup(2), 3);
 }
 
+TEST_F(PhysicsActorTest, ANewMassIsTakenAndABadOneRefusedWithAWarning)
+{
+    vPhysXActor& actor = *MakeBox(0, 0, 500).GetActor();
+    actor.SetMass(250.0f);
+    EXPECT_FLOAT_EQ(actor.GetMass(), 250.0f);
+    for (const float f : {0.0f, -5.0f, std::nanf("")})
+        actor.SetMass(f);
+    EXPECT_FLOAT_EQ(actor.GetMass(), 250.0f);
+    EXPECT_EQ(m_log.Count(VMessageLevel::Warning), 3);
+    // 25000 kg cm/s^2 on 250 kg: 100 cm/s^2 for one step.
+    const float force[3] = {25000, 0, 0};
+    actor.AddForce(force);
+    m_world.Step(kStep);
+    float velocity[3];
+    actor.GetLinearVelocity(velocity);
+    EXPECT_NEAR(velocity[0], 100.0f * kStep, 0.5f);
+}
+
 TEST_F(PhysicsActorTest, ARayFindsEachBoxChildsTopOutToItsVeryEdgeOnATurnedBody)
 {
     vPhysXActor& actor = MakeBodyWithDoor();
