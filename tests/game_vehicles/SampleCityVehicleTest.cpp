@@ -48,8 +48,9 @@ protected:
         PostCreateVehicleMessage(request);
         Run();
         const auto& live = VehicleManager::Instance().m_LiveVehicles;
-        auto it = std::find_if(live.begin(), live.end(),
-                               [&](const VehicleBase* p) { return p->m_pReference && p->m_pReference->name == request.name; });
+        auto it = std::find_if(live.begin(), live.end(), [&](const VehicleBase* p) {
+            return p->m_pReference && p->m_pReference->name == request.name;
+        });
         return it == live.end() ? nullptr : dynamic_cast<VehicleEntity*>(*it);
     }
     static float Height(const VehicleEntity& vehicle) { return vehicle.GetPosition()[2]; }
@@ -106,7 +107,8 @@ TEST_F(SampleCityVehicleTest, APlayersBusEnteredAtOnceSettlesOnTheStreetAndSleep
     const float far[3] = {kBesideHome[0], kBesideHome[1] + kSleepDistance + 3000.0f, 100.0f};
     pCharacter->SetPosition(far);
     Run(3);
-    ASSERT_GT(std::abs(VisRenderContext_cl::GetMainRenderContext().GetCameraPosition()[1] - kBesideHome[1]), kSleepDistance);
+    ASSERT_GT(std::abs(VisRenderContext_cl::GetMainRenderContext().GetCameraPosition()[1] - kBesideHome[1]),
+              kSleepDistance);
     EXPECT_TRUE(pActor->IsSleeping());
     EXPECT_NEAR(Height(*pBus), fSettled, 1.0f);
     const float back[3] = {kBesideHome[0] + 500.0f, kBesideHome[1], 100.0f};
@@ -136,7 +138,7 @@ TEST_F(SampleCityVehicleTest, AnAICarStartsAboveItsPointFacingTheNextAndShowsAft
     ASSERT_NE(pCar, nullptr) << "no AI car came from the message";
     ASSERT_NE(pCar->GetActor(), nullptr);
 
-    const auto& agents = AIManager::Instance().m_VehicleAgents;
+    const auto& agents = AIManager::Instance().GetVehicleAgents();
     ASSERT_EQ(agents.size(), 1u);
     EXPECT_EQ(agents[0]->m_pNextPoint, &next);
     EXPECT_EQ(agents[0]->m_pEntity, pCar);
