@@ -247,7 +247,7 @@ private:
     }
     void CollectSpawned()
     {
-        for (VisBaseEntity_cl* pEntity : AIManager::Instance().m_AgentEntities)
+        for (VisBaseEntity_cl* pEntity : AIManager::Instance().GetAgentEntities())
             if (pEntity->IsOfType(&VehicleEntity::s_Type))
                 m_vehicles.push_back(static_cast<VehicleEntity*>(pEntity));
             else if (pEntity->IsOfType(&AnimatedCharacter_cl::s_Type))

@@ -21,7 +21,9 @@ void VisAnimConfig_cl::Advance(float fTimeDelta)
 
 void VisAnimConfig_cl::ComputeNodeWorlds(const VisModel_cl& model, std::vector<glm::mat4>& worlds) const
 {
-    std::vector<VisAnimSequence_cl::NodePose> poses = model.GetRestPose();
+    // Every drawn posed entity passes here each frame: the poses reuse one list's room.
+    thread_local std::vector<VisAnimSequence_cl::NodePose> poses;
+    model.GetRestPose(poses);
     for (const VSmartPtr<VisVertexAnimControl_cl>& pControl : m_controls)
         pControl->GetSequence().Apply(pControl->GetCurrentSequenceTime(), poses);
     model.ComputeWorlds(poses, worlds);

@@ -116,13 +116,11 @@ const VisAnimSequence_cl* VisModel_cl::GetSequence(const char* szName) const
     return it == m_sequences.end() ? nullptr : &*it;
 }
 
-std::vector<VisAnimSequence_cl::NodePose> VisModel_cl::GetRestPose() const
+void VisModel_cl::GetRestPose(std::vector<VisAnimSequence_cl::NodePose>& poses) const
 {
-    std::vector<VisAnimSequence_cl::NodePose> poses;
-    poses.reserve(m_nodes.size());
+    poses.clear();
     for (const Node& node : m_nodes)
         poses.push_back(node.rest);
-    return poses;
 }
 
 void VisModel_cl::ComputeWorlds(const std::vector<VisAnimSequence_cl::NodePose>& poses,

@@ -92,8 +92,9 @@ public:
     // Sequences by name ignoring case; null when absent.
     const std::vector<VisAnimSequence_cl>& GetSequences() const { return m_sequences; }
     const VisAnimSequence_cl* GetSequence(const char* szName) const;
-    // Each node's rest transform, split, for sequences to apply over.
-    std::vector<VisAnimSequence_cl::NodePose> GetRestPose() const;
+    // Each node's rest transform, split, for sequences to apply over; into the caller's list, whose
+    // room a frame reuses.
+    void GetRestPose(std::vector<VisAnimSequence_cl::NodePose>& poses) const;
     // Every node's model transform (as Node::world) with the animated nodes at the poses.
     void ComputeWorlds(const std::vector<VisAnimSequence_cl::NodePose>& poses,
                        std::vector<glm::mat4>& worlds) const;

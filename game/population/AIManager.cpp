@@ -69,6 +69,7 @@ bool AIManager::IsAIZone(const VisZoneResource_cl* pZone) const
 
 void AIManager::RegisterAgent(AIController* pController)
 {
+    DropForgotten();
     m_Agents.push_back(pController);
     if (pController->m_iTag == AIController::TAG_VEHICLE)
         m_VehicleAgents.push_back(pController);
@@ -78,13 +79,62 @@ void AIManager::RegisterAgent(AIController* pController)
     ++m_iSpawnedAgents;
 }
 
+// A mass despawn forgets its agents one by one; they leave the lists together at the next look.
 void AIManager::ForgetAgent(AIController* pController)
 {
-    for (auto* list : {&m_Agents, &m_VehicleAgents, &m_PassengerAgents})
-        list->erase(std::remove(list->begin(), list->end(), pController), list->end());
+    m_ForgottenAgents.insert(pController);
     for (VisBaseEntity_cl* pEntity : {pController->m_pEntity, pController->m_pCharacter})
-        m_AgentEntities.erase(std::remove(m_AgentEntities.begin(), m_AgentEntities.end(), pEntity),
-                              m_AgentEntities.end());
+        m_ForgottenEntities.insert(pEntity);
+}
+
+void AIManager::AddAgentEntity(VisBaseEntity_cl* pEntity)
+{
+    DropForgotten();
+    m_AgentEntities.push_back(pEntity);
+}
+
+namespace {
+
+// Every item of the list that is among the gone ones leaves it; the rest keep their order.
+template <class T> void DropGone(std::vector<T*>& list, const std::unordered_set<const T*>& gone)
+{
+    if (!gone.empty())
+        std::erase_if(list, [&gone](const T* p) { return gone.count(p) > 0; });
+}
+
+} // namespace
+
+void AIManager::DropForgotten() const
+{
+    for (auto* list : {&m_Agents, &m_VehicleAgents, &m_PassengerAgents})
+        DropGone(*list, m_ForgottenAgents);
+    DropGone(m_AgentEntities, m_ForgottenEntities);
+    m_ForgottenAgents.clear();
+    m_ForgottenEntities.clear();
+}
+
+const std::vector<VisBaseEntity_cl*>& AIManager::GetAgentEntities() const
+{
+    DropForgotten();
+    return m_AgentEntities;
+}
+
+const std::vector<AIController*>& AIManager::GetAgents() const
+{
+    DropForgotten();
+    return m_Agents;
+}
+
+const std::vector<AIController*>& AIManager::GetVehicleAgents() const
+{
+    DropForgotten();
+    return m_VehicleAgents;
+}
+
+const std::vector<AIController*>& AIManager::GetPassengerAgents() const
+{
+    DropForgotten();
+    return m_PassengerAgents;
 }
 
 void AIManager::ClearAgents()
@@ -93,6 +143,8 @@ void AIManager::ClearAgents()
     m_Agents.clear();
     m_VehicleAgents.clear();
     m_PassengerAgents.clear();
+    m_ForgottenAgents.clear();
+    m_ForgottenEntities.clear();
     m_iSpawnedAgents = 0;
 }
 

@@ -5,6 +5,7 @@
 #include "game/core/Manager.h"
 
 #include <string>
+#include <unordered_set>
 #include <vector>
 
 class AIController;
@@ -31,17 +32,31 @@ public:
     void RegisterAgent(AIController* pController);
     // A controller that goes leaves every list, and its entity (or character) the agent entities.
     void ForgetAgent(AIController* pController);
+    void AddAgentEntity(VisBaseEntity_cl* pEntity);
 
-    // Not owned: the entities belong to the scene, each controller to its entity.
-    std::vector<VisBaseEntity_cl*> m_AgentEntities;
-    std::vector<AIController*> m_Agents;
-    std::vector<AIController*> m_VehicleAgents;
-    std::vector<AIController*> m_PassengerAgents;
+    // In the order the agents came. Not owned: the entities belong to the scene, each controller
+    // to its entity.
+    const std::vector<VisBaseEntity_cl*>& GetAgentEntities() const;
+    const std::vector<AIController*>& GetAgents() const;
+    const std::vector<AIController*>& GetVehicleAgents() const;
+    const std::vector<AIController*>& GetPassengerAgents() const;
+
     int m_iSpawnedAgents = 0;
 
 private:
     void ClearAgents();
     void LoadZoneNames();
+    // What went since the last look leaves the lists, in one walk over each.
+    void DropForgotten() const;
+
+    mutable std::vector<VisBaseEntity_cl*> m_AgentEntities;
+    mutable std::vector<AIController*> m_Agents;
+    mutable std::vector<AIController*> m_VehicleAgents;
+    mutable std::vector<AIController*> m_PassengerAgents;
+    // Gone, never dereferenced: only their addresses are matched. A new agent or entity drops
+    // them first, so an address the allocator gives again is never taken for a gone one.
+    mutable std::unordered_set<const AIController*> m_ForgottenAgents;
+    mutable std::unordered_set<const VisBaseEntity_cl*> m_ForgottenEntities;
 
     std::vector<std::string> m_ZoneNames;
     std::vector<VisZoneResource_cl*> m_AIZones;

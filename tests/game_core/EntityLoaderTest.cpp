@@ -220,14 +220,14 @@ TEST_F(EntityLoaderTest, PedestriansAndPassengersBecomeAgentsStartedAtTheirPoint
         const float position[3] = {0, 0, 0};
         PostCharacter(c.type, position, &m_start);
         Drain();
-        ASSERT_EQ(AI().m_Agents.size(), 1u) << c.type;
-        AIController* pController = AI().m_Agents[0];
+        ASSERT_EQ(AI().GetAgents().size(), 1u) << c.type;
+        AIController* pController = AI().GetAgents()[0];
         auto* pCharacter = dynamic_cast<AnimatedCharacter_cl*>(pController->m_pCharacter);
         ASSERT_NE(pCharacter, nullptr) << c.type;
         EXPECT_EQ(pCharacter->GetAIController(), pController) << c.type;
-        EXPECT_EQ(AI().m_AgentEntities, std::vector<VisBaseEntity_cl*>{pCharacter}) << c.type;
-        EXPECT_EQ(AI().m_PassengerAgents.size(), c.passengerAgents) << c.type;
-        EXPECT_TRUE(AI().m_VehicleAgents.empty()) << c.type;
+        EXPECT_EQ(AI().GetAgentEntities(), std::vector<VisBaseEntity_cl*>{pCharacter}) << c.type;
+        EXPECT_EQ(AI().GetPassengerAgents().size(), c.passengerAgents) << c.type;
+        EXPECT_TRUE(AI().GetVehicleAgents().empty()) << c.type;
         EXPECT_EQ(AI().m_iSpawnedAgents, 1) << c.type;
         EXPECT_TRUE(pController->m_bAttached) << c.type;
         EXPECT_EQ(pController->m_iKind, c.kind) << c.type;
@@ -240,9 +240,9 @@ TEST_F(EntityLoaderTest, PedestriansAndPassengersBecomeAgentsStartedAtTheirPoint
         EXPECT_EQ(pCharacter->GetVisibleBitmask(), 3u) << c.type;
         // Removing the character takes its agent out of every list.
         VisEntityManager::Instance().RemoveEntity(pCharacter);
-        EXPECT_TRUE(AI().m_Agents.empty()) << c.type;
-        EXPECT_TRUE(AI().m_AgentEntities.empty()) << c.type;
-        EXPECT_TRUE(AI().m_PassengerAgents.empty()) << c.type;
+        EXPECT_TRUE(AI().GetAgents().empty()) << c.type;
+        EXPECT_TRUE(AI().GetAgentEntities().empty()) << c.type;
+        EXPECT_TRUE(AI().GetPassengerAgents().empty()) << c.type;
         AI().m_iSpawnedAgents = 0;
     }
 }
@@ -335,9 +335,9 @@ TEST_F(EntityLoaderTest, AnAICarStartsAboveItsPointFacingTheNextHiddenForTwoSeco
     EXPECT_EQ(pController->m_iKind, AIController::KIND_CAR);
     EXPECT_EQ(pController->m_pVehicle, pCar);
     EXPECT_EQ(pController->m_pNextPoint, &m_next);
-    EXPECT_EQ(AI().m_AgentEntities, std::vector<VisBaseEntity_cl*>{pCar});
-    EXPECT_EQ(AI().m_VehicleAgents, std::vector<AIController*>{pController});
-    EXPECT_EQ(AI().m_Agents, std::vector<AIController*>{pController});
+    EXPECT_EQ(AI().GetAgentEntities(), std::vector<VisBaseEntity_cl*>{pCar});
+    EXPECT_EQ(AI().GetVehicleAgents(), std::vector<AIController*>{pController});
+    EXPECT_EQ(AI().GetAgents(), std::vector<AIController*>{pController});
     EXPECT_EQ(AI().m_iSpawnedAgents, 1);
     EXPECT_GT(pController->m_vBoxMax[0], pController->m_vBoxMin[0]) << "no collision box";
 
@@ -369,7 +369,7 @@ TEST_F(EntityLoaderTest, AnAIRoadVehicleMakesNothingOutsideTheKindsThreeToEight)
         Drain();
         EXPECT_EQ(CountEntitiesOf(VehicleEntity::s_Type), c.made) << c.category;
         EXPECT_EQ(int(Vehicles().m_LiveVehicles.size()), c.made) << c.category;
-        EXPECT_EQ(int(AI().m_Agents.size()), c.made) << c.category;
+        EXPECT_EQ(int(AI().GetAgents().size()), c.made) << c.category;
         for (VisBaseEntity_cl* pEntity : VisEntityManager::Instance().GetEntities())
             if (pEntity->IsOfType(&VehicleEntity::s_Type))
                 VisEntityManager::Instance().RemoveEntity(pEntity);
@@ -455,7 +455,7 @@ TEST_F(EntityLoaderTest, AMessageOfAnUnknownTagOrKindMakesNothing)
     Drain();
     EXPECT_EQ(VisEntityManager::Instance().GetEntities().size(), entities);
     EXPECT_TRUE(Vehicles().m_LiveVehicles.empty());
-    EXPECT_TRUE(AI().m_Agents.empty());
+    EXPECT_TRUE(AI().GetAgents().empty());
     EXPECT_EQ(g_pMessageManager->GetMessageCount(), 0);
 }
 
@@ -524,7 +524,7 @@ TEST_F(EntityLoaderTest, AnAIVehicleWithoutAStartPointMakesNothing)
         EXPECT_EQ(Warnings("EntityLoader - no start point for the AI vehicle: Sedan"), 1) << type;
         EXPECT_EQ(CountEntitiesOf(VehicleEntity::s_Type), 0) << type;
         EXPECT_TRUE(Vehicles().m_LiveVehicles.empty()) << type;
-        EXPECT_TRUE(AI().m_Agents.empty()) << type;
+        EXPECT_TRUE(AI().GetAgents().empty()) << type;
     }
 }
 

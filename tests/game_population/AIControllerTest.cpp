@@ -3,6 +3,7 @@
 // a rail agent arriving over its whole length, a passenger as a walker; and the AI manager's
 // lists that each started agent joins and leaves.
 #include "engine/base/VTimer.h"
+#include "engine/core/VisBaseEntity_cl.h"
 #include "game/population/AIManager.h"
 #include "game/population/PassengerAIController.h"
 #include "game/population/PathPoint.h"
@@ -14,6 +15,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <optional>
 #include <vector>
 
 namespace {
@@ -184,19 +186,50 @@ TEST_F(AIControllerTest, EachAgentJoinsItsListsByTagAndKindAndLeavesThemWhenItGo
         auto pController = std::make_unique<AIController>(c.tag);
         pController->m_iKind = c.kind;
         pController->m_pEntity = &m_vehicle;
-        ai.m_AgentEntities.push_back(&m_vehicle);
+        ai.AddAgentEntity(&m_vehicle);
         ai.RegisterAgent(pController.get());
-        EXPECT_EQ(ai.m_Agents, std::vector<AIController*>{pController.get()}) << c.kind;
-        EXPECT_EQ(ai.m_VehicleAgents.size(), c.vehicleAgents) << c.kind;
-        EXPECT_EQ(ai.m_PassengerAgents.size(), c.passengerAgents) << c.kind;
+        EXPECT_EQ(ai.GetAgents(), std::vector<AIController*>{pController.get()}) << c.kind;
+        EXPECT_EQ(ai.GetVehicleAgents().size(), c.vehicleAgents) << c.kind;
+        EXPECT_EQ(ai.GetPassengerAgents().size(), c.passengerAgents) << c.kind;
         EXPECT_EQ(ai.m_iSpawnedAgents, 1) << c.kind;
         pController.reset();
-        EXPECT_TRUE(ai.m_Agents.empty()) << c.kind;
-        EXPECT_TRUE(ai.m_VehicleAgents.empty()) << c.kind;
-        EXPECT_TRUE(ai.m_PassengerAgents.empty()) << c.kind;
-        EXPECT_TRUE(ai.m_AgentEntities.empty()) << c.kind;
+        EXPECT_TRUE(ai.GetAgents().empty()) << c.kind;
+        EXPECT_TRUE(ai.GetVehicleAgents().empty()) << c.kind;
+        EXPECT_TRUE(ai.GetPassengerAgents().empty()) << c.kind;
+        EXPECT_TRUE(ai.GetAgentEntities().empty()) << c.kind;
         ai.m_iSpawnedAgents = 0;
     }
+}
+
+// Agents that go together (a mass despawn) leave the others in the order they came, and a new
+// agent made where a gone one was, at the same address, stays.
+TEST_F(AIControllerTest, AgentsThatGoTogetherLeaveTheOthersInTheirOrder)
+{
+    AIManager& ai = AIManager::Instance();
+    VisBaseEntity_cl entities[5];
+    std::optional<AIController> agents[5];
+    for (int i = 0; i < 5; ++i) {
+        agents[i].emplace(AIController::TAG_VEHICLE);
+        agents[i]->m_pEntity = &entities[i];
+        ai.AddAgentEntity(&entities[i]);
+        ai.RegisterAgent(&*agents[i]);
+    }
+    for (int gone : {3, 1, 0})
+        agents[gone].reset();
+    EXPECT_EQ(ai.GetVehicleAgents(), (std::vector<AIController*>{&*agents[2], &*agents[4]}));
+    EXPECT_EQ(ai.GetAgentEntities(), (std::vector<VisBaseEntity_cl*>{&entities[2], &entities[4]}));
+
+    agents[4].reset();
+    agents[4].emplace(AIController::TAG_VEHICLE);
+    agents[4]->m_pEntity = &entities[4];
+    ai.AddAgentEntity(&entities[4]);
+    ai.RegisterAgent(&*agents[4]);
+    EXPECT_EQ(ai.GetAgents(), (std::vector<AIController*>{&*agents[2], &*agents[4]}));
+    EXPECT_EQ(ai.GetAgentEntities(), (std::vector<VisBaseEntity_cl*>{&entities[2], &entities[4]}));
+    for (auto& agent : agents)
+        agent.reset();
+    EXPECT_TRUE(ai.GetAgents().empty());
+    ai.m_iSpawnedAgents = 0;
 }
 
 } // namespace

@@ -53,12 +53,12 @@ TEST_F(RouteGameTest, TheSceneIsDrawnWithTheLinesOfTheNetworksThatAskForThem)
 TEST_F(RouteGameTest, EndingTheGameDeletesEveryNetwork)
 {
     StartGame();
-    const RouteSwitch* pSwitch = RouteSystem::GetOrLoad(STREETCAR)->GetSwitch(1);
+    const RouteSwitchPass* pPass = &RouteSystem::GetOrLoad(STREETCAR)->switchPass;
     RouteSystem::GetOrLoad("Routes\\CableCar\\CableCar.xml");
     ASSERT_EQ(RouteSystem::GetLoaded().size(), 2u);
     GameManager::Instance().EndGame();
     EXPECT_TRUE(RouteSystem::GetLoaded().empty());
-    EXPECT_FALSE(VisEngineEvents::IsRegisteredAnywhere(pSwitch));
+    EXPECT_FALSE(VisEngineEvents::IsRegisteredAnywhere(pPass));
     for (const VMessage& m : m_log.All())
         EXPECT_EQ(m.text.find("Route"), std::string::npos) << m.text;
 }

@@ -5,6 +5,7 @@
 #include "support/RailVehicle.h"
 
 #include <deque>
+#include <memory>
 
 namespace {
 
@@ -45,7 +46,8 @@ TEST_F(RouteSwitchTest, TracksOutsideTheNetworkOrWithoutPointsAreLeftAlone)
     // Switch 2: in-track 9, left out-track 4 (never filled), right out-track -1.
     RouteSystem* pSystem = RouteSystem::GetOrLoad("Small.xml");
     RouteSwitch& stray = *pSystem->GetSwitch(2);
-    RouteSwitch beyond(3, RouteSwitch::STATE_LEFT, 1, 7, 5, pSystem);
+    RouteSwitch& beyond = *pSystem->switches.emplace_back(
+        std::make_unique<RouteSwitch>(3, RouteSwitch::STATE_LEFT, 1, 7, 5, pSystem));
     for (int state : {RouteSwitch::STATE_LEFT, RouteSwitch::STATE_RIGHT}) {
         stray.SetState(state);
         beyond.SetState(state);
@@ -54,8 +56,7 @@ TEST_F(RouteSwitchTest, TracksOutsideTheNetworkOrWithoutPointsAreLeftAlone)
         EXPECT_EQ(pTrack->closedBySwitch, pTrack.get() == pSystem->GetTrack(2)) << pTrack->name;
 
     AddVehicle("STREETCAR", {1000, 0, 0}, pSystem->FindLine("Stray"), 0);
-    stray.OnHandleCallback(nullptr);
-    beyond.OnHandleCallback(nullptr);
+    pSystem->switchPass.Run();
     EXPECT_FALSE(pSystem->GetTrack(4)->closedBySwitch);
 }
 
@@ -79,6 +80,8 @@ TEST_F(RouteSwitchTest, TheNearestRailVehicleWhoseRouteNamesTheSwitchSetsIt)
          RouteSwitch::STATE_LEFT},
         {"a road vehicle never", {{"BUS", {1000, 10, 0}, pLine, 0}}, RouteSwitch::STATE_RIGHT},
         {"too far", {{"STREETCAR", {1000, 20001, 0}, pLine, 0}}, RouteSwitch::STATE_RIGHT},
+        {"too far along x", {{"STREETCAR", {21001, 0, 0}, pLine, 0}}, RouteSwitch::STATE_RIGHT},
+        {"just near enough along x", {{"STREETCAR", {-18999, 0, 0}, pLine, 0}}, RouteSwitch::STATE_LEFT},
         {"category case counts", {{"streetcar", {1000, 10, 0}, pLine, 0}}, RouteSwitch::STATE_RIGHT},
         {"a nearer one without an entry passes",
          {{"STREETCAR", {1000, 10, 0}, pStray, 0},
@@ -142,12 +145,13 @@ TEST_F(RouteSwitchTest, TheJunctionIsTheInTrackEndThatMeetsTheLeftBranch)
         line.system = &system;
         line.switchStates[0] = {{1, RouteSwitch::STATE_LEFT}};
         line.switchStates[1] = {{1, RouteSwitch::STATE_RIGHT}};
-        RouteSwitch points(1, RouteSwitch::STATE_RIGHT, 1, 2, 3, &system);
+        RouteSwitch& points = *system.switches.emplace_back(
+            std::make_unique<RouteSwitch>(1, RouteSwitch::STATE_RIGHT, 1, 2, 3, &system));
         m_vehicles.clear();
         VehicleManager::Instance().m_LiveVehicles.clear();
         AddVehicle("STREETCAR", {500, 0, 0}, &line, 1);
         AddVehicle("STREETCAR", {29000, 0, 0}, &line, 0);
-        points.OnHandleCallback(nullptr);
+        system.switchPass.Run();
         EXPECT_EQ(points.state, RouteSwitch::STATE_LEFT);
     }
 }
@@ -155,11 +159,11 @@ TEST_F(RouteSwitchTest, TheJunctionIsTheInTrackEndThatMeetsTheLeftBranch)
 TEST_F(RouteSwitchTest, SwitchesListenToTheEarlyUpdateAsLongAsTheirNetworkLives)
 {
     RouteSystem* pSystem = RouteSystem::GetOrLoad("Small.xml");
-    const RouteSwitch* pSwitch = pSystem->GetSwitch(1);
-    EXPECT_TRUE(VisEngineEvents::OnUpdateSceneBegin.IsRegistered(pSwitch));
+    const RouteSwitchPass* pPass = &pSystem->switchPass;
+    EXPECT_TRUE(VisEngineEvents::OnUpdateSceneBegin.IsRegistered(pPass));
     RouteSystem::DeleteAll();
     EXPECT_TRUE(RouteSystem::GetLoaded().empty());
-    EXPECT_FALSE(VisEngineEvents::IsRegisteredAnywhere(pSwitch));
+    EXPECT_FALSE(VisEngineEvents::IsRegisteredAnywhere(pPass));
     EXPECT_EQ(VisEngineEvents::OnUpdateSceneBegin.GetCallbackCount(), 0);
 }
 

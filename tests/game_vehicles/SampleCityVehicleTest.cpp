@@ -138,7 +138,7 @@ TEST_F(SampleCityVehicleTest, AnAICarStartsAboveItsPointFacingTheNextAndShowsAft
     ASSERT_NE(pCar, nullptr) << "no AI car came from the message";
     ASSERT_NE(pCar->GetActor(), nullptr);
 
-    const auto& agents = AIManager::Instance().m_VehicleAgents;
+    const auto& agents = AIManager::Instance().GetVehicleAgents();
     ASSERT_EQ(agents.size(), 1u);
     EXPECT_EQ(agents[0]->m_pNextPoint, &next);
     EXPECT_EQ(agents[0]->m_pEntity, pCar);

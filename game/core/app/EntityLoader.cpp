@@ -147,7 +147,7 @@ void EntityLoader::CreatePassenger(const CreateCharacterMessage& message)
 // The character joins the agent entities; its controller gets its collision box and the character.
 AIController* EntityLoader::AddCharacterAgent(AnimatedCharacter_cl& character)
 {
-    AIManager::Instance().m_AgentEntities.push_back(&character);
+    AIManager::Instance().AddAgentEntity(&character);
     AIController* pController = character.GetAIController();
     pController->TakeCollisionBox(character);
     pController->m_pCharacter = &character;

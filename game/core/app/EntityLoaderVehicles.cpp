@@ -225,7 +225,7 @@ void EntityLoader::AttachAI(const CreateVehicleMessage& message, VisBaseEntity_c
         return;
     }
     AIManager& ai = AIManager::Instance();
-    ai.m_AgentEntities.push_back(&entity);
+    ai.AddAgentEntity(&entity);
     pController->TakeCollisionBox(entity);
     const int kind = message.category;
     const bool bServesStops = vehicle.m_pData && vehicle.m_pData->transportVehicle;

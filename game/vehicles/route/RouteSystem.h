@@ -6,6 +6,7 @@
 
 #include "game/vehicles/route/RouteLine.h"
 #include "game/vehicles/route/RouteSwitch.h"
+#include "game/vehicles/route/RouteSwitchPass.h"
 #include "game/vehicles/route/RouteTrack.h"
 
 #include <glm/vec4.hpp>
@@ -57,7 +58,8 @@ public:
     std::vector<std::unique_ptr<RouteTrack>> tracks;
     std::vector<std::unique_ptr<RouteSwitch>> switches;
     std::vector<std::unique_ptr<RouteLine>> lines;
-    bool closed = false; // every track a loop driven in its own order
+    RouteSwitchPass switchPass{*this}; // after the switches: it goes first
+    bool closed = false;               // every track a loop driven in its own order
     glm::vec4 boundsMin;
     glm::vec4 boundsMax;
     bool debugDraw = false;
