@@ -116,13 +116,17 @@ const VisAnimSequence_cl* VisModel_cl::GetSequence(const char* szName) const
     return it == m_sequences.end() ? nullptr : &*it;
 }
 
-std::vector<VisAnimSequence_cl::NodePose> VisModel_cl::GetRestPose() const
+void VisModel_cl::GetRestPose(std::vector<VisAnimSequence_cl::NodePose>& poses) const
 {
-    std::vector<VisAnimSequence_cl::NodePose> poses;
-    poses.reserve(m_nodes.size());
-    for (const Node& node : m_nodes)
-        poses.push_back(node.rest);
-    return poses;
+    poses.resize(m_nodes.size());
+    for (size_t i = 0; i < m_nodes.size(); ++i)
+        poses[i] = m_nodes[i].rest;
+}
+
+int VisModel_cl::GetRootNode() const
+{
+    const auto it = std::find_if(m_nodes.begin(), m_nodes.end(), [](const Node& node) { return node.parent < 0; });
+    return it == m_nodes.end() ? -1 : int(it - m_nodes.begin());
 }
 
 void VisModel_cl::ComputeWorlds(const std::vector<VisAnimSequence_cl::NodePose>& poses,
