@@ -81,12 +81,11 @@ void VisAnimConfig_cl::EndBlend()
 
 void VisAnimConfig_cl::Advance(float fTimeDelta)
 {
+    // The weights first, so that the motion is read with the weights the frame's pose shows.
+    AdvanceBlend(fTimeDelta);
     for (const Slot& slot : m_controls)
         slot.control->Advance(fTimeDelta);
-    // The motion is read with the weights the frame's pose shows, before a finished blend drops
-    // the controls it faded out.
     UpdateMotionDelta();
-    AdvanceBlend(fTimeDelta);
 }
 
 glm::vec3 VisAnimConfig_cl::StepDisplacement(const VisVertexAnimControl_cl& control) const
