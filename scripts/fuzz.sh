@@ -51,6 +51,7 @@ declare -A SEEDS=(
     [texture]="data/*.png data/Textures/*/*.png tests/fixtures/pictures/*"
     [sound]="data/Sounds/*/*.wav"
     [path_network]="data/Routes/AIPathSystem/PathSystem.pth"
+    [transition]="data/Models/*/*/*.vTransition"
 )
 
 if ! command -v clang++ >/dev/null; then
