@@ -43,7 +43,8 @@ void BM_AnimationFrame(benchmark::State& state)
     std::vector<Walker> walkers;
     for (int i = 0; i < int(state.range(0)); ++i) {
         const float at[3] = {float(i % 40) * 200.0f, float(i / 40) * 200.0f, 0.0f};
-        Walker walker{entities.CreateEntity("VisBaseEntity_cl", at, "Walker.model"), new VTransitionStateMachine};
+        Walker walker{entities.CreateEntity("VisBaseEntity_cl", at, "Walker.model"),
+                      new VTransitionStateMachine};
         walker.spMachine->Init(walker.pEntity, spTable.GetPtr());
         walker.pEntity->AddComponent(walker.spMachine.GetPtr());
         walker.pEntity->SetAnimConfig(walker.spMachine->GetTransitionMixer());
@@ -78,7 +79,8 @@ void BM_AnimationFrame(benchmark::State& state)
     benchmark::DoNotOptimize(walked);
     benchmark::DoNotOptimize(hands);
     state.counters["characters"] = double(walkers.size());
-    state.counters["allocations"] = iFrame > 2 * FRAMES_PER_STATE ? double(iAllocations) / double(iFrame - 2 * FRAMES_PER_STATE) : 0.0;
+    state.counters["allocations"] =
+        iFrame > 2 * FRAMES_PER_STATE ? double(iAllocations) / double(iFrame - 2 * FRAMES_PER_STATE) : 0.0;
     entities.BeginFrame();
     for (const Walker& walker : walkers)
         entities.RemoveEntity(walker.pEntity);

@@ -25,8 +25,8 @@ bool VTransitionStateMachine::Init(VisBaseEntity_cl* pEntity, VTransitionTable* 
     m_pActive = nullptr;
     m_controls.clear();
     for (const VisAnimSequence_cl& sequence : pModel->GetSequences())
-        m_controls.emplace_back(new VisVertexAnimControl_cl(*pModel, sequence, VisVertexAnimControl_cl::FLAG_LOOP,
-                                                            1.0f, 0.0f));
+        m_controls.emplace_back(
+            new VisVertexAnimControl_cl(*pModel, sequence, VisVertexAnimControl_cl::FLAG_LOOP, 1.0f, 0.0f));
     m_transitions.clear();
     m_fDefaultBlendTime = pTable ? pTable->GetDefaultBlendTime() : VTransitionTable::DEFAULT_BLEND_TIME;
     if (!pTable)
@@ -39,15 +39,17 @@ bool VTransitionStateMachine::Init(VisBaseEntity_cl* pEntity, VTransitionTable* 
     return true;
 }
 
-bool VTransitionStateMachine::ResolveSequence(const std::string& sName, const VisAnimSequence_cl*& pSequence) const
+bool VTransitionStateMachine::ResolveSequence(const std::string& sName,
+                                              const VisAnimSequence_cl*& pSequence) const
 {
     if (sName.empty())
         return true;
     pSequence = m_spModel->GetSequence(sName.c_str());
     if (pSequence)
         return true;
-    VMessageLog::Warning("Transition table '%s' names the sequence '%s', which model '%s' lacks; the pair is left out",
-                         m_spTable->GetFileName().c_str(), sName.c_str(), m_spModel->GetFileName().c_str());
+    VMessageLog::Warning(
+        "Transition table '%s' names the sequence '%s', which model '%s' lacks; the pair is left out",
+        m_spTable->GetFileName().c_str(), sName.c_str(), m_spModel->GetFileName().c_str());
     return false;
 }
 
@@ -106,9 +108,11 @@ bool VTransitionStateMachine::IsFinished() const
     return m_pActive && m_pActive->IsFinished();
 }
 
-float VTransitionStateMachine::GetBlendTime(const VisAnimSequence_cl* pFrom, const VisAnimSequence_cl* pTo) const
+float VTransitionStateMachine::GetBlendTime(const VisAnimSequence_cl* pFrom,
+                                            const VisAnimSequence_cl* pTo) const
 {
-    // The more ends a pair names, the better it fits; among equals the old sequence's end wins.
+    // Naming both ends fits best, then naming the old one, then the new one; among pairs that
+    // fit equally the first wins.
     int iBest = -1;
     float fTime = m_fDefaultBlendTime;
     for (const Transition& transition : m_transitions) {

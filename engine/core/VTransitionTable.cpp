@@ -18,15 +18,17 @@ VTransitionTable* VTransitionTable::LoadFile(const char* szFile)
 void VTransitionTable::Load()
 {
     if (!VFileManager::Instance().DataFileExists(m_sFileName)) {
-        VMessageLog::Warning("Transition table '%s' could not be opened; every change of animation blends in %g s",
-                             m_sFileName.c_str(), double(m_fDefaultBlendTime));
+        VMessageLog::Warning(
+            "Transition table '%s' could not be opened; every change of animation blends in %g s",
+            m_sFileName.c_str(), double(m_fDefaultBlendTime));
         return;
     }
     TiXmlDocument doc;
     std::string why;
     if (!XMLHelper::LoadDataDocument(doc, m_sFileName, &why)) {
-        VMessageLog::Warning("Transition table '%s' could not be read (%s); every change of animation blends in %g s",
-                             m_sFileName.c_str(), why.c_str(), double(m_fDefaultBlendTime));
+        VMessageLog::Warning(
+            "Transition table '%s' could not be read (%s); every change of animation blends in %g s",
+            m_sFileName.c_str(), why.c_str(), double(m_fDefaultBlendTime));
         return;
     }
     TiXmlElement* pRoot = doc.RootElement();
@@ -61,13 +63,14 @@ void VTransitionTable::ReadTransition(TiXmlElement* pElement, int iLine)
 bool VTransitionTable::ReadBlendTime(TiXmlElement* pElement, float& fTime, int iLine) const
 {
     float fRead = -1.0f;
-    if (XMLHelper::Exchange_Float(pElement, "blendTime", fRead, false) && std::isfinite(fRead) && fRead >= 0.0f &&
-        fRead <= MAX_BLEND_TIME) {
+    if (XMLHelper::Exchange_Float(pElement, "blendTime", fRead, false) && std::isfinite(fRead) &&
+        fRead >= 0.0f && fRead <= MAX_BLEND_TIME) {
         fTime = fRead;
         return true;
     }
-    VMessageLog::Warning("Transition table '%s', line %d: 'blendTime' is not a number of seconds from 0 to %g; "
-                         "it is left out",
-                         m_sFileName.c_str(), iLine, double(MAX_BLEND_TIME));
+    VMessageLog::Warning(
+        "Transition table '%s', line %d: 'blendTime' is not a number of seconds from 0 to %g; "
+        "it is left out",
+        m_sFileName.c_str(), iLine, double(MAX_BLEND_TIME));
     return false;
 }

@@ -127,7 +127,8 @@ void VisAnimConfig_cl::ComputeNodeWorlds(const VisModel_cl& model, std::vector<g
         if (fWeight <= 0.0f)
             continue;
         fWeights += fWeight;
-        control.GetSequence().Apply(control.GetCurrentSequenceTime(), fWeight, m_iMotionNode, m_poses, m_weights);
+        control.GetSequence().Apply(control.GetCurrentSequenceTime(), fWeight, m_iMotionNode, m_poses,
+                                    m_weights);
     }
     // A control that does not move a part of a node holds it at rest, by its weight.
     for (size_t i = 0; fWeights > 0.0f && i < m_poses.size(); ++i)

@@ -19,7 +19,7 @@ class VisModel_cl;
 class VisAnimConfig_cl : public VRefCounter
 {
 public:
-    // At weight 1, after the controls added before it.
+    // After the controls added before it, at its own weight.
     void AddControl(VisVertexAnimControl_cl* pControl);
     int GetControlCount() const { return int(m_controls.size()); }
     VisVertexAnimControl_cl* GetControl(int iIndex) const;
@@ -29,12 +29,9 @@ public:
     // switches at once.
     void BlendTo(VisVertexAnimControl_cl* pControl, float fSeconds);
     bool IsBlending() const { return m_pBlendTarget != nullptr; }
-    // How far the running blend has come, 0 to 1; 1 when none runs.
-    float GetBlendPosition() const;
 
     // The node (of the model the controls play) whose movement is the motion; -1 for none.
     void SetMotionNode(int iNode) { m_iMotionNode = iNode; }
-    int GetMotionNode() const { return m_iMotionNode; }
     // The motion node's ground-plane (x, y) movement over the last Advance, in the model's frame,
     // the controls weighted as in the pose; zero without a motion node.
     const glm::vec3& GetMotionDelta() const { return m_vMotionDelta; }
@@ -56,6 +53,8 @@ private:
         float blendStartWeight;
     };
 
+    // How far the running blend has come, 0 to 1; 1 when none runs.
+    float GetBlendPosition() const;
     void AdvanceBlend(float fTimeDelta);
     void EndBlend();
     glm::vec3 StepDisplacement(const VisVertexAnimControl_cl& control) const;

@@ -23,8 +23,8 @@ void VisAnimSequence_cl::Apply(float fTime, float fWeight, int iMotionNode, std:
                                std::vector<glm::vec3>& weights) const
 {
     for (const Channel& channel : m_channels) {
-        if (channel.node < 0 || size_t(channel.node) >= poses.size() || size_t(channel.node) >= weights.size() ||
-            channel.times.empty())
+        if (channel.node < 0 || size_t(channel.node) >= poses.size() ||
+            size_t(channel.node) >= weights.size() || channel.times.empty())
             continue;
         glm::vec4 value = Sample(channel, fTime);
         NodePose& pose = poses[size_t(channel.node)];

@@ -113,13 +113,14 @@ bool VisBaseEntity_cl::GetBoneWorldTransform(int iBone, glm::vec3& position, glm
         return false;
     const VisAnimConfig_cl* pConfig = GetAnimConfig();
     const glm::mat4& bone = pConfig && pConfig->IsPosedFor(*pModel) ? pConfig->GetNodeWorlds()[size_t(iBone)]
-                                                                     : pModel->GetNodes()[size_t(iBone)].world;
+                                                                    : pModel->GetNodes()[size_t(iBone)].world;
     glm::mat3 turn(1.0f);
     for (int row = 0; row < 3; ++row)
         for (int column = 0; column < 3; ++column)
             turn[column][row] = GetRotationMatrix().m[row][column];
     const glm::vec3 scaling(m_vScaling[0], m_vScaling[1], m_vScaling[2]);
-    position = glm::vec3(GetPosition()[0], GetPosition()[1], GetPosition()[2]) + turn * (scaling * glm::vec3(bone[3]));
+    position = glm::vec3(GetPosition()[0], GetPosition()[1], GetPosition()[2]) +
+               turn * (scaling * glm::vec3(bone[3]));
     // The bone's own scale is left out of its turn.
     const glm::mat3 boneTurn(Axis(bone[0], {1, 0, 0}), Axis(bone[1], {0, 1, 0}), Axis(bone[2], {0, 0, 1}));
     rotation = glm::normalize(glm::quat_cast(turn) * glm::quat_cast(boneTurn));

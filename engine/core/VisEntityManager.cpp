@@ -3,9 +3,9 @@
 #include "engine/base/VArchive.h"
 #include "engine/base/VMessageLog.h"
 #include "engine/core/VisAnimConfig_cl.h"
-#include "engine/core/VisModel_cl.h"
 #include "engine/core/VisBaseEntity_cl.h"
 #include "engine/core/VisComponentReferenceResolver.h"
+#include "engine/core/VisModel_cl.h"
 #include "engine/core/VisZoneResource_cl.h"
 
 #include <algorithm>

@@ -125,7 +125,8 @@ void VisModel_cl::GetRestPose(std::vector<VisAnimSequence_cl::NodePose>& poses) 
 
 int VisModel_cl::GetRootNode() const
 {
-    const auto it = std::find_if(m_nodes.begin(), m_nodes.end(), [](const Node& node) { return node.parent < 0; });
+    const auto it =
+        std::find_if(m_nodes.begin(), m_nodes.end(), [](const Node& node) { return node.parent < 0; });
     return it == m_nodes.end() ? -1 : int(it - m_nodes.begin());
 }
 

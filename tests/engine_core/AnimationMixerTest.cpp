@@ -41,7 +41,8 @@ protected:
     }
     VisVertexAnimControl_cl* Control(const char* szSequence, int iFlags = 0, float fSpeed = 1.0f) const
     {
-        return new VisVertexAnimControl_cl(*m_pModel, *m_pModel->GetSequence(szSequence), iFlags, fSpeed, 1.0f);
+        return new VisVertexAnimControl_cl(*m_pModel, *m_pModel->GetSequence(szSequence), iFlags, fSpeed,
+                                           1.0f);
     }
     // A control held at one time of its sequence.
     VisVertexAnimControl_cl* HeldAt(const char* szSequence, float fTime) const
@@ -74,15 +75,15 @@ TEST_F(AnimationMixerTest, ALoopingControlStartsAgainAndAOneShotStopsFinishedAtI
         bool playing, finished;
     } cases[] = {
         // "Walk" is one second long.
-        {LOOP, 1, 0.0f, 0.5f, 0.5f, 0, true, false},   {LOOP, 1, 0.75f, 0.5f, 0.25f, 1, true, false},
-        {LOOP, 1, 0.0f, 1.0f, 0.0f, 1, true, false},   {LOOP, 1, 0.5f, 2.25f, 0.75f, 2, true, false},
+        {LOOP, 1, 0.0f, 0.5f, 0.5f, 0, true, false},     {LOOP, 1, 0.75f, 0.5f, 0.25f, 1, true, false},
+        {LOOP, 1, 0.0f, 1.0f, 0.0f, 1, true, false},     {LOOP, 1, 0.5f, 2.25f, 0.75f, 2, true, false},
         {LOOP, -1, 0.25f, 0.5f, 0.75f, -1, true, false}, {0, 1, 0.0f, 0.5f, 0.5f, 0, true, false},
-        {0, 1, 0.75f, 0.5f, 1.0f, 0, false, true},     {0, 1, 0.0f, 1.0f, 1.0f, 0, false, true},
+        {0, 1, 0.75f, 0.5f, 1.0f, 0, false, true},       {0, 1, 0.0f, 1.0f, 1.0f, 0, false, true},
         {0, -1, 0.25f, 0.5f, 0.0f, 0, false, true},
     };
     for (const auto& c : cases) {
-        SCOPED_TRACE(testing::Message() << "flags " << c.flags << ", speed " << c.speed << ", from " << c.start
-                                        << " by " << c.step);
+        SCOPED_TRACE(testing::Message() << "flags " << c.flags << ", speed " << c.speed << ", from "
+                                        << c.start << " by " << c.step);
         VSmartPtr<VisVertexAnimControl_cl> pControl = Control("Walk", c.flags, c.speed);
         pControl->SetCurrentSequenceTime(c.start);
         pControl->Advance(c.step);
@@ -106,10 +107,10 @@ TEST_F(AnimationMixerTest, ABlendMovesThePoseFromTheOldControlsToTheNewOneOverIt
         float height;
         bool blending;
     } cases[] = {
-        {"Reach", "Reach", 0, 1, 0.0f, 140, true},   {"Reach", "Reach", 0, 1, 0.25f, 165, true},
-        {"Reach", "Reach", 0, 1, 0.5f, 190, true},   {"Reach", "Reach", 0, 1, 1.0f, 240, false},
-        {"Reach", "Reach", 0, 1, 3.0f, 240, false},  {"Reach", "Wave", 1, 0, 0.0f, 240, true},
-        {"Reach", "Wave", 1, 0, 0.5f, 190, true},    {"Reach", "Wave", 1, 0, 1.0f, 140, false},
+        {"Reach", "Reach", 0, 1, 0.0f, 140, true},  {"Reach", "Reach", 0, 1, 0.25f, 165, true},
+        {"Reach", "Reach", 0, 1, 0.5f, 190, true},  {"Reach", "Reach", 0, 1, 1.0f, 240, false},
+        {"Reach", "Reach", 0, 1, 3.0f, 240, false}, {"Reach", "Wave", 1, 0, 0.0f, 240, true},
+        {"Reach", "Wave", 1, 0, 0.5f, 190, true},   {"Reach", "Wave", 1, 0, 1.0f, 140, false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::Message() << c.from << " to " << c.to << " after " << c.elapsed);
@@ -169,8 +170,8 @@ TEST_F(AnimationMixerTest, ABoneIsPlacedInTheWorldUnderItsEntitysPositionTurnAnd
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        VisBaseEntity_cl* pEntity = VisEntityManager::Instance().CreateEntity("VisBaseEntity_cl", c.position,
-                                                                              "Walker.model");
+        VisBaseEntity_cl* pEntity =
+            VisEntityManager::Instance().CreateEntity("VisBaseEntity_cl", c.position, "Walker.model");
         pEntity->SetOrientation(c.yaw, 0, 0);
         VSmartPtr<VisAnimConfig_cl> pConfig = new VisAnimConfig_cl;
         if (c.waving) {
@@ -194,7 +195,8 @@ TEST_F(AnimationMixerTest, ABoneIsPlacedInTheWorldUnderItsEntitysPositionTurnAnd
 TEST_F(AnimationMixerTest, ANodeTheModelLacksIsNoBone)
 {
     const float at[3] = {0, 0, 0};
-    VisBaseEntity_cl* pEntity = VisEntityManager::Instance().CreateEntity("VisBaseEntity_cl", at, "Walker.model");
+    VisBaseEntity_cl* pEntity =
+        VisEntityManager::Instance().CreateEntity("VisBaseEntity_cl", at, "Walker.model");
     glm::vec3 place(7);
     glm::quat turn(1, 0, 0, 0);
     for (int iBone : {-1, int(m_pModel->GetNodes().size())})
@@ -213,11 +215,12 @@ TEST_F(AnimationMixerTest, TheRootsMotionOverTheFramesAddsUpToTheSequencesDispla
         int frames;
         float forward;
     } cases[] = {
-        {1, 0.1f, 10, 100}, {1, 0.1f, 25, 250}, {1, 0.3f, 7, 210},
+        {1, 0.1f, 10, 100},      {1, 0.1f, 25, 250},  {1, 0.3f, 7, 210},
         {1, 1.0f / 60, 90, 150}, {2, 0.05f, 30, 300}, {-1, 0.1f, 15, -150},
     };
     for (const auto& c : cases) {
-        SCOPED_TRACE(testing::Message() << "speed " << c.speed << ", " << c.frames << " frames of " << c.step);
+        SCOPED_TRACE(testing::Message()
+                     << "speed " << c.speed << ", " << c.frames << " frames of " << c.step);
         VSmartPtr<VisAnimConfig_cl> pConfig = new VisAnimConfig_cl;
         pConfig->SetMotionNode(m_pModel->GetRootNode());
         pConfig->AddControl(Control("Walk", VisVertexAnimControl_cl::FLAG_LOOP, c.speed));

@@ -91,10 +91,11 @@ TEST_F(TransitionTest, AFileThatIsMissingOrDoesNotReadGivesTheDefaultsWithAWarni
         {"a pair without its time",
          R"(<transitions blendTime="0.3"><transition from="Idle"/><transition to="Walk" blendTime="0"/></transitions>)",
          0.3f, 1, 1},
-        {"a pair's time not finite", R"(<transitions><transition from="Idle" blendTime="inf"/></transitions>)",
-         DEFAULT, 0, 1},
-        {"other elements", R"(<transitions><state name="Idle"/><transition to="Walk" blendTime="1"/></transitions>)",
-         DEFAULT, 1, 0},
+        {"a pair's time not finite",
+         R"(<transitions><transition from="Idle" blendTime="inf"/></transitions>)", DEFAULT, 0, 1},
+        {"other elements",
+         R"(<transitions><state name="Idle"/><transition to="Walk" blendTime="1"/></transitions>)", DEFAULT,
+         1, 0},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -193,9 +194,11 @@ TEST_F(StateMachineTest, AOneShotFinishesAtItsEndAndALoopNever)
         bool loop;
         int frames;
         bool finished;
-    } cases[] = {{false, 9, false}, {false, 10, true}, {false, 30, true}, {true, 10, false}, {true, 30, false}};
+    } cases[] = {
+        {false, 9, false}, {false, 10, true}, {false, 30, true}, {true, 10, false}, {true, 30, false}};
     for (const auto& c : cases) {
-        SCOPED_TRACE(testing::Message() << (c.loop ? "looping" : "one-shot") << ", " << c.frames << " frames");
+        SCOPED_TRACE(testing::Message()
+                     << (c.loop ? "looping" : "one-shot") << ", " << c.frames << " frames");
         machine.SetState("Idle");
         Frames(10, 0.1f);
         machine.SetState("Wave");
@@ -216,8 +219,8 @@ TEST_F(StateMachineTest, AStateBlendsInTheTimeOfTheBestFittingPair)
         const char *from, *to;
         float time;
     } cases[] = {
-        {"Idle", "Reach", 0.5f}, // both ends named
-        {"Idle", "Walk", 0.3f},  // the old end wins over the new
+        {"Idle", "Reach", 0.5f},                          // both ends named
+        {"Idle", "Walk", 0.3f},                           // the old end wins over the new
         {"Reach", "Walk", 0.7f}, {"Reach", "Idle", 0.4f}, // the table's default
         {"Wave", "Reach", 0.4f},
     };
@@ -233,9 +236,11 @@ TEST_F(StateMachineTest, APairNamingASequenceTheModelLacksIsLeftOutWithAWarning)
     ASSERT_TRUE(spMachine->Init(m_pEntity, Table(R"(<transitions>
         <transition from="Idle" to="Swim" blendTime="0.9"/>
         <transition from="Idle" to="Walk" blendTime="0.6"/>
-    </transitions>)").GetPtr()));
-    EXPECT_EQ(m_log.CountStartingWith(VMessageLevel::Warning, "Transition table 'Walker.vTransition' names the "
-                                                              "sequence 'Swim'"),
+    </transitions>)")
+                                               .GetPtr()));
+    EXPECT_EQ(m_log.CountStartingWith(VMessageLevel::Warning,
+                                      "Transition table 'Walker.vTransition' names the "
+                                      "sequence 'Swim'"),
               1);
     EXPECT_FLOAT_EQ(spMachine->GetBlendTime(Sequence("Idle"), Sequence("Walk")), 0.6f);
     EXPECT_FLOAT_EQ(spMachine->GetBlendTime(Sequence("Idle"), Sequence("Reach")),
@@ -248,7 +253,8 @@ TEST_F(StateMachineTest, ItNeedsAnEntityWithAModelAndLivesOnEntitiesOnly)
     VSmartPtr<VTransitionStateMachine> spMachine = new VTransitionStateMachine;
     const float at[3] = {0, 0, 0};
     EXPECT_FALSE(spMachine->Init(nullptr, nullptr));
-    EXPECT_FALSE(spMachine->Init(VisEntityManager::Instance().CreateEntity("VisBaseEntity_cl", at, nullptr), nullptr));
+    EXPECT_FALSE(
+        spMachine->Init(VisEntityManager::Instance().CreateEntity("VisBaseEntity_cl", at, nullptr), nullptr));
     EXPECT_EQ(m_log.Count(VMessageLevel::Warning), 2);
     EXPECT_FALSE(spMachine->IsInitialized());
     EXPECT_FALSE(spMachine->SetState("Idle"));

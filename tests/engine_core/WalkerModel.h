@@ -43,8 +43,10 @@ inline GltfDocument WalkerModel()
     doc.Add("nodes", {{"name", "Bip01 R Hand"}, {"mesh", box}, {"translation", {0.3, 0.5, 0}}});
     AddWalkerAnimation(doc, "Walk", WALKER_ROOT, "translation", {0, 0.5f, 1},
                        {{0, 0.9f, 0, 0}, {0, 1.0f, 0.5f, 0}, {0, 0.9f, 1, 0}});
-    AddWalkerAnimation(doc, "Idle", WALKER_HAND, "translation", {0, 2}, {{0.3f, 0.5f, 0, 0}, {0.3f, 0.5f, 0, 0}});
-    AddWalkerAnimation(doc, "Reach", WALKER_HAND, "translation", {0, 1}, {{0.3f, 0.5f, 0, 0}, {0.3f, 1.5f, 0, 0}});
+    AddWalkerAnimation(doc, "Idle", WALKER_HAND, "translation", {0, 2},
+                       {{0.3f, 0.5f, 0, 0}, {0.3f, 0.5f, 0, 0}});
+    AddWalkerAnimation(doc, "Reach", WALKER_HAND, "translation", {0, 1},
+                       {{0.3f, 0.5f, 0, 0}, {0.3f, 1.5f, 0, 0}});
     const float s = std::sqrt(0.5f);
     AddWalkerAnimation(doc, "Wave", WALKER_HAND, "rotation", {0, 1}, {{0, 0, 0, 1}, {0, s, 0, s}});
     return doc;

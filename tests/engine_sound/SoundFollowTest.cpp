@@ -87,7 +87,8 @@ TEST_F(SoundFollowTest, OnceTheEntityIsGoneOrDetachedTheSoundStaysWhereItWasLast
     const float start[3] = {100, 200, 0}, offset[3] = {0, 0, 0};
     for (bool bRemove : {true, false}) {
         SCOPED_TRACE(bRemove ? "removed" : "detached");
-        VisBaseEntity_cl* pEntity = VisEntityManager::Instance().CreateEntity("VisBaseEntity_cl", start, nullptr);
+        VisBaseEntity_cl* pEntity =
+            VisEntityManager::Instance().CreateEntity("VisBaseEntity_cl", start, nullptr);
         VSoundObject* pSound = manager.CreateSoundInstance("Steps.wav", 256, LOOPING_KEPT, 128);
         pSound->AttachToEntity(pEntity, offset);
         manager.Update(FRAME);

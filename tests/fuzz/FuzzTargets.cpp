@@ -418,7 +418,8 @@ void ReadTransitionTable(std::string_view)
 {
     VSmartPtr<VTransitionTable> spTable = VTransitionTable::LoadFile("Fuzz.vTransition");
     const float at[3] = {0, 0, 0};
-    VisBaseEntity_cl* pEntity = VisEntityManager::Instance().CreateEntity("VisBaseEntity_cl", at, "Fuzz.model");
+    VisBaseEntity_cl* pEntity =
+        VisEntityManager::Instance().CreateEntity("VisBaseEntity_cl", at, "Fuzz.model");
     VSmartPtr<VTransitionStateMachine> spMachine = new VTransitionStateMachine;
     spMachine->Init(pEntity, spTable.GetPtr());
     for (const VTransitionTable::Transition& transition : spTable->GetTransitions()) {
