@@ -56,6 +56,7 @@ declare -A SEEDS=(
     [ibis_messages]="data/Strings/IBIS/Messages.xml"
     [ibis_strings]="data/Strings/IBIS/Strings.xml"
     [traffic]="data/Config/Traffic.xml tests/fixtures/traffic/*/Config/Traffic.xml"
+    [transition]="data/Models/*/*/*.vTransition"
 )
 
 if ! command -v clang++ >/dev/null; then

@@ -19,25 +19,45 @@ VisAnimSequence_cl::VisAnimSequence_cl(std::string sName, std::vector<Channel> c
             m_fLength = std::max(m_fLength, channel.times.back());
 }
 
-void VisAnimSequence_cl::Apply(float fTime, std::vector<NodePose>& poses) const
+void VisAnimSequence_cl::Apply(float fTime, float fWeight, int iMotionNode, std::vector<NodePose>& poses,
+                               std::vector<glm::vec3>& weights) const
 {
     for (const Channel& channel : m_channels) {
-        if (channel.node < 0 || size_t(channel.node) >= poses.size() || channel.times.empty())
+        if (channel.node < 0 || size_t(channel.node) >= poses.size() ||
+            size_t(channel.node) >= weights.size() || channel.times.empty())
             continue;
-        const glm::vec4 value = Sample(channel, fTime);
+        glm::vec4 value = Sample(channel, fTime);
         NodePose& pose = poses[size_t(channel.node)];
+        float& fSum = weights[size_t(channel.node)][int(channel.path)];
+        fSum += fWeight;
+        const float fShare = fWeight / fSum;
         switch (channel.path) {
         case Path::Translation:
-            pose.translation = glm::vec3(value);
+            if (channel.node == iMotionNode) {
+                value.x = channel.values.front().x;
+                value.y = channel.values.front().y;
+            }
+            pose.translation = glm::mix(pose.translation, glm::vec3(value), fShare);
             break;
         case Path::Rotation:
-            pose.rotation = AsQuat(value);
+            pose.rotation = glm::slerp(pose.rotation, AsQuat(value), fShare);
             break;
         case Path::Scale:
-            pose.scale = glm::vec3(value);
+            pose.scale = glm::mix(pose.scale, glm::vec3(value), fShare);
             break;
         }
     }
+}
+
+bool VisAnimSequence_cl::GetTranslation(int iNode, float fTime, glm::vec3& translation) const
+{
+    const auto it = std::find_if(m_channels.begin(), m_channels.end(), [iNode](const Channel& c) {
+        return c.node == iNode && c.path == Path::Translation && !c.times.empty();
+    });
+    if (it == m_channels.end())
+        return false;
+    translation = glm::vec3(Sample(*it, fTime));
+    return true;
 }
 
 glm::vec4 VisAnimSequence_cl::Sample(const Channel& channel, float fTime)

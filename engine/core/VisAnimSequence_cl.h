@@ -48,9 +48,16 @@ public:
     float GetLength() const { return m_fLength; }
     const std::vector<Channel>& GetChannels() const { return m_channels; }
 
-    // The channels' values at the time (held at the first and last keys) over the poses, which
-    // are indexed by node; channels of nodes beyond them are left out.
-    void Apply(float fTime, std::vector<NodePose>& poses) const;
+    // The channels' values at the time (held at the first and last keys) mixed into the poses,
+    // which are indexed by node; channels of nodes beyond them are left out. The weights (per
+    // node: translation, rotation, scale) sum what was mixed in so far, so that each channel moves
+    // its part by this weight's share of the sum and the poses end as the weighted mean. The
+    // motion node keeps the ground-plane (x, y) part of its first translation key: that movement
+    // goes to the entity as its motion instead.
+    void Apply(float fTime, float fWeight, int iMotionNode, std::vector<NodePose>& poses,
+               std::vector<glm::vec3>& weights) const;
+    // The node's translation channel at the time; false when no channel moves it.
+    bool GetTranslation(int iNode, float fTime, glm::vec3& translation) const;
 
 private:
     static glm::vec4 Sample(const Channel& channel, float fTime);

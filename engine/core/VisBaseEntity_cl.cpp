@@ -10,15 +10,22 @@
 
 V_IMPLEMENT_TYPE(VisBaseEntity_cl, VisObject3D_cl)
 
-VisBaseEntity_cl::VisBaseEntity_cl() = default;
-
-VisBaseEntity_cl::~VisBaseEntity_cl() = default;
-
 namespace {
+
+// A column of a bone's transform without its scale; a bone scaled flat keeps the unturned axis.
+glm::vec3 Axis(const glm::vec4& column, const glm::vec3& unturned)
+{
+    const float fLength = glm::length(glm::vec3(column));
+    return fLength > 1e-6f ? glm::vec3(column) / fLength : unturned;
+}
 
 constexpr uint8_t kEntityRecordVersion = 1;
 
 } // namespace
+
+VisBaseEntity_cl::VisBaseEntity_cl() = default;
+
+VisBaseEntity_cl::~VisBaseEntity_cl() = default;
 
 void VisBaseEntity_cl::MessageFunction(int, intptr_t, intptr_t) {}
 
@@ -97,4 +104,25 @@ void VisBaseEntity_cl::SetAnimConfig(VisAnimConfig_cl* pConfig)
 VisAnimConfig_cl* VisBaseEntity_cl::GetAnimConfig() const
 {
     return m_spAnimConfig.GetPtr();
+}
+
+bool VisBaseEntity_cl::GetBoneWorldTransform(int iBone, glm::vec3& position, glm::quat& rotation) const
+{
+    const VisModel_cl* pModel = GetMesh();
+    if (!pModel || iBone < 0 || size_t(iBone) >= pModel->GetNodes().size())
+        return false;
+    const VisAnimConfig_cl* pConfig = GetAnimConfig();
+    const glm::mat4& bone = pConfig && pConfig->IsPosedFor(*pModel) ? pConfig->GetNodeWorlds()[size_t(iBone)]
+                                                                    : pModel->GetNodes()[size_t(iBone)].world;
+    glm::mat3 turn(1.0f);
+    for (int row = 0; row < 3; ++row)
+        for (int column = 0; column < 3; ++column)
+            turn[column][row] = GetRotationMatrix().m[row][column];
+    const glm::vec3 scaling(m_vScaling[0], m_vScaling[1], m_vScaling[2]);
+    position = glm::vec3(GetPosition()[0], GetPosition()[1], GetPosition()[2]) +
+               turn * (scaling * glm::vec3(bone[3]));
+    // The bone's own scale is left out of its turn.
+    const glm::mat3 boneTurn(Axis(bone[0], {1, 0, 0}), Axis(bone[1], {0, 1, 0}), Axis(bone[2], {0, 0, 1}));
+    rotation = glm::normalize(glm::quat_cast(turn) * glm::quat_cast(boneTurn));
+    return true;
 }

@@ -7,6 +7,9 @@
 #include "engine/core/VColorRef.h"
 #include "engine/core/VisObject3D_cl.h"
 
+#include <glm/gtc/quaternion.hpp>
+#include <glm/vec3.hpp>
+
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -61,6 +64,10 @@ public:
     // The controls that pose the model's nodes (null: the model at rest); advanced every frame.
     void SetAnimConfig(VisAnimConfig_cl* pConfig);
     VisAnimConfig_cl* GetAnimConfig() const;
+    // A node of the model as a bone (its index from VisModel_cl::FindNode): its place and turn in
+    // the world, posed as the frame's animation left it (at rest without one), under the entity's
+    // position, rotation and scaling. False, leaving both, for a node the model does not have.
+    bool GetBoneWorldTransform(int iBone, glm::vec3& position, glm::quat& rotation) const;
 
     void SetVisibleBitmask(uint32_t iMask) { m_iVisibleBitmask = iMask; }
     uint32_t GetVisibleBitmask() const { return m_iVisibleBitmask; }

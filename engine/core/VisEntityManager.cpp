@@ -5,6 +5,7 @@
 #include "engine/core/VisAnimConfig_cl.h"
 #include "engine/core/VisBaseEntity_cl.h"
 #include "engine/core/VisComponentReferenceResolver.h"
+#include "engine/core/VisModel_cl.h"
 #include "engine/core/VisZoneResource_cl.h"
 
 #include <algorithm>
@@ -187,9 +188,15 @@ void VisEntityManager::RunThinkFunctions()
 
 void VisEntityManager::AdvanceAnimations(float fTimeDelta)
 {
-    for (const std::unique_ptr<VisBaseEntity_cl>& pEntity : m_entities)
-        if (VisAnimConfig_cl* pConfig = pEntity->IsBeingRemoved() ? nullptr : pEntity->GetAnimConfig())
-            pConfig->Advance(fTimeDelta);
+    for (const std::unique_ptr<VisBaseEntity_cl>& pEntity : m_entities) {
+        VisAnimConfig_cl* pConfig = pEntity->IsBeingRemoved() ? nullptr : pEntity->GetAnimConfig();
+        if (!pConfig)
+            continue;
+        pConfig->Advance(fTimeDelta);
+        // Posed once here, so the bones read in the next think and the frame drawn agree.
+        if (const VisModel_cl* pModel = pEntity->GetMesh())
+            pConfig->UpdatePose(*pModel);
+    }
 }
 
 void VisEntityManager::ProcessDeferredRemovals()

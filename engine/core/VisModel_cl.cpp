@@ -118,9 +118,16 @@ const VisAnimSequence_cl* VisModel_cl::GetSequence(const char* szName) const
 
 void VisModel_cl::GetRestPose(std::vector<VisAnimSequence_cl::NodePose>& poses) const
 {
-    poses.clear();
-    for (const Node& node : m_nodes)
-        poses.push_back(node.rest);
+    poses.resize(m_nodes.size());
+    for (size_t i = 0; i < m_nodes.size(); ++i)
+        poses[i] = m_nodes[i].rest;
+}
+
+int VisModel_cl::GetRootNode() const
+{
+    const auto it =
+        std::find_if(m_nodes.begin(), m_nodes.end(), [](const Node& node) { return node.parent < 0; });
+    return it == m_nodes.end() ? -1 : int(it - m_nodes.begin());
 }
 
 void VisModel_cl::ComputeWorlds(const std::vector<VisAnimSequence_cl::NodePose>& poses,

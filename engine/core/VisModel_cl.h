@@ -92,9 +92,12 @@ public:
     // Sequences by name ignoring case; null when absent.
     const std::vector<VisAnimSequence_cl>& GetSequences() const { return m_sequences; }
     const VisAnimSequence_cl* GetSequence(const char* szName) const;
-    // Each node's rest transform, split, for sequences to apply over; into the caller's list, whose
-    // room a frame reuses.
+    // Each node's rest transform, split, for sequences to apply over (in place, so a pose made
+    // every frame reuses its memory).
     void GetRestPose(std::vector<VisAnimSequence_cl::NodePose>& poses) const;
+    // The first node without a parent, whose movement in a sequence is the entity's motion; -1
+    // for a model without nodes.
+    int GetRootNode() const;
     // Every node's model transform (as Node::world) with the animated nodes at the poses.
     void ComputeWorlds(const std::vector<VisAnimSequence_cl::NodePose>& poses,
                        std::vector<glm::mat4>& worlds) const;

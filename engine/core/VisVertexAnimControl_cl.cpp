@@ -27,13 +27,27 @@ float VisVertexAnimControl_cl::GetCurrentSequencePosition() const
     return fLength > 0.0f ? m_fTime / fLength : 0.0f;
 }
 
+bool VisVertexAnimControl_cl::IsFinished() const
+{
+    if (IsLooped())
+        return false;
+    return m_fSpeed >= 0.0f ? m_fTime >= GetSequenceLength() : m_fTime <= 0.0f;
+}
+
 void VisVertexAnimControl_cl::Advance(float fTimeDelta)
 {
+    m_fStepStart = m_fTime;
+    m_iStepWraps = 0;
     if (!m_bPlaying)
         return;
     const float fLength = GetSequenceLength();
     const float fTime = m_fTime + m_fSpeed * fTimeDelta;
-    if (m_fSpeed > 0.0f && fTime >= fLength) {
+    if (IsLooped() && fLength > 0.0f && std::isfinite(fTime)) {
+        const float fTurns = std::floor(fTime / fLength);
+        m_iStepWraps = int(std::clamp(fTurns, -1e6f, 1e6f));
+        // Rounding can leave the remainder a hair short of either end.
+        m_fTime = std::clamp(fTime - fTurns * fLength, 0.0f, fLength);
+    } else if (m_fSpeed > 0.0f && fTime >= fLength) {
         m_fTime = fLength;
         m_bPlaying = false;
     } else if (m_fSpeed < 0.0f && fTime <= 0.0f) {

@@ -223,6 +223,7 @@ void VSoundManager::Update(float fTimeDifference)
     const std::vector<VSmartPtr<VSoundObject>> sounds = m_instances;
     for (const VSmartPtr<VSoundObject>& pSound : sounds) {
         const bool paused = IsGroupPaused(pSound->GetGroup());
+        pSound->FollowEntity();
         pSound->Advance(fTimeDifference, paused);
         UpdateDevice(*pSound, paused);
         const bool finished = pSound->m_bHasPlayed && !pSound->IsPlaying();

@@ -1,5 +1,6 @@
 #include "engine/sound/VSoundObject.h"
 
+#include "engine/core/VisBaseEntity_cl.h"
 #include "engine/sound/VSoundManager.h"
 
 #include <algorithm>
@@ -52,6 +53,26 @@ void VSoundObject::SetPosition(const float position[3])
 {
     std::copy_n(position, 3, m_vPosition);
     m_bPositional = true;
+}
+
+void VSoundObject::AttachToEntity(VisBaseEntity_cl* pEntity, const float localPosition[3])
+{
+    m_followed = VisEntityHandle(pEntity);
+    std::copy_n(localPosition, 3, m_vLocalPosition);
+    m_bPositional = true;
+    FollowEntity();
+}
+
+void VSoundObject::FollowEntity()
+{
+    const VisBaseEntity_cl* pEntity = m_followed.Get();
+    if (!pEntity)
+        return;
+    const float* p = pEntity->GetPosition();
+    const VisMatrix3x3& r = pEntity->GetRotationMatrix();
+    for (int row = 0; row < 3; ++row)
+        m_vPosition[row] = p[row] + r.m[row][0] * m_vLocalPosition[0] + r.m[row][1] * m_vLocalPosition[1] +
+                           r.m[row][2] * m_vLocalPosition[2];
 }
 
 void VSoundObject::SetFadeDistances(float fMin, float fMax)

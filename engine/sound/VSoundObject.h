@@ -4,12 +4,14 @@
 #pragma once
 
 #include "engine/base/VRefCounter.h"
+#include "engine/core/VisEntityHandle.h"
 #include "engine/sound/VSoundResource.h"
 
 #include <cstdint>
 #include <string>
 
 class VSoundManager;
+class VisBaseEntity_cl;
 
 class VSoundObject : public VRefCounter
 {
@@ -53,6 +55,12 @@ public:
     void SetPosition(const float position[3]);
     const float* GetPosition() const { return m_vPosition; }
     bool IsPositional() const { return m_bPositional; }
+    // Positional at the entity's place plus the local offset turned with it, followed every
+    // frame until detached; once the entity is removed the sound stays where it was last.
+    void AttachToEntity(VisBaseEntity_cl* pEntity, const float localPosition[3]);
+    void DetachFromEntity() { m_followed.Reset(); }
+    // Null when attached to none, or once the entity is gone.
+    VisBaseEntity_cl* GetAttachedEntity() const { return m_followed.Get(); }
     // Full volume up to fMin, silent from fMax on (world units).
     void SetFadeDistances(float fMin, float fMax);
     float GetFadeMinDistance() const { return m_fFadeMin; }
@@ -80,6 +88,7 @@ private:
     // The frame step: play clock and fade, unless its group is paused. True when a one-shot ended.
     bool Advance(float fTimeDifference, bool bGroupPaused);
     void AdvanceFade(float fTimeDifference);
+    void FollowEntity();
 
     VSoundManager* m_pManager;
     VSmartPtr<VSoundResource> m_spResource;
@@ -93,6 +102,8 @@ private:
     uint32_t m_iGroup = 0;
     bool m_bPositional = false;
     float m_vPosition[3] = {0, 0, 0};
+    VisEntityHandle m_followed;
+    float m_vLocalPosition[3] = {0, 0, 0};
     float m_fFadeMin = 0.0f;
     float m_fFadeMax = 0.0f;
     float m_fFade = 1.0f;

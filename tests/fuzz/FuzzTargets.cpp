@@ -10,6 +10,8 @@
 #include "engine/core/VTextureManager.h"
 #include "engine/core/VisAnimConfig_cl.h"
 #include "engine/core/VisAnimSequence_cl.h"
+#include "engine/core/VTransitionStateMachine.h"
+#include "engine/core/VTransitionTable.h"
 #include "engine/core/VisEntityManager.h"
 #include "engine/core/VisModel_cl.h"
 #include "engine/core/VisSceneElementManager.h"
@@ -493,6 +495,23 @@ void ReadPicture(std::string_view)
     VTextureManager::Instance().PurgeUnusedTextures();
 }
 
+// A character's transition table, given to its state machine, which then changes to every state
+// the table names (the placeholder model has none, so each is refused).
+void ReadTransitionTable(std::string_view)
+{
+    VSmartPtr<VTransitionTable> spTable = VTransitionTable::LoadFile("Fuzz.vTransition");
+    const float at[3] = {0, 0, 0};
+    VisBaseEntity_cl* pEntity =
+        VisEntityManager::Instance().CreateEntity("VisBaseEntity_cl", at, "Fuzz.model");
+    VSmartPtr<VTransitionStateMachine> spMachine = new VTransitionStateMachine;
+    spMachine->Init(pEntity, spTable.GetPtr());
+    for (const VTransitionTable::Transition& transition : spTable->GetTransitions()) {
+        spMachine->SetState(transition.from.c_str());
+        spMachine->SetState(transition.to.c_str());
+    }
+    RemoveEverythingMade();
+}
+
 // A sound as a vehicle or the weather names it, decoded whole as the sound layer plays it.
 void ReadSound(std::string_view)
 {
@@ -536,6 +555,7 @@ const FuzzTarget TARGETS[] = {
     {"route_points", "Fuzz.points", &ReadRoutePoints, "routes"},
     {"texture", "Fuzz.png", &ReadPicture},
     {"sound", "Fuzz.wav", &ReadSound},
+    {"transition", "Fuzz.vTransition", &ReadTransitionTable},
     {"path_network", "Data\\Routes\\AIPathSystem\\PathSystem.pth", &ReadPathNetwork},
     {"animation", "Fuzz.model", &PlayAnimations, "models"},
     {"vehicle_types", "Config\\Vehicles.xml", &ReadVehicleTypes, "../../data"}, // the definitions it names

@@ -56,13 +56,16 @@ glm::mat4 Placement(const VisBaseEntity_cl& entity)
     return Placement(entity, entity.GetScaling());
 }
 
-// The animated entity's node transforms into worlds; null for an entity at rest.
+// The animated entity's node transforms (the frame's pose, else into worlds); null for an entity
+// at rest.
 const std::vector<glm::mat4>* PoseOf(const VisBaseEntity_cl& entity, const VisModel_cl& model,
                                      std::vector<glm::mat4>& worlds)
 {
     const VisAnimConfig_cl* pConfig = entity.GetAnimConfig();
     if (!pConfig)
         return nullptr;
+    if (pConfig->IsPosedFor(model))
+        return &pConfig->GetNodeWorlds();
     pConfig->ComputeNodeWorlds(model, worlds);
     return &worlds;
 }
