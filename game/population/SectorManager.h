@@ -72,7 +72,7 @@ private:
     void FitSectorSize(double fWidth, double fDepth);
     void FillActiveSlots(int iColumn, int iRow);
     void DeactivateLeftSectors();
-    void GetViewAnchor(float position[3], const class VisMatrix3x3** ppRotation) const;
+    void GetViewAnchor(float position[3], const struct VisMatrix3x3** ppRotation) const;
 
     bool m_bBuilt = false;
     bool m_bDebug = false;

@@ -8,10 +8,10 @@
 #include "engine/base/VSystemFolders.h"
 #include "engine/base/VZipDataDirectory.h"
 #include "engine/core/VTextureManager.h"
-#include "engine/core/VisAnimConfig_cl.h"
-#include "engine/core/VisAnimSequence_cl.h"
 #include "engine/core/VTransitionStateMachine.h"
 #include "engine/core/VTransitionTable.h"
+#include "engine/core/VisAnimConfig_cl.h"
+#include "engine/core/VisAnimSequence_cl.h"
 #include "engine/core/VisEntityManager.h"
 #include "engine/core/VisModel_cl.h"
 #include "engine/core/VisSceneElementManager.h"
@@ -334,9 +334,11 @@ void PlayAnimations(std::string_view)
     constexpr int STEPS = 16;
     std::vector<glm::mat4> worlds;
     for (const VisAnimSequence_cl& sequence : spModel->GetSequences()) {
-        std::vector<VisAnimSequence_cl::NodePose> poses = spModel->GetRestPose();
+        std::vector<VisAnimSequence_cl::NodePose> poses;
+        spModel->GetRestPose(poses);
+        std::vector<glm::vec3> weights(poses.size(), glm::vec3(0.0f));
         for (const float fTime : {-1.0f, 0.0f, sequence.GetLength() / 3, sequence.GetLength(), 1e30f})
-            sequence.Apply(fTime, poses);
+            sequence.Apply(fTime, 1.0f, spModel->GetRootNode(), poses, weights);
         VSmartPtr<VisAnimConfig_cl> spConfig = new VisAnimConfig_cl;
         auto* pControl =
             new VisVertexAnimControl_cl(*spModel, sequence, VisVertexAnimControl_cl::FLAGS_NONE, 1.0f, 1.0f);
