@@ -58,6 +58,19 @@ glm::mat4 Placement(const VisBaseEntity_cl& entity)
 
 // The animated entity's node transforms (the frame's pose, else into worlds); null for an entity
 // at rest.
+// The model's surface the entity's surface stands for: the entity makes its surfaces from the
+// model's in order, so they are found by address, and only a surface from elsewhere by its name.
+int SurfaceIndex(const VisBaseEntity_cl& entity, const VisModel_cl& model, const VisSurface_cl* pSurface)
+{
+    if (!pSurface)
+        return -1;
+    const auto& own = entity.GetSurfaces();
+    for (size_t i = 0; i < own.size() && i < model.GetSurfaces().size(); ++i)
+        if (own[i].GetPtr() == pSurface)
+            return int(i);
+    return model.FindSurface(pSurface->GetName().c_str());
+}
+
 const std::vector<glm::mat4>* PoseOf(const VisBaseEntity_cl& entity, const VisModel_cl& model,
                                      std::vector<glm::mat4>& worlds)
 {
@@ -218,7 +231,7 @@ void VGLSceneRenderer::DrawEntitySurfaces(const VisRenderContext_cl& context, Vi
         return;
     const std::vector<glm::mat4>* pPose = PoseOf(entity, *pModel, m_pose);
     for (int i = 0; i < iCount; ++i) {
-        const int surface = pSurfaces[i] ? pModel->FindSurface(pSurfaces[i]->GetName().c_str()) : -1;
+        const int surface = SurfaceIndex(entity, *pModel, pSurfaces[i]);
         if (surface >= 0)
             DrawPassSurface(context, *pModel, Placement(entity), surface, pPasses ? pPasses[i] : nullptr,
                             pPose);
