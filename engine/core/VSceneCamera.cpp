@@ -2,6 +2,9 @@
 
 #include "engine/core/VisRenderContext_cl.h"
 
+#include <glm/geometric.hpp>
+#include <glm/mat3x3.hpp>
+#include <glm/matrix.hpp>
 #include <glm/trigonometric.hpp>
 
 #include <algorithm>
@@ -86,4 +89,13 @@ VSceneCamera VSceneCamera::FromContext(const VisRenderContext_cl& context, int i
     camera.projection = Projection(fFovX, fFovY, fNear, fFar);
     camera.viewProjection = camera.projection * camera.view;
     return camera;
+}
+
+glm::vec3 VSceneCamera::TraceDirection(float fScreenX, float fScreenY, int iWidth, int iHeight) const
+{
+    const float fNdcX = 2.0f * fScreenX / float(std::max(iWidth, 1)) - 1.0f;
+    const float fNdcY = 1.0f - 2.0f * fScreenY / float(std::max(iHeight, 1));
+    const glm::vec3 eye(fNdcX / projection[0][0], fNdcY / projection[1][1], -1.0f);
+    // The view's rotation turns world into eye axes; its transpose turns them back.
+    return glm::normalize(glm::transpose(glm::mat3(view)) * eye);
 }

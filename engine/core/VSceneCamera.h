@@ -22,6 +22,10 @@ struct VSceneCamera
     // A size of 0 is taken as 1 pixel.
     static VSceneCamera FromContext(const VisRenderContext_cl& context, int iWidth, int iHeight);
 
+    // The unit direction from the camera through a point of its image, in pixels from the top
+    // left of an image of the size the camera was made for (a size of 0 taken as 1 pixel).
+    glm::vec3 TraceDirection(float fScreenX, float fScreenY, int iWidth, int iHeight) const;
+
     // Degrees; a vertical field of view of 0 follows from the horizontal one and the aspect.
     static float VerticalFOV(float fHorizontal, float fVertical, float fAspect);
 };

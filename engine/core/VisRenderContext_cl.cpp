@@ -1,7 +1,10 @@
 #include "engine/core/VisRenderContext_cl.h"
 
+#include "engine/base/VVector.h"
 #include "engine/core/IVisRenderLoop_cl.h"
+#include "engine/core/VSceneCamera.h"
 #include "engine/core/VTextureObject.h"
+#include "engine/core/VVideo.h"
 #include "engine/core/VisVisibilityCollector_cl.h"
 
 #include <cstring>
@@ -96,6 +99,14 @@ void VisRenderContext_cl::SetCameraRotation(const VisMatrix3x3& rotation)
 const VisMatrix3x3& VisRenderContext_cl::GetCameraRotation() const
 {
     return GetCameraContext().m_mCameraRotation;
+}
+
+void VisRenderContext_cl::GetTraceDirection(float fScreenX, float fScreenY, float fLength,
+                                            float vDirection[3]) const
+{
+    const VVideoConfig& video = VVideo::GetConfig();
+    const VSceneCamera camera = VSceneCamera::FromContext(*this, video.m_iXRes, video.m_iYRes);
+    FromVec3(camera.TraceDirection(fScreenX, fScreenY, video.m_iXRes, video.m_iYRes) * fLength, vDirection);
 }
 
 void VisRenderContext_cl::SetRenderTarget(int iIndex, VTextureObject* pTexture)

@@ -48,6 +48,9 @@ public:
     // Columns forward, side, up, as scene objects hold them.
     void SetCameraRotation(const VisMatrix3x3& rotation);
     const VisMatrix3x3& GetCameraRotation() const;
+    // From the camera through a point of the screen (pixels from its top left; the screen is the
+    // video mode's size), fLength world units long: a pick ray's direction.
+    void GetTraceDirection(float fScreenX, float fScreenY, float fLength, float vDirection[3]) const;
 
     // Target 0 is the colour target; null means the screen. Each holds a reference.
     void SetRenderTarget(int iIndex, VTextureObject* pTexture);

@@ -1,15 +1,18 @@
-// Questions asked of the physics world: the closest hit along a segment, blind to the bodies of
-// the one object the caller asks about (its own body is no obstacle to it) and to the children
-// of actors whose flags take them out of rays. The wheels ask the same with a finer filter.
+// Questions asked of the physics world: the closest hit along a segment, or every body it meets
+// in distance order, blind to the bodies of the one object the caller asks about (its own body
+// is no obstacle to it) and to the children of actors whose flags take them out of rays. The
+// wheels ask the same with a finer filter.
 #pragma once
 
 #include <LinearMath/btVector3.h>
 #include <glm/vec3.hpp>
 
 #include <functional>
+#include <vector>
 
 class btCollisionObject;
 struct VRayHit;
+struct VisPhysicsRaycastHit;
 
 namespace engine::detail {
 
@@ -40,5 +43,13 @@ struct PhysicsRayHit
 bool ClosestHit(const PhysicsScene& scene, const btVector3& from, const btVector3& to,
                 const RayStopsAt& stopsAt, PhysicsRayHit& hit, const void* pIgnore = nullptr,
                 const RayPassesActor* pPasses = nullptr);
+
+// Ends in centimetres, checked by the caller: each body the segment meets, once, where it first
+// meets it, nearest first, into hits (its storage kept for the next ray).
+void AllHits(const PhysicsScene& scene, const glm::vec3& from, const glm::vec3& to, const void* pIgnore,
+             std::vector<PhysicsRayHit>& hits);
+
+// What a caller outside this library is told of a hit.
+void ToRayHit(const PhysicsScene& scene, const PhysicsRayHit& found, VisPhysicsRaycastHit& hit);
 
 } // namespace engine::detail

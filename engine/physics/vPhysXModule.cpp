@@ -6,12 +6,11 @@
 #include "engine/physics/PhysicsActor.h"
 #include "engine/physics/PhysicsConversions.h"
 #include "engine/physics/PhysicsQueries.h"
+#include "engine/physics/PhysicsRayQueries.h"
 #include "engine/physics/PhysicsScene.h"
 #include "engine/physics/PhysicsWheel.h"
 #include "engine/physics/vPhysXContactReport.h"
 #include "engine/physics/vPhysXObject.h"
-
-#include <glm/geometric.hpp>
 
 #include <cmath>
 
@@ -20,12 +19,14 @@ using engine::detail::IsFinite;
 
 namespace {
 
-// Shorter rays than this (world units) have no direction for Bullet to cast along.
-constexpr float kMinRayLength = 1e-3f;
-
 void StepApplicationWorld(float fTimeDifference)
 {
     vPhysXModule::Instance().Step(fTimeDifference);
+}
+
+void AnswerApplicationRaycasts(float)
+{
+    vPhysXModule::Instance().HandleEnqueuedRaycasts();
 }
 
 void EmptyApplicationWorld(float)
@@ -60,12 +61,17 @@ vPhysXModule& vPhysXModule::Instance()
     static vPhysXModule module;
     static const bool s_bHooked =
         (VisFrameHooks::Add(VisFrameHooks::Stage::AfterThinkFunctions, &StepApplicationWorld),
+         VisFrameHooks::Add(VisFrameHooks::Stage::AfterPhysicsStep, &AnswerApplicationRaycasts),
          VisFrameHooks::Add(VisFrameHooks::Stage::WorldDeInit, &EmptyApplicationWorld), true);
     (void)s_bHooked;
     return module;
 }
 
-vPhysXModule::vPhysXModule() : m_pScene(std::make_unique<engine::detail::PhysicsScene>()) {}
+vPhysXModule::vPhysXModule()
+    : m_pScene(std::make_unique<engine::detail::PhysicsScene>()),
+      m_pRayQueries(std::make_unique<engine::detail::PhysicsRayQueries>(*m_pScene, *this))
+{
+}
 
 vPhysXModule::~vPhysXModule() = default;
 
@@ -113,12 +119,31 @@ int vPhysXModule::GetBodyCount() const
 
 bool vPhysXModule::Raycast(const float from[3], const float to[3], VRayHit& hit, const void* pIgnore) const
 {
-    if (!from || !to || !IsFinite(from) || !IsFinite(to))
-        return false;
-    const glm::vec3 start = ToVec3(from), end = ToVec3(to);
-    if (glm::length(end - start) < kMinRayLength)
-        return false;
-    return engine::detail::ClosestHit(*m_pScene, start, end, hit, pIgnore);
+    return engine::detail::HasRay(from, to) &&
+           engine::detail::ClosestHit(*m_pScene, ToVec3(from), ToVec3(to), hit, pIgnore);
+}
+
+void vPhysXModule::PerformRaycast(VisPhysicsRaycastClosestResult_cl* pQuery)
+{
+    if (pQuery)
+        m_pRayQueries->Perform(*pQuery);
+}
+
+void vPhysXModule::EnqueueRaycast(VisPhysicsRaycastClosestResult_cl* pQuery)
+{
+    if (pQuery)
+        m_pRayQueries->Enqueue(*pQuery);
+}
+
+void vPhysXModule::CancelRaycast(VisPhysicsRaycastClosestResult_cl* pQuery)
+{
+    if (pQuery)
+        m_pRayQueries->Cancel(*pQuery);
+}
+
+void vPhysXModule::HandleEnqueuedRaycasts()
+{
+    m_pRayQueries->HandleEnqueued();
 }
 
 void vPhysXModule::Step(float fTimeDifference)

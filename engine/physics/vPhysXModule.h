@@ -1,7 +1,7 @@
 // The application's physics world, the PhysX binding's module as the game calls it, run on
 // Bullet: static boxes and triangle meshes, the entities' dynamic and kinematic bodies
-// (vPhysXObject, vPhysXActor), spherical joints, contact reports and closest-hit rays. No Bullet
-// type or header leaks out of this library.
+// (vPhysXObject, vPhysXActor), spherical joints, contact reports, closest-hit rays and ray
+// queries with a callback. No Bullet type or header leaks out of this library.
 //
 // The physics contract, for everything that puts a body in this world:
 // - Units: positions, extents and distances go in and come out in world units (centimetres,
@@ -18,6 +18,8 @@
 //   after a frame that ran at least one step the bodies' poses are copied to their entities,
 //   then the contacts are reported, so the update event, the cameras and the rendering see the
 //   stepped world. A frame shorter than a step steps nothing, and keeps its forces for the next.
+//   The enqueued ray queries are answered in the next stage (AfterPhysicsStep), on the stepped
+//   world, every frame.
 // - Contact reports: each pair of bodies (at least one of them an entity's) that touched during
 //   the frame's steps is reported as MESSAGE_CONTACT to each side's entity, with the point of
 //   the strongest contact, its normal and the largest force of a step (0 for a touch the solver
@@ -45,11 +47,13 @@
 class vPhysXActor;
 class vPhysXObject;
 class vPhysXWheelShape;
+class VisPhysicsRaycastClosestResult_cl;
 struct vPhysXContactReport;
 
 namespace engine::detail {
+class PhysicsRayQueries;
 class PhysicsScene;
-}
+} // namespace engine::detail
 
 class vPhysXModule
 {
@@ -92,6 +96,18 @@ public:
     // inside a box does not see that box.
     bool Raycast(const float from[3], const float to[3], VRayHit& hit, const void* pIgnore = nullptr) const;
 
+    // Ray queries that hear of every body along the ray, nearest first, until their callback ends
+    // them (VisPhysicsRaycastClosestResult_cl). A query whose ray has no length or an end that is
+    // not finite hears of nothing; null is ignored. This one is answered before it returns.
+    void PerformRaycast(VisPhysicsRaycastClosestResult_cl* pQuery);
+    // Waits, with the others in the order enqueued, for HandleEnqueuedRaycasts, which the
+    // application's world runs once a frame after its physics step; enqueued twice, it is
+    // answered once. A query leaves the queue when it is destroyed.
+    void EnqueueRaycast(VisPhysicsRaycastClosestResult_cl* pQuery);
+    void CancelRaycast(VisPhysicsRaycastClosestResult_cl* pQuery);
+    // Answers the queries waiting now; those their callbacks enqueue wait for the next call.
+    void HandleEnqueuedRaycasts();
+
     // Contacts between these two children, or between any children of these two actors, are
     // neither solved nor reported while ignored. Forgotten when either actor goes.
     void SetShapePairIgnored(vPhysXActor* pActorA, int iShapeA, vPhysXActor* pActorB, int iShapeB,
@@ -132,5 +148,6 @@ public:
 
 private:
     std::unique_ptr<engine::detail::PhysicsScene> m_pScene;
+    std::unique_ptr<engine::detail::PhysicsRayQueries> m_pRayQueries;
     float m_fInitialHeightOffset = 0.0f;
 };
