@@ -219,9 +219,10 @@ void VSoundManager::Update(float fTimeDifference)
 {
     m_pDevice->SetListener(VisRenderContext_cl::GetMainRenderContext().GetCameraPosition(),
                            VisRenderContext_cl::GetMainRenderContext().GetCameraRotation());
-    // A copy: a sound that ends leaves the list while it is walked.
-    const std::vector<VSmartPtr<VSoundObject>> sounds = m_instances;
-    for (const VSmartPtr<VSoundObject>& pSound : sounds) {
+    // A copy: a sound that ends leaves the list while it is walked. The copy's room is kept from
+    // frame to frame.
+    m_walked.assign(m_instances.begin(), m_instances.end());
+    for (const VSmartPtr<VSoundObject>& pSound : m_walked) {
         const bool paused = IsGroupPaused(pSound->GetGroup());
         pSound->FollowEntity();
         pSound->Advance(fTimeDifference, paused);
@@ -230,6 +231,7 @@ void VSoundManager::Update(float fTimeDifference)
         if (finished && !(pSound->GetFlags() & VSoundObject::FLAG_KEEP))
             RemoveInstance(pSound.GetPtr());
     }
+    m_walked.clear();
 }
 
 void VSoundManager::UpdateDevice(VSoundObject& sound, bool bGroupPaused)

@@ -96,6 +96,7 @@ private:
 
     std::unique_ptr<engine::detail::OpenALDevice> m_pDevice;
     std::vector<VSmartPtr<VSoundObject>> m_instances;
+    std::vector<VSmartPtr<VSoundObject>> m_walked; // the frame's walk over the sounds
     std::map<std::string, VSmartPtr<VSoundResource>> m_resources;
     Group m_groups[4];
 };
