@@ -42,8 +42,10 @@ namespace {
 
 constexpr const char* kFactorySuffix = "_Factory";
 constexpr size_t kMinimumGrowth = 16;
-// Distinct prefab texts kept parsed; a city spawns from a few dozen.
+// Distinct prefab texts kept parsed, and their bytes in all; a city spawns from a few dozen small
+// files, and a data set of many large ones must not keep them all.
 constexpr size_t kMostParsedPrefabs = 64;
+constexpr size_t kMostParsedBytes = size_t(64) << 20;
 
 // Naming every factory here keeps their object files in any program that loads prefabs: the
 // game is a static library, and a factory nobody names would be left out with its registration.
@@ -93,17 +95,23 @@ VisMatrix3x3 ReadLocalRotation(TiXmlElement* pShape)
 
 // A vehicle of a kind is spawned from the same file again and again: its text is parsed once and
 // instanced after. Keyed by the text itself, so a file changed on disk is parsed afresh.
-TiXmlDocument* ParsedPrefab(const std::string& contents, const char* szFile)
+// A load holds its document, so a later load that empties the cache never frees one in use.
+std::shared_ptr<TiXmlDocument> ParsedPrefab(const std::string& contents, const char* szFile)
 {
-    static std::unordered_map<std::string, std::unique_ptr<TiXmlDocument>> s_parsed;
+    static std::unordered_map<std::string, std::shared_ptr<TiXmlDocument>> s_parsed;
+    static size_t s_bytes = 0;
     if (const auto it = s_parsed.find(contents); it != s_parsed.end())
-        return it->second.get();
-    auto pDoc = std::make_unique<TiXmlDocument>();
+        return it->second;
+    auto pDoc = std::make_shared<TiXmlDocument>();
     if (!XMLHelper::ParseDocument(*pDoc, contents, szFile))
         return nullptr;
-    if (s_parsed.size() >= kMostParsedPrefabs)
+    if (s_parsed.size() >= kMostParsedPrefabs || s_bytes + contents.size() > kMostParsedBytes) {
         s_parsed.clear();
-    return s_parsed.emplace(contents, std::move(pDoc)).first->second.get();
+        s_bytes = 0;
+    }
+    s_bytes += contents.size();
+    s_parsed.emplace(contents, pDoc);
+    return pDoc;
 }
 
 } // namespace
@@ -124,7 +132,7 @@ bool PrefabLoader::Load(const char* szFile)
     if (!szFile ||
         !VFileManager::Instance().ReadDataFile(szFile, contents, VFileManager::MAX_CONFIGURATION_BYTES))
         return false;
-    TiXmlDocument* pDoc = ParsedPrefab(contents, szFile);
+    const std::shared_ptr<TiXmlDocument> pDoc = ParsedPrefab(contents, szFile);
     if (!pDoc)
         return false;
     TiXmlElement* pRoot = pDoc->RootElement();
