@@ -10,6 +10,7 @@
 #include <chrono>
 #include <csignal>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -58,7 +59,14 @@ public:
     LauncherProcess(const LauncherProcess&) = delete;
     LauncherProcess& operator=(const LauncherProcess&) = delete;
 
-    std::string Log() const { return ReadFile(m_logPath); }
+    // What the game printed, and the signal that ended it if one did.
+    std::string Log() const
+    {
+        std::string log = ReadFile(m_logPath);
+        if (m_endSignal)
+            log += "[ended by signal " + std::to_string(m_endSignal) + " (" + strsignal(m_endSignal) + ")]\n";
+        return log;
+    }
     pid_t Pid() const { return m_pid; }
     const std::string& ProgramFolder() const { return m_programFolder; }
 
@@ -99,6 +107,8 @@ public:
             std::this_thread::sleep_for(std::chrono::milliseconds(20));
         }
         m_pid = 0;
+        if (WIFSIGNALED(status))
+            m_endSignal = WTERMSIG(status);
         return WIFEXITED(status) ? WEXITSTATUS(status) : KILLED;
     }
     // Asks the game to close as the window manager would, then waits as WaitForExit does.
@@ -167,4 +177,5 @@ private:
     std::string m_logPath;
     std::string m_programFolder;
     pid_t m_pid = 0;
+    int m_endSignal = 0;
 };
