@@ -21,6 +21,13 @@ void VQuitSignals::Install()
     sigemptyset(&action.sa_mask);
     sigaction(SIGTERM, &action, nullptr);
     sigaction(SIGINT, &action, nullptr);
+    // The display server can go at any moment, and the next write to its socket would end the
+    // process on the spot; ignored, the write fails, the connection watch notices the loss and
+    // the game shuts down in order.
+    struct sigaction ignore = {};
+    ignore.sa_handler = SIG_IGN;
+    sigemptyset(&ignore.sa_mask);
+    sigaction(SIGPIPE, &ignore, nullptr);
 }
 
 int VQuitSignals::GetReceived()

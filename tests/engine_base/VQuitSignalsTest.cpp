@@ -27,4 +27,16 @@ TEST(VQuitSignals, EachQuitSignalIsCaughtAndNamed)
     std::signal(SIGINT, SIG_DFL);
 }
 
+// The game's display server may go at any time: a write to its socket then has to fail, for the
+// connection watch to see, and not end the game before it can shut down in order.
+TEST(VQuitSignals, AWriteToAClosedSocketFailsInsteadOfEndingTheGame)
+{
+    VQuitSignals::Install();
+    std::raise(SIGPIPE); // would end this test program without the handling
+    EXPECT_EQ(VQuitSignals::GetReceived(), 0) << "a broken pipe is no request to quit";
+    std::signal(SIGTERM, SIG_DFL);
+    std::signal(SIGINT, SIG_DFL);
+    std::signal(SIGPIPE, SIG_DFL);
+}
+
 } // namespace

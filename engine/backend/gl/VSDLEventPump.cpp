@@ -1,6 +1,7 @@
 #include "engine/backend/gl/VSDLEventPump.h"
 
 #include "engine/backend/gl/VSDLKeyMap.h"
+#include "engine/backend/gl/VX11ConnectionWatch.h"
 #include "engine/base/VInputDeviceManager.h"
 
 #include <SDL2/SDL.h>
@@ -33,8 +34,12 @@ VSDLEventPump::Result VSDLEventPump::Pump()
     m_deferredReleases.clear();
     m_pressedThisPump.clear();
     Result result;
+    // The server is read only where the connection watch can leave the call: should the
+    // connection break inside, SDL would go on with answers that never came. Taking the queued
+    // events reads nothing from the server.
+    VX11ConnectionWatch::RunUnlessLost([] { SDL_PumpEvents(); });
     SDL_Event event;
-    while (SDL_PollEvent(&event))
+    while (SDL_PeepEvents(&event, 1, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) > 0)
         Handle(event, result);
     return result;
 }
