@@ -5,6 +5,7 @@
 #include "engine/base/XMLHelper.h"
 #include "engine/core/VEventSet.h"
 #include "engine/core/VisEngineEvents.h"
+#include "engine/core/VisEntityManager.h"
 #include "engine/core/VisZoneResourceManager.h"
 #include "engine/core/VisZoneResource_cl.h"
 #include "game/population/AIController.h"
@@ -85,6 +86,12 @@ void AIManager::ForgetAgent(AIController* pController)
     m_ForgottenAgents.insert(pController);
     for (VisBaseEntity_cl* pEntity : {pController->m_pEntity, pController->m_pCharacter})
         m_ForgottenEntities.insert(pEntity);
+}
+
+void AIManager::RemoveAgent(AIController* pController)
+{
+    if (pController && pController->m_pEntity)
+        VisEntityManager::Instance().RemoveEntity(pController->m_pEntity);
 }
 
 void AIManager::AddAgentEntity(VisBaseEntity_cl* pEntity)

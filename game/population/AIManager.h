@@ -33,6 +33,11 @@ public:
     // A controller that goes leaves every list, and its entity (or character) the agent entities.
     void ForgetAgent(AIController* pController);
     void AddAgentEntity(VisBaseEntity_cl* pEntity);
+    // Takes the agent's entity out of the world; the engine destroys it with its controller at
+    // the frame's end (at once outside a frame), and the controller then leaves the lists.
+    void RemoveAgent(AIController* pController);
+    // The agents live until the world goes.
+    bool IsBeyondLifeDistance(const AIController*) const { return false; }
 
     // In the order the agents came. Not owned: the entities belong to the scene, each controller
     // to its entity.

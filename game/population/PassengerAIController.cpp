@@ -4,7 +4,7 @@ void PassengerAIController::Start(VisBaseEntity_cl* pPassenger, const int* pKind
 {
     m_pCharacter = pPassenger;
     AIController::Start(pStart, pKind, nullptr, pPassenger);
-    if (!m_bAttached)
+    if (!m_bStarted)
         return;
     SetWalkerSensing();
     m_fArrivalRadius = ARRIVAL_RADIUS;

@@ -43,6 +43,7 @@ public:
     PathPoint& operator=(const PathPoint&) = delete;
 
     bool IsUsableBy(int iAgentKind) const;
+    bool HasSuccessor() const { return m_pLeft || m_pRight || m_pStraight; }
     // Fills a fresh point from a numbered node.
     void InitFromNode(const PathNode& node);
     // Writes the record when the archive is saving, reads it otherwise. A record read with a

@@ -4,7 +4,7 @@ void RailVehicleAIController::Attach(VehicleBase* pVehicle, PathPoint* pStart, c
                                      void* pUnused, const bool* pServesStops)
 {
     VehicleAIController::Attach(pVehicle, pStart, pKind, pUnused, pServesStops);
-    m_fArrivalRadius = m_vBoxMax[0] - m_vBoxMin[0];
+    m_fArrivalRadius = m_BoundingBox.max[0] - m_BoundingBox.min[0];
     m_fRailWaitTimer = 0.0f;
     m_iSecondTag = TAG_RAIL;
 }

@@ -11,4 +11,6 @@ public:
     // second tag.
     void Attach(VehicleBase* pVehicle, PathPoint* pStart, const int* pKind, void* pUnused,
                 const bool* pServesStops);
+
+    float m_fRailWaitTimer = 0.0f;
 };

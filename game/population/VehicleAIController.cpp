@@ -11,21 +11,28 @@ void VehicleAIController::Attach(VehicleBase* pVehicle, PathPoint* pStart, const
     m_pVehicle = pVehicle;
     m_bStopsAtBusStops = pServesStops && *pServesStops;
     Start(pStart, pKind, pUnused, pVehicle->m_pOwner);
-    if (!m_bAttached)
+    if (!m_bStarted)
         return;
-    m_fHiddenSpawnTime = HIDDEN_SPAWN_TIME;
-    m_fHiddenTime = 0.0f;
+    m_fHiddenTime = HIDDEN_SPAWN_TIME;
     SetVehicleVisible(false);
 }
 
-void VehicleAIController::Update(const float position[3], float fSpeed, float fSpeedLimit,
-                                 const float direction[3])
+void VehicleAIController::Update(const float*, float fSpeed, float, const float*)
 {
-    AIController::Update(position, fSpeed, fSpeedLimit, direction);
-    if (m_fHiddenTime >= m_fHiddenSpawnTime)
+    m_fLastSpeed = fSpeed;
+    m_fSteer = 0.0f;
+    m_fBrake = 0.0f;
+    m_fThrottle = 0.0f;
+    m_iLightFlags = 0;
+    m_iIndicator = 0;
+    m_bWipers = false;
+    m_bHandleDoors = false;
+    m_bOpenDoors = false;
+    m_fDoorWait = 0.0f;
+    if (m_fHiddenTime <= 0.0f)
         return;
-    m_fHiddenTime += VTimer::Instance().GetTimeDifference();
-    SetVehicleVisible(m_fHiddenTime >= m_fHiddenSpawnTime);
+    m_fHiddenTime -= VTimer::Instance().GetTimeDifference();
+    SetVehicleVisible(m_fHiddenTime <= 0.0f);
 }
 
 void VehicleAIController::SetVehicleVisible(bool bVisible) const

@@ -229,14 +229,14 @@ TEST_F(EntityLoaderTest, PedestriansAndPassengersBecomeAgentsStartedAtTheirPoint
         EXPECT_EQ(AI().GetPassengerAgents().size(), c.passengerAgents) << c.type;
         EXPECT_TRUE(AI().GetVehicleAgents().empty()) << c.type;
         EXPECT_EQ(AI().m_iSpawnedAgents, 1) << c.type;
-        EXPECT_TRUE(pController->m_bAttached) << c.type;
+        EXPECT_TRUE(pController->m_bStarted) << c.type;
         EXPECT_EQ(pController->m_iKind, c.kind) << c.type;
         EXPECT_EQ(pController->m_pEntity, pCharacter) << c.type;
-        EXPECT_EQ(pController->m_pCurrentPoint, &m_start) << c.type;
+        EXPECT_EQ(pController->m_pTargetPoint, &m_start) << c.type;
         EXPECT_EQ(pController->m_pNextPoint, &m_next) << c.type;
-        EXPECT_FLOAT_EQ(pController->m_fNearDistance, 150.0f) << c.type;
-        EXPECT_FLOAT_EQ(pController->m_fFarDistance, 100.0f) << c.type;
-        EXPECT_FLOAT_EQ(pController->m_fHiddenSpawnTime, 2.0f) << c.type;
+        EXPECT_FLOAT_EQ(pController->m_fNearSensing, 150.0f) << c.type;
+        EXPECT_FLOAT_EQ(pController->m_fFarSensing, 100.0f) << c.type;
+        EXPECT_FLOAT_EQ(pController->m_fHiddenTime, 2.0f) << c.type;
         EXPECT_EQ(pCharacter->GetVisibleBitmask(), 3u) << c.type;
         // Removing the character takes its agent out of every list.
         VisEntityManager::Instance().RemoveEntity(pCharacter);
@@ -331,7 +331,7 @@ TEST_F(EntityLoaderTest, AnAICarStartsAboveItsPointFacingTheNextHiddenForTwoSeco
 
     auto* pController = dynamic_cast<VehicleAIController*>(pCar->m_pAIController);
     ASSERT_NE(pController, nullptr);
-    EXPECT_TRUE(pController->m_bAttached);
+    EXPECT_TRUE(pController->m_bStarted);
     EXPECT_EQ(pController->m_iKind, AIController::KIND_CAR);
     EXPECT_EQ(pController->m_pVehicle, pCar);
     EXPECT_EQ(pController->m_pNextPoint, &m_next);
@@ -339,7 +339,7 @@ TEST_F(EntityLoaderTest, AnAICarStartsAboveItsPointFacingTheNextHiddenForTwoSeco
     EXPECT_EQ(AI().GetVehicleAgents(), std::vector<AIController*>{pController});
     EXPECT_EQ(AI().GetAgents(), std::vector<AIController*>{pController});
     EXPECT_EQ(AI().m_iSpawnedAgents, 1);
-    EXPECT_GT(pController->m_vBoxMax[0], pController->m_vBoxMin[0]) << "no collision box";
+    EXPECT_GT(pController->m_BoundingBox.max[0], pController->m_BoundingBox.min[0]) << "no collision box";
 
     // Hidden from the start, its own steps keep it so for two seconds of frames, then show it
     // in the vehicles' views.

@@ -14,6 +14,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cfloat>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -40,8 +41,7 @@ protected:
     static void SetBox(AIController& controller, float fLength, float fWidth)
     {
         const float box[2][3] = {{-fLength / 2, -fWidth / 2, 0}, {fLength / 2, fWidth / 2, 300}};
-        std::copy_n(box[0], 3, controller.m_vBoxMin);
-        std::copy_n(box[1], 3, controller.m_vBoxMax);
+        controller.m_BoundingBox = VisBoundingBox(box[0], box[1]);
     }
     static void Frames(VehicleAIController& controller, int iFrames)
     {
@@ -62,39 +62,55 @@ TEST_F(AIControllerTest, StartBindsThePointTheNextOneAndTheKindsDistances)
     {
         float length;
         float arrivalRadius; // half the length, at least 100
-    } cases[] = {{150.0f, 100.0f}, {200.0f, 100.0f}, {900.0f, 450.0f}};
+    } cases[] = {{80.0f, 100.0f}, {150.0f, 100.0f}, {200.0f, 100.0f}, {500.0f, 250.0f}, {900.0f, 450.0f}};
     for (const auto& c : cases) {
         AIController controller(AIController::TAG_VEHICLE);
         SetBox(controller, c.length, 250.0f);
         const int kind = AIController::KIND_CAR;
         controller.Start(&m_start, &kind, nullptr, &m_vehicle);
-        EXPECT_TRUE(controller.m_bAttached) << c.length;
+        EXPECT_TRUE(controller.m_bStarted) << c.length;
         EXPECT_EQ(controller.m_pEntity, &m_vehicle) << c.length;
-        EXPECT_EQ(controller.m_pCurrentPoint, &m_start) << c.length;
+        EXPECT_EQ(controller.m_pTargetPoint, &m_start) << c.length;
+        EXPECT_EQ(controller.m_pPreviousPoint, &m_start) << c.length;
         EXPECT_EQ(controller.m_pNextPoint, &m_next) << c.length;
         EXPECT_EQ(controller.m_iKind, kind) << c.length;
+        EXPECT_FLOAT_EQ(controller.m_fLength, c.length) << c.length;
         EXPECT_FLOAT_EQ(controller.m_fHalfLength, c.length / 2) << c.length;
         EXPECT_FLOAT_EQ(controller.m_fHalfWidth, 125.0f) << c.length;
-        EXPECT_FLOAT_EQ(controller.m_fNearDistance, 500.0f) << c.length;
-        EXPECT_FLOAT_EQ(controller.m_fFarDistance, 1500.0f) << c.length;
+        EXPECT_FLOAT_EQ(controller.m_fNearSensing, 500.0f) << c.length;
+        EXPECT_FLOAT_EQ(controller.m_fFarSensing, 1500.0f) << c.length;
         EXPECT_FLOAT_EQ(controller.m_fArrivalRadius, c.arrivalRadius) << c.length;
     }
 }
 
-TEST_F(AIControllerTest, StartDoesNothingTwiceOrWithoutAPointOrKind)
+TEST_F(AIControllerTest, StartDoesNothingTwiceOrWithoutAKind)
 {
     const int kind = AIController::KIND_CAR;
     AIController unstarted(AIController::TAG_VEHICLE);
-    unstarted.Start(nullptr, &kind, nullptr, &m_vehicle);
     unstarted.Start(&m_start, nullptr, nullptr, &m_vehicle);
-    EXPECT_FALSE(unstarted.m_bAttached);
+    EXPECT_FALSE(unstarted.m_bStarted);
     EXPECT_EQ(unstarted.m_pEntity, nullptr);
 
     AIController started(AIController::TAG_VEHICLE);
     started.Start(&m_start, &kind, nullptr, &m_vehicle);
     started.Start(&m_next, &kind, nullptr, nullptr);
-    EXPECT_EQ(started.m_pCurrentPoint, &m_start);
+    EXPECT_EQ(started.m_pTargetPoint, &m_start);
     EXPECT_EQ(started.m_pEntity, &m_vehicle);
+}
+
+TEST_F(AIControllerTest, AConstructedAgentHasItsStartingValues)
+{
+    const AIController controller(AIController::TAG_CHARACTER);
+    EXPECT_FALSE(controller.m_bStarted);
+    EXPECT_TRUE(controller.m_bUpdated);
+    EXPECT_FLOAT_EQ(controller.m_fArrivalRadius, 800.0f);
+    EXPECT_FLOAT_EQ(controller.m_fFarSensing, 2000.0f);
+    EXPECT_FLOAT_EQ(controller.m_fNearSensing, 1500.0f);
+    EXPECT_EQ(controller.m_BoundingBox.min[0], FLT_MAX);
+    EXPECT_EQ(controller.m_BoundingBox.max[2], -FLT_MAX);
+    EXPECT_EQ(controller.m_Perception.m_pOwner, &controller);
+    EXPECT_EQ(controller.m_iSector, -1);
+    EXPECT_EQ(controller.m_iCurrentSector, -1);
 }
 
 TEST_F(AIControllerTest, AnAttachedVehicleIsHiddenForTwoSecondsWithNeutralOutputs)
@@ -102,12 +118,12 @@ TEST_F(AIControllerTest, AnAttachedVehicleIsHiddenForTwoSecondsWithNeutralOutput
     VehicleAIController controller;
     m_vehicle.SetVisibleBitmask(19);
     controller.m_fThrottle = 1.0f;
-    controller.m_fSteering = 0.5f;
+    controller.m_fSteer = 0.5f;
     controller.m_iIndicator = 1;
     const int kind = AIController::KIND_BUS;
     const bool servesStops = true;
     controller.Attach(&m_vehicle, &m_start, &kind, nullptr, &servesStops);
-    EXPECT_TRUE(controller.m_bAttached);
+    EXPECT_TRUE(controller.m_bStarted);
     EXPECT_EQ(controller.m_pVehicle, &m_vehicle);
     EXPECT_EQ(controller.m_pEntity, &m_vehicle);
     EXPECT_TRUE(controller.m_bStopsAtBusStops);
@@ -117,7 +133,7 @@ TEST_F(AIControllerTest, AnAttachedVehicleIsHiddenForTwoSecondsWithNeutralOutput
     Frames(controller, 110);
     EXPECT_FALSE(m_vehicle.m_bVisible);
     EXPECT_EQ(controller.m_fThrottle, 0.0f);
-    EXPECT_EQ(controller.m_fSteering, 0.0f);
+    EXPECT_EQ(controller.m_fSteer, 0.0f);
     EXPECT_EQ(controller.m_fBrake, 0.0f);
     EXPECT_EQ(controller.m_iIndicator, 0);
     EXPECT_FLOAT_EQ(controller.m_fLastSpeed, 3.0f);
@@ -131,13 +147,12 @@ TEST_F(AIControllerTest, AnAttachedVehicleIsHiddenForTwoSecondsWithNeutralOutput
     EXPECT_EQ(m_vehicle.GetVisibleBitmask(), shownWithTheDriverView);
 }
 
-TEST_F(AIControllerTest, AVehicleThatDoesNotAttachIsNotHidden)
+TEST_F(AIControllerTest, AVehicleStartedWithoutAKindIsNotHidden)
 {
     VehicleAIController controller;
-    const int kind = AIController::KIND_CAR;
     const bool servesStops = false;
-    controller.Attach(&m_vehicle, nullptr, &kind, nullptr, &servesStops);
-    EXPECT_FALSE(controller.m_bAttached);
+    controller.Attach(&m_vehicle, &m_start, nullptr, nullptr, &servesStops);
+    EXPECT_FALSE(controller.m_bStarted);
     EXPECT_TRUE(m_vehicle.m_bVisible);
 }
 
@@ -149,7 +164,7 @@ TEST_F(AIControllerTest, ARailAgentArrivesOverItsWholeLength)
     const int kind = AIController::KIND_STREETCAR;
     const bool servesStops = true;
     controller.Attach(&m_vehicle, &m_start, &kind, nullptr, &servesStops);
-    EXPECT_TRUE(controller.m_bAttached);
+    EXPECT_TRUE(controller.m_bStarted);
     EXPECT_FLOAT_EQ(controller.m_fArrivalRadius, 2400.0f);
     EXPECT_EQ(controller.m_fRailWaitTimer, 0.0f);
     EXPECT_EQ(controller.m_iSecondTag, AIController::TAG_RAIL);
@@ -161,12 +176,12 @@ TEST_F(AIControllerTest, APassengerStartsAsAWalkerWithHisOwnArrivalRadius)
     PassengerAIController controller;
     const int kind = AIController::KIND_PASSENGER;
     controller.Start(&m_vehicle, &kind, &m_start);
-    EXPECT_TRUE(controller.m_bAttached);
+    EXPECT_TRUE(controller.m_bStarted);
     EXPECT_EQ(controller.m_pCharacter, &m_vehicle);
     EXPECT_EQ(controller.m_pEntity, &m_vehicle);
-    EXPECT_FLOAT_EQ(controller.m_fNearDistance, 150.0f);
-    EXPECT_FLOAT_EQ(controller.m_fFarDistance, 100.0f);
-    EXPECT_FLOAT_EQ(controller.m_fHiddenSpawnTime, 2.0f);
+    EXPECT_FLOAT_EQ(controller.m_fNearSensing, 150.0f);
+    EXPECT_FLOAT_EQ(controller.m_fFarSensing, 100.0f);
+    EXPECT_FLOAT_EQ(controller.m_fHiddenTime, 2.0f);
     EXPECT_FLOAT_EQ(controller.m_fArrivalRadius, 75.0f);
 }
 

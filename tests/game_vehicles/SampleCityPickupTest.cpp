@@ -77,7 +77,7 @@ TEST_F(SampleCityPickupTest, ThePickupStaysShownWhenItsControllerAttaches)
     Run(3 * FRAMES_PER_SECOND);
     VehicleEntity* pPickup = FindVehicleNamed("Pickup");
     ASSERT_NE(pPickup, nullptr);
-    ASSERT_TRUE(pPickup->GetAIController()->m_bAttached) << "no path point near the home";
+    ASSERT_TRUE(pPickup->GetAIController()->m_bStarted) << "no path point near the home";
     constexpr uint32_t kShown = 0x13;
     EXPECT_EQ(pPickup->GetVisibleBitmask() & kShown, kShown);
     EXPECT_TRUE(pPickup->m_bVisible);

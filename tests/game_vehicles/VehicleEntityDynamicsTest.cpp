@@ -330,7 +330,7 @@ TEST_F(VehicleEntityDynamicsTest, AnAICarOnAStraightPathHoldsItWhateverTheFrameR
     AddGround();
     for (const float dt : {1.0f / 20.0f, STEP}) {
         VehicleEntity& car = Rolling({"Sedan", AI_CARS}, 10.0f, false);
-        car.GetAIController()->m_bAttached = true;
+        car.GetAIController()->m_bStarted = true;
         const float fStartY = car.GetPosition()[1];
         Run(5.0f, dt);
         float forward[3];

@@ -142,16 +142,16 @@ TEST_F(VehicleEntityPhysicsTest, TheAIDrivesOnlyOnceAttachedAndNeverThePlayersVe
     RunFrames(3);
     for (VehicleEntity* pVehicle : {pMine, pAI}) {
         const VehicleAIController& controller = *pVehicle->GetAIController();
-        EXPECT_FALSE(controller.m_bAttached);
-        EXPECT_FLOAT_EQ(controller.m_vBoxMin[0], -2500.0f);
-        EXPECT_FLOAT_EQ(controller.m_vBoxMax[2], 300.0f);
+        EXPECT_FALSE(controller.m_bStarted);
+        EXPECT_FLOAT_EQ(controller.m_BoundingBox.min[0], -2500.0f);
+        EXPECT_FLOAT_EQ(controller.m_BoundingBox.max[2], 300.0f);
         EXPECT_EQ(pVehicle->m_iControlFlags, VehicleBase::CONTROL_PARKING_BRAKE);
     }
     EXPECT_FALSE(pMine->m_bAutomatic);
     EXPECT_TRUE(pAI->m_bAutomatic);
     EXPECT_EQ(pAI->m_iSelector, 1);
 
-    pMine->GetAIController()->m_bAttached = pAI->GetAIController()->m_bAttached = true;
+    pMine->GetAIController()->m_bStarted = pAI->GetAIController()->m_bStarted = true;
     pAI->GetActor()->PutToSleep();
     RunFrames(1);
     EXPECT_EQ(pMine->m_iControlFlags, VehicleBase::CONTROL_PARKING_BRAKE);

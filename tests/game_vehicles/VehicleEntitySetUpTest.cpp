@@ -256,7 +256,7 @@ TEST_F(VehicleEntityAIOutputTest, TheDriveFollowsTheControllerWithinTheDatasLimi
         m_pVehicle->m_fSteerAngle = c.steerBefore;
         m_pVehicle->m_iControlFlags = VehicleBase::CONTROL_PARKING_BRAKE | VehicleBase::CONTROL_POWER;
         Controller().m_fThrottle = c.throttle;
-        Controller().m_fSteering = c.steering;
+        Controller().m_fSteer = c.steering;
         Controller().m_fBrake = c.brake;
         Controller().m_iLightFlags = VehicleBase::LIGHT_DIPPED;
         Controller().m_iIndicator = -1;

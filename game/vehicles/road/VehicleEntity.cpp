@@ -45,7 +45,7 @@ DriverControls ControlsOf(const VehicleAIController& controller, float fLock)
     DriverControls controls;
     controls.actions[CAR_THROTTLE] = controller.m_fThrottle;
     controls.actions[CAR_BRAKE] = controller.m_fBrake;
-    controls.steering = fLock > 0.0f ? std::clamp(controller.m_fSteering / fLock, -1.0f, 1.0f) : 0.0f;
+    controls.steering = fLock > 0.0f ? std::clamp(controller.m_fSteer / fLock, -1.0f, 1.0f) : 0.0f;
     return controls;
 }
 
@@ -229,7 +229,7 @@ void VehicleEntity::ThinkFunction()
 void VehicleEntity::StepMotion()
 {
     if (m_pOwnedAIController) {
-        if (!m_pOwnedAIController->m_bAttached)
+        if (!m_pOwnedAIController->m_bStarted)
             TryAttachAI();
         if (!m_bPlayerInside && !m_bPlayerOwned)
             DriveByAI();
@@ -261,7 +261,7 @@ void VehicleEntity::TryAttachAI()
     // Only the AI's own steps count the hiding down and show the vehicle again: the player's
     // would stay hidden for good.
     if (m_bPlayerOwned) {
-        controller.m_fHiddenTime = controller.m_fHiddenSpawnTime;
+        controller.m_fHiddenTime = 0.0f;
         m_bVisible = true;
         UpdateVisibility();
     }
@@ -272,7 +272,7 @@ void VehicleEntity::DriveByAI()
     m_bAutomatic = true;
     m_iSelector = 1;
     VehicleAIController& controller = *m_pOwnedAIController;
-    if (!controller.m_bAttached)
+    if (!controller.m_bStarted)
         return;
     LookUpWipers();
     float direction[3];
