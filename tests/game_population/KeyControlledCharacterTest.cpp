@@ -110,10 +110,13 @@ TEST_F(KeyControlledCharacterTest, TheMovementKeysChooseHisAnimationAndTheLampKe
 
 TEST_F(KeyControlledCharacterTest, APickupPlaysToItsEndBeforeTheKeysWalkHimAndTheSelectionPoseHoldsHim)
 {
-    for (auto play : {&AnimatedCharacter_cl::PlayPickup, &AnimatedCharacter_cl::PlayTake,
-                      &AnimatedCharacter_cl::PlayDrink}) {
-        m_pCharacter->PlayIdle();
-        (m_pCharacter->*play)();
+    using Play = bool (AnimatedCharacter_cl::*)();
+    const Play plays[] = {&AnimatedCharacter_cl::PlayPickup, &AnimatedCharacter_cl::PlayTake,
+                          &AnimatedCharacter_cl::PlayDrink};
+    KeyControlledCharacter& character = *m_pCharacter;
+    for (const Play play : plays) {
+        character.PlayIdle();
+        (character.*play)();
         const std::string started = State();
         int frames = 0;
         for (; State() == started && frames < 600; ++frames)
