@@ -8,6 +8,7 @@
 #include "game/core/app/GameManager.h"
 #include "game/population/AIManager.h"
 #include "game/population/AnimatedCharacter_cl.h"
+#include "game/population/CharacterAIController.h"
 #include "game/population/KeyControlledCharacter.h"
 #include "game/population/PathManager.h"
 #include "game/population/PathPoint.h"
@@ -106,7 +107,7 @@ struct RankedAgent
 RankedAgent RankOf(VisBaseEntity_cl* pEntity)
 {
     if (const auto* pCharacter = dynamic_cast<const AnimatedCharacter_cl*>(pEntity))
-        return {pCharacter->GetAIController(), RANK_CHARACTER};
+        return {pCharacter->GetController(), RANK_CHARACTER};
     const VehicleBase* pVehicle = DrivenVehicle(pEntity);
     if (!pVehicle)
         return {};

@@ -45,7 +45,7 @@ protected:
     static AIController& ControllerOf(VisBaseEntity_cl& entity)
     {
         if (auto* pCharacter = dynamic_cast<AnimatedCharacter_cl*>(&entity))
-            return *pCharacter->GetAIController();
+            return *pCharacter->GetController();
         return *dynamic_cast<VehicleBase&>(entity).m_pAIController;
     }
 };

@@ -9,6 +9,7 @@
 #include "engine/core/VisEntityManager.h"
 #include "game/population/AIManager.h"
 #include "game/population/AnimatedCharacter_cl.h"
+#include "game/population/CharacterAIController.h"
 #include "game/population/VehicleAIController.h"
 #include "game/vehicles/VehicleBase.h"
 #include "game/vehicles/data/VehicleData.h"
@@ -95,7 +96,7 @@ protected:
         const float at[3] = {x, y, 0};
         auto* pWalker = static_cast<AnimatedCharacter_cl*>(
             VisEntityManager::Instance().CreateEntity(AnimatedCharacter_cl::s_Type.m_szName, at));
-        AIController& controller = *pWalker->GetAIController();
+        AIController& controller = *pWalker->GetController();
         const int kind = AIController::KIND_PEDESTRIAN;
         controller.Start(nullptr, &kind, nullptr, pWalker);
         controller.m_pCharacter = pWalker;

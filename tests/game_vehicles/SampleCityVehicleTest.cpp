@@ -12,6 +12,7 @@
 #include "game/core/camera/VehicleCamera.h"
 #include "game/population/AIController.h"
 #include "game/population/AIManager.h"
+#include "game/population/AnimatedCharacter_cl.h"
 #include "game/population/PathPoint.h"
 #include "game/population/Player.h"
 #include "game/vehicles/VehicleManager.h"
@@ -102,17 +103,18 @@ TEST_F(SampleCityVehicleTest, APlayersBusEnteredAtOnceSettlesOnTheStreetAndSleep
     // On foot and carried far away, the player leaves it to sleep; back beside it, it wakes.
     ThePlayer().SetVehicle(nullptr);
     ThePlayer().SetCameraMode(Player::CAMERA_ON_FOOT, 0, true);
-    VisBaseEntity_cl* pCharacter = ThePlayer().m_pCharacter;
+    auto* pCharacter = dynamic_cast<AnimatedCharacter_cl*>(ThePlayer().m_pCharacter);
     ASSERT_NE(pCharacter, nullptr);
-    const float far[3] = {kBesideHome[0], kBesideHome[1] + kSleepDistance + 3000.0f, 100.0f};
-    pCharacter->SetPosition(far);
+    // He is carried with his capsule, which would otherwise take him back.
+    const float far[3] = {kBesideHome[0], kBesideHome[1] + kSleepDistance + 3000.0f, 100.0f}, facing[3] = {};
+    pCharacter->SetPositionAndDirection(facing, far);
     Run(3);
     ASSERT_GT(std::abs(VisRenderContext_cl::GetMainRenderContext().GetCameraPosition()[1] - kBesideHome[1]),
               kSleepDistance);
     EXPECT_TRUE(pActor->IsSleeping());
     EXPECT_NEAR(Height(*pBus), fSettled, 1.0f);
     const float back[3] = {kBesideHome[0] + 500.0f, kBesideHome[1], 100.0f};
-    pCharacter->SetPosition(back);
+    pCharacter->SetPositionAndDirection(facing, back);
     Run(3);
     EXPECT_FALSE(pActor->IsSleeping());
     RunSeconds(1.0f);

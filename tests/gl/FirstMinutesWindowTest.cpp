@@ -49,14 +49,15 @@ double SkyShare(const ScreenPicture& screen)
     return double(sky) / (screen.Width() * ViewHeight(screen));
 }
 
-// The vehicles' paint (tools/make_models.py: a warm yellow), lit or in shade, below the horizon.
+// The vehicles' paint (tools/make_models.py: a warm yellow), lit or in shade (the side a player
+// standing on the street sees), below the horizon.
 int PaintPixels(const ScreenPicture& screen)
 {
     int count = 0;
     for (int y = screen.Height() / 2; y < screen.Height(); ++y)
         for (int x = 0; x < screen.Width(); ++x) {
             const Rgb c = screen.At(x, y);
-            count += c.r > 70 && c.g > 70 && c.r > c.b + 45 && c.g > c.b + 45 && std::abs(c.r - c.g) < 40;
+            count += c.r > 40 && c.g > 40 && c.r > c.b + 25 && c.g > c.b + 25 && std::abs(c.r - c.g) < 40;
         }
     return count;
 }

@@ -103,7 +103,7 @@ double ShareChanged(const ScreenPicture& a, const ScreenPicture& b)
 
 // Where the car light's lamps stand up the road on the left of the start view, against the
 // nearest block.
-constexpr Area CAR_LIGHT = {285.0f, 290.0f, 345.0f, 400.0f};
+constexpr Area CAR_LIGHT = {285.0f, 240.0f, 345.0f, 330.0f};
 
 // Pixels of the lamps' own colours on the car light.
 int LampPixels(const ScreenPicture& screen, bool red)
@@ -490,8 +490,9 @@ bool IsGrey(const Rgb& c)
     return std::max({c.r, c.g, c.b}) - std::min({c.r, c.g, c.b}) <= 16;
 }
 
-// A block far up the road on the right of the start view.
-constexpr Area FAR_BLOCK = {866.0f, 305.0f, 966.0f, 370.0f};
+// A block far up the road on the right of the start view, above the pickup's roof as a player
+// standing on the street sees it.
+constexpr Area FAR_BLOCK = {866.0f, 292.0f, 966.0f, 330.0f};
 
 // In rain the far blocks melt into a fog as grey as the clouds, not into the clear sky's blue.
 TEST_F(GameWindowTest, InRainTheFarBlocksAreAsGreyAsTheOvercastSky)
@@ -512,8 +513,8 @@ TEST_F(GameWindowTest, InRainTheFarBlocksAreAsGreyAsTheOvercastSky)
 
 // The pedestrians' light by the road north of the home, against the block behind it: its stop lamp
 // above, its walk lamp below.
-constexpr Area STOP_LAMP = {554.0f, 334.0f, 567.0f, 345.0f};
-constexpr Area WALK_LAMP = {554.0f, 346.0f, 567.0f, 356.0f};
+constexpr Area STOP_LAMP = {554.0f, 307.0f, 567.0f, 319.0f};
+constexpr Area WALK_LAMP = {554.0f, 320.0f, 567.0f, 330.0f};
 
 bool IsLampRed(const Rgb& c)
 {
