@@ -10,5 +10,5 @@ Passenger::~Passenger() = default;
 
 PassengerAIController* Passenger::GetPassengerController() const
 {
-    return static_cast<PassengerAIController*>(GetAIController());
+    return static_cast<PassengerAIController*>(GetController());
 }

@@ -2,14 +2,14 @@
 // now it binds him to his start point as a walker.
 #pragma once
 
-#include "game/population/AIController.h"
+#include "game/population/CharacterAIController.h"
 
-class PassengerAIController : public AIController
+class PassengerAIController : public CharacterAIController
 {
 public:
     static constexpr float ARRIVAL_RADIUS = 75.0f;
 
-    PassengerAIController() : AIController(TAG_CHARACTER) {}
+    PassengerAIController() { m_iSecondTag = TAG_PASSENGER; }
 
     using AIController::Start;
     // The passenger becomes the controller's character, and the controller is started at the

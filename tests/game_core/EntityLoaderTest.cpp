@@ -6,6 +6,7 @@
 #include "engine/core/VisBaseEntity_cl.h"
 #include "engine/core/VisEntityManager.h"
 #include "engine/physics/vPhysXActor.h"
+#include "engine/physics/vPhysXObject.h"
 #include "game/core/Message.h"
 #include "game/core/MessageManager.h"
 #include "game/core/SpawnRequest.h"
@@ -13,6 +14,7 @@
 #include "game/core/camera/VehicleCamera.h"
 #include "game/population/AIManager.h"
 #include "game/population/AnimatedCharacter_cl.h"
+#include "game/population/CharacterAIController.h"
 #include "game/population/KeyControlledCharacter.h"
 #include "game/population/Passenger.h"
 #include "game/population/PathPoint.h"
@@ -194,8 +196,11 @@ TEST_F(EntityLoaderTest, ThePlayersCharacterTakesTheCameraAndIsNewUntilTheNextEa
     Drain();
     auto* pCharacter = dynamic_cast<KeyControlledCharacter*>(ThePlayer()->m_pCharacter);
     ASSERT_NE(pCharacter, nullptr);
-    EXPECT_EQ(pCharacter->GetAIController(), nullptr);
-    EXPECT_FLOAT_EQ(pCharacter->GetPhysics().GetPosition()[1], 200.0f);
+    EXPECT_EQ(pCharacter->GetController(), nullptr);
+    ASSERT_NE(pCharacter->GetPhysics(), nullptr);
+    float foot[3];
+    pCharacter->GetPhysics()->GetActor()->GetGlobalPosition(foot);
+    EXPECT_FLOAT_EQ(foot[1], 200.0f);
     EXPECT_EQ(ThePlayer()->m_iCameraMode, Player::CAMERA_ON_FOOT);
     auto* pCamera = dynamic_cast<PlayerCamera*>(GameManager::Instance().m_pActiveCamera);
     ASSERT_NE(pCamera, nullptr);
@@ -224,7 +229,7 @@ TEST_F(EntityLoaderTest, PedestriansAndPassengersBecomeAgentsStartedAtTheirPoint
         AIController* pController = AI().GetAgents()[0];
         auto* pCharacter = dynamic_cast<AnimatedCharacter_cl*>(pController->m_pCharacter);
         ASSERT_NE(pCharacter, nullptr) << c.type;
-        EXPECT_EQ(pCharacter->GetAIController(), pController) << c.type;
+        EXPECT_EQ(pCharacter->GetController(), pController) << c.type;
         EXPECT_EQ(AI().GetAgentEntities(), std::vector<VisBaseEntity_cl*>{pCharacter}) << c.type;
         EXPECT_EQ(AI().GetPassengerAgents().size(), c.passengerAgents) << c.type;
         EXPECT_TRUE(AI().GetVehicleAgents().empty()) << c.type;

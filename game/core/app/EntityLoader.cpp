@@ -10,6 +10,7 @@
 #include "game/core/app/GameManager.h"
 #include "game/population/AIController.h"
 #include "game/population/AIManager.h"
+#include "game/population/CharacterAIController.h"
 #include "game/population/KeyControlledCharacter.h"
 #include "game/population/Passenger.h"
 #include "game/population/PassengerAIController.h"
@@ -120,7 +121,7 @@ void EntityLoader::CreatePedestrian(const CreateCharacterMessage& message)
         CreateCharacter(AnimatedCharacter_cl::s_Type.m_szName, message, position);
     if (!pCharacter)
         return;
-    AIController* pController = AddCharacterAgent(*pCharacter);
+    CharacterAIController* pController = AddCharacterAgent(*pCharacter);
     static const int kind = AIController::KIND_PEDESTRIAN;
     pController->Start(message.startPoint, &kind, nullptr, pCharacter);
     pController->SetWalkerSensing();
@@ -145,10 +146,10 @@ void EntityLoader::CreatePassenger(const CreateCharacterMessage& message)
 }
 
 // The character joins the agent entities; its controller gets its collision box and the character.
-AIController* EntityLoader::AddCharacterAgent(AnimatedCharacter_cl& character)
+CharacterAIController* EntityLoader::AddCharacterAgent(AnimatedCharacter_cl& character)
 {
     AIManager::Instance().AddAgentEntity(&character);
-    AIController* pController = character.GetAIController();
+    CharacterAIController* pController = character.GetController();
     pController->TakeCollisionBox(character);
     pController->m_pCharacter = &character;
     return pController;

@@ -8,6 +8,7 @@
 
 class AIController;
 class AnimatedCharacter_cl;
+class CharacterAIController;
 class CreateCharacterMessage;
 class CreateVehicleMessage;
 class Message;
@@ -48,7 +49,7 @@ private:
     void HandleVehicle(const CreateVehicleMessage& message);
     static AnimatedCharacter_cl* CreateCharacter(const char* szClass, const CreateCharacterMessage& message,
                                                  const float position[3]);
-    static AIController* AddCharacterAgent(AnimatedCharacter_cl& character);
+    static CharacterAIController* AddCharacterAgent(AnimatedCharacter_cl& character);
 
     // Lookup done: the prefab loaded, the first entity of the class found and given its type.
     static VisBaseEntity_cl* SpawnVehicle(const CreateVehicleMessage& message, VehicleReference* pType,
