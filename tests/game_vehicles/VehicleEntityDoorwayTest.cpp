@@ -46,17 +46,21 @@ protected:
         GameFixture::TearDown();
     }
 
-    // A new game's player with his city bus put at the start above a ground box, set up and at rest.
-    VehicleEntity* StartWithCityBus()
+    // A new game's player on a ground box.
+    void StartGame()
     {
         ProvideWorldScene();
         StartNewGameFromMenu();
         const float ground[3] = {0, 0, -50}, half[3] = {20000, 20000, 50};
         m_iGround = vPhysXModule::Instance().AddStaticBox(ground, half);
+    }
+    // His bus of that type put there, set up and at rest.
+    VehicleEntity* SpawnBus(const char* szType, const glm::vec3& at)
+    {
         VehicleReference* pType =
-            VehicleManager::Instance().FindPlayerVehicleType(VehicleManager::PLAYER_CARS, "CityBus");
+            VehicleManager::Instance().FindPlayerVehicleType(VehicleManager::PLAYER_CARS, szType);
         VehicleEntity* pBus =
-            pType ? SpawnFromPrefab(*pType->data, pType->prefabPath.c_str(), START) : nullptr;
+            pType ? SpawnFromPrefab(*pType->data, pType->prefabPath.c_str(), &at.x) : nullptr;
         Run(120);
         return pBus;
     }
@@ -146,43 +150,54 @@ protected:
         return std::hypot(at.x - node.GetPosition()[0], at.y - node.GetPosition()[1]);
     }
 
-    static constexpr float START[3] = {1000, 500, 30};
+    // From a metre out of the bus's front doorway, on the road, walking straight at it: the shut
+    // door stops him; open, it lets him in onto the floor by the driver's entry.
+    void WalkInByTheFrontDoor(VehicleEntity* pBus)
+    {
+        ASSERT_NE(pBus, nullptr);
+        VehicleDoorComponent* pDoor = FrontDoor(*pBus);
+        const VisObject3D_cl* pDoorNode = pBus->FindNode("doorFront");
+        vPhysXObject* pCapsule = PlayersCapsule();
+        ASSERT_TRUE(pDoor && pDoorNode && pBus->m_pDriverEntry && pCapsule);
+        const VisBoundingBox& box = pBus->GetMesh()->GetCollisionBoundingBox();
+        glm::vec3 start = InBus(*pBus, PositionOf(*pDoorNode)) + glm::vec3(0, -100, 0);
+        start.z = InBus(*pBus, glm::vec3(0.0f)).z;
+        Place(*pCapsule, *pBus, start);
+        const glm::vec3 in(0, 1, 0);
+
+        glm::vec3 at = Walk(*pCapsule, *pBus, in, 150.0f);
+        EXPECT_FALSE(IsInBox(*pBus, at)) << "the shut door let him in";
+        EXPECT_NEAR(at.y, box.min[1], 15.0f) << "he stands at the door";
+
+        pDoor->Open();
+        for (int i = 0; i < 300 && pDoor->m_iState != VehicleDoorComponent::STATE_OPEN; ++i)
+            Run();
+        ASSERT_EQ(pDoor->m_iState, VehicleDoorComponent::STATE_OPEN);
+        at = Walk(*pCapsule, *pBus, in, 120.0f);
+        EXPECT_TRUE(IsInBox(*pBus, at)) << "at " << at.y << " across the bus";
+        EXPECT_GT(at.z, box.min[2] - 1.0f) << "he stands on its floor";
+        EXPECT_LT(GroundDistance(*pBus, at, *pBus->m_pDriverEntry), ENTRY_REACH);
+    }
+
+    static constexpr glm::vec3 START{1000, 500, 30};
     int m_iGround = -1;
     std::unique_ptr<vPhysXObject> m_pCapsule;
 };
 
 TEST_F(VehicleEntityDoorwayTest, AShutFrontDoorKeepsThePlayerOutAndOpenHeWalksInToTheDriversEntry)
 {
-    VehicleEntity* pBus = StartWithCityBus();
-    ASSERT_NE(pBus, nullptr);
-    VehicleDoorComponent* pDoor = FrontDoor(*pBus);
-    const VisObject3D_cl* pDoorNode = pBus->FindNode("doorFront");
-    vPhysXObject* pCapsule = PlayersCapsule();
-    ASSERT_TRUE(pDoor && pDoorNode && pBus->m_pDriverEntry && pCapsule);
-    const VisBoundingBox& box = pBus->GetMesh()->GetCollisionBoundingBox();
-    // A metre out from the doorway, on the road, walking straight at it.
-    glm::vec3 start = InBus(*pBus, PositionOf(*pDoorNode)) + glm::vec3(0, -100, 0);
-    start.z = InBus(*pBus, glm::vec3(0.0f)).z;
-    Place(*pCapsule, *pBus, start);
-    const glm::vec3 in(0, 1, 0);
-
-    glm::vec3 at = Walk(*pCapsule, *pBus, in, 150.0f);
-    EXPECT_FALSE(IsInBox(*pBus, at)) << "the shut door let him in";
-    EXPECT_NEAR(at.y, box.min[1], 15.0f) << "he stands at the door";
-
-    pDoor->Open();
-    for (int i = 0; i < 300 && pDoor->m_iState != VehicleDoorComponent::STATE_OPEN; ++i)
-        Run();
-    ASSERT_EQ(pDoor->m_iState, VehicleDoorComponent::STATE_OPEN);
-    at = Walk(*pCapsule, *pBus, in, 120.0f);
-    EXPECT_TRUE(IsInBox(*pBus, at)) << "at " << at.y << " across the bus";
-    EXPECT_GT(at.z, box.min[2] - 1.0f) << "he stands on its floor";
-    EXPECT_LT(GroundDistance(*pBus, at, *pBus->m_pDriverEntry), ENTRY_REACH);
+    StartGame();
+    const char* const buses[] = {"CityBus", "ArticulatedBus", "TrolleyBus"};
+    for (int iBus = 0; iBus < 3; ++iBus) {
+        SCOPED_TRACE(buses[iBus]);
+        WalkInByTheFrontDoor(SpawnBus(buses[iBus], START + glm::vec3(0, 3000 * iBus, 0)));
+    }
 }
 
 TEST_F(VehicleEntityDoorwayTest, ThePlayerWalksThroughTheInnerBoxAndNothingElse)
 {
-    VehicleEntity* pBus = StartWithCityBus();
+    StartGame();
+    VehicleEntity* pBus = SpawnBus("CityBus", START);
     ASSERT_NE(pBus, nullptr);
     const VisBoundingBox& box = pBus->GetMesh()->GetCollisionBoundingBox();
     const glm::vec3 inner = CentreOf(box) + ToVec3(VehicleEntity::INNER_BOX_HALF_EXTENTS) * SizeOf(box);
