@@ -19,8 +19,9 @@ import sys
 
 from generated_files import write_or_check
 from make_window_assets import png_rgba
-from sample_vehicles import (BODIES, DOOR_OPEN_SECONDS, DOOR_THICKNESS, DOOR_VEHICLES, DOOR_WIDTH, ROAD_VEHICLES,
-                             WHEELS, body_model, door_height, door_model, wheel_model)
+from sample_vehicles import (BODIES, DOOR_OPEN_SECONDS, DOOR_THICKNESS, DOOR_VEHICLES, DOOR_WIDTH, FRONT_DOOR_BUSES,
+                             FRONT_DOOR_SETBACK, ROAD_VEHICLES, WHEELS, body_model, door_height, door_model,
+                             wheel_model)
 
 UNITS_PER_METRE = 100.0
 FLOAT, UNSIGNED_SHORT = 5126, 5123
@@ -88,11 +89,12 @@ class Geometry:
         self.indices += [first + c for c in (0, 1, 2, 0, 2, 3)]
 
 
-def box(size):
-    """A box of the given (x, y, z) size standing on z = 0, centred on the z axis."""
+def box(size, faces=BOX_FACES):
+    """A box of the given (x, y, z) size standing on z = 0, centred on the z axis (only the faces
+    given)."""
     geometry = Geometry()
     half = [s / 2 for s in size]
-    for normal, u, v in BOX_FACES:
+    for normal, u, v in faces:
         centre = tuple(normal[i] * half[i] + (half[2] if i == 2 else 0) for i in range(3))
         half_u = sum(abs(u[i]) * half[i] for i in range(3))
         half_v = sum(abs(v[i]) * half[i] for i in range(3))
@@ -257,10 +259,30 @@ def bus_stop_marker():
 MODELS["Models/Common/busStopMarker.model"] = bus_stop_marker
 
 
-def vehicle_body(length, width, height, clearance, collision):
+RIGHT_FACE = BOX_FACES[3]
+
+
+def box_with_doorway(size, door_x, door_height):
+    """box(size) with a doorway DOOR_WIDTH wide and door_height high up from its base in its right
+    side (-y), its middle door_x along x."""
+    length, width, height = size
+    geometry = box(size, [face for face in BOX_FACES if face != RIGHT_FACE])
+    half_door = DOOR_WIDTH / 2
+    # Before the doorway, behind it, and above it.
+    pieces = [(door_x + half_door, length / 2, 0, height), (-length / 2, door_x - half_door, 0, height),
+              (door_x - half_door, door_x + half_door, door_height, height)]
+    normal, u, v = RIGHT_FACE
+    for x0, x1, z0, z1 in pieces:
+        geometry.add_quad(((x0 + x1) / 2, -width / 2, (z0 + z1) / 2), normal, u, v, (z1 - z0) / 2, (x1 - x0) / 2)
+    return geometry
+
+
+def vehicle_body(length, width, height, clearance, collision, front_door=None):
     """The body, its side windows (outside "glass", inside "glass_inside") and its windscreen
     ("wiperglass" outside, "glass_inside_front" inside), each a box of its own; a road vehicle's
-    also its "collision" node, the body's box above the wheels, that its physics body is made of."""
+    also its "collision" node, the body's box above the wheels, that its physics body is made of.
+    A bus's collision node leaves its front doorway open, front_door (x, height) giving its middle
+    along x and its height: characters walk in there when the door's own box gives way."""
     band = height * 0.3
     sill = clearance + height * 0.45
     front = length / 2
@@ -274,7 +296,9 @@ def vehicle_body(length, width, height, clearance, collision):
         ("windscreen_inside", box((t, width * 0.86, band * 1.3)), 4, (front - 3 * t / 2, 0, sill), []),
     ]
     if collision:
-        nodes.append((COLLISION_NODE, box((length, width, height)), 0, (0, 0, clearance), []))
+        size = (length, width, height)
+        shape = box_with_doorway(size, *front_door) if front_door else box(size)
+        nodes.append((COLLISION_NODE, shape, 0, (0, 0, clearance), []))
     return model(surfaces, nodes)
 
 
@@ -283,9 +307,16 @@ def wheel(radius, width):
     return model([("tyre", TYRE_COLOUR)], [("wheel", box((2 * radius, width, 2 * radius)), 0, (0, 0, -radius), [])])
 
 
+def front_doorway(name):
+    """Where a bus's collision node leaves its front door open: (middle along x, height); else None."""
+    if name not in FRONT_DOOR_BUSES:
+        return None
+    return BODIES[name][0] / 2 - FRONT_DOOR_SETBACK, door_height(name)
+
+
 for _name, (_length, _width, _height, _clearance, _wheel, _axle) in BODIES.items():
-    MODELS[body_model(_name)] = lambda size=(_length, _width, _height, _clearance), road=_name in ROAD_VEHICLES: (
-        vehicle_body(*size, road))
+    MODELS[body_model(_name)] = lambda size=(_length, _width, _height, _clearance), road=_name in ROAD_VEHICLES, \
+        doorway=front_doorway(_name): vehicle_body(*size, road, doorway)
 for _name, _size in WHEELS.items():
     MODELS[wheel_model(_name)] = lambda size=_size: wheel(*size)
 

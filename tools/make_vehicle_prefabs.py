@@ -12,7 +12,8 @@ import sys
 from xml.sax.saxutils import quoteattr
 
 from generated_files import write_or_check
-from sample_vehicles import BODIES, TRAILER_GAP, WHEELS, body_model, door_model, wheel_model
+from sample_vehicles import (BODIES, FRONT_DOOR_SETBACK, TRAILER_GAP, WHEELS, body_model, door_model,
+                             wheel_model)
 
 PLAIN = "VisBaseEntity_cl"
 ROAD_VEHICLE = "VehicleEntity"
@@ -22,6 +23,7 @@ DRIVER_FIGURE = "Models\\Characters\\Player\\Player.model"
 SEAT_PITCH = 90
 DOOR_CLEARANCE = 60  # no seat nearer a door than this
 DASHBOARD_STEP = 14
+DOOR_STEP_IN = 40  # how far inside its door one stands who stepped in by it
 
 
 def data_path(path):
@@ -152,9 +154,13 @@ TROLLEY_CONTROLS = BUS_CONTROLS + [("BOW_COLLECTOR", {})]
 STREETCAR_CONTROLS = [("DOOR_1", {}), ("DOOR_2", {}), ("IBIS_CAM", {"states": 0}), ("FAREBOX_CAM", {"states": 0})]
 
 
-def cab(front, half_width, clearance, extra_cameras=()):
-    """The driver's place of a bus or streetcar: cameras, entry, driver figure, steering wheel."""
+def cab(front, half_width, clearance, extra_cameras=(), entry_inside=False):
+    """The driver's place of a bus or streetcar: cameras, entry, driver figure, steering wheel. The
+    driver enters from beside the front door, or a bus's from the floor just inside it, where he
+    who walked in by it stands."""
     z = clearance
+    door_x = front - FRONT_DOOR_SETBACK
+    entry = (door_x, -half_width + DOOR_STEP_IN, z) if entry_inside else (door_x, -half_width - 80, 0)
     cameras = [
         Node("camDriver", (front - 80, half_width - 60, z + 150)),
         Node("camPassengers", (front - 120, 0, z + 160), orientation=(180, 0, 0)),
@@ -162,10 +168,10 @@ def cab(front, half_width, clearance, extra_cameras=()):
         Node("camFareBox", (front - 90, half_width - 110, z + 110)),
         Node("camMirrorLeft", (front + 20, half_width + 20, z + 180), orientation=(180, 0, 0)),
         Node("camMirrorRight", (front + 20, -half_width - 20, z + 180), orientation=(180, 0, 0)),
-        Node("camFrontDoor", (front - 70, -half_width - 200, 170), orientation=(90, 0, 0)),
+        Node("camFrontDoor", (door_x, -half_width - 200, 170), orientation=(90, 0, 0)),
     ] + [Node(key, (x, -half_width - 200, 170), orientation=(90, 0, 0)) for key, x in extra_cameras]
     return cameras + [
-        Node("driverEntry", (front - 70, -half_width - 80, 0)),
+        Node("driverEntry", entry),
         Node("driver", (front - 80, half_width - 60, z + 20), DRIVER_FIGURE, scaling=(0.8, 0.8, 0.8)),
         box_node("steeringWheel", (front - 55, half_width - 60, z + 95), (3, 45, 45)),
         box_node("floor", (0, 0, z), (2 * front - 20, 2 * half_width - 10, 2)),
@@ -173,19 +179,20 @@ def cab(front, half_width, clearance, extra_cameras=()):
 
 
 def exits(door_x, half_width, which="back"):
-    return [(f"wp_door_{which}", door_x, -half_width + 40), (f"wp_seat_out_{which}", door_x + 60, 0)]
+    return [(f"wp_door_{which}", door_x, -half_width + DOOR_STEP_IN), (f"wp_seat_out_{which}", door_x + 60, 0)]
 
 
 def bus_front(name, second_door, exit_points, controls):
     """A bus body's own nodes: wheels, cab, doors, engine, waypoints, seats and dashboard."""
     front, half, height, z, wheel, axle = body(name)
     children = four_wheels(axle, half, wheel)
-    children += cab(front, half, z, [("camBackDoor", second_door)])
-    children += [door("doorFront", front - 70, name), door("doorBack", second_door, name),
+    front_door = front - FRONT_DOOR_SETBACK
+    children += cab(front, half, z, [("camBackDoor", second_door)], entry_inside=True)
+    children += [door("doorFront", front_door, name), door("doorBack", second_door, name),
                  Node("engine", (-front + 100, 0, z + 100))]
-    children += waypoints([("wp_door_front", front - 70, -half + 40), ("wp_driver", front - 120, half - 60),
+    children += waypoints([("wp_door_front", front_door, -half + DOOR_STEP_IN), ("wp_driver", front - 120, half - 60),
                            ("wp_seat_in", front - 200, 0)] + exit_points, z)
-    children.append(seats(front - 250, -front + 60, half, z, [front - 70, second_door]))
+    children.append(seats(front - 250, -front + 60, half, z, [front_door, second_door]))
     return children + dashboard(front, half, z, controls)
 
 
@@ -253,16 +260,16 @@ def bogie(key, x, axles, wheel):
 def streetcar():
     name = "StreetCar"
     front, half, height, z, wheel, axle = body(name)
-    back_door = -front * 0.4
+    front_door, back_door = front - FRONT_DOOR_SETBACK, -front * 0.4
     children = [bogie("bogieFront", axle, [("axleFrontFront", axle + 90), ("axleFrontRear", axle - 90)], wheel),
                 bogie("bogieRear", -axle, [("axleRearFront", -axle + 90), ("axleRearRear", -axle - 90)], wheel)]
     children += cab(front, half, z)
-    children += [door("doorFront", front - 70, name), door("doorBack", back_door, name),
+    children += [door("doorFront", front_door, name), door("doorBack", back_door, name),
                  Node("bowCollector", (0, 0, z + height))]
-    children += waypoints([("wp_door_front", front - 70, -half + 40), ("wp_driver", front - 120, half - 60),
-                           ("wp_seat_in", front - 200, 0), ("wp_door_back", back_door, -half + 40),
+    children += waypoints([("wp_door_front", front_door, -half + DOOR_STEP_IN), ("wp_driver", front - 120, half - 60),
+                           ("wp_seat_in", front - 200, 0), ("wp_door_back", back_door, -half + DOOR_STEP_IN),
                            ("wp_seat_out_back", back_door + 60, 0)], z)
-    children.append(seats(front - 250, -front + 60, half, z, [front - 70, back_door]))
+    children.append(seats(front - 250, -front + 60, half, z, [front_door, back_door]))
     children += dashboard(front, half, z, STREETCAR_CONTROLS)
     return Node(name, (0, 0, 0), data_path(body_model(name)), children=children)
 

@@ -45,6 +45,11 @@ DOOR_OPEN_SECONDS = 1.5
 # The vehicles whose prefabs have doors.
 DOOR_VEHICLES = ["CityBus", "ArticulatedBus", "ArticulatedBus_Trailer", "TrolleyBus", "StreetCar",
                  "CableCar_California"]
+# The middle of a bus's or streetcar's front door lies this far behind its body's front. A bus's
+# collision node leaves that doorway open, so that a character walks in while the door is open
+# and the door's own box keeps him out while it is shut.
+FRONT_DOOR_SETBACK = 70
+FRONT_DOOR_BUSES = ["CityBus", "ArticulatedBus", "TrolleyBus"]
 
 
 def door_height(name):
