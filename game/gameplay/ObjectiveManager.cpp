@@ -1,5 +1,6 @@
 #include "game/gameplay/ObjectiveManager.h"
 
+#include "engine/base/VStringUtil.h"
 #include "engine/core/VEventSet.h"
 #include "engine/core/VisDebugDraw.h"
 #include "engine/core/VisEditor.h"
@@ -11,8 +12,6 @@
 #include "game/gameplay/Variable.h"
 #include "game/gameplay/Waypoint.h"
 #include "game/population/PathPoint.h"
-
-#include "engine/base/VStringUtil.h"
 
 #include <cstring>
 #include <tinyxml.h>
@@ -42,19 +41,56 @@ constexpr float STOP_CUBE_EDGE = 300.0f;
 constexpr float STOP_TEXT_HEIGHT = 500.0f;
 const VColorRef STOP_COLOUR(0, 255, 255, 255);
 
+// Where the timetables of each vehicle kind are searched, and the path their files are read by.
+struct ScheduleFolder
+{
+    const char* szFolder;
+    const char* szPrefix;
+};
+constexpr ScheduleFolder SCHEDULE_FOLDERS[] = {
+    {"..\\Data\\Strings\\Schedules\\Bus", "Strings\\Schedules\\Bus\\"},
+    {"..\\Data\\Strings\\Schedules\\TrolleyBus", "Strings\\Schedules\\TrolleyBus\\"},
+    {"..\\Data\\Strings\\Schedules\\StreetCar", "Strings\\Schedules\\StreetCar\\"},
+    {"..\\Data\\Strings\\Schedules\\CableCar", "Strings\\Schedules\\CableCar\\"},
+};
+
+const float* StopPosition(const BusStopProperty* pStop)
+{
+    return pStop && pStop->m_pPathPoint ? pStop->m_pPathPoint->m_vPosition : nullptr;
+}
+
+void DrawCurrentStop(const Schedule& schedule)
+{
+    const auto& stops = schedule.m_Waypoints;
+    const int iCurrent = schedule.m_iProgressPointer;
+    if (iCurrent < 0 || stops.size() < 2 || size_t(iCurrent) >= stops.size())
+        return;
+    const float* p = StopPosition(stops[iCurrent]->m_pBusStop);
+    if (!p)
+        return;
+    const float half = STOP_CUBE_EDGE * 0.5f;
+    const float vMin[3] = {p[0] - half, p[1] - half, p[2] - half};
+    const float vMax[3] = {p[0] + half, p[1] + half, p[2] + half};
+    VisDebugDraw::Instance().DrawBox(vMin, vMax, STOP_COLOUR);
+}
+
+void DrawStopLabel(const BusStopProperty* pStop)
+{
+    const float* p = StopPosition(pStop);
+    if (!p)
+        return;
+    const float at[3] = {p[0], p[1], p[2] + STOP_TEXT_HEIGHT};
+    const std::string text =
+        VStringUtil::Format("BusStop: %d\nPassengers: %d", pStop->m_iWaypointID, pStop->m_iWaitingPassengers);
+    VisDebugDraw::Instance().DrawText(at, text.c_str(), STOP_COLOUR);
+}
+
 bool IsEditing()
 {
     return VisEditor::IsActive() && VisEditor::GetMode() != VisEditor::MODE_PLAYING_IN_GAME;
 }
 
 } // namespace
-
-const ObjectiveManager::ScheduleFolder ObjectiveManager::SCHEDULE_FOLDERS[4] = {
-    {"..\\Data\\Strings\\Schedules\\Bus", "Strings\\Schedules\\Bus\\"},
-    {"..\\Data\\Strings\\Schedules\\TrolleyBus", "Strings\\Schedules\\TrolleyBus\\"},
-    {"..\\Data\\Strings\\Schedules\\StreetCar", "Strings\\Schedules\\StreetCar\\"},
-    {"..\\Data\\Strings\\Schedules\\CableCar", "Strings\\Schedules\\CableCar\\"},
-};
 
 const VEventSet& ObjectiveManager::GetEvents()
 {
@@ -204,28 +240,8 @@ void ObjectiveManager::DrawMissionDebug(const Mission& mission) const
     const Schedule* pSchedule = mission.m_pSchedule;
     if (!pSchedule)
         return;
-    VisDebugDraw& draw = VisDebugDraw::Instance();
-    const auto& stops = pSchedule->m_Waypoints;
-    const int iCurrent = pSchedule->m_iProgressPointer;
-    if (iCurrent >= 0 && stops.size() >= 2 && size_t(iCurrent) < stops.size()) {
-        const BusStopProperty* pStop = stops[iCurrent]->m_pBusStop;
-        if (pStop && pStop->m_pPathPoint) {
-            const float* p = pStop->m_pPathPoint->m_vPosition;
-            const float half = STOP_CUBE_EDGE * 0.5f;
-            const float vMin[3] = {p[0] - half, p[1] - half, p[2] - half};
-            const float vMax[3] = {p[0] + half, p[1] + half, p[2] + half};
-            draw.DrawBox(vMin, vMax, STOP_COLOUR);
-        }
-    }
-    for (const Waypoint* pWaypoint : stops) {
-        const BusStopProperty* pStop = pWaypoint->m_pBusStop;
-        if (!pStop || !pStop->m_pPathPoint)
-            continue;
-        const float* p = pStop->m_pPathPoint->m_vPosition;
-        const float at[3] = {p[0], p[1], p[2] + STOP_TEXT_HEIGHT};
-        const std::string text = VStringUtil::Format("BusStop: %d\nPassengers: %d", pStop->m_iWaypointID,
-                                                     pStop->m_iWaitingPassengers);
-        draw.DrawText(at, text.c_str(), STOP_COLOUR);
-    }
+    DrawCurrentStop(*pSchedule);
+    for (const Waypoint* pWaypoint : pSchedule->m_Waypoints)
+        DrawStopLabel(pWaypoint->m_pBusStop);
     pSchedule->DrawDebugInfo();
 }

@@ -18,14 +18,6 @@ class VEventSet;
 class ObjectiveManager : public Manager<ObjectiveManager>
 {
 public:
-    // Where the timetables of each vehicle kind are searched, and the path their files are read by.
-    struct ScheduleFolder
-    {
-        const char* szFolder;
-        const char* szPrefix;
-    };
-    static const ScheduleFolder SCHEDULE_FOLDERS[4];
-
     static const VEventSet& GetEvents();
 
     void Init();
