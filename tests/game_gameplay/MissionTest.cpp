@@ -4,6 +4,8 @@
 
 #include "engine/core/VisBaseEntity_cl.h"
 #include "engine/core/VisEntityManager.h"
+#include "engine/core/VisSceneElementManager.h"
+#include "engine/core/VisStaticMeshInstance_cl.h"
 #include "game/gameplay/InteractiveComponent.h"
 #include "game/gameplay/Mission.h"
 
@@ -194,6 +196,27 @@ TEST_F(MissionTest, EndingHidesTheVariantsDriverAndTakesTheFuelDriversActionPoin
     EXPECT_EQ(pDriver->GetVisibleBitmask(), 0u);
     EXPECT_EQ(pDriver->GetComponentCount(), 0);
     EXPECT_NE(pOther->GetVisibleBitmask(), 0u) << "another variant's driver stays";
+}
+
+TEST_F(MissionTest, EndingTheGuardMissionHidesEveryGuardPointOfItsVariant)
+{
+    Mission& mission = SideMission(Mission::KIND_GUARD);
+    mission.m_iArea = 1;
+    mission.Start(nullptr);
+    VisSceneElementManager& elements = VisSceneElementManager::Instance();
+    std::vector<VisStaticMeshInstance_cl*> points;
+    for (const std::string& key :
+         {mission.FormatSpawnName("MissionGuardPoint"), mission.FormatSpawnName("MISSIONGUARDPOINT"),
+          std::string("MissionGuardPoint_D0_V9")}) {
+        points.push_back(elements.Create<VisStaticMeshInstance_cl>(nullptr));
+        points.back()->SetObjectKey(key.c_str());
+    }
+    mission.End();
+    EXPECT_EQ(points[0]->GetVisibleBitmask(), 0u);
+    EXPECT_EQ(points[1]->GetVisibleBitmask(), 0u) << "keys compared ignoring case";
+    EXPECT_NE(points[2]->GetVisibleBitmask(), 0u) << "another variant's point stays";
+    for (VisStaticMeshInstance_cl* pPoint : points)
+        elements.Remove(pPoint);
 }
 
 TEST_F(MissionTest, EndingTheTimetableMissionTakesDownEveryBoardsOldAndNewFace)
