@@ -57,6 +57,7 @@ declare -A SEEDS=(
     [ibis_strings]="data/Strings/IBIS/Strings.xml"
     [traffic]="data/Config/Traffic.xml tests/fixtures/traffic/*/Config/Traffic.xml"
     [transition]="data/Models/*/*/*.vTransition"
+    [missions]="data/Strings/Missions.xml"
 )
 
 if ! command -v clang++ >/dev/null; then

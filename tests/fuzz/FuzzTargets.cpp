@@ -35,6 +35,7 @@
 #include "game/environment/WeatherManager.h"
 #include "game/gameplay/GameState.h"
 #include "game/gameplay/GameStateManager.h"
+#include "game/gameplay/ObjectiveManager.h"
 #include "game/gameplay/Sunglass.h"
 #include "game/population/AIManager.h"
 #include "game/population/PathManager.h"
@@ -483,6 +484,13 @@ void ReadGameVariables(std::string_view)
         Variable::FormatDebugLine(pVariable.get());
 }
 
+// The side missions a world gets, with their texts and pay.
+void ReadMissionTexts(std::string_view)
+{
+    ObjectiveManager::Instance().CreateSideMissions();
+    ObjectiveManager::Instance().Reset();
+}
+
 void ReadSunglasses(std::string_view)
 {
     std::vector<Sunglass> pairs;
@@ -564,6 +572,7 @@ const FuzzTarget TARGETS[] = {
     {"ibis_messages", "Strings\\IBIS\\Messages.xml", &ReadIBISFiles},
     {"ibis_strings", "Strings\\IBIS\\Strings.xml", &ReadIBISFiles},
     {"traffic", "Config\\Traffic.xml", &ReadTrafficConfig},
+    {"missions", "Strings\\Missions.xml", &ReadMissionTexts},
 };
 
 const FuzzTarget& ThisTarget()
