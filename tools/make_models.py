@@ -246,6 +246,19 @@ def tree():
 MODELS["Models/Tree.model"] = tree
 
 
+# The marker over a stop of a running schedule: a square a unit wide and high, which the sprite
+# markers scale to their size and flatten to face the camera; it glows so that it shows at night.
+MARKER_COLOUR = (0.1, 0.55, 0.2, 1.0)
+MARKER_GLOW = (0.1, 0.6, 0.25)
+
+
+def bus_stop_marker():
+    return model([("marker", MARKER_COLOUR, None, MARKER_GLOW)], [("marker", box((1, 1, 1)), 0, (0, 0, 0), [])])
+
+
+MODELS["Models/Common/busStopMarker.model"] = bus_stop_marker
+
+
 RIGHT_FACE = BOX_FACES[3]
 
 

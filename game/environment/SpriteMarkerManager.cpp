@@ -10,6 +10,7 @@
 #include "game/environment/SpriteMarker.h"
 
 #include <cmath>
+#include <vector>
 
 namespace {
 
@@ -69,6 +70,11 @@ void SpriteMarkerManager::RemoveAllMarkers()
         m_Markers.erase(m_Markers.begin());
         Release(pMarker);
     }
+}
+
+void SpriteMarkerManager::DropMarker(const SpriteMarker* pMarker)
+{
+    std::erase(m_Markers, pMarker);
 }
 
 void SpriteMarkerManager::OnHandleCallback(IVisCallbackDataObject_cl* pData)

@@ -23,6 +23,9 @@ public:
                                const float scale[2], const float position[3], bool bForeground);
     // Owned markers lose their entity and record; the others go back to their owners untouched.
     void RemoveAllMarkers();
+    // Takes a marker its owner removes out of the list; its record and entity stay the owner's.
+    // Nothing for a marker not listed.
+    void DropMarker(const SpriteMarker* pMarker);
     const std::vector<SpriteMarker*>& GetMarkers() const { return m_Markers; }
 
     void OnHandleCallback(IVisCallbackDataObject_cl* pData) override;

@@ -15,6 +15,7 @@
 #include "game/gameplay/BedComponent.h"
 #include "game/gameplay/BridgePassComponent.h"
 #include "game/gameplay/BusStopComponent.h"
+#include "game/gameplay/BusStopProperty.h"
 #include "game/gameplay/CableCarCrossComponent.h"
 #include "game/gameplay/CarWashComponent.h"
 #include "game/gameplay/ConversationActor.h"
@@ -145,6 +146,8 @@ void ComponentManager::RunSteps()
     StepMembers(m_Accidents, AccidentStep);                                                 // 19
     StepMembers(m_Locations, LocationStep);                                                 // 20
     StepMembers(m_Homes, HomeStep);                                                         // 26
+    for (BusStopProperty* pStop : m_BusStops)                                               // 32
+        pStop->Update();
 }
 
 void ComponentManager::TextStep(const TextComponent& text)

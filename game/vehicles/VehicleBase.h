@@ -44,6 +44,9 @@ struct VehicleBaseState
     VisObject3D_cl* m_pDriverEntry = nullptr;
     VisObject3D_cl* m_pDriverEntryBack = nullptr;
     VisBaseEntity_cl* m_pDriver = nullptr;
+    // Set by the player when he comes in by "driverEntryBack": a cable car then turns round, so
+    // that the platform he boarded becomes its front.
+    bool m_bEnteredAtBack = false;
     bool m_bPlayerOwned = false;
     int m_iSelectedMirror = -1;
     bool m_bLeftButtonHeld = false;

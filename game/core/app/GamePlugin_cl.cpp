@@ -101,9 +101,9 @@ void GamePlugin_cl::DeInitManagers()
     GameManager::Instance().EndGame();
     VisEntityManager::Instance().RemoveAll();
     VoiceManager& voices = VoiceManager::Instance();
-    VoiceManager::ClearVoiceList(voices.m_PassengerVoices);
+    VoiceManager::ClearVoiceList(voices.m_MaleVoices);
+    VoiceManager::ClearVoiceList(voices.m_FemaleVoices);
     VoiceManager::ClearVoiceList(voices.m_PlayerAnswers);
-    VoiceManager::ClearVoiceList(voices.m_OtherVoices);
     SpriteMarkerManager::Instance().DeregisterEvents();
     SpriteMarkerManager::Instance().RemoveAllMarkers();
     WorldMapManager::Instance().DeregisterEvents();
