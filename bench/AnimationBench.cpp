@@ -11,17 +11,14 @@
 #include "engine_core/WalkerModel.h"
 #include "support/TempDir.h"
 
+#include "support/AllocationCount.h"
+
 #include <benchmark/benchmark.h>
 
-#include <atomic>
-#include <cstdlib>
 #include <fstream>
-#include <new>
 #include <vector>
 
 namespace {
-
-std::atomic<long> g_iAllocations{0};
 
 constexpr float FRAME = 1.0f / 60.0f;
 constexpr int FRAMES_PER_STATE = 30;
@@ -90,22 +87,3 @@ void BM_AnimationFrame(benchmark::State& state)
 BENCHMARK(BM_AnimationFrame)->Arg(10)->Arg(100)->Arg(1000)->Unit(benchmark::kMicrosecond);
 
 } // namespace
-
-// Counted, so that the benchmark shows whether the frame allocates.
-void* operator new(std::size_t iSize)
-{
-    ++g_iAllocations;
-    if (void* p = std::malloc(iSize ? iSize : 1))
-        return p;
-    throw std::bad_alloc();
-}
-
-void operator delete(void* p) noexcept
-{
-    std::free(p);
-}
-
-void operator delete(void* p, std::size_t) noexcept
-{
-    std::free(p);
-}

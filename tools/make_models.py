@@ -1,6 +1,9 @@
 #!/usr/bin/env python3
 """Writes the placeholder models of the data set as glTF 2.0 ".model" files (JSON text with the
-buffer embedded): Models/Box.model, Models/Ground.model, Models/Tree.model, Models/Characters/Player/Player.model, the traffic
+buffer embedded): Models/Box.model, Models/Ground.model, Models/Tree.model, the player's and the pedestrians' models
+(Models/Characters/Player/Player.model, Models/Pedestrian/<name>/model.model, each with its appearance ".xml" and
+its ".vTransition" table), the items they carry (Models/Items/), the sunglasses (Models/Sunglasses/) and the lamp's
+spot picture Textures/spot_001.png, the traffic
 lights' lamps, Models/TrafficLights/<colour>.model and their Unlit.model lens, and the sample vehicles' bodies and wheels,
 Models/Vehicles/<type>/<type>.model, Models/Vehicles/Wheels/<wheel>.model and their doors,
 Models/Vehicles/Doors/Door<height>.model, whose leaves swing open in the animation "open".
@@ -15,6 +18,7 @@ import struct
 import sys
 
 from generated_files import write_or_check
+from make_window_assets import png_rgba
 from sample_vehicles import (BODIES, DOOR_OPEN_SECONDS, DOOR_THICKNESS, DOOR_VEHICLES, DOOR_WIDTH, FRONT_DOOR_BUSES,
                              FRONT_DOOR_SETBACK, ROAD_VEHICLES, WHEELS, body_model, door_height, door_model,
                              wheel_model)
@@ -40,7 +44,6 @@ UNLIT_LENS_COLOUR = (0.06, 0.06, 0.07, 1.0)
 GROUND_SIZE = 10000
 GROUND_TEXTURE_REPEAT = 1000  # units a texture covers before it repeats
 BOX_SIZE = 100
-BODY_SIZE = (25, 45, 140)
 HEAD_SIZE = (22, 20, 35)
 HEAD_HEIGHT = 145  # the head's base above the body's
 PAINT_COLOUR = (0.85, 0.75, 0.2, 1.0)
@@ -212,9 +215,6 @@ MODELS = {
     "Models/Box.model": lambda: model([("default", WHITE)], [("box", box((BOX_SIZE,) * 3), 0, (0, 0, 0), [])]),
     "Models/Ground.model": lambda: model([("ground", GROUND_COLOUR)], [
         ("ground", square(GROUND_SIZE, GROUND_TEXTURE_REPEAT), 0, (0, 0, 0), [])]),
-    "Models/Characters/Player/Player.model": lambda: model(
-        [("body", BODY_COLOUR), ("head", HEAD_COLOUR)],
-        [("body", box(BODY_SIZE), 0, (0, 0, 0), [1]), ("head", box(HEAD_SIZE), 1, (0, 0, HEAD_HEIGHT), [])]),
 }
 for _name, _light in LAMP_LIGHTS.items():
     MODELS[f"Models/TrafficLights/{_name}.model"] = (
@@ -350,11 +350,215 @@ for _name in DOOR_VEHICLES:
     MODELS[door_model(_name)] = lambda height=door_height(_name): door(height)
 
 
+
+# The characters: a box body and head on a root node "Bip01" whose movement in the ground plane
+# is the walk (root motion), with the bones the game hangs items and the camera on, and a
+# "collision" box the capsule is sized from (0.4 of its height between the end spheres' centres,
+# 0.2 of its depth as radius). Paces are a person's: 1.4 m/s walking, 0.8 m/s backwards, 4 m/s
+# running.
+CHARACTER_ROOT = "Bip01"
+HEAD_BONE = "Bip01 Head"
+LEFT_HAND_BONE = "Bip01 L Hand"
+RIGHT_HAND_BONE = "Bip01 R Hand"
+CHARACTER_BODY = (30, 45, 140)
+CHARACTER_HAND = (8, 6, 10)
+CHARACTER_COLLISION = (50, 50, 180)
+HAND_AT = (0, 28, 75)  # the left hand's place at rest; the right one's mirrors it
+HAND_SWING = 15  # how far a hand swings forward and back in a stride
+HAND_RAISE = (20, 0, 60)  # a hand brought up to the face (drinking, showing, taking)
+SIT_DROP = 45
+
+# Each sequence: seconds, the root's travel over them (x forward, y left) and what the hands do.
+STILL, SWING, RAISE = "still", "swing", "raise"
+PLAYER_SEQUENCES = {
+    "Idle": (2.0, (0, 0), STILL), "Idle_Drink": (2.0, (0, 0), RAISE), "Idle_Lamp": (2.0, (0, 0), STILL),
+    "Pickup": (1.5, (0, 0), RAISE), "Take": (1.2, (0, 0), RAISE), "Talk": (2.0, (0, 0), STILL),
+    "Listen": (2.0, (0, 0), STILL), "Walk": (1.0, (140, 0), SWING), "Walk_Backwards": (1.25, (-100, 0), SWING),
+    "Walk_Lamp": (1.0, (140, 0), SWING), "Walk_Lamp_Backwards": (1.25, (-100, 0), SWING),
+    "Run_Busdriver": (0.7, (280, 0), SWING), "Run_Lamp_Busdriver": (0.7, (280, 0), SWING),
+}
+PEDESTRIAN_SEQUENCES = {
+    "Idle": (2.0, (0, 0), STILL), "Idle_Bag": (2.0, (0, 0), STILL), "Idle_Drink": (2.0, (0, 0), RAISE),
+    "Idle_Umbrella": (2.0, (0, 0), STILL), "Walk": (1.0, (130, 0), SWING), "Walk_Cup": (1.0, (130, 0), SWING),
+    "Walk_Bag": (1.0, (130, 0), SWING), "Walk_Umbrella": (1.0, (130, 0), SWING), "Run": (0.75, (300, 0), SWING),
+    "Run_Cup": (0.75, (300, 0), SWING), "Run_Bag": (0.75, (300, 0), SWING), "Run_Umbrella": (0.75, (300, 0), SWING),
+    "Run_Bwd": (1.0, (-200, 0), SWING), "Step_Left": (1.0, (0, 60), STILL), "Step_Right": (1.0, (0, -60), STILL),
+    "Pay": (2.0, (0, 0), RAISE), "Card": (1.5, (0, 0), RAISE), "Talk": (2.0, (0, 0), STILL), "sit": (2.0, (0, 0), STILL),
+}
+# Two pedestrians: one left-handed (its folder ends in "L") with every sequence and item, one
+# that cannot run, step aside, sit or show a card, and carries no umbrella.
+PEDESTRIANS = {
+    "AnnaL": ({"HasUmbrella": "true", "HasCup": "true", "HasBag": "true", "sex": "female"}, (0.75, 0.2, 0.25, 1.0),
+              set()),
+    "Max": ({"HasCup": "true", "HasBag": "true", "sex": "male"}, (0.25, 0.45, 0.3, 1.0),
+            {"Run", "Run_Cup", "Run_Bag", "Run_Umbrella", "Run_Bwd", "Step_Left", "Step_Right", "sit", "Card",
+             "Idle_Umbrella", "Walk_Umbrella"}),
+}
+CHARACTER_BLEND_SECONDS = 0.25
+ONE_SHOT_BLEND_SECONDS = 0.15
+
+
+def character_node_gltf(buffer, meshes, name, geometry, surface, translation, children):
+    node = {"name": name}
+    if geometry:
+        attributes, indices = buffer.add_geometry(geometry)
+        meshes.append({"name": name, "primitives": [{"attributes": attributes, "indices": indices,
+                                                      "material": surface}]})
+        node["mesh"] = len(meshes) - 1
+    if any(translation):
+        node["translation"] = list(to_gltf_point(translation))
+    if children:
+        node["children"] = children
+    return node
+
+
+def hand_keys(at, kind, seconds, side):
+    """The times and glTF translations of a hand through a sequence."""
+    if kind == SWING:
+        reach = (HAND_SWING * side, 0, 0)
+        keys = [tuple(at[i] + sign * reach[i] for i in range(3)) for sign in (1, -1, 1)]
+        return [0.0, seconds / 2, seconds], keys
+    if kind == RAISE and side == -1:
+        up = tuple(at[i] + HAND_RAISE[i] for i in range(3))
+        return [0.0, seconds / 2, seconds], [at, up, at]
+    return [0.0, seconds], [at, at]
+
+
+def character_sequence(name, seconds, travel, hands, hand_nodes):
+    """The root's travel (and a sitter's drop) and the hands' movement, as glTF channels."""
+    drop = -SIT_DROP if name == "sit" else 0
+    root = [(0, 0, drop), (travel[0], travel[1], drop)]
+    channels = [(0, "translation", [0.0, seconds], [to_gltf_point(p) for p in root])]
+    for node, at, side in hand_nodes:
+        times, keys = hand_keys(at, hands, seconds, side)
+        channels.append((node, "translation", times, [to_gltf_point(p) for p in keys]))
+    return name, channels
+
+
+def character(colour, sequences):
+    """A character model: node 0 the root, its children the body, the head and the hands."""
+    left = HAND_AT
+    right = (HAND_AT[0], -HAND_AT[1], HAND_AT[2])
+    nodes = [
+        (CHARACTER_ROOT, None, 0, (0, 0, 0), [1, 2, 3, 4]),
+        ("body", box(CHARACTER_BODY), 0, (0, 0, 0), []),
+        (HEAD_BONE, box(HEAD_SIZE), 1, (0, 0, HEAD_HEIGHT), []),
+        (LEFT_HAND_BONE, moved(box(CHARACTER_HAND), (0, 0, -CHARACTER_HAND[2])), 1, left, []),
+        (RIGHT_HAND_BONE, moved(box(CHARACTER_HAND), (0, 0, -CHARACTER_HAND[2])), 1, right, []),
+        (COLLISION_NODE, box(CHARACTER_COLLISION), 0, (0, 0, 0), []),
+    ]
+    hand_nodes = [(3, left, 1), (4, right, -1)]
+    buffer = Buffer()
+    meshes = []
+    gltf_nodes = [character_node_gltf(buffer, meshes, *node) for node in nodes]
+    animations = [animation(buffer, *character_sequence(name, *spec, hand_nodes)) for name, spec in sequences.items()]
+    data = bytes(buffer.data)
+    document = {
+        "asset": {"version": "2.0", "generator": "Solvara tools/make_models.py"},
+        "scene": 0,
+        "scenes": [{"nodes": [0, len(nodes) - 1]}],
+        "nodes": gltf_nodes,
+        "meshes": meshes,
+        "materials": [material(("body", colour)), material(("skin", HEAD_COLOUR))],
+        "animations": animations,
+        "accessors": buffer.accessors,
+        "bufferViews": buffer.views,
+        "buffers": [{"byteLength": len(data),
+                     "uri": "data:application/octet-stream;base64," + base64.b64encode(data).decode()}],
+    }
+    return json.dumps(document, indent=1) + "\n"
+
+
+def appearance(values):
+    """The appearance file beside a character's model: one "string" element whose attributes are the keys."""
+    attributes = " ".join(f'{key}="{value}"' for key, value in values.items())
+    return ('<?xml version="1.0" encoding="utf-8"?>\n<!-- Written by tools/make_models.py. -->\n'
+            f"<appearance>\n  <string {attributes} />\n</appearance>\n")
+
+
+def transitions(sequences):
+    """The blends between a character's sequences: quick into and out of the one-shots."""
+    one_shots = [name for name in ("Pay", "Card", "Pickup", "Take", "Idle_Drink") if name in sequences]
+    pairs = "".join(f'  <transition to="{name}" blendTime="{ONE_SHOT_BLEND_SECONDS}" />\n'
+                    f'  <transition from="{name}" blendTime="{ONE_SHOT_BLEND_SECONDS}" />\n' for name in one_shots)
+    return ('<?xml version="1.0" encoding="utf-8"?>\n<!-- Written by tools/make_models.py. -->\n'
+            f'<transitions blendTime="{CHARACTER_BLEND_SECONDS}">\n{pairs}</transitions>\n')
+
+
+def add_characters():
+    player = "Models/Characters/Player/Player"
+    MODELS[player + ".model"] = lambda: character(BODY_COLOUR, PLAYER_SEQUENCES)
+    MODELS[player + ".xml"] = lambda: appearance({"sex": "male"})
+    MODELS[player + ".vTransition"] = lambda: transitions(PLAYER_SEQUENCES)
+    for name, (values, colour, lacking) in PEDESTRIANS.items():
+        sequences = {k: v for k, v in PEDESTRIAN_SEQUENCES.items() if k not in lacking}
+        path = f"Models/Pedestrian/{name}/model"
+        MODELS[path + ".model"] = lambda colour=colour, sequences=sequences: character(colour, sequences)
+        MODELS[path + ".xml"] = lambda values=values: appearance(values)
+        MODELS[path + ".vTransition"] = lambda sequences=sequences: transitions(sequences)
+
+
+add_characters()
+
+
+# What characters carry and wear, each with its origin where the hand or the head holds it: the
+# bag and the cup hang from the hand, the umbrella and the lamp stand in it.
+ITEM_COLOURS = {"Bag": (0.35, 0.22, 0.12, 1.0), "Cup": (0.95, 0.95, 0.9, 1.0), "Umbrella": (0.1, 0.1, 0.3, 1.0),
+                "lamp": (0.3, 0.3, 0.3, 1.0)}
+LAMP_LENS = (1.0, 0.95, 0.8)
+SUNGLASS_COLOURS = {"Classic": (0.05, 0.05, 0.05, 1.0), "Aviator": (0.55, 0.45, 0.2, 1.0),
+                    "Sport": (0.8, 0.2, 0.1, 1.0)}
+SUNGLASS_SIZE = (4, 16, 4)
+SPOT_SIZE = 64
+
+
+def item(name):
+    colour = ITEM_COLOURS[name]
+    parts = {
+        "Bag": [("bag", moved(box((30, 12, 30)), (0, 0, -35)))],
+        "Cup": [("cup", moved(box((8, 8, 12)), (0, 0, -6)))],
+        "Umbrella": [("shaft", box((3, 3, 90))), ("canopy", moved(box((100, 100, 6)), (0, 0, 90)))],
+        "lamp": [("lamp", box((10, 10, 20)))],
+    }[name]
+    surfaces = [(name, colour)]
+    nodes = [(part, geometry, 0, (0, 0, 0), []) for part, geometry in parts]
+    if name == "lamp":
+        surfaces.append(("lens", WHITE, None, LAMP_LENS))
+        nodes.append(("lens", moved(box((2, 8, 8)), (5, 0, 6)), 1, (0, 0, 0), []))
+    return model(surfaces, nodes)
+
+
+def spot_picture():
+    """The lamp's projected light: bright in the middle, dark at the cone's edge."""
+    def pixel(x, y):
+        r = SPOT_SIZE / 2
+        d = math.hypot((x + 0.5 - r) / r, (y + 0.5 - r) / r)
+        v = int(round(255 * max(0.0, 1.0 - d) ** 0.5))
+        return bytes((v, v, v, 255))
+    return png_rgba(SPOT_SIZE, SPOT_SIZE, pixel)
+
+
+def add_items():
+    for name in ITEM_COLOURS:
+        MODELS[f"Models/Items/{name}.model"] = lambda name=name: item(name)
+    for name, colour in SUNGLASS_COLOURS.items():
+        MODELS[f"Models/Sunglasses/{name}.model"] = lambda colour=colour: model(
+            [("glasses", colour)], [("glasses", moved(box(SUNGLASS_SIZE), (0, 0, -SUNGLASS_SIZE[2] / 2)), 0,
+                                     (0, 0, 0), [])])
+    MODELS["Textures/spot_001.png"] = spot_picture
+
+
+add_items()
+
+def as_bytes(written):
+    return written if isinstance(written, bytes) else written.encode("utf-8")
+
+
 def main(args):
     check = "--check" in args
     folders = [a for a in args if a != "--check"]
     data_dir = folders[0] if folders else os.path.join(os.path.dirname(__file__), "..", "data")
-    files = {name: make().encode("utf-8") for name, make in MODELS.items()}
+    files = {name: as_bytes(make()) for name, make in MODELS.items()}
     return write_or_check(files, data_dir, "tools/make_models.py", check)
 
 

@@ -537,10 +537,10 @@ TEST_F(ModelTest, TheDataSetsModelsLoadWithTheirShapes)
         {"Models\\Box.model", {"box"}, {"default"}, {-50, -50, 0}, {50, 50, 100}},
         {"Models\\Ground.model", {"ground"}, {"ground"}, {-5000, -5000, 0}, {5000, 5000, 0}},
         {"Models\\Characters\\Player\\Player.model",
-         {"body", "head"},
-         {"body", "head"},
-         {-12.5f, -22.5f, 0},
-         {12.5f, 22.5f, 180}},
+         {"Bip01", "body", "Bip01 Head", "Bip01 L Hand", "Bip01 R Hand", "collision"},
+         {"body", "skin"},
+         {-15, -31, 0},
+         {15, 31, 180}},
         {"Models\\Tree.model",
          {"trunk", "crown", "collision"},
          {"trunk", "crown"},
@@ -561,7 +561,7 @@ TEST_F(ModelTest, TheDataSetsModelsLoadWithTheirShapes)
         ExpectBox(model->GetBoundingBox(), c.lo, c.hi);
     }
     const VisModel_cl* player = VisModel_cl::LoadModelFile("Models\\Characters\\Player\\Player.model");
-    EXPECT_EQ(player->GetNodes()[size_t(player->FindNode("head"))].parent, player->FindNode("body"));
+    EXPECT_EQ(player->GetNodes()[size_t(player->FindNode("Bip01 Head"))].parent, player->FindNode("Bip01"));
     const VisModel_cl* box = VisModel_cl::LoadModelFile("Models\\Box.model");
     EXPECT_EQ(box->GetMeshes()[0].primitives[0].indices.size(), 36u);
     EXPECT_EQ(m_log.Count(VMessageLevel::Warning), 0);
