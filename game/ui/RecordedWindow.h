@@ -1,0 +1,11 @@
+// Stand-in for a window the player opens by a key while the window itself is not built: each kind
+// only counts how often it was asked to open.
+#pragma once
+
+template <class Window> class RecordedWindow
+{
+public:
+    static void Open() { ++s_iOpenCount; }
+
+    static inline int s_iOpenCount = 0;
+};
