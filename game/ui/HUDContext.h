@@ -1,4 +1,4 @@
-// A HUD panel of the player (map panel, vehicle panel). Stand-in: until the HUD is built a panel
+// Stand-in: a HUD panel of the player (map panel, vehicle panel). Until the HUD is built a panel
 // is made by its name and only keeps whether it is active and shown.
 #pragma once
 

@@ -1,5 +1,5 @@
-// Stand-in for a window the player opens by a key while the window itself is not built: each kind
-// only counts how often it was asked to open.
+// What the stand-ins of the windows the player opens by a key share while the windows are not
+// built: each kind only counts how often it was asked to open.
 #pragma once
 
 template <class Window> class RecordedWindow
