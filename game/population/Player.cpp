@@ -16,6 +16,7 @@
 #include "game/population/KeyControlledCharacter.h"
 #include "game/ui/HUDContext.h"
 #include "game/vehicles/PlayerVehicle.h"
+#include "game/vehicles/TransportSections.h"
 #include "game/vehicles/VehicleBase.h"
 #include "game/vehicles/VehicleManager.h"
 #include "game/vehicles/data/VehicleData.h"
@@ -47,6 +48,12 @@ constexpr uint32_t DRIVER_AND_DOOR_VIEW_BITS = 0x4 | Player::VISIBLE_DRIVER_VIEW
 constexpr float DEFAULT_MAX_WAKING_TIME = 1.5f;
 constexpr float DEFAULT_YAWN_TIME[4] = {300.0f, 180.0f, 90.0f, 45.0f};
 constexpr float DEFAULT_SLEEPING_TIME[4] = {0.5f, 1.0f, 2.0f, 3.0f};
+
+const char* NameOf(const VehicleBase& vehicle)
+{
+    const char* szName = TypeName(vehicle);
+    return szName ? szName : "vehicle";
+}
 
 glm::vec2 GroundPlane(const float position[3])
 {
@@ -188,6 +195,7 @@ void Player::EnterVehicle(VehicleBase& vehicle)
     RemoveCharacter();
     m_pVehicle = &vehicle;
     vehicle.SetPlayerInside(true);
+    VMessageLog::SystemMessage("Player - in the %s", NameOf(vehicle));
     if (VisBaseEntity_cl* pOwner = vehicle.m_pOwner) {
         GameManager::RemoveVisibleBitsRecursive(pOwner, DRIVER_AND_DOOR_VIEW_BITS);
         pOwner->SetVisibleBitmask(pOwner->GetVisibleBitmask() | VISIBLE_DRIVER_VIEW);
@@ -201,6 +209,7 @@ void Player::LeaveVehicle()
     m_pVehicle->SetPlayerInside(false);
     if (VisBaseEntity_cl* pOwner = m_pVehicle->m_pOwner)
         pOwner->SetVisibleBitmask(pOwner->GetVisibleBitmask() & ~VISIBLE_DRIVER_VIEW);
+    VMessageLog::SystemMessage("Player - out of the %s", NameOf(*m_pVehicle));
     m_pVehicle = nullptr;
 }
 

@@ -2,18 +2,34 @@
 // in and out by the vehicle key, the camera each mode gives him, how much outside sound comes in
 // through a vehicle's open doors, and a game that lacks his waking values.
 #include "game/population/Player.h"
+#include "engine/base/VMouse.h"
 #include "engine/core/VisEntityManager.h"
 #include "engine/core/VisRenderContext_cl.h"
+#include "engine/physics/vPhysXObject.h"
 #include "game/core/MessageManager.h"
 #include "game/core/camera/PlayerCamera.h"
 #include "game/core/camera/SpectatorCamera.h"
 #include "game/core/camera/VehicleCamera.h"
 #include "game/core/input/InputAction.h"
 #include "game/core/input/InputManager.h"
+#include "game/environment/VoiceManager.h"
+#include "game/gameplay/ConversationManager.h"
 #include "game/gameplay/GameState.h"
 #include "game/gameplay/GameStateManager.h"
+#include "game/gameplay/Inventory.h"
+#include "game/gameplay/ItemComponent.h"
+#include "game/gameplay/Mission.h"
+#include "game/gameplay/ObjectiveManager.h"
+#include "game/gameplay/Schedule.h"
+#include "game/gameplay/Sunglass.h"
+#include "game/gameplay/Variable.h"
 #include "game/population/KeyControlledCharacter.h"
+#include "game/population/SectorManager.h"
+#include "game/ui/GUITextContext.h"
 #include "game/ui/HUDContext.h"
+#include "game/ui/InventoryWindow.h"
+#include "game/ui/QuickTripWindow.h"
+#include "game/ui/RouteInfoWindow.h"
 #include "game/vehicles/PlayerVehicle.h"
 #include "game/vehicles/VehicleManager.h"
 #include "game/vehicles/components/VehicleDoorComponent.h"
@@ -21,6 +37,7 @@
 #include "game_vehicles/VehicleBaseTestSupport.h"
 #include "support/GameFixture.h"
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
 
@@ -337,6 +354,232 @@ TEST_F(PlayerTest, WithoutHisWakingValuesAndVariablesHeStillPlaysOnDefaults)
     EXPECT_FLOAT_EQ(withValues.m_fYawnTime[0], 60.0f);
     EXPECT_FLOAT_EQ(withValues.m_fYawnTime[3], 10.0f);
     EXPECT_GT(withValues.m_fSleepingTime[3], 0.0f) << "two of four values taken as four";
+}
+
+// Picked up or used where it lies: the entity with an item the pick ray from the camera meets.
+TEST_F(PlayerTest, TheVehicleKeyOnFootPicksUpTheItemAheadOrUsesItWhereItLies)
+{
+    const struct
+    {
+        const char* name;
+        bool useInWorld;
+        int activation;
+        bool carried, used, conversation;
+    } cases[] = {
+        {"picked up", false, ItemComponent::ACTIVATE_BY_USE, true, false, false},
+        {"used, talks", true, ItemComponent::ACTIVATE_BY_USE, false, true, true},
+        {"used, silent", true, ItemComponent::ACTIVATE_BY_COLLECT, false, true, false},
+    };
+    ThePlayer().SetCameraMode(Player::CAMERA_ON_FOOT, PlayerCamera::VIEW_FIRST_PERSON, true);
+    Run();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        float eye[4], direction[3];
+        ActiveCamera()->GetPosition(eye);
+        ActiveCamera()->GetEntity()->GetDirection(direction);
+        const float at[3] = {eye[0] + direction[0] * 300, eye[1] + direction[1] * 300,
+                             eye[2] + direction[2] * 300};
+        VisBaseEntity_cl* pThing = VisEntityManager::Instance().CreateEntity("VisBaseEntity_cl", at);
+        auto* pItem = new ItemComponent();
+        pItem->m_bUseInWorld = c.useInWorld;
+        pItem->m_eActivation = c.activation;
+        pThing->AddComponent(pItem);
+        vPhysXObject body(pThing);
+        const float centre[3] = {0, 0, 0}, half[3] = {40, 40, 40};
+        ASSERT_TRUE(body.CreateDynamicBox(centre, half, 1.0f, -1.0f));
+        body.SetPosition(at);
+        ConversationManager::Instance().m_StartedItems.clear();
+        ThePlayer().m_pInventory->m_Items.clear();
+
+        PressInteraction(INTERACTION_TOGGLE_VEHICLE);
+        EXPECT_EQ(ThePlayer().m_pPickedEntity.Get(), pThing);
+        const auto& carried = ThePlayer().m_pInventory->m_Items;
+        EXPECT_EQ(std::count(carried.begin(), carried.end(), pItem), c.carried ? 1 : 0);
+        EXPECT_EQ(pItem->m_bUsed, c.used);
+        EXPECT_EQ(ConversationManager::Instance().m_StartedItems.size(), c.conversation ? 1u : 0u);
+        VisEntityManager::Instance().RemoveEntity(pThing);
+    }
+    PressInteraction(INTERACTION_TOGGLE_VEHICLE);
+    EXPECT_FALSE(ThePlayer().m_pPickedEntity) << "nothing ahead, yet something is picked";
+}
+
+TEST_F(PlayerTest, TheWindowAndPanelKeysOpenOnlyWhereTheyBelong)
+{
+    Mission schedule, sideMission;
+    Schedule timetable;
+    schedule.m_iState = sideMission.m_iState = Mission::STATE_RUNNING;
+    schedule.m_pSchedule = &timetable;
+    const struct
+    {
+        const char* name;
+        const char* category; // of the vehicle he drives; null on foot
+        Mission* mission;
+        int group, action;
+        int inventory, quickTrip, routeInfo;
+        bool vehiclePanel;
+    } cases[] = {
+        {"inventory on foot", nullptr, nullptr, 1, INTERACTION_TOGGLE_INVENTORY, 1, 0, 0, false},
+        {"inventory in a bus", "BUS", nullptr, 1, INTERACTION_TOGGLE_INVENTORY, 0, 0, 0, false},
+        {"quick trip in a pickup", "PICKUP", nullptr, 1, INTERACTION_QUICK_TRIP, 0, 1, 0, false},
+        {"quick trip in a van", "VAN", nullptr, 1, INTERACTION_QUICK_TRIP, 0, 1, 0, false},
+        {"quick trip in a bus", "BUS", nullptr, 1, INTERACTION_QUICK_TRIP, 0, 0, 0, false},
+        {"route info on a schedule", nullptr, &schedule, 1, INTERACTION_ROUTE_INFO, 0, 0, 1, false},
+        {"route info on a side mission", nullptr, &sideMission, 1, INTERACTION_ROUTE_INFO, 0, 0, 0, false},
+        {"vehicle panel in a bus", "BUS", nullptr, 2, CAR_TOGGLE_HUD, 0, 0, 0, true},
+        {"vehicle panel in a car", "CAR", nullptr, 2, CAR_TOGGLE_HUD, 0, 0, 0, true},
+        {"vehicle panel in a streetcar", "STREETCAR", nullptr, 2, CAR_TOGGLE_HUD, 0, 0, 0, false},
+        {"vehicle panel on foot", nullptr, nullptr, 2, CAR_TOGGLE_HUD, 0, 0, 0, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (c.category) {
+            m_data.category = c.category;
+            ThePlayer().SetVehicle(&m_vehicle);
+        }
+        ObjectiveManager::Instance().m_Missions.clear();
+        if (c.mission)
+            ObjectiveManager::Instance().m_Missions.emplace_back(new Mission(*c.mission));
+        const int inventory = InventoryWindow::s_iOpenCount, quickTrip = QuickTripWindow::s_iOpenCount;
+        const int routeInfo = RouteInfoWindow::s_iOpenCount;
+        if (!InputManager::Instance().actionsBuilt)
+            InputManager::Instance().BuildActions();
+        Press(InputManager::Instance().GetAction(c.group, c.action)->control1.code);
+        EXPECT_EQ(InventoryWindow::s_iOpenCount - inventory, c.inventory);
+        EXPECT_EQ(QuickTripWindow::s_iOpenCount - quickTrip, c.quickTrip);
+        EXPECT_EQ(RouteInfoWindow::s_iOpenCount - routeInfo, c.routeInfo);
+        ASSERT_EQ(bool(ThePlayer().m_pVehiclePanel), c.vehiclePanel);
+        if (c.vehiclePanel) {
+            EXPECT_EQ(ThePlayer().m_pVehiclePanel->GetName(), "VEHICLE");
+            EXPECT_TRUE(ThePlayer().m_pVehiclePanel->IsActive());
+            Press(InputManager::Instance().GetAction(c.group, c.action)->control1.code);
+            EXPECT_FALSE(ThePlayer().m_pVehiclePanel) << "the key again kept it";
+        }
+        ThePlayer().SetVehicle(nullptr);
+        ThePlayer().m_pCharacter = PlaceCharacter(400.0f, 500.0f);
+    }
+    ObjectiveManager::Instance().m_Missions.clear();
+}
+
+TEST_F(PlayerTest, AnAnswerScoresAWaitingPassengerOnceAndItsVoiceSuitsTheHour)
+{
+    Variable* pCourtesy = GameStateManager::Instance().m_pGameState->FindVariable("V_Courtesy");
+    ASSERT_NE(pCourtesy, nullptr);
+    const struct
+    {
+        const char* name;
+        int answer;
+        bool awaited;
+        int courtesy;
+    } cases[] = {
+        {"friendly to a waiting passenger", 0, true, 1},
+        {"neutral to a waiting passenger", 1, true, 0},
+        {"unfriendly to a waiting passenger", 2, true, -1},
+        {"friendly to nobody waiting", 0, false, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        pCourtesy->SetInt(0);
+        ThePlayer().m_iFlags = c.awaited ? Player::FLAG_GREETING_AWAITED : 0u;
+        ThePlayer().Greet(c.answer);
+        EXPECT_EQ(pCourtesy->GetInt(), c.courtesy);
+        EXPECT_EQ(ThePlayer().m_iFlags & Player::FLAG_GREETING_AWAITED, 0u);
+    }
+
+    // The three keys in one frame: three answers, the first one scored.
+    pCourtesy->SetInt(0);
+    ThePlayer().SetVehicle(&m_vehicle);
+    ThePlayer().m_iFlags |= Player::FLAG_GREETING_AWAITED;
+    if (!InputManager::Instance().actionsBuilt)
+        InputManager::Instance().BuildActions();
+    VKeyboard& keyboard = VInputDeviceManager::Instance().GetKeyboard();
+    for (int action :
+         {INTERACTION_ANSWER_FRIENDLY, INTERACTION_ANSWER_NEUTRAL, INTERACTION_ANSWER_UNFRIENDLY})
+        keyboard.SetKeyDown(InputManager::Instance().GetAction(1, action)->control1.code, true);
+    Run(2);
+    for (int action :
+         {INTERACTION_ANSWER_FRIENDLY, INTERACTION_ANSWER_NEUTRAL, INTERACTION_ANSWER_UNFRIENDLY})
+        keyboard.SetKeyDown(InputManager::Instance().GetAction(1, action)->control1.code, false);
+    Run();
+    EXPECT_EQ(pCourtesy->GetInt(), 1);
+
+    const struct
+    {
+        int random;
+        float time;
+        int category;
+    } hours[] = {
+        {1, 0.5f, VoiceManager::ANSWER_NEUTRAL},    {0, 0.1f, VoiceManager::ANSWER_EVENING},
+        {2, 0.1875f, VoiceManager::ANSWER_MORNING}, {4, 0.416f, VoiceManager::ANSWER_MORNING},
+        {6, 0.417f, VoiceManager::ANSWER_DAY},      {8, 0.7079f, VoiceManager::ANSWER_DAY},
+        {0, 0.708f, VoiceManager::ANSWER_EVENING},  {9, 0.708f, VoiceManager::ANSWER_NEUTRAL},
+    };
+    for (const auto& h : hours)
+        EXPECT_EQ(Player::ChooseAnswerCategory(h.random, h.time), h.category) << h.random << " at " << h.time;
+}
+
+// Trying sunglasses on: he turns to the camera and is told how; each press of the right button
+// puts the next pair on, past the last none, then the first again; the left button ends it.
+TEST_F(PlayerTest, InSunglassesSelectionEachPressPutsTheNextPairOnAndPastTheLastNone)
+{
+    GameState& state = *GameStateManager::Instance().m_pGameState;
+    std::vector<Sunglass> catalogue;
+    LoadSunglassCatalogue(catalogue);
+    ASSERT_GE(catalogue.size(), 2u);
+    state.m_Sunglasses.assign(catalogue.begin(), catalogue.begin() + 2);
+    state.m_iWornSunglass = GameState::NO_SUNGLASS;
+    const float at[3] = {400.0f, 500.0f, 0.0f};
+    auto* pCharacter = static_cast<KeyControlledCharacter*>(VisEntityManager::Instance().CreateEntity(
+        "KeyControlledCharacter", at, "Models\\Characters\\Player\\Player.model"));
+    ThePlayer().m_pCharacter = pCharacter;
+    ThePlayer().SetCameraMode(Player::CAMERA_ON_FOOT, PlayerCamera::VIEW_OUTSIDE, true);
+    const auto yaw = [pCharacter] {
+        float euler[3];
+        pCharacter->GetOrientation(euler);
+        return euler[0];
+    };
+    const float fYaw = yaw();
+
+    ThePlayer().m_iModeFlags |= Player::MODE_SUNGLASSES_SELECTION;
+    Run();
+    EXPECT_TRUE(pCharacter->m_bSelectionPose);
+    EXPECT_NEAR(std::abs(std::remainder(yaw() - fYaw, 360.0f)), 180.0f, 0.01f);
+    EXPECT_TRUE(ActiveCamera()->m_iFlags & Camera::FLAG_YIELD) << "the wheel still zooms";
+    EXPECT_EQ(GameManager::Instance().m_spMessageContext->m_szText, GameString("SunglassSelection"));
+
+    VMouse& mouse = VInputDeviceManager::Instance().GetMouse();
+    const auto click = [&](int button) {
+        mouse.SetButtonDown(button, true);
+        Run();
+        mouse.SetButtonDown(button, false);
+        Run();
+    };
+    for (int expected : {0, 1, GameState::NO_SUNGLASS, 0}) {
+        click(VMOUSE_BUTTON_RIGHT);
+        EXPECT_EQ(state.m_iWornSunglass, expected);
+        EXPECT_EQ(pCharacter->GetSunglasses() != nullptr, expected != GameState::NO_SUNGLASS) << expected;
+    }
+    click(VMOUSE_BUTTON_LEFT);
+    EXPECT_FALSE(ThePlayer().m_iModeFlags & Player::MODE_SUNGLASSES_SELECTION);
+    EXPECT_FALSE(pCharacter->m_bSelectionPose);
+    EXPECT_NEAR(std::remainder(yaw() - fYaw, 360.0f), 0.0f, 0.01f);
+    EXPECT_FALSE(ActiveCamera()->m_iFlags & Camera::FLAG_YIELD);
+    EXPECT_FALSE(GameManager::Instance().m_spMessageContext->m_bVisible);
+    EXPECT_EQ(state.m_iWornSunglass, 0) << "leaving changed the pair";
+}
+
+// While he drives, the sectors' frustum stands at his vehicle, not at the camera.
+TEST_F(PlayerTest, WhileHeDrivesTheSectorsLookFromHisVehicle)
+{
+    m_vehicle.SetPosition(12345.0f, 6789.0f, 10.0f);
+    ThePlayer().SetVehicle(&m_vehicle);
+    const float away[3] = {0.0f, 0.0f, 5000.0f};
+    VisRenderContext_cl::GetMainRenderContext().SetCameraPosition(away);
+    float anchor[3];
+    const VisMatrix3x3* pRotation = nullptr;
+    SectorManager::Instance().GetViewAnchor(anchor, &pRotation);
+    EXPECT_FLOAT_EQ(anchor[0], 12345.0f);
+    EXPECT_FLOAT_EQ(anchor[1], 6789.0f);
+    EXPECT_EQ(pRotation, &m_vehicle.GetRotationMatrix());
 }
 
 } // namespace
