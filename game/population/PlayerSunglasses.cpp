@@ -66,7 +66,12 @@ void Player::SetSunglasses()
     const bool bWorn = iWorn >= 0 && iWorn < static_cast<int>(pState->m_Sunglasses.size());
     const Sunglass* pPair = bWorn ? &pState->m_Sunglasses[static_cast<size_t>(iWorn)] : nullptr;
     pCharacter->AttachSunglasses(pPair);
-    GameManager::Instance().ApplyRenderMode(pPair ? pPair->rendermode : NO_COLOUR_GRADING);
+    // The mode he already sees in stays as it is: applying the plain one again would put the
+    // world's own tint and contrast back to the mode's at every camera change.
+    GameManager& game = GameManager::Instance();
+    const int iMode = pPair ? pPair->rendermode : NO_COLOUR_GRADING;
+    if (iMode != game.m_iRenderMode)
+        game.ApplyRenderMode(iMode);
 }
 
 void Player::UpdateSunglassesSelection()
