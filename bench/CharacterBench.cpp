@@ -1,7 +1,7 @@
 // The frame of 10, 100 and 1,000 pedestrians of the data set walking on a ground mesh, each
-// with a cup in his hand: their play operations (walking, and every four seconds standing for
+// with a bag in his hand: their play operations (walking, and every four seconds standing for
 // one, so that blends run), the think functions (the root's motion handed to the capsule, the
-// cup placed on its hand bone), the animation pass and the physics step with the capsules. Each
+// bag placed on its hand bone), the animation pass and the physics step with the capsules. Each
 // turns slowly, so that none walks off. The counter "allocations" is the heap allocations per
 // frame, which should be 0.
 #include "engine/base/VFileManager.h"
@@ -45,7 +45,7 @@ void BM_WalkingCharacters(benchmark::State& state)
         auto* pWalker = static_cast<AnimatedCharacter_cl*>(
             entities.CreateEntity(AnimatedCharacter_cl::s_Type.m_szName, at, (name + ".MODEL").c_str(),
                                   ("m_szModelName = " + name).c_str()));
-        pWalker->SetHeldItem(AnimatedCharacter_cl::ITEM_CUP);
+        pWalker->SetHeldItem(AnimatedCharacter_cl::ITEM_BAG);
         walkers.push_back(pWalker);
     }
 
@@ -54,7 +54,7 @@ void BM_WalkingCharacters(benchmark::State& state)
         for (size_t i = 0; i < walkers.size(); ++i) {
             AnimatedCharacter_cl& walker = *walkers[i];
             const bool bStanding = (iFrame + long(i)) % (FRAMES_WALKING + FRAMES_STANDING) >= FRAMES_WALKING;
-            bStanding ? walker.PlayIdle() : walker.PlayWalkCup();
+            bStanding ? walker.PlayIdleBag() : walker.PlayWalkBag();
             float euler[3];
             walker.GetOrientation(euler);
             walker.SetOrientation(euler[0] + TURN_PER_FRAME, euler[1], euler[2]);

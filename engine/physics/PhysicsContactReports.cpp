@@ -64,12 +64,8 @@ void PhysicsContactReports::Add(const btPersistentManifold& manifold, const btMa
     const int a = manifold.getBody0()->getUserIndex(), b = manifold.getBody1()->getUserIndex();
     if (!IsActorId(a) && !IsActorId(b))
         return;
-    auto [it, bNew] = m_touches.try_emplace(KeyOf(a, b));
-    Touch& touch = it->second;
-    if (bNew) {
-        touch.iFirst = a;
-        touch.iSecond = b;
-    }
+    bool bNew = false;
+    Touch& touch = TouchOf(a, b, bNew);
     if (fForce > touch.fForce)
         touch.fForce = fForce;
     const float fImpulse = float(point.getAppliedImpulse());
@@ -78,6 +74,21 @@ void PhysicsContactReports::Add(const btPersistentManifold& manifold, const btMa
     touch.fImpulse = fImpulse;
     touch.vPoint = (point.getPositionWorldOnA() + point.getPositionWorldOnB()) * btScalar(0.5);
     touch.vNormal = touch.iFirst == a ? point.m_normalWorldOnB : -point.m_normalWorldOnB;
+}
+
+PhysicsContactReports::Touch& PhysicsContactReports::TouchOf(int a, int b, bool& bNew)
+{
+    Touch& touch = m_touches[KeyOf(a, b)];
+    bNew = !touch.bThisFrame;
+    if (bNew) {
+        Touch fresh;
+        fresh.iFirst = a;
+        fresh.iSecond = b;
+        fresh.bThisFrame = true;
+        fresh.bBefore = touch.bBefore;
+        touch = fresh;
+    }
+    return touch;
 }
 
 void PhysicsContactReports::AddUnsolved(const btPersistentManifold& manifold, const btManifoldPoint& point)
@@ -101,12 +112,10 @@ void PhysicsContactReports::AddSolved(btDispatcher& dispatcher, float fStep)
 void PhysicsContactReports::AddTouch(int iCharacter, int iOther, const btVector3& point,
                                      const btVector3& normal)
 {
-    auto [it, bNew] = m_touches.try_emplace(KeyOf(iCharacter, iOther));
+    bool bNew = false;
+    Touch& touch = TouchOf(iCharacter, iOther, bNew);
     if (!bNew)
         return;
-    Touch& touch = it->second;
-    touch.iFirst = iCharacter;
-    touch.iSecond = iOther;
     touch.vPoint = point;
     touch.vNormal = normal;
 }
@@ -136,18 +145,24 @@ void PhysicsContactReports::Send(const PhysicsScene& scene, const Touch& touch)
 
 void PhysicsContactReports::Deliver(const PhysicsScene& scene)
 {
-    std::vector<Touch> started;
-    std::set<Pair> touching;
-    for (const auto& [key, touch] : m_touches) {
-        touching.insert(key);
-        if (m_touchingBefore.count(key) == 0)
+    // A handler may run frames of its own, which deliver too: this frame's list is its own.
+    std::vector<Touch> started = std::move(m_started);
+    started.clear();
+    for (auto it = m_touches.begin(); it != m_touches.end();) {
+        Touch& touch = it->second;
+        if (!touch.bThisFrame) {
+            it = m_touches.erase(it);
+            continue;
+        }
+        if (!touch.bBefore)
             started.push_back(touch);
+        touch.bBefore = true;
+        touch.bThisFrame = false;
+        ++it;
     }
-    m_touches.clear();
-    m_touchingBefore = std::move(touching);
-
     for (const Touch& touch : started)
         Send(scene, touch);
+    m_started = std::move(started);
 }
 
 } // namespace engine::detail

@@ -8,8 +8,8 @@
 #include <LinearMath/btVector3.h>
 
 #include <map>
-#include <set>
 #include <utility>
+#include <vector>
 
 class btDispatcher;
 class btManifoldPoint;
@@ -44,14 +44,21 @@ private:
         btVector3 vNormal{0, 0, 1};  // from the second towards the first
         float fImpulse = -1.0f;      // newton seconds at the reported point
         float fForce = 0.0f;         // newtons
+        bool bThisFrame = false;     // touching in this frame's steps
+        bool bBefore = false;        // touching in the last frame that stepped
     };
 
     void Add(const btPersistentManifold& manifold, const btManifoldPoint& point, float fForce);
+    // The pair's record for this frame, as the first of its touches this frame names it; bNew
+    // when it is that first touch.
+    Touch& TouchOf(int a, int b, bool& bNew);
     static void Send(const PhysicsScene& scene, const Touch& touch);
     static Pair KeyOf(int a, int b) { return a < b ? Pair(a, b) : Pair(b, a); }
 
+    // The pairs touching this frame or the last: a touch that lasts keeps its record, so that a
+    // body resting on another costs no allocation each frame.
     std::map<Pair, Touch> m_touches;
-    std::set<Pair> m_touchingBefore;
+    std::vector<Touch> m_started; // kept for its room
 };
 
 } // namespace engine::detail

@@ -4,8 +4,10 @@
 #include "engine/core/VisModel_cl.h"
 #include "engine/physics/vPhysXObject.h"
 #include "game/core/app/GameManager.h"
+#include "game/core/camera/PlayerCamera.h"
 #include "game/core/input/InputActions.h"
 #include "game/core/input/InputManager.h"
+#include "game/gameplay/ConversationManager.h"
 #include "game/gameplay/Sunglass.h"
 #include "game/population/BoneAttachedEntity.h"
 #include "game/population/CharacterAIController.h"
@@ -88,8 +90,19 @@ void KeyControlledCharacter::ThinkFunction()
     AnimatedCharacter_cl::ThinkFunction();
 }
 
+// The camera that turns about him by the mouse, or that has the mouse for itself, leaves him be.
+bool KeyControlledCharacter::IsMouseForCamera()
+{
+    const Camera* pCamera = GameManager::Instance().m_pActiveCamera;
+    const auto* pPlayerCamera = dynamic_cast<const PlayerCamera*>(pCamera);
+    return pCamera &&
+           ((pCamera->m_iFlags & Camera::FLAG_YIELD) || (pPlayerCamera && pPlayerCamera->IsFreeLook()));
+}
+
 void KeyControlledCharacter::Turn()
 {
+    if (IsMouseForCamera())
+        return;
     const InputManager& input = InputManager::Instance();
     float fTurn = input.GetMouseX();
     if (fTurn == 0.0f && m_fTurnInput != 0.0f)
@@ -104,6 +117,10 @@ void KeyControlledCharacter::Turn()
 void KeyControlledCharacter::UpdateMovement()
 {
     m_fTurnInput = 0.0f;
+    if (ConversationManager::Instance().IsConversationRunning()) {
+        PlayIdle();
+        return;
+    }
     const bool bOneShot =
         m_iAnimation == ANIMATION_PICKUP || m_iAnimation == ANIMATION_TAKE || m_iAnimation == ANIMATION_DRINK;
     if (bOneShot) {

@@ -44,6 +44,7 @@ public:
     float m_fTurnInput = 0.0f;
 
 private:
+    static bool IsMouseForCamera();
     void Turn();
     void RemoveSunglasses();
 

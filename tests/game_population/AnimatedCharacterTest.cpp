@@ -302,8 +302,8 @@ TEST_F(AnimatedCharacterTest, AnItemGoesToTheLeftHandOfAFolderEndingInLAndElseTo
         const glm::vec3 expected = hand + turn * glm::vec3(12, 1, 5);
         for (int i = 0; i < 3; ++i)
             EXPECT_NEAR(pLamp->GetPosition()[i], expected[i], 0.5f) << i;
-        const VisLightSource_cl* pLight = pCharacter->GetLampLight();
-        ASSERT_NE(pLight, nullptr);
+        const VSmartPtr<VisLightSource_cl> pLight = pCharacter->GetLampLight();
+        ASSERT_NE(pLight.GetPtr(), nullptr);
         EXPECT_EQ(pLight->GetType(), VisLightSource_cl::TYPE_SPOTLIGHT);
         EXPECT_FLOAT_EQ(pLight->GetRadius(), 2000.0f);
         EXPECT_FLOAT_EQ(pLight->GetProjectionAngle(), 30.0f);

@@ -109,6 +109,7 @@ TEST_F(SampleCityVehicleTest, APlayersBusEnteredAtOnceSettlesOnTheStreetAndSleep
     KeyControlledCharacter* pCharacter = ThePlayer().GetCharacter();
     ASSERT_NE(pCharacter, nullptr) << "he did not get out";
     EXPECT_EQ(ThePlayer().m_pVehicle, nullptr);
+    // He is carried with his capsule, which would otherwise take him back.
     static const float keepFacing[3] = {0, 0, 0};
     const float far[3] = {kBesideHome[0], kBesideHome[1] + kSleepDistance + 3000.0f, 100.0f};
     pCharacter->SetPositionAndDirection(keepFacing, far);
