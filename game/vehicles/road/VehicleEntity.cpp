@@ -6,11 +6,15 @@
 #include "engine/core/VisEditor.h"
 #include "engine/core/VisModel_cl.h"
 #include "engine/physics/vPhysXActor.h"
+#include "engine/physics/vPhysXModule.h"
 #include "engine/physics/vPhysXObject.h"
 #include "engine/sound/VSoundObject.h"
 #include "game/core/AppServices.h"
+#include "game/core/app/GameManager.h"
 #include "game/environment/WeatherManager.h"
+#include "game/population/AnimatedCharacter_cl.h"
 #include "game/population/PathManager.h"
+#include "game/population/Player.h"
 #include "game/population/SectorManager.h"
 #include "game/population/VehicleAIController.h"
 #include "game/vehicles/components/VehicleComponent.h"
@@ -186,7 +190,7 @@ void VehicleEntity::AddInnerBox()
     const VisBoundingBox& box = pModel->GetCollisionBoundingBox();
     const glm::vec3 center = CentreOf(box);
     const glm::vec3 halfExtents = ToVec3(INNER_BOX_HALF_EXTENTS) * SizeOf(box);
-    pActor->AddBoxShape(glm::value_ptr(center), glm::value_ptr(halfExtents));
+    m_iInnerBoxShape = pActor->AddBoxShape(glm::value_ptr(center), glm::value_ptr(halfExtents));
 }
 
 void VehicleEntity::SetWireRouteOfData(const VehicleData& data)
@@ -349,7 +353,22 @@ void VehicleEntity::OperateDoorsByAI(const VehicleAIController& controller)
     }
 }
 
-void VehicleEntity::IgnorePlayerCollision() {}
+// The vehicle base calls it again whenever the player's character was made anew: an ignored pair
+// names one capsule, and a new character has a new one.
+void VehicleEntity::IgnorePlayerCollision()
+{
+    const Player* pPlayer = GameManager::Instance().m_pPlayer;
+    const auto* pCharacter =
+        pPlayer ? dynamic_cast<const AnimatedCharacter_cl*>(pPlayer->m_pCharacter) : nullptr;
+    const vPhysXObject* pCapsule = pCharacter ? pCharacter->GetPhysics() : nullptr;
+    vPhysXActor* pCapsuleActor = pCapsule ? pCapsule->GetActor() : nullptr;
+    vPhysXActor* pActor = GetActor();
+    if (!pCapsuleActor || !pActor || m_iInnerBoxShape < 0)
+        return;
+    static constexpr int CAPSULE_SHAPE = 0;
+    vPhysXModule::Instance().SetShapePairIgnored(pActor, m_iInnerBoxShape, pCapsuleActor, CAPSULE_SHAPE,
+                                                 true);
+}
 
 void VehicleEntity::SetPlayerInside(bool bInside)
 {

@@ -85,6 +85,9 @@ struct VehicleEntityState
     float m_vTrailerOffset[4] = {0, 0, 0, 0};
     // True, so that the set-up's switching off takes effect.
     bool m_bStopRequest = true;
+
+    // The actor's child that is the inner box; none for a "CAR".
+    int m_iInnerBoxShape = -1;
 };
 
 class VehicleEntity : public PhysXDynamicEntity, public VehicleBase, public VehicleEntityState
@@ -118,6 +121,8 @@ public:
 
     // The vehicle base's operations.
     void Init() override;
+    // The inner box no longer stops the capsule of the player's character; other bodies it still
+    // stops. Nothing while he has no character or the vehicle no inner box.
     void IgnorePlayerCollision() override;
     void SetPlayerInside(bool bInside) override;
     // The player's controls of this frame into the driver's controls.
