@@ -4,6 +4,8 @@
 // includes no other subsystem and no subsystem includes the composition root's own files.
 #pragma once
 
+#include <glm/mat4x4.hpp>
+
 class VisBaseEntity_cl;
 class VehicleBaseData;
 
@@ -14,6 +16,9 @@ public:
     static bool IsMenuOpen();
     // The player's character, or null before the game has spawned one.
     static VisBaseEntity_cl* PlayerCharacter();
+    // The world transform of the player's character's head bone; false without a character or
+    // without that bone.
+    static bool PlayerHeadBone(glm::mat4& out);
     static bool IsConversationRunning();
     // The scene manager loads every zone near the camera at once.
     static void LoadNearbyZones(bool bShowProgress);

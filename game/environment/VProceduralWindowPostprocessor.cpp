@@ -176,7 +176,9 @@ void VProceduralWindowPostprocessor::DropStaticGlassOutsideScene()
 float VProceduralWindowPostprocessor::RainValue() const
 {
     const Player* pPlayer = GameManager::Instance().m_pPlayer;
-    return pPlayer && pPlayer->m_bWashing ? 1.0f : WeatherManager::Instance().m_fRainFade;
+    return pPlayer && (pPlayer->m_iModeFlags & Player::MODE_WASH_WATER)
+               ? 1.0f
+               : WeatherManager::Instance().m_fRainFade;
 }
 
 void VProceduralWindowPostprocessor::Execute()

@@ -199,9 +199,9 @@ void WeatherManager::UpdateRainSounds()
     const VSoundManager& sounds = VSoundManager::Instance();
     const uint32_t ambience = VSoundManager::GROUP_AMBIENT;
     const float a = sounds.IsGroupPaused(ambience) ? 0.0f : sounds.GetGroupVolume(ambience);
-    const float e = pPlayer->m_fExteriorSoundLevel;
-    const float i = pPlayer->m_fInteriorSoundLevel;
-    const int k = pPlayer->m_iInteriorKind;
+    const float e = pPlayer->m_fOutsideFactor;
+    const float i = pPlayer->m_fInsideWeight;
+    const int k = pPlayer->m_eInsideType;
     const float f = m_fRainFade;
     if (f > 0.0f) {
         const bool underCover = IsCameraInRainFreeTriggerBox();

@@ -14,6 +14,7 @@
 #include "game/population/Player.h"
 #include "game/population/Sector.h"
 #include "game/population/TrafficController.h"
+#include "game/vehicles/VehicleBase.h"
 
 #include <algorithm>
 #include <cfloat>
@@ -258,9 +259,12 @@ void SectorManager::DeactivateLeftSectors()
 void SectorManager::GetViewAnchor(float position[3], const VisMatrix3x3** ppRotation) const
 {
     const Player* pPlayer = GameManager::Instance().m_pPlayer;
-    if (pPlayer && pPlayer->m_pCharacter) {
-        pPlayer->m_pCharacter->GetPosition(position);
-        *ppRotation = &pPlayer->m_pCharacter->GetRotationMatrix();
+    const VisObject3D_cl* pAnchor = pPlayer ? pPlayer->m_pCharacter.Get() : nullptr;
+    if (!pAnchor && pPlayer && pPlayer->m_pVehicle)
+        pAnchor = pPlayer->m_pVehicle->m_pOwner;
+    if (pAnchor) {
+        pAnchor->GetPosition(position);
+        *ppRotation = &pAnchor->GetRotationMatrix();
         return;
     }
     const VisRenderContext_cl& context = VisRenderContext_cl::GetMainRenderContext();

@@ -67,12 +67,15 @@ public:
 
     int m_iPlacedPoints = 0;
 
+    // Where the sectors are looked at from: the player's character, else his vehicle, else the
+    // main camera.
+    void GetViewAnchor(float position[3], const struct VisMatrix3x3** ppRotation) const;
+
 private:
     // Raises the sector size so that the extents take at most MAX_GRID_SIDE sectors a side.
     void FitSectorSize(double fWidth, double fDepth);
     void FillActiveSlots(int iColumn, int iRow);
     void DeactivateLeftSectors();
-    void GetViewAnchor(float position[3], const struct VisMatrix3x3** ppRotation) const;
 
     bool m_bBuilt = false;
     bool m_bDebug = false;

@@ -109,7 +109,7 @@ void WindowProtocol::SetOpenBit(int iBit, bool bSet)
     Player* player = GameManager::Instance().m_pPlayer;
     if (!player || !iBit)
         return;
-    player->m_iFlags = bSet ? (player->m_iFlags | iBit) : (player->m_iFlags & ~iBit);
+    player->m_iModeFlags = bSet ? (player->m_iModeFlags | iBit) : (player->m_iModeFlags & ~iBit);
 }
 
 std::string WindowProtocol::LayoutPath(const char* szFile)

@@ -26,7 +26,7 @@ struct WindowVariation
     bool showsHUDAfterwards = true;
     Screen screen = NO_SCREEN;
     bool reshowsKeptInstance = false; // menus: a second opening shows the kept dialog again
-    int openBit = 0;                  // in the Player's flag word, 0 for none
+    int openBit = 0;                  // in the Player's mode flags, 0 for none
 };
 
 // The rows of the protocol; every class not named here follows STANDARD.

@@ -47,7 +47,7 @@ bool ButtonHeld(int iButton)
 VehicleCamera* DrivenVehicleCamera()
 {
     const GameManager& game = GameManager::Instance();
-    if (!game.m_pPlayer || game.m_pPlayer->m_iCameraIndicator != 1)
+    if (!game.m_pPlayer || game.m_pPlayer->m_iCameraKind != Player::CAMERA_KIND_VEHICLE)
         return nullptr;
     return dynamic_cast<VehicleCamera*>(game.m_pActiveCamera);
 }

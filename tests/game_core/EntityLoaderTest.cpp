@@ -194,7 +194,7 @@ TEST_F(EntityLoaderTest, ThePlayersCharacterTakesTheCameraAndIsNewUntilTheNextEa
     const float position[3] = {100.0f, 200.0f, 0.0f};
     PostCharacter("PLAY", position);
     Drain();
-    auto* pCharacter = dynamic_cast<KeyControlledCharacter*>(ThePlayer()->m_pCharacter);
+    auto* pCharacter = dynamic_cast<KeyControlledCharacter*>(ThePlayer()->m_pCharacter.Get());
     ASSERT_NE(pCharacter, nullptr);
     EXPECT_EQ(pCharacter->GetController(), nullptr);
     ASSERT_NE(pCharacter->GetPhysics(), nullptr);
@@ -210,7 +210,7 @@ TEST_F(EntityLoaderTest, ThePlayersCharacterTakesTheCameraAndIsNewUntilTheNextEa
     EXPECT_TRUE(ThePlayer()->IsCharacterCreated());
     Run();
     EXPECT_FALSE(ThePlayer()->IsCharacterCreated());
-    EXPECT_EQ(ThePlayer()->m_pCharacter, pCharacter);
+    EXPECT_EQ(ThePlayer()->m_pCharacter.Get(), pCharacter);
 }
 
 TEST_F(EntityLoaderTest, PedestriansAndPassengersBecomeAgentsStartedAtTheirPoint)
@@ -297,7 +297,7 @@ TEST_F(EntityLoaderTest, EnterNowSeatsThePlayerWithTheVehicleCameraOnTheDefiniti
     EXPECT_EQ(ThePlayer()->m_pVehicle, pBus);
     EXPECT_TRUE(pBus->m_bPlayerInside);
     EXPECT_EQ(ThePlayer()->m_iCameraMode, Player::CAMERA_VEHICLE);
-    EXPECT_EQ(ThePlayer()->m_iCameraIndicator, 1);
+    EXPECT_EQ(ThePlayer()->m_iCameraKind, 1);
     auto* pCamera = dynamic_cast<VehicleCamera*>(GameManager::Instance().m_pActiveCamera);
     ASSERT_NE(pCamera, nullptr);
     EXPECT_EQ(pCamera->GetTarget(), pBus);

@@ -191,8 +191,7 @@ TEST_F(PlayerCameraTest, AYieldingCameraNeitherZoomsNorMovesTheRenderCamera)
 TEST_F(PlayerCameraTest, WithoutACharacterItKeepsItsPlace)
 {
     Frame(m_camera);
-    VisEntityManager::Instance().RemoveEntity(m_pCharacter);
-    Game().m_pPlayer->m_pCharacter = nullptr;
+    VisEntityManager::Instance().RemoveEntity(m_pCharacter); // the player's handle reads null from now on
     Frame(m_camera, Wheel(100));
     ExpectPosition(m_camera, -kMin, 0, kHeight);
     ExpectRenderCameraAt(m_camera);

@@ -48,7 +48,7 @@ TEST_F(SampleCitySpawnTest, ANewGameMakesThePlayerAtHomeWithHisPickupAndABusTake
 {
     StartNewGameFromMenu();
     Run();
-    auto* pCharacter = dynamic_cast<KeyControlledCharacter*>(ThePlayer().m_pCharacter);
+    auto* pCharacter = ThePlayer().GetCharacter();
     ASSERT_NE(pCharacter, nullptr);
     for (int i = 0; i < 2; ++i)
         EXPECT_NEAR(pCharacter->GetPosition()[i], State().m_vStartPosition[i], 1e-3f) << i;

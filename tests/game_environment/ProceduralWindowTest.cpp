@@ -306,7 +306,7 @@ TEST_F(WindowPostprocessor, UnderACoveredAreaNoDropletsArrive)
 TEST_F(WindowPostprocessor, TheCarWashRainsOnTheWindowsInSunshine)
 {
     Player player;
-    player.m_bWashing = true;
+    player.m_iModeFlags |= Player::MODE_WASH_WATER;
     GameManager::Instance().m_pPlayer = &player;
     Frame();
     GameManager::Instance().m_pPlayer = nullptr;

@@ -166,7 +166,7 @@ TEST_F(WeatherDayTest, ADayAtAHighTimeScaleSwitchesTheLightsAndBringsRainThatFad
     ASSERT_TRUE(RainSound());
     const float lightsOn = 19.5f * HOUR, lightsOff = 6.25f * HOUR;
     const float ambient = VSoundManager::Instance().GetGroupVolume(VSoundManager::GROUP_AMBIENT);
-    const float exterior = GameManager::Instance().m_pPlayer->m_fExteriorSoundLevel;
+    const float exterior = GameManager::Instance().m_pPlayer->m_fOutsideFactor;
 
     DayRecord day;
     bool wasOn = Weather().m_bLightsOn;

@@ -50,9 +50,9 @@ TEST_P(RainVolumes, EachLoopIsAsLoudAsTheRainWhereThePlayerIs)
 {
     const RainCase& c = GetParam();
     VSoundManager::Instance().SetGroupVolume(VSoundManager::GROUP_AMBIENT, c.ambient);
-    m_player.m_fExteriorSoundLevel = c.exterior;
-    m_player.m_fInteriorSoundLevel = c.interior;
-    m_player.m_iInteriorKind = c.kind;
+    m_player.m_fOutsideFactor = c.exterior;
+    m_player.m_fInsideWeight = c.interior;
+    m_player.m_eInsideType = c.kind;
     Weather().m_fRainFade = c.fade;
     Weather().UpdateRainSounds();
     EXPECT_FLOAT_EQ(Heard(WeatherManager::SOUND_RAIN), c.outside);
@@ -95,8 +95,8 @@ class StormVolumes : public RainSounds, public ::testing::WithParamInterface<Sto
 TEST_P(StormVolumes, TheStormIsAsLoudAsTheShareOfItsTargetReached)
 {
     const StormCase& c = GetParam();
-    m_player.m_fExteriorSoundLevel = 1.0f;
-    m_player.m_fInteriorSoundLevel = 0.5f;
+    m_player.m_fOutsideFactor = 1.0f;
+    m_player.m_fInsideWeight = 0.5f;
     Weather().m_fStormStrength = c.strength;
     Weather().m_fStormTarget = c.target;
     Weather().UpdateRainSounds();
@@ -148,8 +148,8 @@ TEST_F(RainSounds, ASoundThatCouldNotBeMadeIsPassedOver)
     UseFixture("valid"); // its apartment sound names a file that is not there
     Weather().LoadWeatherConfig();
     ASSERT_FALSE(Weather().m_Sounds[WeatherManager::SOUND_RAIN_INSIDE_APARTMENT]);
-    m_player.m_iInteriorKind = 0;
-    m_player.m_fInteriorSoundLevel = 1.0f;
+    m_player.m_eInsideType = 0;
+    m_player.m_fInsideWeight = 1.0f;
     Weather().m_fRainFade = 1.0f;
     Weather().UpdateRainSounds();
     EXPECT_TRUE(Sound(WeatherManager::SOUND_RAIN)->IsPlaying());

@@ -152,8 +152,9 @@ protected:
 
     ScopedDataDirectories m_directories;
     TempDir m_sounds;
-    MessageCapture m_log;
+    // Made before the capture: what the player says of the fixture's data is not the weather's.
     Player m_player;
+    MessageCapture m_log;
     int m_iMeshes = 0;
     float m_savedShadowRange = 0.0f;
     float m_vSavedGlow[3] = {0, 0, 0};

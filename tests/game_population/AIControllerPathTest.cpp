@@ -229,7 +229,7 @@ TEST_F(StuckRuleTest, AStuckBusIsRemovedUnlessThePlayerIsInsideIt)
             EXPECT_TRUE(StandFor(bus, 600));
             VisEntityManager::Instance().RemoveEntity(&bus);
         }
-        VisEntityManager::Instance().RemoveEntity(m_player.m_pCharacter);
+        VisEntityManager::Instance().RemoveEntity(m_player.m_pCharacter.Get());
         m_player.m_pCharacter = nullptr;
         GameManager::Instance().m_spMessageContext->m_bVisible = false;
     }

@@ -42,7 +42,7 @@ protected:
         g_pGameApp->CreateLogoMasks();
         StartNewGameFromMenu();
         Run();
-        m_pCharacter = dynamic_cast<KeyControlledCharacter*>(GameManager::Instance().m_pPlayer->m_pCharacter);
+        m_pCharacter = GameManager::Instance().m_pPlayer->GetCharacter();
         ASSERT_NE(m_pCharacter, nullptr);
     }
     void TearDown() override

@@ -20,8 +20,6 @@ protected:
     void SetUp() override
     {
         MenuFixture::SetUp();
-        m_map.SetVisible(true);
-        m_vehicle.SetVisible(true);
         m_player.m_pMapPanel = &m_map;
         m_player.m_pVehiclePanel = &m_vehicle;
         Game().m_pPlayer = &m_player;
@@ -40,7 +38,10 @@ protected:
     bool HUDHidden() const { return !m_map.IsVisible() && !m_vehicle.IsVisible(); }
     static bool Shown(VisScreenMask_cl* pScreen) { return pScreen && pScreen->IsVisible(); }
 
-    HUDContext m_map, m_vehicle;
+    // Held by the test as well, so that the player's references never free them.
+    HUDContext& m_map = *new HUDContext("MAP");
+    HUDContext& m_vehicle = *new HUDContext("VEHICLE");
+    VSmartPtr<HUDContext> m_spMap{&m_map}, m_spVehicle{&m_vehicle};
     Player m_player;
 };
 
@@ -90,7 +91,7 @@ TEST_F(WindowProtocolTest, EachRowOpensAndClosesAsItsClassDoes)
         EXPECT_EQ(InputMode(),
                   c.takesInput ? InputManager::INPUT_MODE_WINDOW : InputManager::INPUT_MODE_GAME);
         EXPECT_EQ(HUDHidden(), c.hidesHUD);
-        EXPECT_EQ(m_player.m_iFlags, c.openBit);
+        EXPECT_EQ(m_player.m_iModeFlags, uint32_t(c.openBit));
         EXPECT_EQ(Shown(ui.GetStartScreen()), c.screen == WindowVariation::START_SCREEN);
         EXPECT_EQ(Shown(ui.GetBackgroundScreen()), c.screen == WindowVariation::BACKGROUND_SCREEN);
         EXPECT_TRUE(InterfaceManager::IsGUIContextActive() || !c.row.loadsMenuSystem);
@@ -102,7 +103,7 @@ TEST_F(WindowProtocolTest, EachRowOpensAndClosesAsItsClassDoes)
         EXPECT_FALSE(VSoundManager::Instance().AreAllGroupsPaused());
         EXPECT_FALSE(Game().m_iFlags & WindowProtocol::FUEL_WINDOW_FLAG);
         EXPECT_EQ(InputMode(), InputManager::INPUT_MODE_GAME);
-        EXPECT_EQ(m_player.m_iFlags, 0);
+        EXPECT_EQ(m_player.m_iModeFlags, 0u);
         EXPECT_FALSE(ui.GetStartScreen() || ui.GetBackgroundScreen()) << "the close releases the screens";
         EXPECT_EQ(HUDShown(), c.hidesHUD ? c.showsHUDAfterwards : true);
         m_map.SetVisible(true);

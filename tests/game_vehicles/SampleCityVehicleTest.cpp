@@ -10,9 +10,11 @@
 #include "game/core/MessageManager.h"
 #include "game/core/SpawnRequest.h"
 #include "game/core/camera/VehicleCamera.h"
+#include "game/core/input/InputAction.h"
+#include "game/core/input/InputManager.h"
 #include "game/population/AIController.h"
 #include "game/population/AIManager.h"
-#include "game/population/AnimatedCharacter_cl.h"
+#include "game/population/KeyControlledCharacter.h"
 #include "game/population/PathPoint.h"
 #include "game/population/Player.h"
 #include "game/vehicles/VehicleManager.h"
@@ -101,20 +103,23 @@ TEST_F(SampleCityVehicleTest, APlayersBusEnteredAtOnceSettlesOnTheStreetAndSleep
     EXPECT_FALSE(pActor->IsSleeping()) << "asleep under the camera";
 
     // On foot and carried far away, the player leaves it to sleep; back beside it, it wakes.
-    ThePlayer().SetVehicle(nullptr);
-    ThePlayer().SetCameraMode(Player::CAMERA_ON_FOOT, 0, true);
-    auto* pCharacter = dynamic_cast<AnimatedCharacter_cl*>(ThePlayer().m_pCharacter);
-    ASSERT_NE(pCharacter, nullptr);
+    Press(InputManager::Instance()
+              .GetAction(InputManager::GROUP_INTERACTION, INTERACTION_TOGGLE_VEHICLE)
+              ->control1.code);
+    KeyControlledCharacter* pCharacter = ThePlayer().GetCharacter();
+    ASSERT_NE(pCharacter, nullptr) << "he did not get out";
+    EXPECT_EQ(ThePlayer().m_pVehicle, nullptr);
     // He is carried with his capsule, which would otherwise take him back.
-    const float far[3] = {kBesideHome[0], kBesideHome[1] + kSleepDistance + 3000.0f, 100.0f}, facing[3] = {};
-    pCharacter->SetPositionAndDirection(facing, far);
+    static const float keepFacing[3] = {0, 0, 0};
+    const float far[3] = {kBesideHome[0], kBesideHome[1] + kSleepDistance + 3000.0f, 100.0f};
+    pCharacter->SetPositionAndDirection(keepFacing, far);
     Run(3);
     ASSERT_GT(std::abs(VisRenderContext_cl::GetMainRenderContext().GetCameraPosition()[1] - kBesideHome[1]),
               kSleepDistance);
     EXPECT_TRUE(pActor->IsSleeping());
     EXPECT_NEAR(Height(*pBus), fSettled, 1.0f);
     const float back[3] = {kBesideHome[0] + 500.0f, kBesideHome[1], 100.0f};
-    pCharacter->SetPositionAndDirection(facing, back);
+    pCharacter->SetPositionAndDirection(keepFacing, back);
     Run(3);
     EXPECT_FALSE(pActor->IsSleeping());
     RunSeconds(1.0f);

@@ -79,7 +79,7 @@ protected:
     }
     VehicleCamera& DriveWithVehicleCamera()
     {
-        m_player.m_iCameraIndicator = 1;
+        m_player.m_iCameraKind = 1;
         GameManager::Instance().m_pPlayer = &m_player;
         GameManager::Instance().m_pActiveCamera = &m_camera;
         return m_camera;
@@ -240,7 +240,7 @@ TEST_F(VehicleControlPicking, DeviceKeysShowTheDevicesViewAndGoBack)
     Drive();
     EXPECT_EQ(camera.GetView(), 0);
 
-    m_player.m_iCameraIndicator = 0;
+    m_player.m_iCameraKind = 0;
     Drive({kIBIS});
     EXPECT_EQ(camera.GetView(), 0) << "not through the vehicle camera";
 }

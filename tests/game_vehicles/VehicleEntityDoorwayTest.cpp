@@ -95,7 +95,7 @@ protected:
     {
         const Player* pPlayer = GameManager::Instance().m_pPlayer;
         const auto* pCharacter =
-            pPlayer ? dynamic_cast<AnimatedCharacter_cl*>(pPlayer->m_pCharacter) : nullptr;
+            pPlayer ? dynamic_cast<AnimatedCharacter_cl*>(pPlayer->m_pCharacter.Get()) : nullptr;
         return pCharacter ? pCharacter->GetPhysics() : nullptr;
     }
     static glm::vec3 PlayerModelSize()
@@ -231,8 +231,7 @@ TEST_F(VehicleEntityDoorwayTest, ThePlayerWalksThroughTheInnerBoxAndNothingElse)
         SCOPED_TRACE(c.what);
         if (c.who == NEW_PLAYER) {
             Player& player = *GameManager::Instance().m_pPlayer;
-            VisEntityManager::Instance().RemoveEntity(player.m_pCharacter);
-            player.m_pCharacter = nullptr;
+            player.RemoveCharacter();
             CharacterSpawnRequest request;
             request.type = VFourCC("PLAY");
             request.modelName = GameManager::Instance().m_szPlayerModel;

@@ -93,12 +93,10 @@ TEST_F(VehicleEntityGameTest, TheDriversKeysOpenTheFrontDoorsAndKneelTheBus)
     VehicleEntity* pBus = StartWithCityBus();
     ASSERT_NE(pBus, nullptr);
     Run(30);
-    // As the player gets in: his character on foot goes, and he is inside his bus.
+    // Getting in takes his character on foot away.
     Player& player = *GameManager::Instance().m_pPlayer;
-    if (player.m_pCharacter)
-        VisEntityManager::Instance().RemoveEntity(player.m_pCharacter);
-    player.m_pCharacter = nullptr;
     player.SetVehicle(pBus);
+    ASSERT_FALSE(player.m_pCharacter);
     ASSERT_FALSE(pBus->IsFrontDoorOpen());
 
     Press(KeyOf(14)); // "frontdoors"

@@ -4,6 +4,7 @@
 #include "game/core/app/GameManager.h"
 #include "game/core/app/SceneManager.h"
 #include "game/gameplay/ConversationManager.h"
+#include "game/population/KeyControlledCharacter.h"
 #include "game/population/Player.h"
 #include "game/ui/InterfaceManager.h"
 
@@ -15,7 +16,17 @@ bool AppServices::IsMenuOpen()
 VisBaseEntity_cl* AppServices::PlayerCharacter()
 {
     const Player* pPlayer = GameManager::Instance().m_pPlayer;
-    return pPlayer ? pPlayer->m_pCharacter : nullptr;
+    return pPlayer ? pPlayer->m_pCharacter.Get() : nullptr;
+}
+
+bool AppServices::PlayerHeadBone(glm::mat4& out)
+{
+    const Player* pPlayer = GameManager::Instance().m_pPlayer;
+    const KeyControlledCharacter* pCharacter = pPlayer ? pPlayer->GetCharacter() : nullptr;
+    if (!pCharacter || pCharacter->m_iHeadBone < 0)
+        return false;
+    out = pCharacter->GetHeadBoneMatrix();
+    return true;
 }
 
 bool AppServices::IsConversationRunning()

@@ -186,13 +186,14 @@ void GameManager::UpdatePhysicsStep()
 
 void GameManager::StartGame()
 {
-    m_pPlayer = new Player();
-    InputManager::Instance().frameInputCallback = &ReadPlayerInput;
-    CreateMessageContext();
-    // A game started without a prepared state (a direct scene load) starts from a fresh one.
+    // A game started without a prepared state (a direct scene load) starts from a fresh one; the
+    // player takes his variables from it.
     GameStateManager& states = GameStateManager::Instance();
     if (!states.m_pGameState)
         states.NewGame();
+    m_pPlayer = new Player();
+    InputManager::Instance().frameInputCallback = &ReadPlayerInput;
+    CreateMessageContext();
     PostPlayerSpawns();
     CreateStartCamera();
 
@@ -283,8 +284,8 @@ void GameManager::Pause(bool bPauseSounds)
 {
     if (!m_bGameRunning)
         return;
-    if (m_pPlayer && m_pPlayer->m_pCharacter)
-        m_pPlayer->m_pCharacter->SetThinkFunctionStatus(false);
+    if (VisBaseEntity_cl* pCharacter = m_pPlayer ? m_pPlayer->m_pCharacter.Get() : nullptr)
+        pCharacter->SetThinkFunctionStatus(false);
     // A nested pause keeps the depth of field saved by the first one.
     if (!IsPaused())
         SetPauseBlur(true);
@@ -296,8 +297,8 @@ void GameManager::Resume()
 {
     if (!m_bGameRunning)
         return;
-    if (m_pPlayer && m_pPlayer->m_pCharacter)
-        m_pPlayer->m_pCharacter->SetThinkFunctionStatus(true);
+    if (VisBaseEntity_cl* pCharacter = m_pPlayer ? m_pPlayer->m_pCharacter.Get() : nullptr)
+        pCharacter->SetThinkFunctionStatus(true);
     // Only a pause saved the depth of field: without one there is nothing to restore.
     if (IsPaused())
         SetPauseBlur(false);
@@ -425,8 +426,8 @@ void GameManager::ShowMessage(const char* szText, float fSeconds, bool bWithBox)
 void GameManager::GetPlayerPosition(float out[4]) const
 {
     out[3] = 1.0f;
-    if (m_pPlayer && m_pPlayer->m_pCharacter) {
-        m_pPlayer->m_pCharacter->GetPosition(out);
+    if (const VisBaseEntity_cl* pCharacter = m_pPlayer ? m_pPlayer->m_pCharacter.Get() : nullptr) {
+        pCharacter->GetPosition(out);
         return;
     }
     VisRenderContext_cl::GetMainRenderContext().GetCameraPosition(out);

@@ -395,14 +395,14 @@ void GameManager::ApplyShowMinimap()
 
 void ShowPlayerHUD(Player* pPlayer)
 {
-    for (HUDContext* panel : {pPlayer->m_pMapPanel, pPlayer->m_pVehiclePanel})
+    for (HUDContext* panel : {pPlayer->m_pMapPanel.GetPtr(), pPlayer->m_pVehiclePanel.GetPtr()})
         if (panel)
             panel->SetVisible(true);
 }
 
 void HidePlayerHUD(Player* pPlayer)
 {
-    for (HUDContext* panel : {pPlayer->m_pMapPanel, pPlayer->m_pVehiclePanel})
+    for (HUDContext* panel : {pPlayer->m_pMapPanel.GetPtr(), pPlayer->m_pVehiclePanel.GetPtr()})
         if (panel)
             panel->SetVisible(false);
 }

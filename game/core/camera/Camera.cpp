@@ -29,11 +29,6 @@ float Distance(const float a[3], const float b[3])
     return glm::distance(ToVec3(a), ToVec3(b));
 }
 
-bool IsLive(const VisBaseEntity_cl* pEntity)
-{
-    return VisEntityManager::Instance().Contains(pEntity);
-}
-
 } // namespace
 
 Camera::Camera(uint32_t iType) : m_iType(iType)
@@ -161,7 +156,7 @@ void Camera::PullIn(VisBaseEntity_cl& entity, const float pivot[3])
 void Camera::UpdateCharacterVisibility(const VisBaseEntity_cl& entity, const float pivot[3])
 {
     VisBaseEntity_cl* pCharacter = AppServices::PlayerCharacter();
-    if (!IsLive(pCharacter))
+    if (!pCharacter)
         return;
     const uint32_t mask = pCharacter->GetVisibleBitmask();
     const bool tooClose = Distance(entity.GetPosition(), pivot) < HIDE_CHARACTER_DISTANCE;

@@ -11,4 +11,5 @@ public:
     ~CombinedCamera() override;
 
     virtual void SetView(int iView) = 0;
+    virtual int GetView() const = 0;
 };

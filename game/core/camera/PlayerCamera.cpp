@@ -2,6 +2,8 @@
 
 #include "engine/core/VObjectVectors.h"
 #include "engine/core/VisBaseEntity_cl.h"
+#include "game/core/AppServices.h"
+#include "game/core/app/GameApp.h"
 #include "game/core/input/InputManager.h"
 
 #include <algorithm>
@@ -112,4 +114,23 @@ void PlayerCamera::Place(VisBaseEntity_cl& entity, const VisObject3D_cl& target)
         position.z += m_fHeightOffset;
     }
     PlaceAt(entity, position);
+    if (IsFirstPerson())
+        BobWithHead(entity, target, direction);
+}
+
+// With head bobbing on, the eye rides on the player's head as his walk moves it, and looks where
+// the head turns away from his body's facing.
+void PlayerCamera::BobWithHead(VisBaseEntity_cl& entity, const VisObject3D_cl& target,
+                               const glm::vec3& direction) const
+{
+    glm::mat4 head;
+    if (!g_pGameApp || !g_pGameApp->m_Settings.HeadBobbing || &target != AppServices::PlayerCharacter() ||
+        !AppServices::PlayerHeadBone(head))
+        return;
+    const glm::vec3 eye(head[3]);
+    const glm::vec3 look = direction + glm::vec3(head[0]) - DirectionOf(target);
+    PlaceAt(entity, eye);
+    const glm::vec3 at = eye + look;
+    const float point[3] = {at.x, at.y, at.z};
+    LookAt(entity, point);
 }

@@ -5,6 +5,8 @@
 
 #include "game/core/camera/CombinedCamera.h"
 
+#include <glm/vec3.hpp>
+
 class PlayerCamera : public CombinedCamera
 {
 public:
@@ -20,7 +22,7 @@ public:
     void SetView(int iView) override;
     void Update() override;
 
-    int GetView() const { return m_iView; }
+    int GetView() const override { return m_iView; }
     bool IsFreeLook() const { return m_bFreeLook; }
 
     float minDistance = 0.0f;
@@ -37,6 +39,8 @@ private:
     // How far up the mouse may tilt the view, in degrees.
     float UpwardLimit() const;
     void Place(VisBaseEntity_cl& entity, const VisObject3D_cl& target) const;
+    void BobWithHead(VisBaseEntity_cl& entity, const VisObject3D_cl& target,
+                     const glm::vec3& direction) const;
 
     int m_iView = VIEW_OUTSIDE;
     bool m_bFreeLook = false;

@@ -24,7 +24,7 @@ public:
     // Mouse offsets to 0 and the smoothed view state onto the current slot.
     void ResetView();
 
-    int GetView() const { return m_iView; }
+    int GetView() const override { return m_iView; }
     float GetBrakingAccumulator() const { return m_fBrakingAccumulator; }
     float GetSmoothedSway() const { return m_fSmoothedSway; }
 

@@ -78,6 +78,8 @@ public:
     // 0 until the actions are built, outside game input (window or capture mode), while a menu
     // is open, for a blocked action and for a group or index that does not exist.
     float GetActionValue(int iGroup, int iIndex) const;
+    // The actions exist and neither a capture, a window nor a menu takes the input.
+    bool IsGameInputActive() const;
     float GetMouseX() const;
     float GetMouseY() const;
     float GetMouseWheel() const;
@@ -131,7 +133,6 @@ private:
     InputManager();
     ~InputManager() override;
 
-    bool IsGameInputActive() const;
     float ReadMouseTrigger(int iTrigger) const;
     void CreateFixedMaps();
     void CreateActions();

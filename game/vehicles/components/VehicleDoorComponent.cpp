@@ -146,7 +146,7 @@ void VehicleDoorComponent::Update()
 bool VehicleDoorComponent::IsOutOfReach() const
 {
     const Player* pPlayer = GameManager::Instance().m_pPlayer;
-    const VisBaseEntity_cl* pCharacter = pPlayer ? pPlayer->m_pCharacter : nullptr;
+    const VisBaseEntity_cl* pCharacter = pPlayer ? pPlayer->m_pCharacter.Get() : nullptr;
     const VisBaseEntity_cl* pNode = m_node.Get();
     if (!pCharacter || !pNode)
         return false;

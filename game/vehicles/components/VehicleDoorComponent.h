@@ -45,6 +45,8 @@ public:
     VisVertexAnimControl_cl* GetControl() const { return m_pControl; }
     // The door's box among the vehicle actor's shapes, -1 without one.
     int GetCollisionShape() const { return m_iShape; }
+    // The door's node, where the opening is; null without one.
+    const VisBaseEntity_cl* GetNode() const { return m_node.Get(); }
 
     const VehicleDoorData* m_pData; // not owned
     int m_iState = STATE_CLOSED;

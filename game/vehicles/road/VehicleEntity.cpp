@@ -359,7 +359,7 @@ void VehicleEntity::IgnorePlayerCollision()
 {
     const Player* pPlayer = GameManager::Instance().m_pPlayer;
     const auto* pCharacter =
-        pPlayer ? dynamic_cast<const AnimatedCharacter_cl*>(pPlayer->m_pCharacter) : nullptr;
+        pPlayer ? dynamic_cast<const AnimatedCharacter_cl*>(pPlayer->m_pCharacter.Get()) : nullptr;
     const vPhysXObject* pCapsule = pCharacter ? pCharacter->GetPhysics() : nullptr;
     vPhysXActor* pCapsuleActor = pCapsule ? pCapsule->GetActor() : nullptr;
     vPhysXActor* pActor = GetActor();
