@@ -406,7 +406,12 @@ TEST_F(PlayerTest, TheVehicleKeyOnFootPicksUpTheItemAheadOrUsesItWhereItLies)
 TEST_F(PlayerTest, TheWindowAndPanelKeysOpenOnlyWhereTheyBelong)
 {
     Schedule timetable;
-    enum RunningMission { NONE, SCHEDULE, SIDE };
+    enum RunningMission
+    {
+        NONE,
+        SCHEDULE,
+        SIDE
+    };
     const struct
     {
         const char* name;
@@ -436,7 +441,8 @@ TEST_F(PlayerTest, TheWindowAndPanelKeysOpenOnlyWhereTheyBelong)
         }
         ObjectiveManager::Instance().m_Missions.clear();
         if (c.mission != NONE) {
-            auto pMission = std::make_unique<Mission>(c.mission == SCHEDULE ? Mission::KIND_SCHEDULE : Mission::KIND_FUSE);
+            auto pMission = std::make_unique<Mission>(c.mission == SCHEDULE ? Mission::KIND_SCHEDULE
+                                                                            : Mission::KIND_FUSE);
             pMission->m_iState = Mission::STATE_RUNNING;
             if (c.mission == SCHEDULE)
                 pMission->m_pSchedule = &timetable;
