@@ -561,12 +561,11 @@ TEST_F(AIManagerTest, AnUnreadableConfigLeavesTheDefaults)
                  {"bad values", "<ai><UpdateFrequency value=\"fast\" /><MaxAICount value=\"-5\" />"
                                 "<MaxCarCount value=\"900\" /><MinFramesForSpawning value=\"99\" /></ai>"}};
     for (const auto& c : cases) {
-        std::filesystem::remove(m_dir / "world/Config/AI.xml");
         if (c.text)
-            ProvideConfig("AI.xml", c.text);
+            ProvideConfig("Bad.xml", c.text);
         m_log.Clear();
-        AI().Reset();
-        const AIConfig& config = AI().m_Config;
+        AIConfig config;
+        config.Load(c.text ? "Config\\Bad.xml" : "Config\\NoSuchAI.xml");
         EXPECT_EQ(config.UpdateFrequency, 10) << c.name;
         EXPECT_FALSE(m_log.All().empty()) << c.name;
         if (std::string(c.name) == "bad values") {
