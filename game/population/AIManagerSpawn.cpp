@@ -31,6 +31,8 @@
 #include <glm/vec2.hpp>
 #include <glm/vec3.hpp>
 
+#include <algorithm>
+
 namespace {
 
 constexpr uint8_t KIND_FLAGS[AIManager::KIND_COUNT] = {
@@ -40,6 +42,10 @@ constexpr uint8_t KIND_FLAGS[AIManager::KIND_COUNT] = {
 constexpr int AI_TYPE_LISTS[] = {VehicleManager::AI_CARS, VehicleManager::AI_BUSES,
                                  VehicleManager::AI_TROLLEYBUSES, VehicleManager::AI_TRUCKS,
                                  VehicleManager::AI_STREETCARS};
+// The user's densities in per cent, of the kinds that have one.
+constexpr int GameSettings::*USER_DENSITIES[AIManager::KIND_COUNT] = {
+    &GameSettings::PedestrianDensity, &GameSettings::PassengerDensity, &GameSettings::CarDensity, nullptr, nullptr,
+    &GameSettings::TruckDensity,      nullptr,                         nullptr};
 // Passengers spawn at once beside the stop the player's vehicle waits at, now and then.
 constexpr float STOP_SPAWN_FROM = 0.005f;
 constexpr float STOP_SPAWN_UNTIL = 0.01f;
@@ -159,26 +165,19 @@ bool AIManager::TryKind(int iKind, int iSector, unsigned iFlags)
     return false;
 }
 
+// Buses and trolley buses never beyond their maximum count, and no kind beyond all the agents
+// together, whatever the densities; the rail vehicles keep their maximum count day and night.
 int AIManager::GetLimit(int iKind) const
 {
-    const GameSettings& user = UserSettings();
     const float fMax = float(m_Config.MaxCount[iKind - 1]);
-    const float fDensity = m_fCurrentDensity;
-    switch (iKind) {
-    case AIController::KIND_PEDESTRIAN:
-        return int(fMax * fDensity * float(user.PedestrianDensity) * 0.01f);
-    case AIController::KIND_PASSENGER:
-        return int(fMax * fDensity * float(user.PassengerDensity) * 0.01f);
-    case AIController::KIND_CAR:
-        return int(fMax * fDensity * float(user.CarDensity) * 0.01f);
-    case AIController::KIND_TRUCK:
-        return int(fMax * fDensity * float(user.TruckDensity) * 0.01f);
-    case AIController::KIND_BUS:
-    case AIController::KIND_TROLLEY_BUS:
-        return std::min(int(fMax * fDensity), int(fMax));
-    default:
-        return int(fMax);
-    }
+    float fLimit = fMax;
+    if (iKind <= AIController::KIND_TRUCK)
+        fLimit *= m_fCurrentDensity;
+    if (int GameSettings::*pUser = USER_DENSITIES[iKind - 1])
+        fLimit = fLimit * float(UserSettings().*pUser) * 0.01f;
+    else
+        fLimit = std::min(fLimit, fMax);
+    return fLimit > 0.0f ? int(std::min(fLimit, float(m_Config.MaxAICount))) : 0;
 }
 
 bool AIManager::IsUnderLimit(int iKind) const
