@@ -68,7 +68,8 @@ public:
         std::ofstream(m_dir / "Zones/Bench.vzone") << "<zone />\n";
         VFileManager::Instance().AddDataDirectory(m_dir);
         const float lo[3] = {0, 0, -1000}, hi[3] = {3 * SECTOR, 3 * SECTOR, 1000};
-        VisZoneResourceManager::Instance().AddZone(new VisZoneResource_cl("Zones\\Bench.vzone", VisBoundingBox(lo, hi)))
+        VisZoneResourceManager::Instance()
+            .AddZone(new VisZoneResource_cl("Zones\\Bench.vzone", VisBoundingBox(lo, hi)))
             ->EnsureLoaded();
         for (int sector = 0; sector < 9; ++sector)
             for (int kind = 1; kind <= AIManager::KIND_COUNT; ++kind)
@@ -132,7 +133,8 @@ private:
             pPoint->m_iID = int(PathManager::Instance().m_Points.size());
             pPoint->m_vPosition[0] = x;
             pPoint->m_vPosition[1] = y + (y < CAMERA[1] ? 300.0f : -300.0f) * float(end);
-            pPoint->m_bCanBeUsedByCars = kind >= AIController::KIND_CAR && kind != AIController::KIND_TROLLEY_BUS;
+            pPoint->m_bCanBeUsedByCars =
+                kind >= AIController::KIND_CAR && kind != AIController::KIND_TROLLEY_BUS;
             pPoint->m_bCanBeUsedByPedestrians = kind == AIController::KIND_PEDESTRIAN;
             pPoint->m_bCanBeUsedByPassengers = kind == AIController::KIND_PASSENGER;
             pPoint->m_bCanBeUsedByTrolleyBuses = kind == AIController::KIND_TROLLEY_BUS;
@@ -148,7 +150,8 @@ private:
 };
 
 // Agents standing near the camera, in its sector: none is due for removal.
-void PlaceNearCamera(std::deque<VisBaseEntity_cl>& entities, std::vector<std::unique_ptr<AIController>>& agents)
+void PlaceNearCamera(std::deque<VisBaseEntity_cl>& entities,
+                     std::vector<std::unique_ptr<AIController>>& agents)
 {
     const int iCameraSector = SectorManager::Instance().GetCameraSector();
     for (size_t i = 0; i < agents.size(); ++i) {

@@ -21,13 +21,13 @@ struct FloatKey
     float AIConfig::*pValue;
 };
 
-constexpr KindKey SPAWN_INTERVALS[] = {
-    {"NPCSpawnInterval", 1},   {"PassengerSpawnInterval", 2},  {"CarSpawnInterval", 3},
-    {"BusSpawnInterval", 4},   {"TrolleyBusSpawnInterval", 5}, {"TruckSpawnInterval", 6},
-    {"TramSpawnInterval", 7},  {"CableCarSpawnInterval", 8}};
+constexpr KindKey SPAWN_INTERVALS[] = {{"NPCSpawnInterval", 1},        {"PassengerSpawnInterval", 2},
+                                       {"CarSpawnInterval", 3},        {"BusSpawnInterval", 4},
+                                       {"TrolleyBusSpawnInterval", 5}, {"TruckSpawnInterval", 6},
+                                       {"TramSpawnInterval", 7},       {"CableCarSpawnInterval", 8}};
 constexpr KindKey MAX_COUNTS[] = {
-    {"MaxNPCCount", 1},      {"MaxPassengerCount", 2}, {"MaxCarCount", 3},        {"MaxBusCount", 4},
-    {"MaxTramCount", 7},     {"MaxCableCarCount", 8},  {"MaxTrolleyBusCount", 5}, {"MaxTruckCount", 6}};
+    {"MaxNPCCount", 1},  {"MaxPassengerCount", 2}, {"MaxCarCount", 3},        {"MaxBusCount", 4},
+    {"MaxTramCount", 7}, {"MaxCableCarCount", 8},  {"MaxTrolleyBusCount", 5}, {"MaxTruckCount", 6}};
 constexpr FloatKey FLOAT_KEYS[] = {{"MinNPCDistance", &AIConfig::MinNPCDistance},
                                    {"MaxNPCDistance", &AIConfig::MaxNPCDistance},
                                    {"NPCLifeDistance", &AIConfig::NPCLifeDistance},

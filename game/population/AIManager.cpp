@@ -325,7 +325,8 @@ template <class Match> void AIManager::RemoveVehicleAgents(Match match)
 void AIManager::RemoveRoadVehicles()
 {
     // Every vehicle agent that is not on rails drives the roads.
-    RemoveVehicleAgents([](const AIController& agent) { return agent.m_iSecondTag != AIController::TAG_RAIL; });
+    RemoveVehicleAgents(
+        [](const AIController& agent) { return agent.m_iSecondTag != AIController::TAG_RAIL; });
 }
 
 void AIManager::RemoveStreetCars()
@@ -376,8 +377,8 @@ bool AIManager::CanDespawn(const AIController& agent, const float camera[3], flo
 void AIManager::DespawnAgents()
 {
     VisZoneResourceManager& zones = VisZoneResourceManager::Instance();
-    const float fMargin =
-        zones.GetZoneCount() > 0 ? zones.GetZone(0)->m_fCacheInMargin : VisZoneResource_cl::DEFAULT_CACHE_IN_MARGIN;
+    const float fMargin = zones.GetZoneCount() > 0 ? zones.GetZone(0)->m_fCacheInMargin
+                                                   : VisZoneResource_cl::DEFAULT_CACHE_IN_MARGIN;
     const float fLimit = fMargin - DESPAWN_MARGIN;
     float camera[3];
     CameraPosition(camera);
@@ -422,11 +423,12 @@ void AIManager::ToggleDebug()
 void AIManager::DrawDebug()
 {
     static constexpr const char* LIVE_LABELS[KIND_COUNT] = {
-        "NPC Count",   "Passenger Count", "Car Count",       "Bus Count", "TrolleyBus Count",
-        "Truck Count", "StreetCar Count", "Cable Count"};
+        "NPC Count",        "Passenger Count", "Car Count",       "Bus Count",
+        "TrolleyBus Count", "Truck Count",     "StreetCar Count", "Cable Count"};
     static constexpr const char* COUNTER_LABELS[KIND_COUNT - 1] = {
-        "Passenger Spawn Counter", "Car Spawn Counter",       "Bus Spawn Counter",  "TrolleyBus Spawn Counter",
-        "Truck Spawn Counter",     "StreetCar Spawn Counter", "Cable Spawn Counter"};
+        "Passenger Spawn Counter",  "Car Spawn Counter",   "Bus Spawn Counter",
+        "TrolleyBus Spawn Counter", "Truck Spawn Counter", "StreetCar Spawn Counter",
+        "Cable Spawn Counter"};
     size_t iLine = 0;
     m_Statistics[iLine++] = {"AI-Agents", float(GetAgentCount())};
     m_Statistics[iLine++] = {"AI-Frequency", float(m_Config.UpdateFrequency)};

@@ -36,16 +36,21 @@
 namespace {
 
 constexpr uint8_t KIND_FLAGS[AIManager::KIND_COUNT] = {
-    Sector::HAS_PEDESTRIAN, Sector::HAS_PASSENGER, Sector::HAS_CAR,       Sector::HAS_BUS,
-    Sector::HAS_TROLLEY_BUS, Sector::HAS_TRUCK,    Sector::HAS_STREETCAR, Sector::HAS_CABLE_CAR};
+    Sector::HAS_PEDESTRIAN,  Sector::HAS_PASSENGER, Sector::HAS_CAR,       Sector::HAS_BUS,
+    Sector::HAS_TROLLEY_BUS, Sector::HAS_TRUCK,     Sector::HAS_STREETCAR, Sector::HAS_CABLE_CAR};
 // The vehicle manager's AI type list of each kind from the car on; the cable car's goes by line.
 constexpr int AI_TYPE_LISTS[] = {VehicleManager::AI_CARS, VehicleManager::AI_BUSES,
                                  VehicleManager::AI_TROLLEYBUSES, VehicleManager::AI_TRUCKS,
                                  VehicleManager::AI_STREETCARS};
 // The user's densities in per cent, of the kinds that have one.
-constexpr int GameSettings::*USER_DENSITIES[AIManager::KIND_COUNT] = {
-    &GameSettings::PedestrianDensity, &GameSettings::PassengerDensity, &GameSettings::CarDensity, nullptr, nullptr,
-    &GameSettings::TruckDensity,      nullptr,                         nullptr};
+constexpr int GameSettings::*USER_DENSITIES[AIManager::KIND_COUNT] = {&GameSettings::PedestrianDensity,
+                                                                      &GameSettings::PassengerDensity,
+                                                                      &GameSettings::CarDensity,
+                                                                      nullptr,
+                                                                      nullptr,
+                                                                      &GameSettings::TruckDensity,
+                                                                      nullptr,
+                                                                      nullptr};
 // Passengers spawn at once beside the stop the player's vehicle waits at, now and then.
 constexpr float STOP_SPAWN_FROM = 0.005f;
 constexpr float STOP_SPAWN_UNTIL = 0.01f;
@@ -151,12 +156,13 @@ bool AIManager::RunRotation(int iSector, unsigned iFlags)
 
 bool AIManager::TryKind(int iKind, int iSector, unsigned iFlags)
 {
-    static constexpr Spawner SPAWNERS[KIND_COUNT] = {
-        &AIManager::SpawnPedestrian, &AIManager::SpawnPassenger, &AIManager::SpawnCar,
-        &AIManager::SpawnBus,        &AIManager::SpawnTrolleyBus, &AIManager::SpawnTruck,
-        &AIManager::SpawnStreetCar,  &AIManager::SpawnCableCar};
+    static constexpr Spawner SPAWNERS[KIND_COUNT] = {&AIManager::SpawnPedestrian, &AIManager::SpawnPassenger,
+                                                     &AIManager::SpawnCar,        &AIManager::SpawnBus,
+                                                     &AIManager::SpawnTrolleyBus, &AIManager::SpawnTruck,
+                                                     &AIManager::SpawnStreetCar,  &AIManager::SpawnCableCar};
     const size_t i = size_t(iKind - 1);
-    if (m_Config.MaxCount[i] <= 0 || !(iFlags & KIND_FLAGS[i]) || m_SpawnCounter[i] != 0 || !IsUnderLimit(iKind))
+    if (m_Config.MaxCount[i] <= 0 || !(iFlags & KIND_FLAGS[i]) || m_SpawnCounter[i] != 0 ||
+        !IsUnderLimit(iKind))
         return false;
     const int iAttempts = iKind == AIController::KIND_CAR ? CAR_ATTEMPTS : 1;
     for (int iAttempt = 0; iAttempt < iAttempts; ++iAttempt)
@@ -255,8 +261,8 @@ void AIManager::CountSpawn(int iKind, PathPoint& point)
 
 bool AIManager::SpawnPedestrian(int iSector)
 {
-    return SpawnCharacter(AIController::KIND_PEDESTRIAN, iSector, m_Config.pedestrians, "Models\\Pedestrian\\",
-                          VFourCC("PEDS"));
+    return SpawnCharacter(AIController::KIND_PEDESTRIAN, iSector, m_Config.pedestrians,
+                          "Models\\Pedestrian\\", VFourCC("PEDS"));
 }
 
 bool AIManager::SpawnPassenger(int iSector)
@@ -270,8 +276,8 @@ bool AIManager::SpawnCharacter(int iKind, int iSector, const std::vector<std::st
 {
     PathPoint* pPoint = DrawFreePoint(iKind, iSector);
     if (!pPoint || !IsInLoadedZone(*pPoint) || !pPoint->HasSuccessor() || !IsValidSpawnPoint(iKind, pPoint) ||
-        pPoint->m_iOccupancy != 0 || !pPoint->m_bIsSpawnPoint || !PathManager::ChooseNextPoint(pPoint, iKind) ||
-        models.empty())
+        pPoint->m_iOccupancy != 0 || !pPoint->m_bIsSpawnPoint ||
+        !PathManager::ChooseNextPoint(pPoint, iKind) || models.empty())
         return false;
     int& iIndex = m_RotationIndex[size_t(iKind - 1)];
     iIndex %= int(models.size());
@@ -373,7 +379,8 @@ PathPoint* AIManager::DrawRailPoint(int iKind, int iSector) const
         return nullptr;
     const PathPoint* pNext = PathManager::ChooseNextPoint(pPoint, iKind);
     const glm::vec3 camera = CameraAt();
-    if (!pNext || glm::length(Vec(pNext->m_vPosition) - camera) > glm::length(Vec(pPoint->m_vPosition) - camera))
+    if (!pNext ||
+        glm::length(Vec(pNext->m_vPosition) - camera) > glm::length(Vec(pPoint->m_vPosition) - camera))
         return nullptr;
     if (pPoint->m_iOccupancy != 0 || !pPoint->m_bIsSpawnPoint || !PathManager::ChooseNextPoint(pPoint, iKind))
         return nullptr;
@@ -423,7 +430,8 @@ bool AIManager::SpawnCableCar(int iSector)
     const int iLine = pPoint ? pPoint->m_iCableCarLine : -1;
     if (iLine < 0 || iLine >= 2 * int(std::size(CABLECAR_LINES)) || IsCableCarLineTaken(iLine))
         return false;
-    const VehicleManager::TypeList& types = VehicleManager::Instance().m_AITypes[VehicleManager::AI_CABLECARS];
+    const VehicleManager::TypeList& types =
+        VehicleManager::Instance().m_AITypes[VehicleManager::AI_CABLECARS];
     if (size_t(iLine / 2) >= types.size())
         return false;
     VehicleSpawnRequest request;

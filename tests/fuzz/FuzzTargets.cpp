@@ -189,8 +189,8 @@ void ReadLightConfig(std::string_view)
     WeatherManager::Instance().LoadLightConfig();
 }
 
-// The AI manager reads every key and list; the same file gives the sector grid its sizes: a grid over a city of 2.5 km a side, its square
-// of active sectors moved across it.
+// The AI manager reads every key and list; the same file gives the sector grid its sizes: a grid over a city
+// of 2.5 km a side, its square of active sectors moved across it.
 void ReadAIConfig(std::string_view)
 {
     AIManager& ai = AIManager::Instance();

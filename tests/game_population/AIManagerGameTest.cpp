@@ -18,6 +18,7 @@
 #include "support/GameFixture.h"
 
 #include <algorithm>
+#include <array>
 #include <functional>
 
 namespace {
@@ -71,8 +72,7 @@ TEST_F(AIManagerGameTest, AnAIVehicleGoesWithEveryPartItsPrefabMade)
         std::function<void()> remove;
     } cases[] = {{"RemoveAgent", 1, [] { AI().RemoveAgent(AI().GetAgents().front()); }},
                  {"RemoveRoadVehicles", 3, [] { AI().RemoveRoadVehicles(); }},
-                 {"in a frame", 2,
-                  [] {
+                 {"in a frame", 2, [] {
                       VisEntityManager::Instance().BeginFrame();
                       AI().RemoveRoadVehicles();
                       VisEntityManager::Instance().EndFrame();
@@ -122,8 +122,8 @@ TEST_F(AIManagerGameTest, ANewGameFillsTheActiveSectorsWithinTheLimitsAndTheWorl
     // An agent left far behind the camera goes at the next early update.
     AIController* pLeft = AI().GetVehicleAgents().front();
     const float* camera = VisRenderContext_cl::GetMainRenderContext().GetCameraPosition();
-    const float behind[3] = {camera[0] > 15000.0f ? 500.0f : 29500.0f, camera[1] > 15000.0f ? 500.0f : 29500.0f,
-                             0.0f};
+    const float behind[3] = {camera[0] > 15000.0f ? 500.0f : 29500.0f,
+                             camera[1] > 15000.0f ? 500.0f : 29500.0f, 0.0f};
     pLeft->m_pEntity->SetPosition(behind);
     const int before = AI().GetAgentCount();
     Run();
@@ -139,6 +139,32 @@ TEST_F(AIManagerGameTest, ANewGameFillsTheActiveSectorsWithinTheLimitsAndTheWorl
     EXPECT_TRUE(AI().GetPassengerAgents().empty());
     EXPECT_TRUE(AI().GetAgentEntities().empty());
     EXPECT_EQ(LiveOf(trees), 0);
+}
+
+// While the game is paused the AI stands still: nothing is marked, measured, spawned or
+// despawned; it goes on where it stood once the game resumes.
+TEST_F(AIManagerGameTest, APausedGameStopsTheAIAndAResumedOneGoesOn)
+{
+    StartNewGameFromMenu();
+    for (int frame = 0; frame < 120; ++frame)
+        Run();
+    ASSERT_GT(AI().m_iFps, 0);
+    GameManager::Instance().m_iFlags |= GameManager::FLAG_PAUSED;
+    const int agents = AI().GetAgentCount();
+    const int frames = AI().m_iMeasuredFrames, position = AI().m_iSchedulePosition;
+    const int rotation = AI().m_iRotationState;
+    const std::array<int, AIManager::KIND_COUNT> counters = AI().m_SpawnCounter;
+    for (int frame = 0; frame < 60; ++frame)
+        Run();
+    EXPECT_EQ(AI().GetAgentCount(), agents);
+    EXPECT_EQ(AI().m_iMeasuredFrames, frames);
+    EXPECT_EQ(AI().m_iSchedulePosition, position);
+    EXPECT_EQ(AI().m_iRotationState, rotation);
+    EXPECT_EQ(AI().m_SpawnCounter, counters);
+
+    GameManager::Instance().m_iFlags &= ~GameManager::FLAG_PAUSED;
+    Run();
+    EXPECT_TRUE(AI().m_iMeasuredFrames != frames || AI().m_iSchedulePosition != position);
 }
 
 } // namespace

@@ -9,9 +9,9 @@
 #include "engine/core/VisZoneResourceManager.h"
 #include "engine/core/VisZoneResource_cl.h"
 #include "game/core/Message.h"
+#include "game/core/MessageManager.h"
 #include "game/core/app/EntityLoader.h"
 #include "game/core/app/GameManager.h"
-#include "game/core/MessageManager.h"
 #include "game/environment/WeatherManager.h"
 #include "game/population/PassengerAIController.h"
 #include "game/population/Sector.h"
@@ -41,7 +41,8 @@ std::string AIConfigText(const std::string& extra = "")
            "<MaxAICount value=\"100\" /><MaxNPCCount value=\"40\" /><MaxPassengerCount value=\"20\" />"
            "<MaxCarCount value=\"30\" /><MaxBusCount value=\"5\" /><MaxTrolleyBusCount value=\"3\" />"
            "<MaxTruckCount value=\"10\" /><MaxTramCount value=\"2\" /><MaxCableCarCount value=\"2\" />"
-           "<MinNPCDistance value=\"0\" /><MaxNPCDistance value=\"100000\" /><NPCToNPCDistance value=\"10\" />"
+           "<MinNPCDistance value=\"0\" /><MaxNPCDistance value=\"100000\" /><NPCToNPCDistance value=\"10\" "
+           "/>"
            "<NPCLifeDistance value=\"8000\" /><VehicleLifeDistance value=\"12000\" />"
            "<MinVehicleDistance value=\"0\" /><MaxVehicleDistance value=\"100000\" />"
            "<VehicleToVehicleDistance value=\"10\" /><TramSpawnTime value=\"0\" />"
@@ -118,10 +119,11 @@ protected:
     }
     static void MakeUsableBy(PathPoint& point, int kind)
     {
-        int PathPoint::*const flags[] = {&PathPoint::m_bCanBeUsedByPedestrians, &PathPoint::m_bCanBeUsedByPassengers,
-                                         &PathPoint::m_bCanBeUsedByCars,        &PathPoint::m_bCanBeUsedByCars,
-                                         &PathPoint::m_bCanBeUsedByTrolleyBuses, &PathPoint::m_bCanBeUsedByCars,
-                                         &PathPoint::m_bCanBeUsedByTrams,       &PathPoint::m_bCanBeUsedByCableCars};
+        int PathPoint::*const flags[] = {
+            &PathPoint::m_bCanBeUsedByPedestrians,  &PathPoint::m_bCanBeUsedByPassengers,
+            &PathPoint::m_bCanBeUsedByCars,         &PathPoint::m_bCanBeUsedByCars,
+            &PathPoint::m_bCanBeUsedByTrolleyBuses, &PathPoint::m_bCanBeUsedByCars,
+            &PathPoint::m_bCanBeUsedByTrams,        &PathPoint::m_bCanBeUsedByCableCars};
         point.*flags[kind - 1] = 1;
         // Cars and trucks keep off the bus's point; buses and trucks off the car's.
         point.m_bBussesOnly = kind == AIController::KIND_BUS;
@@ -284,8 +286,8 @@ TEST_F(AIManagerTest, RailVehiclesRestStrictlyBetweenOneAndSixInTheMorning)
     {
         float timeOfDay;
         bool spawns;
-    } cases[] = {{1.0f / 24.0f, true}, {1.0f / 24.0f + 0.001f, false}, {0.2f, false},
-                 {0.25f, true},        {0.5f, true}};
+    } cases[] = {
+        {1.0f / 24.0f, true}, {1.0f / 24.0f + 0.001f, false}, {0.2f, false}, {0.25f, true}, {0.5f, true}};
     for (int kind : {AIController::KIND_STREETCAR, AIController::KIND_CABLE_CAR})
         for (const auto& c : cases) {
             AI().Reset();
@@ -416,9 +418,12 @@ TEST_F(AIManagerTest, BoardingAndAboardPassengersAreNeverDespawned)
     {
         int state;
         bool removed;
-    } cases[] = {{PassengerAIController::WAITING_OUTSIDE, true}, {PassengerAIController::MOVING_OUTSIDE, true},
-                 {PassengerAIController::MOVE_TO_FRONT_DOOR, false}, {PassengerAIController::PAYING, false},
-                 {PassengerAIController::SITTING, false},          {PassengerAIController::MOVE_OUT, false}};
+    } cases[] = {{PassengerAIController::WAITING_OUTSIDE, true},
+                 {PassengerAIController::MOVING_OUTSIDE, true},
+                 {PassengerAIController::MOVE_TO_FRONT_DOOR, false},
+                 {PassengerAIController::PAYING, false},
+                 {PassengerAIController::SITTING, false},
+                 {PassengerAIController::MOVE_OUT, false}};
     for (const auto& c : cases) {
         PassengerAIController controller;
         controller.m_iKind = AIController::KIND_PASSENGER;
@@ -515,9 +520,10 @@ TEST_F(AIManagerTest, TheLifeDistanceIsTheClasssInTheGroundPlane)
         uint32_t tag;
         float dx, dz;
         bool beyond;
-    } cases[] = {{AIController::TAG_CHARACTER, 8000, 0, false}, {AIController::TAG_CHARACTER, 8001, 0, true},
-                 {AIController::TAG_CHARACTER, 100, 50000, false}, {AIController::TAG_VEHICLE, 12000, 0, false},
-                 {AIController::TAG_VEHICLE, 12001, 0, true},     {VFourCC("ELSE"), 1, 0, true}};
+    } cases[] = {
+        {AIController::TAG_CHARACTER, 8000, 0, false},    {AIController::TAG_CHARACTER, 8001, 0, true},
+        {AIController::TAG_CHARACTER, 100, 50000, false}, {AIController::TAG_VEHICLE, 12000, 0, false},
+        {AIController::TAG_VEHICLE, 12001, 0, true},      {VFourCC("ELSE"), 1, 0, true}};
     for (const auto& c : cases) {
         const float at[3] = {CAMERA[0] + c.dx, CAMERA[1], CAMERA[2] + c.dz};
         VisBaseEntity_cl entity;

@@ -80,8 +80,10 @@ void EntityLoader::HandleVehicle(const CreateVehicleMessage& message)
         int aiKind; // 0: the request's category
     } creators[] = {
         {VFourCC("VCAR"), &EntityLoader::CreateRoadVehicle, &EntityLoader::CreateAIRoadVehicle, 0},
-        {VFourCC("VSCR"), &EntityLoader::CreateStreetCar, &EntityLoader::CreateAIStreetCar, AIController::KIND_STREETCAR},
-        {VFourCC("VCCR"), &EntityLoader::CreateCableCar, &EntityLoader::CreateAICableCar, AIController::KIND_CABLE_CAR}};
+        {VFourCC("VSCR"), &EntityLoader::CreateStreetCar, &EntityLoader::CreateAIStreetCar,
+         AIController::KIND_STREETCAR},
+        {VFourCC("VCCR"), &EntityLoader::CreateCableCar, &EntityLoader::CreateAICableCar,
+         AIController::KIND_CABLE_CAR}};
     for (const auto& creator : creators) {
         if (creator.type != message.type)
             continue;
