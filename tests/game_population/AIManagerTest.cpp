@@ -496,21 +496,57 @@ TEST_F(AIManagerTest, ADespawnScanEndsPastACableCarOnItsTurntable)
     cableCar.m_pTurntable = nullptr;
 }
 
-TEST_F(AIManagerTest, RemovingRoadVehiclesTakesEveryOneOfSeveralInARow)
+// Each group's removal takes all of its agents, several in a row among the others, and no other.
+TEST_F(AIManagerTest, EachGroupsRemovalTakesEveryOneOfItsAgentsInARow)
 {
     BuildNetwork();
-    std::vector<VisBaseEntity_cl*> cars;
-    for (int i = 0; i < 4; ++i)
-        cars.push_back(&SpawnCar(6000.0f + 600.0f * float(i), 5000, nullptr));
-    auto& streetCar = SpawnCar<AITestStreetCar>(9000, 6000, nullptr, AIController::KIND_STREETCAR);
-    streetCar.Controller().m_iSecondTag = AIController::TAG_RAIL;
-    AnimatedCharacter_cl& walker = SpawnWalker(7000, 7000);
-    AI().RemoveRoadVehicles();
-    for (VisBaseEntity_cl* pCar : cars)
-        EXPECT_FALSE(IsAlive(pCar));
-    EXPECT_TRUE(IsAlive(&streetCar));
-    EXPECT_TRUE(IsAlive(&walker));
-    EXPECT_EQ(AI().GetVehicleAgents(), std::vector<AIController*>{&streetCar.Controller()});
+    enum Group
+    {
+        ROAD,
+        STREETCARS,
+        CABLE_CARS
+    };
+    const struct
+    {
+        const char* what;
+        void (AIManager::*remove)();
+        Group removed;
+    } cases[] = {{"road vehicles", &AIManager::RemoveRoadVehicles, ROAD},
+                 {"streetcars", &AIManager::RemoveStreetCars, STREETCARS},
+                 {"cable cars", &AIManager::RemoveCableCars, CABLE_CARS}};
+    for (const auto& c : cases) {
+        std::vector<std::pair<AITestCar*, Group>> vehicles;
+        for (int i = 0; i < 9; ++i) {
+            const Group group = Group(i / 3);
+            static constexpr const char* CATEGORIES[] = {"CAR", "STREETCAR", "CABLE_CAR"};
+            AITestCar& car = SpawnCar(6000.0f + 600.0f * float(i), 5000, nullptr);
+            car.m_data.category = CATEGORIES[group];
+            if (group != ROAD)
+                car.Controller().m_iSecondTag = AIController::TAG_RAIL;
+            vehicles.emplace_back(&car, group);
+        }
+        AnimatedCharacter_cl& walker = SpawnWalker(7000, 7000);
+        (AI().*c.remove)();
+        for (const auto& [pCar, group] : vehicles)
+            EXPECT_EQ(IsAlive(pCar), group != c.removed) << c.what;
+        EXPECT_TRUE(IsAlive(&walker)) << c.what;
+        EXPECT_EQ(AI().GetVehicleAgents().size(), 6u) << c.what;
+        AI().Clear();
+        VisEntityManager::Instance().RemoveAll();
+    }
+}
+
+TEST_F(AIManagerTest, WalkersWithoutModelNamesNeverSpawn)
+{
+    BuildNetwork();
+    for (int kind : {AIController::KIND_PEDESTRIAN, AIController::KIND_PASSENGER}) {
+        AI().Reset();
+        AI().UpdateDensity();
+        OnlyKind(kind);
+        (kind == AIController::KIND_PEDESTRIAN ? AI().m_Config.pedestrians : AI().m_Config.passengers)
+            .clear();
+        EXPECT_FALSE(SpawnOne()) << kind;
+    }
 }
 
 TEST_F(AIManagerTest, TheLifeDistanceIsTheClasssInTheGroundPlane)
