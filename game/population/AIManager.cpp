@@ -314,12 +314,20 @@ void AIManager::UnregisterAgent(AIController* pController)
         std::erase(m_AgentEntities, pEntity);
 }
 
+// One walk over the live list, as the despawn scan: an agent that a removal destroyed with its
+// vehicle (a rider among its parts) has left the list before it is looked at.
 template <class Match> void AIManager::RemoveVehicleAgents(Match match)
 {
-    const std::vector<AIController*> vehicles = GetVehicleAgents();
-    for (AIController* pAgent : vehicles)
+    const std::vector<AIController*>& vehicles = GetVehicleAgents();
+    for (size_t i = 0; i < vehicles.size();) {
+        AIController* pAgent = vehicles[i];
+        const size_t before = vehicles.size();
         if (!IsGoing(pAgent->m_pEntity) && match(*pAgent))
             RemoveAgent(pAgent);
+        DropForgotten();
+        if (vehicles.size() == before)
+            ++i;
+    }
 }
 
 void AIManager::RemoveRoadVehicles()
@@ -385,12 +393,10 @@ void AIManager::DespawnAgents()
     const std::vector<AIController*>& agents = GetAgents();
     for (size_t i = 0; i < agents.size();) {
         AIController* pAgent = agents[i];
-        if (!CanDespawn(*pAgent, camera, fLimit)) {
-            ++i;
-            continue;
-        }
         const size_t before = agents.size();
-        RemoveAgent(pAgent);
+        if (CanDespawn(*pAgent, camera, fLimit))
+            RemoveAgent(pAgent);
+        DropForgotten();
         if (agents.size() == before)
             ++i;
     }
