@@ -215,19 +215,20 @@ def sample_city():
     def add(pid, x, y, words, name):
         lines.append(f"{pid} {x} {y} 0 {words} name={name} zone={zone_of(x, y)} node={FIRST_NODE_ID + pid}")
 
-    # Car loop, anticlockwise; the south and north middles and the centre branch.
+    # Car loop, anticlockwise; the south and north middles and the centre branch. Trolley buses
+    # share the road, and every road kind (cars, buses, trolley buses, trucks) spawns on it.
     car = [(5000, 5000), (15000, 5000), (20000, 5000), (25000, 5000), (25000, 15000), (25000, 25000),
            (15000, 25000), (5000, 25000), (5000, 15000)]
     centre, stop_index = 9, 2
     for i, (x, y) in enumerate(car):
         nxt = (i + 1) % len(car)
-        words = "car spawn" if i != stop_index else f"car stop busstop waypoint={BUS_STOP_WAYPOINT}:0"
+        words = "car trolley spawn" if i != stop_index else f"car trolley stop busstop waypoint={BUS_STOP_WAYPOINT}:0"
         if i == 1:
-            words = f"car S={nxt} L={centre} light={CAR_LIGHT_ID}"
+            words = f"car trolley S={nxt} L={centre} light={CAR_LIGHT_ID}"
         else:
             words += f" S={nxt}"
         add(i, x, y, words, f"Car_{i}")
-    add(centre, 15000, 15000, "car spawn S=6 L=8 R=4", "Car_Centre")
+    add(centre, 15000, 15000, "car trolley spawn S=6 L=8 R=4", "Car_Centre")
     # Pedestrian loops in the south-west and north-east.
     first = 10
     for loop, (x0, y0) in enumerate([(6000, 6000), (18000, 18000)]):

@@ -9,10 +9,26 @@ class PassengerAIController : public CharacterAIController
 public:
     static constexpr float ARRIVAL_RADIUS = 75.0f;
 
+    // States: waiting at an access point, walking the network, then boarding and aboard.
+    enum State
+    {
+        WAITING_OUTSIDE,
+        MOVING_OUTSIDE,
+        MOVE_TO_FRONT_DOOR,
+        MOVE_TO_DRIVER,
+        PAYING,
+        MOVE_TO_SEAT,
+        SITTING,
+        MOVE_TO_REAR,
+        MOVE_OUT
+    };
+
     PassengerAIController() { m_iSecondTag = TAG_PASSENGER; }
 
     using AIController::Start;
     // The passenger becomes the controller's character, and the controller is started at the
     // point with a walker's sensing; nothing more when it does not attach.
     void Start(VisBaseEntity_cl* pPassenger, const int* pKind, PathPoint* pStart);
+
+    int m_iState = MOVING_OUTSIDE;
 };

@@ -80,6 +80,8 @@ struct VehicleBaseState
     bool m_bInitialised = false;
     bool m_bVisible = true;
     VisBaseEntity_cl* m_pFloorNode = nullptr;
+    // The turntable a cable car stands on; the AI never takes a car off one.
+    VisBaseEntity_cl* m_pTurntable = nullptr;
 };
 
 class VehicleBase : public VehicleBaseState

@@ -190,13 +190,23 @@ void ReadLightConfig(std::string_view)
     WeatherManager::Instance().LoadLightConfig();
 }
 
-// The same file gives the sector grid its sizes: a grid over a city of 2.5 km a side, its square
-// of active sectors moved across it.
+// The AI manager reads every key and list; the same file gives the sector grid its sizes: a grid over a city
+// of 2.5 km a side, its square of active sectors moved across it.
 void ReadAIConfig(std::string_view)
 {
-    AIManager::Instance().Init();
-    AIManager::Instance().CollectAIZones();
-    AIManager::Instance().DeInit();
+    AIManager& ai = AIManager::Instance();
+    ai.Init();
+    ai.CollectAIZones();
+    // The limits by day and by night, and a second of scheduling, from whatever the file gave.
+    for (const float time : {0.5f, 0.9f}) {
+        WeatherManager::Instance().m_fTimeOfDay = time;
+        ai.UpdateDensity();
+        for (int kind = 1; kind <= AIManager::KIND_COUNT; ++kind)
+            ai.GetLimit(kind);
+    }
+    for (int frame = 0; frame < 61; ++frame)
+        ai.ScheduleUpdates(1.0f / 60.0f);
+    ai.DeInit();
     const float vMin[3] = {-125000, -125000, -1000}, vMax[3] = {125000, 125000, 1000};
     SectorManager& sectors = SectorManager::Instance();
     sectors.BuildGrid(VisBoundingBox(vMin, vMax));

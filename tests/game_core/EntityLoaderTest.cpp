@@ -233,7 +233,7 @@ TEST_F(EntityLoaderTest, PedestriansAndPassengersBecomeAgentsStartedAtTheirPoint
         EXPECT_EQ(AI().GetAgentEntities(), std::vector<VisBaseEntity_cl*>{pCharacter}) << c.type;
         EXPECT_EQ(AI().GetPassengerAgents().size(), c.passengerAgents) << c.type;
         EXPECT_TRUE(AI().GetVehicleAgents().empty()) << c.type;
-        EXPECT_EQ(AI().m_iSpawnedAgents, 1) << c.type;
+        EXPECT_EQ(AI().GetAgentCount(), 1) << c.type;
         EXPECT_TRUE(pController->m_bStarted) << c.type;
         EXPECT_EQ(pController->m_iKind, c.kind) << c.type;
         EXPECT_EQ(pController->m_pEntity, pCharacter) << c.type;
@@ -248,7 +248,6 @@ TEST_F(EntityLoaderTest, PedestriansAndPassengersBecomeAgentsStartedAtTheirPoint
         EXPECT_TRUE(AI().GetAgents().empty()) << c.type;
         EXPECT_TRUE(AI().GetAgentEntities().empty()) << c.type;
         EXPECT_TRUE(AI().GetPassengerAgents().empty()) << c.type;
-        AI().m_iSpawnedAgents = 0;
     }
 }
 
@@ -343,7 +342,7 @@ TEST_F(EntityLoaderTest, AnAICarStartsAboveItsPointFacingTheNextHiddenForTwoSeco
     EXPECT_EQ(AI().GetAgentEntities(), std::vector<VisBaseEntity_cl*>{pCar});
     EXPECT_EQ(AI().GetVehicleAgents(), std::vector<AIController*>{pController});
     EXPECT_EQ(AI().GetAgents(), std::vector<AIController*>{pController});
-    EXPECT_EQ(AI().m_iSpawnedAgents, 1);
+    EXPECT_EQ(AI().GetAgentCount(), 1);
     EXPECT_GT(pController->m_BoundingBox.max[0], pController->m_BoundingBox.min[0]) << "no collision box";
 
     // Hidden from the start, its own steps keep it so for two seconds of frames, then show it

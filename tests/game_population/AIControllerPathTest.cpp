@@ -324,7 +324,7 @@ TEST_F(AIControllerPathTest, AnAgentRemovedInItsOwnStepIsGoneAndUntouched)
         EXPECT_EQ(other.Controller().m_pBlocker.Get(), nullptr) << "the gone car still blocks";
         if (c.inFrame) {
             EXPECT_TRUE(car.IsBeingRemoved());
-            EXPECT_TRUE(IsListed(&controller)) << "destroyed before the frame's end";
+            EXPECT_FALSE(IsListed(&controller)) << "still an agent once removed";
             entities.EndFrame();
         }
         EXPECT_FALSE(IsAlive(&car));

@@ -206,13 +206,12 @@ TEST_F(AIControllerTest, EachAgentJoinsItsListsByTagAndKindAndLeavesThemWhenItGo
         EXPECT_EQ(ai.GetAgents(), std::vector<AIController*>{pController.get()}) << c.kind;
         EXPECT_EQ(ai.GetVehicleAgents().size(), c.vehicleAgents) << c.kind;
         EXPECT_EQ(ai.GetPassengerAgents().size(), c.passengerAgents) << c.kind;
-        EXPECT_EQ(ai.m_iSpawnedAgents, 1) << c.kind;
+        EXPECT_EQ(ai.GetAgentCount(), 1) << c.kind;
         pController.reset();
         EXPECT_TRUE(ai.GetAgents().empty()) << c.kind;
         EXPECT_TRUE(ai.GetVehicleAgents().empty()) << c.kind;
         EXPECT_TRUE(ai.GetPassengerAgents().empty()) << c.kind;
         EXPECT_TRUE(ai.GetAgentEntities().empty()) << c.kind;
-        ai.m_iSpawnedAgents = 0;
     }
 }
 
@@ -244,7 +243,6 @@ TEST_F(AIControllerTest, AgentsThatGoTogetherLeaveTheOthersInTheirOrder)
     for (auto& agent : agents)
         agent.reset();
     EXPECT_TRUE(ai.GetAgents().empty());
-    ai.m_iSpawnedAgents = 0;
 }
 
 } // namespace

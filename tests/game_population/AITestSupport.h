@@ -60,6 +60,7 @@ class AITest : public PathTest
 {
 protected:
     static constexpr const char* BUS_MODEL = "Models\\Bus.model";
+    static constexpr float LIVES_ANYWHERE = 1e9f;
 
     void SetUp() override
     {
@@ -68,11 +69,13 @@ protected:
         VFileManager::Instance().AddDataDirectory(SOLVARA_DATA_DIR);
         VTimer::Instance().Reset();
         BuildGrid(2, 1);
+        // The agents live wherever they stand unless a test moves the limit.
+        AIManager::Instance().m_Config.NPCLifeDistance = LIVES_ANYWHERE;
+        AIManager::Instance().m_Config.VehicleLifeDistance = LIVES_ANYWHERE;
     }
     void TearDown() override
     {
         PathTest::TearDown();
-        AIManager::Instance().m_iSpawnedAgents = 0;
         VTimer::Instance().Reset();
     }
 

@@ -119,10 +119,12 @@ void EntityLoader::CreatePedestrian(const CreateCharacterMessage& message)
                                message.position[2] + CHARACTER_RAISE};
     AnimatedCharacter_cl* pCharacter =
         CreateCharacter(AnimatedCharacter_cl::s_Type.m_szName, message, position);
-    if (!pCharacter)
-        return;
-    CharacterAIController* pController = AddCharacterAgent(*pCharacter);
     static const int kind = AIController::KIND_PEDESTRIAN;
+    if (!pCharacter) {
+        AIManager::Instance().OnSpawnFailed(kind, message.startPoint);
+        return;
+    }
+    CharacterAIController* pController = AddCharacterAgent(*pCharacter);
     pController->Start(message.startPoint, &kind, nullptr, pCharacter);
     pController->SetWalkerSensing();
     AIManager::Instance().RegisterAgent(pController);
@@ -135,10 +137,12 @@ void EntityLoader::CreatePassenger(const CreateCharacterMessage& message)
                                message.position[2] + CHARACTER_RAISE};
     auto* pPassenger =
         static_cast<Passenger*>(CreateCharacter(Passenger::s_Type.m_szName, message, position));
-    if (!pPassenger)
-        return;
-    AddCharacterAgent(*pPassenger);
     static const int kind = AIController::KIND_PASSENGER;
+    if (!pPassenger) {
+        AIManager::Instance().OnSpawnFailed(kind, message.startPoint);
+        return;
+    }
+    AddCharacterAgent(*pPassenger);
     PassengerAIController* pController = pPassenger->GetPassengerController();
     pController->Start(pPassenger, &kind, message.startPoint);
     AIManager::Instance().RegisterAgent(pController);

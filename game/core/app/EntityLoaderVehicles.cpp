@@ -77,12 +77,23 @@ void EntityLoader::HandleVehicle(const CreateVehicleMessage& message)
         uint32_t type;
         VisBaseEntity_cl* (EntityLoader::*createPlayer)(const CreateVehicleMessage&);
         VisBaseEntity_cl* (EntityLoader::*createAI)(const CreateVehicleMessage&);
-    } creators[] = {{VFourCC("VCAR"), &EntityLoader::CreateRoadVehicle, &EntityLoader::CreateAIRoadVehicle},
-                    {VFourCC("VSCR"), &EntityLoader::CreateStreetCar, &EntityLoader::CreateAIStreetCar},
-                    {VFourCC("VCCR"), &EntityLoader::CreateCableCar, &EntityLoader::CreateAICableCar}};
-    for (const auto& creator : creators)
-        if (creator.type == message.type)
+        int aiKind; // 0: the request's category
+    } creators[] = {
+        {VFourCC("VCAR"), &EntityLoader::CreateRoadVehicle, &EntityLoader::CreateAIRoadVehicle, 0},
+        {VFourCC("VSCR"), &EntityLoader::CreateStreetCar, &EntityLoader::CreateAIStreetCar,
+         AIController::KIND_STREETCAR},
+        {VFourCC("VCCR"), &EntityLoader::CreateCableCar, &EntityLoader::CreateAICableCar,
+         AIController::KIND_CABLE_CAR}};
+    for (const auto& creator : creators) {
+        if (creator.type != message.type)
+            continue;
+        VisBaseEntity_cl* pEntity =
             (this->*(message.playerOwned ? creator.createPlayer : creator.createAI))(message);
+        // The AI manager counted the request: a vehicle that never came must not hold its place.
+        if (!pEntity && !message.playerOwned)
+            AIManager::Instance().OnSpawnFailed(creator.aiKind ? creator.aiKind : message.category,
+                                                message.startPoint);
+    }
 }
 
 VisBaseEntity_cl* EntityLoader::CreateRoadVehicle(const CreateVehicleMessage& message)
