@@ -437,8 +437,8 @@ bool AIController::FindAgentAhead(const PathPoint* pPoint, AIController*& pAgent
     return pAgent != nullptr;
 }
 
-void AIController::GetBoxCorners(const VisBoundingBox& box, const VisMatrix3x3& rotation, const float position[3],
-                                 glm::vec3 (&corners)[8])
+void AIController::GetBoxCorners(const VisBoundingBox& box, const VisMatrix3x3& rotation,
+                                 const float position[3], glm::vec3 (&corners)[8])
 {
     int i = 0;
     for (const float x : {box.min[0], box.max[0]})

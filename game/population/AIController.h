@@ -94,8 +94,8 @@ public:
     bool FindAgentAhead(const PathPoint* pPoint, AIController*& pAgent, float& fDistance) const;
     // The box's eight corners in the world: x min then max, within each y min then max, within
     // each z min then max.
-    static void GetBoxCorners(const VisBoundingBox& box, const VisMatrix3x3& rotation, const float position[3],
-                              glm::vec3 (&corners)[8]);
+    static void GetBoxCorners(const VisBoundingBox& box, const VisMatrix3x3& rotation,
+                              const float position[3], glm::vec3 (&corners)[8]);
 
     // The bounding box from the entity model's collision box; kept without a model.
     void TakeCollisionBox(const VisBaseEntity_cl& entity);
