@@ -35,7 +35,6 @@ constexpr float WALKER_HIDDEN_TIME = 2.0f;
 
 // Stuck rule: what keeps a road vehicle from counting as stuck.
 constexpr float STUCK_BRAKE = 0.1f;
-constexpr float STOPPED_AT_BUS_STOP_SPEED = 1.0f; // m/s
 // Cable cars look for their platform this near, and from this far for the point to go on from.
 constexpr float PLATFORM_SEARCH_DISTANCE = 5000.0f;
 constexpr float CABLE_CAR_SEARCH_START = 1e9f;
@@ -316,7 +315,7 @@ bool AIController::CanBeStuck() const
     if (m_pBlocker || m_fBrake > STUCK_BRAKE)
         return false;
     const auto* pRoad = dynamic_cast<const VehicleAIController*>(this);
-    return !(pRoad && pRoad->m_bHaltedAtBusStop && pRoad->m_fLastSpeed < STOPPED_AT_BUS_STOP_SPEED);
+    return !(pRoad && pRoad->IsStandingAtStop());
 }
 
 bool AIController::IsPlayerInside() const

@@ -186,18 +186,19 @@ void VehicleAIController::SetVehicleVisible(bool bVisible) const
 
 void VehicleAIController::GetFrontPosition(float out[4]) const
 {
-    out[3] = 1.0f;
-    if (m_pVehicle)
-        m_pVehicle->GetFrontPoint(out);
-    else
-        std::fill_n(out, 3, 0.0f);
+    GetVehiclePoint(&VehicleBase::GetFrontPoint, out);
 }
 
 void VehicleAIController::GetRearPosition(float out[4]) const
 {
+    GetVehiclePoint(&VehicleBase::GetRearPoint, out);
+}
+
+void VehicleAIController::GetVehiclePoint(void (VehicleBase::*getPoint)(float[3]) const, float out[4]) const
+{
     out[3] = 1.0f;
     if (m_pVehicle)
-        m_pVehicle->GetRearPoint(out);
+        (m_pVehicle->*getPoint)(out);
     else
         std::fill_n(out, 3, 0.0f);
 }

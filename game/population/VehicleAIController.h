@@ -104,6 +104,7 @@ private:
     void CountHiddenTime();
     void UpdateCriticalPoints();
     void SetVehicleVisible(bool bVisible) const;
+    void GetVehiclePoint(void (VehicleBase::*getPoint)(float[3]) const, float out[4]) const;
     bool StopAt(PathPoint* pPoint, float fDistance, float fStoppingDistance);
     bool AvoidPedestrians(const float position[3], float fSpeed);
     bool AvoidVehicleAhead(float fSpeed);

@@ -32,7 +32,8 @@ constexpr float RAY_HEIGHT = 100.0f;
 // Braking for what is ahead: the speed over the distance, scaled, plus a little.
 constexpr float BLOCKER_BRAKE_SCALE = 20.0f;
 constexpr float BLOCKER_BRAKE_BASE = 0.15f;
-// A blocker farther than twice the braking distance.
+// Beyond twice the braking distance a blocker on the straight ray outside a turn only holds the
+// throttle back; elsewhere the vehicle brakes hard when fast and creeps when slow.
 constexpr float OUTER_RAY_THROTTLE = 0.2f;
 constexpr float CREEP_SPEED = 5.0f; // m/s
 constexpr float CREEP_THROTTLE = 0.1f;
