@@ -8,11 +8,13 @@
 #include "game/environment/WeatherManager.h"
 #include "game/gameplay/BusStopComponent.h"
 #include "game/gameplay/BusStopProperty.h"
+#include "game/population/Sector.h"
 #include "game/vehicles/data/RoadSound.h"
 #include "game_vehicles/VehicleBaseTestSupport.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
 
@@ -410,6 +412,156 @@ TEST_F(VehicleAIControllerTest, SomethingStandingInTheWayOfATurnSendsTheCarStrai
         VisEntityManager::Instance().RemoveAll();
         PathManager::ClearPoints(PathManager::Instance().m_Points);
     }
+}
+
+// Of the agents heading to or from the point, the nearest one in front of this one's front.
+TEST_F(VehicleAIControllerTest, TheVehicleAheadIsTheNearestOfItsClassOnTheWayToThePoint)
+{
+    PathPoint* pFrom = Road(1, 1000);
+    PathPoint* pTarget = Road(2, 19000, pFrom);
+    PathPoint* pElsewhere = Road(3, 15000);
+    const struct
+    {
+        const char* what;
+        float x;           // the other car's centre; this one stands at 1000, its front at 3500
+        PathPoint* target; // the other car's
+        bool walker;
+        bool found;
+        float distance; // from the other's rear to this one's front
+    } cases[] = {
+        {"ahead on the way to the point", 9000, pTarget, false, true, 3000},
+        {"ahead, having left the point", 9000, nullptr, false, true, 3000},
+        {"ahead, going elsewhere", 9000, pElsewhere, false, false, 1000000},
+        {"behind", -4000, pTarget, false, false, 1000000},
+        {"a walker ahead", 9000, pTarget, true, false, 1000000},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        auto& car = SpawnCar(1000, CAR_Y, pFrom);
+        car.Controller().m_pTargetPoint = pTarget;
+        AIController* pOther = nullptr;
+        if (c.walker) {
+            pOther = SpawnWalker(c.x, CAR_Y).GetAIController();
+            pOther->m_pTargetPoint = pTarget;
+        } else {
+            auto& other = SpawnCar(c.x, CAR_Y, pFrom);
+            pOther = &other.Controller();
+            pOther->m_pTargetPoint = c.target;
+            pOther->m_pPreviousPoint = c.target ? pFrom : pTarget;
+        }
+        AIController* pAhead = nullptr;
+        float fDistance = 0.0f;
+        EXPECT_EQ(car.Controller().FindAgentAhead(pTarget, pAhead, fDistance), c.found);
+        EXPECT_EQ(pAhead, c.found ? pOther : nullptr);
+        EXPECT_FLOAT_EQ(fDistance, c.distance);
+        VisEntityManager::Instance().RemoveAll();
+    }
+}
+
+TEST_F(VehicleAIControllerTest, TheNearestOfTwoVehiclesAheadIsTaken)
+{
+    PathPoint* pFrom = Road(1, 1000);
+    PathPoint* pTarget = Road(2, 19000, pFrom);
+    auto& car = SpawnCar(1000, CAR_Y, pFrom);
+    auto& far = SpawnCar(14000, CAR_Y, pFrom);
+    auto& near = SpawnCar(8000, CAR_Y, pFrom);
+    for (AITestCar* pCar : {&car, &far, &near})
+        pCar->Controller().m_pTargetPoint = pTarget;
+    AIController* pAhead = nullptr;
+    float fDistance = 0.0f;
+    ASSERT_TRUE(car.Controller().FindAgentAhead(pTarget, pAhead, fDistance));
+    EXPECT_EQ(pAhead, &near.Controller());
+    EXPECT_FLOAT_EQ(fDistance, 2000.0f);
+}
+
+TEST_F(VehicleAIControllerTest, TheScanSeesWalkersInANarrowVolumeAheadWithinItsRange)
+{
+    const struct
+    {
+        const char* what;
+        float x, y; // the walker's, the car standing at (1000, CAR_Y) facing +x
+        bool seen;
+    } cases[] = {
+        {"straight ahead", 4000, CAR_Y, true},           {"just inside the range", 4950, CAR_Y, true},
+        {"beyond the range", 5100, CAR_Y, false},        {"a little to the side", 4000, CAR_Y + 300, true},
+        {"well to the side", 4000, CAR_Y + 1500, false}, {"behind", -2000, CAR_Y, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        auto& car = SpawnCar(1000, CAR_Y, nullptr);
+        AnimatedCharacter_cl& walker = SpawnWalker(c.x, c.y);
+        AIPerception& perception = car.Controller().m_Perception;
+        EXPECT_EQ(perception.Scan(car.GetPosition(), car.GetRotationMatrix(), 4000.0f, 15.0f), c.seen);
+        EXPECT_TRUE(perception.m_bActive);
+        VisBaseEntity_cl* pNearest = nullptr;
+        float fDistance = 0.0f;
+        perception.FindNearest(pNearest, fDistance);
+        EXPECT_EQ(pNearest, c.seen ? &walker : nullptr);
+        if (c.seen)
+            EXPECT_NEAR(fDistance, std::hypot(c.x - 3500.0f, c.y - CAR_Y), 1.0f);
+        else
+            EXPECT_FLOAT_EQ(fDistance, -1.0f);
+        VisEntityManager::Instance().RemoveAll();
+    }
+}
+
+TEST_F(VehicleAIControllerTest, TheBoxCornersGoXThenYThenZTurnedAndMoved)
+{
+    const float vMin[3] = {-200, -100, 0}, vMax[3] = {200, 100, 50};
+    VisMatrix3x3 quarterTurn; // x forward becomes y
+    quarterTurn.m[0][0] = 0;
+    quarterTurn.m[0][1] = -1;
+    quarterTurn.m[1][0] = 1;
+    quarterTurn.m[1][1] = 0;
+    const float at[3] = {1000, 2000, 10};
+    glm::vec3 corners[8];
+    AIController::GetBoxCorners(VisBoundingBox(vMin, vMax), quarterTurn, at, corners);
+    const glm::vec3 expected[8] = {{1100, 1800, 10}, {1100, 1800, 60}, {900, 1800, 10}, {900, 1800, 60},
+                                   {1100, 2200, 10}, {1100, 2200, 60}, {900, 2200, 10}, {900, 2200, 60}};
+    for (int i = 0; i < 8; ++i)
+        for (int j = 0; j < 3; ++j)
+            EXPECT_FLOAT_EQ(corners[i][j], expected[i][j]) << i << " " << j;
+}
+
+TEST_F(VehicleAIControllerTest, AVehicleIsListedInTheSectorItDrivesInUntilItGoes)
+{
+    auto& car = SpawnCar(1000, CAR_Y, nullptr);
+    VehicleAIController& controller = car.Controller();
+    const auto listed = [&controller](int iSector) {
+        const std::vector<VehicleAIController*> list =
+            SectorManager::Instance().GetSector(iSector)->GetVehicleControllers();
+        return std::count(list.begin(), list.end(), &controller);
+    };
+    const struct
+    {
+        float x;
+        long first, second;
+    } cases[] = {{1000, 1, 0}, {1500, 1, 0}, {15000, 0, 1}, {25000, 0, 0}, {3000, 1, 0}};
+    for (const auto& c : cases) {
+        const float at[3] = {c.x, CAR_Y, 0};
+        controller.UpdateSector(at);
+        EXPECT_EQ(listed(0), c.first) << c.x;
+        EXPECT_EQ(listed(1), c.second) << c.x;
+    }
+    VisEntityManager::Instance().RemoveEntity(&car);
+    EXPECT_EQ(listed(0), 0);
+}
+
+TEST_F(VehicleAIControllerTest, ABusThatGoesTakesItsPassengersWithIt)
+{
+    auto& bus = SpawnCar(1000, CAR_Y, nullptr, AIController::KIND_BUS);
+    AnimatedCharacter_cl& first = SpawnWalker(1000, CAR_Y);
+    AnimatedCharacter_cl& second = SpawnWalker(1100, CAR_Y);
+    AnimatedCharacter_cl& left = SpawnWalker(1200, CAR_Y);
+    bus.Controller().m_Passengers = {first.GetAIController(), second.GetAIController()};
+    bus.Controller().RemovePassengers();
+    EXPECT_TRUE(bus.Controller().m_Passengers.empty());
+    EXPECT_FALSE(IsAlive(&first));
+    EXPECT_FALSE(IsAlive(&second));
+    EXPECT_TRUE(IsAlive(&left));
+    bus.Controller().m_Passengers = {left.GetAIController()};
+    VisEntityManager::Instance().RemoveEntity(&bus);
+    EXPECT_FALSE(IsAlive(&left));
 }
 
 TEST_F(VehicleAIControllerTest, TheIndicatorsAreWantedBeforeATurnAndClearedAfterIt)
