@@ -3,6 +3,7 @@
 // and a blocker right at its bumper.
 #include "AITestSupport.h"
 
+#include "engine/core/VisDebugDraw.h"
 #include "engine/physics/vPhysXModule.h"
 #include "engine/physics/vPhysXObject.h"
 #include "game/environment/WeatherManager.h"
@@ -562,6 +563,28 @@ TEST_F(VehicleAIControllerTest, ABusThatGoesTakesItsPassengersWithIt)
     bus.Controller().m_Passengers = {left.GetAIController()};
     VisEntityManager::Instance().RemoveEntity(&bus);
     EXPECT_FALSE(IsAlive(&left));
+}
+
+TEST_F(VehicleAIControllerTest, TheDebugViewShowsTheOutputsTheRaysTheTargetAndTheFrustum)
+{
+    VehicleAIController::SetBrakingDistance(1000.0f);
+    PathPoint* pStart = Road(1, 1000);
+    Road(3, 19000, Road(2, 15000, pStart));
+    auto& car = SpawnCar(1000, CAR_Y, pStart);
+    SpawnWalker(1000 + HALF_LENGTH + 500, CAR_Y);
+    VisDebugDraw& draw = VisDebugDraw::Instance();
+    draw.Clear();
+    car.Controller().m_bDebugDraw = true;
+    Step(car, 10.0f);
+    ASSERT_EQ(draw.GetTexts().size(), 1u);
+    const VisDebugDraw::Text& text = draw.GetTexts()[0];
+    EXPECT_EQ(text.text.rfind("B: 12.0000\nT: 0.0000\n Blocked\n0(+) | 0(-) | (0/0)\nMoving\nSteer: ", 0), 0u)
+        << text.text;
+    EXPECT_FLOAT_EQ(text.position[2], 200.0f);
+    // No rays were cast for a walker in the way: three of them at the origin, then the target,
+    // the blocker and the frustum's eight edges.
+    EXPECT_EQ(draw.GetLines().size(), 3u + 2u + 8u);
+    draw.Clear();
 }
 
 TEST_F(VehicleAIControllerTest, TheIndicatorsAreWantedBeforeATurnAndClearedAfterIt)
