@@ -563,6 +563,13 @@ TEST_F(VehicleAIControllerTest, ABusThatGoesTakesItsPassengersWithIt)
     bus.Controller().m_Passengers = {left.GetAIController()};
     VisEntityManager::Instance().RemoveEntity(&bus);
     EXPECT_FALSE(IsAlive(&left));
+    // Also when the whole world goes at once.
+    auto& another = SpawnCar(1000, CAR_Y, nullptr, AIController::KIND_BUS);
+    AnimatedCharacter_cl& rider = SpawnWalker(1000, CAR_Y);
+    another.Controller().m_Passengers = {rider.GetAIController()};
+    VisEntityManager::Instance().RemoveAll();
+    EXPECT_FALSE(IsAlive(&rider));
+    EXPECT_TRUE(AIManager::Instance().GetAgents().empty());
 }
 
 TEST_F(VehicleAIControllerTest, TheDebugViewShowsTheOutputsTheRaysTheTargetAndTheFrustum)
