@@ -304,6 +304,10 @@ PREFABS = {
     "Prefabs/Vehicles/Cars/TrolleyBus.prefab": trolley_bus,
     "Prefabs/Vehicles/Cars/Pickup.prefab": pickup,
     "Prefabs/AI_Vehicles/Cars/Sedan.prefab": sedan,
+    # The AI's transport vehicles and its light truck are the player's kinds, driven by the AI.
+    "Prefabs/AI_Vehicles/Buses/CityBus.prefab": lambda: road_bus("CityBus", BUS_CONTROLS),
+    "Prefabs/AI_Vehicles/TrolleyBuses/TrolleyBus.prefab": trolley_bus,
+    "Prefabs/AI_Vehicles/Trucks/Pickup.prefab": pickup,
     "Prefabs/Vehicles/StreetCars/StreetCar.prefab": streetcar,
     "Prefabs/Vehicles/CableCars/CableCar_California.prefab": cable_car,
 }

@@ -109,10 +109,27 @@ def bus(mass, max_speed, centre="-90,0,95", air=BUS_RESISTANCE):
     return tuning
 
 
+CITY_BUS = bus(12500, 80)
+# The traction gear rides on the roof, and the poles and their gear catch the wind.
+TROLLEY_BUS = bus(13000, 65, "-90,0,105", resistance(0.01, 0.75, 7.8))
+PICKUP = {
+    "tire": CAR_TIRE,
+    "general": {"maxSpeed": 160, "acceleration": 1.5, "maxTorque": 600},
+    "gears": {"forwardGears": "3.8,2.2,1.5,1.1,0.85"},
+    "motor": {"minRpmToGearDown": "1800,1800,1800,1800,1800",
+              "maxRpmToGearUp": "5000,5000,5000,5000,5000", "minRpm": 800, "maxRpm": 5500,
+              "differentialRatio": 3.7, "torqueCurve1": "2000,640", "torqueCurve2": "5000,520"},
+    "brake": {"maxBrake": 1800, "maxHandBrake": 1800, "retarderBrake": 0},
+    "steering": {"maxSteerAngle": 42},
+    "mass": {"mass": 2100, "massCenterOffset": "25,0,63"},
+    "resistance": resistance(0.012, 0.45, 3.0),
+}
+
+# The AI's buses, trolley buses and trucks are the player's kinds: the same figures, and the AI
+# drives its motor torque up to maxTorque on each driven wheel.
 TUNING = {
-    "Vehicles/Cars/CityBus.xml": bus(12500, 80),
-    # The traction gear rides on the roof, and the poles and their gear catch the wind.
-    "Vehicles/Cars/TrolleyBus.xml": bus(13000, 65, "-90,0,105", resistance(0.01, 0.75, 7.8)),
+    "Vehicles/Cars/CityBus.xml": CITY_BUS,
+    "Vehicles/Cars/TrolleyBus.xml": TROLLEY_BUS,
     # A pusher: the engine rides behind the joint, so the front section's weight sits between its
     # axles; the rear section shelters behind it.
     "Vehicles/Cars/ArticulatedBus.xml": {**bus(12500, 75, "0,0,95"), "articulated": {"massCenterOffset": "0,0,95"}},
@@ -120,18 +137,10 @@ TUNING = {
         "tire": BUS_TIRE, "mass": {"mass": 6500, "massCenterOffset": "0,0,95"},
         "resistance": resistance(0.01, 0.1, 7.5),
     },
-    "Vehicles/Cars/Pickup.xml": {
-        "tire": CAR_TIRE,
-        "general": {"maxSpeed": 160, "acceleration": 1.5, "maxTorque": 600},
-        "gears": {"forwardGears": "3.8,2.2,1.5,1.1,0.85"},
-        "motor": {"minRpmToGearDown": "1800,1800,1800,1800,1800",
-                  "maxRpmToGearUp": "5000,5000,5000,5000,5000", "minRpm": 800, "maxRpm": 5500,
-                  "differentialRatio": 3.7, "torqueCurve1": "2000,640", "torqueCurve2": "5000,520"},
-        "brake": {"maxBrake": 1800, "maxHandBrake": 1800, "retarderBrake": 0},
-        "steering": {"maxSteerAngle": 42},
-        "mass": {"mass": 2100, "massCenterOffset": "25,0,63"},
-        "resistance": resistance(0.012, 0.45, 3.0),
-    },
+    "Vehicles/Cars/Pickup.xml": PICKUP,
+    "AI_Vehicles/Buses/CityBus.xml": CITY_BUS,
+    "AI_Vehicles/TrolleyBuses/TrolleyBus.xml": TROLLEY_BUS,
+    "AI_Vehicles/Trucks/Pickup.xml": PICKUP,
     # The AI drives its motor torque up to maxTorque on each driven wheel.
     "AI_Vehicles/Cars/Sedan.xml": {
         "tire": CAR_TIRE,

@@ -2,6 +2,7 @@
 
 #include "engine/base/VTimer.h"
 #include "engine/core/VisBaseEntity_cl.h"
+#include "engine/core/VisMatrix3x3.h"
 #include "engine/core/VisModel_cl.h"
 #include "game/core/AppServices.h"
 #include "game/core/StringTable.h"
@@ -35,7 +36,6 @@ constexpr float WALKER_HIDDEN_TIME = 2.0f;
 
 // Stuck rule: what keeps a road vehicle from counting as stuck.
 constexpr float STUCK_BRAKE = 0.1f;
-constexpr float STOPPED_AT_BUS_STOP_SPEED = 1.0f; // m/s
 // Cable cars look for their platform this near, and from this far for the point to go on from.
 constexpr float PLATFORM_SEARCH_DISTANCE = 5000.0f;
 constexpr float CABLE_CAR_SEARCH_START = 1e9f;
@@ -51,6 +51,8 @@ constexpr float SHARP_TURN_BRAKE = 0.3f;
 constexpr float STEER_SLOWS = 0.25f;
 constexpr float STEER_THROTTLE_BONUS = 0.05f;
 constexpr float OVER_SPEED_THROTTLE = 0.1f;
+// What FindAgentAhead answers when it finds nobody.
+constexpr float NO_AGENT_AHEAD = 1000000.0f;
 
 // Kinds that a dead end does not remove: passengers leave their path by their own rules, cable
 // cars turn.
@@ -314,7 +316,7 @@ bool AIController::CanBeStuck() const
     if (m_pBlocker || m_fBrake > STUCK_BRAKE)
         return false;
     const auto* pRoad = dynamic_cast<const VehicleAIController*>(this);
-    return !(pRoad && pRoad->m_bHaltedAtBusStop && pRoad->m_fLastSpeed < STOPPED_AT_BUS_STOP_SPEED);
+    return !(pRoad && pRoad->IsStandingAtStop());
 }
 
 bool AIController::IsPlayerInside() const
@@ -406,6 +408,47 @@ void AIController::ComputeThrottle(float fFallbackSpeed, const float position[3]
         return;
     m_fThrottle =
         m_fTargetDistance > 0.0f ? std::clamp(1.0f - m_fLength / m_fTargetDistance, 0.0f, 1.0f) : 0.0f;
+}
+
+bool AIController::FindAgentAhead(const PathPoint* pPoint, AIController*& pAgent, float& fDistance) const
+{
+    pAgent = nullptr;
+    fDistance = NO_AGENT_AHEAD;
+    if (!pPoint)
+        return false;
+    float front[4];
+    GetFrontPosition(front);
+    const glm::vec3 point = Vec(pPoint->m_vPosition);
+    const float fSelf = glm::length(Vec(front) - point);
+    for (AIController* pOther : AIManager::Instance().GetAgents()) {
+        if (pOther == this || pOther->m_iTag != m_iTag ||
+            (pOther->m_pTargetPoint != pPoint && pOther->m_pPreviousPoint != pPoint))
+            continue;
+        float rear[4];
+        float otherFront[4];
+        pOther->GetRearPosition(rear);
+        pOther->GetFrontPosition(otherFront);
+        const float fGap = glm::length(Vec(rear) - Vec(front));
+        if (fGap < fDistance && glm::length(Vec(otherFront) - point) < fSelf) {
+            pAgent = pOther;
+            fDistance = fGap;
+        }
+    }
+    return pAgent != nullptr;
+}
+
+void AIController::GetBoxCorners(const VisBoundingBox& box, const VisMatrix3x3& rotation,
+                                 const float position[3], glm::vec3 (&corners)[8])
+{
+    int i = 0;
+    for (const float x : {box.min[0], box.max[0]})
+        for (const float y : {box.min[1], box.max[1]})
+            for (const float z : {box.min[2], box.max[2]}) {
+                const float local[3] = {x, y, z};
+                float world[3];
+                rotation.Transform(local, world);
+                corners[i++] = Vec(world) + Vec(position);
+            }
 }
 
 void AIController::SetWalkerSensing()

@@ -12,9 +12,12 @@
 #include "game/population/AIPerception.h"
 #include "game/population/AIRaycaster.h"
 
+#include <glm/vec3.hpp>
+
 #include <cstdint>
 
 class PathPoint;
+struct VisMatrix3x3;
 class VisBaseEntity_cl;
 
 class AIController
@@ -85,6 +88,14 @@ public:
     // The road speed rules (speeds in m/s).
     void ComputeThrottle(float fFallbackSpeed, const float position[3], float fSpeed);
     void BrakeForClosedPoint(float fSpeed);
+
+    // The nearest other agent of this one's class heading to or leaving that point and ahead of
+    // this one on the way there, with the distance from its rear to this one's front.
+    bool FindAgentAhead(const PathPoint* pPoint, AIController*& pAgent, float& fDistance) const;
+    // The box's eight corners in the world: x min then max, within each y min then max, within
+    // each z min then max.
+    static void GetBoxCorners(const VisBoundingBox& box, const VisMatrix3x3& rotation,
+                              const float position[3], glm::vec3 (&corners)[8]);
 
     // The bounding box from the entity model's collision box; kept without a model.
     void TakeCollisionBox(const VisBaseEntity_cl& entity);

@@ -17,6 +17,7 @@
 #include "game/population/PathPoint.h"
 #include "game/population/Sector.h"
 #include "game/population/SectorManager.h"
+#include "game/population/VehicleAIController.h"
 #include "game/vehicles/VehicleBase.h"
 
 #include <glm/geometric.hpp>
@@ -150,6 +151,7 @@ void AIManager::LoadConfig()
 {
     m_Config.Load(CONFIG_FILE);
     m_ZoneNames = m_Config.zones;
+    VehicleAIController::SetBrakingDistance(m_Config.VehicleBrakingDistance);
 }
 
 void AIManager::CollectAIZones()

@@ -9,6 +9,7 @@
 #include "game/gameplay/Schedule.h"
 #include "game/gameplay/Waypoint.h"
 #include "game/population/PathPoint.h"
+#include "game/population/VehicleAIController.h"
 #include "game/vehicles/components/VehicleDoorComponent.h"
 #include "game/vehicles/components/VehicleFareBoxComponent.h"
 #include "game/vehicles/components/VehicleIBISComponent.h"
@@ -208,9 +209,12 @@ bool VehicleBase::IsStopOfActiveSchedule(const PathPoint* pStop, bool bExcludeLa
     return false;
 }
 
-// AI vehicles let passengers on while their controller holds them at a stop; that controller
-// comes with the traffic, so until then only the player's vehicles take passengers.
+// The player's vehicle takes passengers at the stops of its schedule; an AI vehicle while its
+// controller stands at a stop.
 bool VehicleBase::IsBoardingAllowed(const PathPoint* pStop, bool bExcludeLastStop) const
 {
-    return m_bPlayerOwned && CanPassengerBoard(pStop, bExcludeLastStop);
+    if (m_bPlayerOwned)
+        return CanPassengerBoard(pStop, bExcludeLastStop);
+    const auto* pController = dynamic_cast<const VehicleAIController*>(m_pAIController);
+    return pController && pController->IsStandingAtStop();
 }

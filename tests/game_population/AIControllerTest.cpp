@@ -1,5 +1,5 @@
 // The AI controllers as the spawn code starts them: bound to their start point and entity with
-// their kind's distances, a road vehicle hidden for its first two seconds with neutral outputs,
+// their kind's distances, a road vehicle hidden for its first two seconds,
 // a rail agent arriving over its whole length, a passenger as a walker; and the AI manager's
 // lists that each started agent joins and leaves.
 #include "engine/base/VTimer.h"
@@ -113,7 +113,8 @@ TEST_F(AIControllerTest, AConstructedAgentHasItsStartingValues)
     EXPECT_EQ(controller.m_iCurrentSector, -1);
 }
 
-TEST_F(AIControllerTest, AnAttachedVehicleIsHiddenForTwoSecondsWithNeutralOutputs)
+// Between the frames it is due, it keeps its outputs.
+TEST_F(AIControllerTest, AnAttachedVehicleIsHiddenForTwoSecondsAndKeepsItsOutputsUntilDue)
 {
     VehicleAIController controller;
     m_vehicle.SetVisibleBitmask(19);
@@ -132,10 +133,10 @@ TEST_F(AIControllerTest, AnAttachedVehicleIsHiddenForTwoSecondsWithNeutralOutput
 
     Frames(controller, 110);
     EXPECT_FALSE(m_vehicle.m_bVisible);
-    EXPECT_EQ(controller.m_fThrottle, 0.0f);
-    EXPECT_EQ(controller.m_fSteer, 0.0f);
+    EXPECT_EQ(controller.m_fThrottle, 1.0f);
+    EXPECT_EQ(controller.m_fSteer, 0.5f);
     EXPECT_EQ(controller.m_fBrake, 0.0f);
-    EXPECT_EQ(controller.m_iIndicator, 0);
+    EXPECT_EQ(controller.m_iIndicator, 1);
     EXPECT_FLOAT_EQ(controller.m_fLastSpeed, 3.0f);
     Frames(controller, 20);
     EXPECT_TRUE(m_vehicle.m_bVisible);

@@ -629,6 +629,7 @@ TEST_F(AIManagerTest, PresentKeysAreClampedAndTheListsRead)
     ProvideConfig("AI.xml", "<ai><UpdateFrequency value=\"90\" /><MaxAICount value=\"50\" />"
                             "<MaxNPCCount value=\"80\" /><MinFramesForSpawning value=\"0\" />"
                             "<BusSpawnInterval value=\"-3\" /><TrafficDensityNight value=\"0.3\" />"
+                            "<VehicleBrakingDistance value=\"750\" />"
                             "<pedestrians><name value=\"AnnaL\" /><name value=\"\" /><name value=\"Max\" />"
                             "</pedestrians><zones count=\"1\"><zone name=\"AI_Traffic\" /></zones></ai>");
     AI().Reset();
@@ -640,6 +641,7 @@ TEST_F(AIManagerTest, PresentKeysAreClampedAndTheListsRead)
     EXPECT_FLOAT_EQ(config.TrafficDensityNight, 0.3f);
     EXPECT_EQ(config.pedestrians, (std::vector<std::string>{"AnnaL", "Max"}));
     EXPECT_EQ(config.zones, std::vector<std::string>{"AI_Traffic"});
+    EXPECT_FLOAT_EQ(VehicleAIController::GetBrakingDistance(), 750.0f) << "the vehicles brake where the file says";
 }
 
 } // namespace

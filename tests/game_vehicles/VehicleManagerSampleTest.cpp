@@ -5,6 +5,7 @@
 #include "game/vehicles/IBISMessage.h"
 #include "game/vehicles/VehicleManager.h"
 #include "game/vehicles/VehicleReference.h"
+#include "game/vehicles/data/VehicleData.h"
 
 #include <algorithm>
 
@@ -37,9 +38,29 @@ TEST_F(VehicleManagerSampleTest, InitReadsEveryTypeAndTheCatalogueWithoutAMessag
         ASSERT_NE(pType, nullptr) << type.name;
         EXPECT_EQ(pType->data->category, type.category);
     }
-    const VehicleReference* pSedan = manager.FindAICarType("Sedan");
-    ASSERT_NE(pSedan, nullptr);
-    EXPECT_EQ(pSedan->data->category, "CAR");
+    // The AI's traffic: a car, the transport vehicles that serve stops, and a truck.
+    const struct
+    {
+        VehicleReference* (VehicleManager::*find)(const char*) const;
+        const char* name;
+        const char* category;
+        bool transport, truck;
+    } ai[] = {
+        {&VehicleManager::FindAICarType, "Sedan", "CAR", false, false},
+        {&VehicleManager::FindAIBusType, "CityBus", "BUS", true, false},
+        {&VehicleManager::FindAITrolleyBusType, "TrolleyBus", "TROLLEY_BUS", true, false},
+        {&VehicleManager::FindAITruckType, "Pickup", "PICKUP", false, true},
+    };
+    for (const auto& type : ai) {
+        const VehicleReference* pType = (manager.*type.find)(type.name);
+        ASSERT_NE(pType, nullptr) << type.name;
+        EXPECT_EQ(pType->data->category, type.category) << type.name;
+        EXPECT_EQ(pType->data->transportVehicle, type.transport) << type.name;
+        const auto* pRoad = dynamic_cast<const VehicleData*>(pType->data.get());
+        ASSERT_NE(pRoad, nullptr) << type.name;
+        EXPECT_EQ(pRoad->truck, type.truck) << type.name;
+        EXPECT_FALSE(pRoad->controllable) << type.name;
+    }
 
     const auto& messages = manager.m_IBISMessages;
     const auto start =

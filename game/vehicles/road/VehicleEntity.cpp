@@ -36,9 +36,8 @@ namespace {
 constexpr float STANDING_VELOCITY = 0.5f;
 constexpr const char* CATEGORY_CAR = "CAR";
 constexpr const char* TROLLEY_LINE = "TrolleyBus";
-// The AI's doors: open while it halts at a bus stop slower than this (the speed it was last
-// given), or halts on its path with the vehicle slower than the second.
-constexpr float AI_HALT_SPEED = 1.0f;
+// The AI's doors: open while it stands at a bus stop, or halts on its path with the vehicle slower
+// than this.
 constexpr float AI_PATH_HALT_SPEED = 0.5f;
 constexpr uint32_t VISIBLE_AI_BIT = 0x8;
 
@@ -337,8 +336,8 @@ void VehicleEntity::SteerTowards(float fTarget, const VehicleData& data, float d
 
 void VehicleEntity::OperateDoorsByAI(const VehicleAIController& controller)
 {
-    const bool bOpen = (controller.m_bHaltedAtBusStop && controller.m_fLastSpeed < AI_HALT_SPEED) ||
-                       (controller.m_bPathHalt && std::abs(m_fSpeed) < AI_PATH_HALT_SPEED);
+    const bool bOpen =
+        controller.IsStandingAtStop() || (controller.m_bPathHalt && std::abs(m_fSpeed) < AI_PATH_HALT_SPEED);
     for (int i = 0; i < GetDoorCount(); ++i) {
         VehicleDoorComponent* pDoor = GetDoor(i);
         if (!pDoor)

@@ -1,0 +1,175 @@
+// AI traffic in a new game of the sample city, headless through the game module: vehicles made by
+// the entity loader drive on their own wheels along a road of points laid on the street south of
+// the home, stop at a red point and go on at green, and a bus stands at its stop with its doors
+// open. The AI manager's scheduling is stood in for by marking the agents due every frame.
+#include "engine/base/VTimer.h"
+#include "game/core/SpawnRequest.h"
+#include "game/gameplay/BusStopProperty.h"
+#include "game/population/AIManager.h"
+#include "game/population/PathManager.h"
+#include "game/population/PathPoint.h"
+#include "game/population/VehicleAIController.h"
+#include "game/vehicles/VehicleManager.h"
+#include "game/vehicles/components/VehicleDoorComponent.h"
+#include "game/vehicles/road/VehicleEntity.h"
+#include "support/GameFixture.h"
+
+#include <algorithm>
+#include <functional>
+#include <vector>
+
+namespace {
+
+constexpr int FRAMES_PER_SECOND = 60; // the headless frame
+constexpr float ROAD_Y = 5000.0f;     // the street in front of the home, clear of the blocks
+constexpr float POINT_SPACING = 1500.0f;
+constexpr int POINT_COUNT = 6;
+constexpr float SPEED_LIMIT = 40.0f; // km/h
+
+class SampleCityAITrafficTest : public GameFixture
+{
+protected:
+    void SetUp() override
+    {
+        GameFixture::SetUp();
+        g_pGameApp->CreateLogoMasks();
+        StartNewGameFromMenu();
+        Run(2);
+    }
+
+    // Points of our own eastwards along the street, each leading straight on to the next.
+    void LayRoad(float fFromX)
+    {
+        PathPoint* pLast = nullptr;
+        for (int i = 0; i < POINT_COUNT; ++i) {
+            auto* pPoint = new PathPoint;
+            pPoint->m_iID = 9000 + i;
+            pPoint->m_vPosition[0] = fFromX + POINT_SPACING * float(i);
+            pPoint->m_vPosition[1] = ROAD_Y;
+            pPoint->m_bCanBeUsedByCars = 1;
+            pPoint->m_fSpeedLimit = SPEED_LIMIT;
+            PathManager::Instance().m_Points.push_back(pPoint);
+            if (pLast)
+                pLast->m_pStraight = pPoint;
+            m_road.push_back(pLast = pPoint);
+        }
+    }
+    VehicleEntity* SpawnAI(int iKind, const char* szName)
+    {
+        VehicleSpawnRequest request;
+        request.type = VehicleBase::TAG_CAR;
+        request.category = iKind;
+        request.name = szName;
+        request.startPoint = m_road.front();
+        std::copy_n(m_road.front()->m_vPosition, 3, request.position);
+        PostCreateVehicleMessage(request);
+        Run();
+        const auto& agents = AIManager::Instance().GetVehicleAgents();
+        if (agents.empty())
+            return nullptr;
+        auto* pController = static_cast<VehicleAIController*>(agents.back());
+        return dynamic_cast<VehicleEntity*>(pController->m_pVehicle);
+    }
+    // Frames with the agents due every frame, until the condition holds or the seconds are up;
+    // whether it held.
+    static bool DriveUntil(const std::function<bool()>& done, float fSeconds)
+    {
+        for (int i = 0; i < int(fSeconds * FRAMES_PER_SECOND); ++i) {
+            for (AIController* pAgent : AIManager::Instance().GetAgents())
+                pAgent->m_bUpdated = false;
+            Run();
+            if (done())
+                return true;
+        }
+        return false;
+    }
+    static VehicleAIController& AI(VehicleEntity& vehicle) { return *vehicle.GetAIController(); }
+    int IndexOf(const PathPoint* pPoint) const
+    {
+        const auto it = std::find(m_road.begin(), m_road.end(), pPoint);
+        return it == m_road.end() ? -1 : int(it - m_road.begin());
+    }
+
+    std::vector<PathPoint*> m_road;
+};
+
+TEST_F(SampleCityAITrafficTest, ACarFollowsThePointsInTurnStopsAtRedAndGoesAtGreen)
+{
+    LayRoad(11000.0f);
+    PathPoint* pRed = m_road[4];
+    pRed->m_bPassGeneral = false;
+    VehicleEntity* pCar = SpawnAI(AIController::KIND_CAR, "Sedan");
+    ASSERT_NE(pCar, nullptr);
+    VehicleAIController& controller = AI(*pCar);
+
+    // Every point passed in turn, and the car standing short of the red one.
+    std::vector<int> passed;
+    const bool bStopped = DriveUntil(
+        [&] {
+            const int iIndex = IndexOf(controller.m_pPreviousPoint);
+            if (passed.empty() || passed.back() != iIndex)
+                passed.push_back(iIndex);
+            return controller.m_pTargetPoint == pRed && pCar->m_fSpeed < 0.1f && controller.m_fBrake > 0.0f;
+        },
+        60.0f);
+    ASSERT_TRUE(bStopped) << "at x " << pCar->GetPosition()[0] << ", " << pCar->m_fSpeed << " m/s";
+    EXPECT_EQ(passed, (std::vector<int>{0, 1, 2, 3}));
+    EXPECT_LT(pCar->GetPosition()[0], pRed->m_vPosition[0]);
+    EXPECT_NEAR(pCar->GetPosition()[1], ROAD_Y, 150.0f) << "off the road";
+    EXPECT_TRUE(pCar->m_iLightFlags & VehicleAIController::BRAKE_LIGHTS);
+
+    // Still standing a few seconds later; then the light turns green.
+    DriveUntil([] { return false; }, 3.0f);
+    EXPECT_LT(pCar->m_fSpeed, 0.1f);
+    EXPECT_EQ(controller.m_pTargetPoint, pRed);
+    pRed->m_bPassGeneral = true;
+    ASSERT_TRUE(DriveUntil([&] { return controller.m_pPreviousPoint == pRed; }, 30.0f))
+        << "at x " << pCar->GetPosition()[0];
+    EXPECT_GT(pCar->m_fSpeed, 1.0f);
+}
+
+TEST_F(SampleCityAITrafficTest, ABusStandsAtItsStopTenSecondsWithItsDoorsOpen)
+{
+    LayRoad(11000.0f);
+    PathPoint* pStop = m_road[3];
+    pStop->m_bIsBusStopPoint = 1;
+    pStop->m_pBusStop = new BusStopProperty;
+    pStop->m_pBusStop->m_pPathPoint = pStop;
+    VehicleEntity* pBus = SpawnAI(AIController::KIND_BUS, "CityBus");
+    ASSERT_NE(pBus, nullptr);
+    VehicleAIController& controller = AI(*pBus);
+    ASSERT_TRUE(controller.m_bStopsAtBusStops);
+    ASSERT_GT(pBus->GetDoorCount(), 0);
+    const auto doorsOpen = [pBus] {
+        for (int i = 0; i < pBus->GetDoorCount(); ++i)
+            if (pBus->GetDoor(i)->m_iState != VehicleDoorComponent::STATE_OPEN)
+                return false;
+        return true;
+    };
+
+    ASSERT_TRUE(DriveUntil(doorsOpen, 60.0f)) << "at x " << pBus->GetPosition()[0];
+    EXPECT_EQ(controller.m_pCurrentStop, pStop);
+    EXPECT_NEAR(pBus->GetPosition()[0], pStop->m_vPosition[0], 1500.0f) << "not at its stop";
+    EXPECT_EQ(controller.m_iIndicator, VehicleAIController::INDICATOR_HAZARD);
+    const float fArrived = controller.m_fStopArrivalTime;
+    int iOpenFrames = 0;
+    int iStandingFrames = 0;
+    DriveUntil(
+        [&] {
+            iOpenFrames += doorsOpen();
+            iStandingFrames += pBus->m_fSpeed < 0.1f;
+            return !controller.m_bHaltedAtBusStop;
+        },
+        30.0f);
+    // The ten seconds count from where it began to stop: it brakes to a stand, opens its doors
+    // and keeps them open as long as it stands there.
+    EXPECT_FALSE(controller.m_bHaltedAtBusStop) << "still at its stop after 30 s";
+    EXPECT_GT(float(VTimer::Instance().GetTime()) - fArrived, 10.0f);
+    EXPECT_LT(float(VTimer::Instance().GetTime()) - fArrived, 10.1f);
+    EXPECT_GE(iOpenFrames, 7 * FRAMES_PER_SECOND);
+    EXPECT_GE(iOpenFrames, iStandingFrames - 1);
+    ASSERT_TRUE(DriveUntil([&] { return IndexOf(controller.m_pPreviousPoint) > 3; }, 30.0f))
+        << "it never drove on";
+}
+
+} // namespace
