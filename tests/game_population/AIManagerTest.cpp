@@ -641,7 +641,8 @@ TEST_F(AIManagerTest, PresentKeysAreClampedAndTheListsRead)
     EXPECT_FLOAT_EQ(config.TrafficDensityNight, 0.3f);
     EXPECT_EQ(config.pedestrians, (std::vector<std::string>{"AnnaL", "Max"}));
     EXPECT_EQ(config.zones, std::vector<std::string>{"AI_Traffic"});
-    EXPECT_FLOAT_EQ(VehicleAIController::GetBrakingDistance(), 750.0f) << "the vehicles brake where the file says";
+    EXPECT_FLOAT_EQ(VehicleAIController::GetBrakingDistance(), 750.0f)
+        << "the vehicles brake where the file says";
 }
 
 } // namespace
