@@ -17,9 +17,13 @@
 #include "game/population/SectorManager.h"
 #include "support/GameFixture.h"
 
+#include <glm/geometric.hpp>
+#include <glm/vec2.hpp>
+
 #include <algorithm>
 #include <array>
 #include <functional>
+#include <map>
 
 namespace {
 
@@ -165,6 +169,29 @@ TEST_F(AIManagerGameTest, APausedGameStopsTheAIAndAResumedOneGoesOn)
     GameManager::Instance().m_iFlags &= ~GameManager::FLAG_PAUSED;
     Run();
     EXPECT_TRUE(AI().m_iMeasuredFrames != frames || AI().m_iSchedulePosition != position);
+}
+
+// The cars the manager sends out in a new game leave their spawn points along the network: the
+// manager marks them due and their controllers drive them.
+TEST_F(AIManagerGameTest, TheCarsOfANewGameDriveOffAlongTheNetwork)
+{
+    StartNewGameFromMenu();
+    std::map<const AIController*, glm::vec2> spawnedAt;
+    float fFarthest = 0.0f;
+    for (int frame = 0; frame < 1800 && fFarthest < 1000.0f; ++frame) {
+        Run();
+        const std::vector<AIController*>& vehicles = AI().GetVehicleAgents();
+        for (auto it = spawnedAt.begin(); it != spawnedAt.end();)
+            it = std::find(vehicles.begin(), vehicles.end(), it->first) == vehicles.end()
+                     ? spawnedAt.erase(it)
+                     : std::next(it);
+        for (const AIController* pAgent : vehicles) {
+            const float* position = pAgent->m_pEntity->GetPosition();
+            const glm::vec2 at(position[0], position[1]);
+            fFarthest = std::max(fFarthest, glm::distance(spawnedAt.emplace(pAgent, at).first->second, at));
+        }
+    }
+    EXPECT_GE(fFarthest, 1000.0f) << "no car drove 10 m from where it came";
 }
 
 } // namespace
