@@ -451,7 +451,7 @@ def character(colour, sequences):
     buffer = Buffer()
     meshes = []
     gltf_nodes = [character_node_gltf(buffer, meshes, *node) for node in nodes]
-    animations = [animation(buffer, *character_sequence(name, *spec, hand_nodes)) for name, spec in sequences.items()]
+    animations = [animation(buffer, *character_sequence(name, *motion, hand_nodes)) for name, motion in sequences.items()]
     data = bytes(buffer.data)
     document = {
         "asset": {"version": "2.0", "generator": "Solvara tools/make_models.py"},
