@@ -20,6 +20,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <cfloat>
 #include <cmath>
 #include <memory>
 #include <vector>
@@ -120,6 +121,10 @@ void BM_VehicleAIFrame(benchmark::State& state)
     VFileManager::Instance().AddDataDirectory(SOLVARA_DATA_DIR);
     LayNetwork(int(state.range(1)));
     VehicleAIController::SetBrakingDistance(300.0f);
+    // There is no camera to live near: every agent stays for the whole run.
+    AIConfig& config = AIManager::Instance().m_Config;
+    const AIConfig kept = config;
+    config.NPCLifeDistance = config.VehicleLifeDistance = FLT_MAX;
     const float ground[3] = {0, 0, -50}, half[3] = {1e6f, 1e6f, 50};
     const int iGround = vPhysXModule::Instance().AddStaticBox(ground, half);
     const std::vector<BenchAICar*> cars = SpawnAgents(iCars);
@@ -138,6 +143,7 @@ void BM_VehicleAIFrame(benchmark::State& state)
     PathManager::ClearPoints(PathManager::Instance().m_Points);
     SectorManager::Instance().FreeGrid();
     VehicleAIController::SetBrakingDistance(0.0f);
+    config = kept;
 }
 BENCHMARK(BM_VehicleAIFrame)
     ->ArgNames({"cars", "points"})

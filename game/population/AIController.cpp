@@ -418,23 +418,41 @@ bool AIController::FindAgentAhead(const PathPoint* pPoint, AIController*& pAgent
         return false;
     float front[4];
     GetFrontPosition(front);
-    const glm::vec3 point = Vec(pPoint->m_vPosition);
-    const float fSelf = glm::length(Vec(front) - point);
-    for (AIController* pOther : AIManager::Instance().GetAgents()) {
-        if (pOther == this || pOther->m_iTag != m_iTag ||
-            (pOther->m_pTargetPoint != pPoint && pOther->m_pPreviousPoint != pPoint))
-            continue;
-        float rear[4];
-        float otherFront[4];
-        pOther->GetRearPosition(rear);
-        pOther->GetFrontPosition(otherFront);
-        const float fGap = glm::length(Vec(rear) - Vec(front));
-        if (fGap < fDistance && glm::length(Vec(otherFront) - point) < fSelf) {
-            pAgent = pOther;
-            fDistance = fGap;
-        }
+    const float fSelf = glm::length(Vec(front) - Vec(pPoint->m_vPosition));
+    const auto consider = [&](AIController* pOther) {
+        ConsiderAgentAhead(*pOther, *pPoint, front, fSelf, pAgent, fDistance);
+    };
+    const SectorManager& sectors = SectorManager::Instance();
+    if (!sectors.IsBuilt() || m_iTag == TAG_CHARACTER) {
+        for (AIController* pOther : AIManager::Instance().GetAgents())
+            consider(pOther);
+        return pAgent != nullptr;
     }
+    // Only a vehicle whose front is nearer the point than ours counts; the extra sector covers
+    // its half length and how far it has gone since it was last listed.
+    sectors.ForEachSectorAround(pPoint->m_vPosition, fSelf + sectors.GetSectorSize(),
+                                [&](const Sector& sector) {
+                                    for (VehicleAIController* pOther : sector.GetVehicleControllerList())
+                                        consider(pOther);
+                                });
     return pAgent != nullptr;
+}
+
+void AIController::ConsiderAgentAhead(AIController& other, const PathPoint& point, const float front[3],
+                                      float fSelf, AIController*& pAgent, float& fDistance) const
+{
+    if (&other == this || other.m_iTag != m_iTag ||
+        (other.m_pTargetPoint != &point && other.m_pPreviousPoint != &point))
+        return;
+    float rear[4];
+    float otherFront[4];
+    other.GetRearPosition(rear);
+    other.GetFrontPosition(otherFront);
+    const float fGap = glm::length(Vec(rear) - Vec(front));
+    if (fGap < fDistance && glm::length(Vec(otherFront) - Vec(point.m_vPosition)) < fSelf) {
+        pAgent = &other;
+        fDistance = fGap;
+    }
 }
 
 void AIController::GetBoxCorners(const VisBoundingBox& box, const VisMatrix3x3& rotation,

@@ -153,4 +153,7 @@ private:
     bool CanBeStuck() const;
     bool IsPlayerInside() const;
     bool Remove();
+    // Takes the other agent as the one ahead when it is nearer than the one found so far.
+    void ConsiderAgentAhead(AIController& other, const PathPoint& point, const float front[3], float fSelf,
+                            AIController*& pAgent, float& fDistance) const;
 };

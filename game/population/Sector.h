@@ -40,6 +40,7 @@ public:
     // The points of one agent kind (1 to 8); empty for any other kind.
     const std::vector<PathPoint*>& GetPointsOfKind(int iAgentKind) const;
     std::vector<VehicleAIController*> GetVehicleControllers() const { return m_VehicleControllers; }
+    const std::vector<VehicleAIController*>& GetVehicleControllerList() const { return m_VehicleControllers; }
     std::vector<TrafficController*> GetTrafficControllers() const { return m_TrafficControllers; }
     const std::vector<AIController*>& GetCharacterControllers() const { return m_CharacterControllers; }
 

@@ -4,6 +4,8 @@
 
 #include "game/core/Manager.h"
 
+#include <algorithm>
+#include <cmath>
 #include <vector>
 
 class VEventSet;
@@ -61,6 +63,26 @@ public:
     // Null for an index outside the grid.
     Sector* GetSector(int iIndex) const;
     Sector* GetSectorAt(const float position[3]) const { return GetSector(GetSectorIndex(position)); }
+    // Calls visit with every sector that the square of that half side around the position
+    // reaches, clipped to the grid; nothing when there is no grid.
+    template <typename Visit>
+    void ForEachSectorAround(const float position[3], float fReach, Visit&& visit) const
+    {
+        if (m_iColumns <= 0)
+            return;
+        const auto clipped = [this](float fCoordinate, float fMin, int iCount) {
+            const float fCell = std::floor((fCoordinate - fMin) / m_fSectorSize);
+            return static_cast<int>(std::clamp(fCell, 0.0f, static_cast<float>(iCount - 1)));
+        };
+        const int iFirstColumn = clipped(position[0] - fReach, m_fMinX, m_iColumns);
+        const int iLastColumn = clipped(position[0] + fReach, m_fMinX, m_iColumns);
+        const int iFirstRow = clipped(position[1] - fReach, m_fMinY, m_iRows);
+        const int iLastRow = clipped(position[1] + fReach, m_fMinY, m_iRows);
+        for (int row = iFirstRow; row <= iLastRow; ++row)
+            for (int column = iFirstColumn; column <= iLastColumn; ++column)
+                if (const Sector* pSector = GetSector(column + row * m_iColumns))
+                    visit(*pSector);
+    }
     void RemoveTrafficController(TrafficController* pController);
     // Takes every path point out of the sectors (the network they came from is going).
     void RemoveAllPoints();

@@ -103,6 +103,12 @@ void VehicleAIController::Attach(VehicleBase* pVehicle, PathPoint* pStart, const
     Start(pStart, pKind, pUnused, pVehicle->m_pOwner);
     if (!m_bStarted)
         return;
+    // Listed from the start, so that the look for the vehicle ahead finds it before its first
+    // decision.
+    if (Sector* pSector = SectorManager::Instance().GetSector(m_iCurrentSector)) {
+        pSector->AddVehicleController(this);
+        m_iListedSector = m_iCurrentSector;
+    }
     m_fHiddenTime = HIDDEN_SPAWN_TIME;
     SetVehicleVisible(false);
 }

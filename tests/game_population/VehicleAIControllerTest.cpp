@@ -475,6 +475,34 @@ TEST_F(VehicleAIControllerTest, TheNearestOfTwoVehiclesAheadIsTaken)
     EXPECT_FLOAT_EQ(fDistance, 2000.0f);
 }
 
+TEST_F(VehicleAIControllerTest, TheLookForTheVehicleAheadGoesOnlyToTheSectorsNearThePoint)
+{
+    BuildGrid(8, 1);
+    PathPoint* pFrom = Road(1, 1000);
+    PathPoint* pTarget = Road(2, 19000, pFrom);
+    const struct
+    {
+        const char* what;
+        float listedAt; // where the other car started and was listed; it stands at 12000
+        bool found;
+    } cases[] = {
+        {"listed across the border, in the point's sector", 12000, true},
+        {"listed in a sector out of reach", 75000, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        auto& car = SpawnCar(5000, CAR_Y, nullptr);
+        auto& other = SpawnCar(c.listedAt, CAR_Y, nullptr);
+        other.SetPosition(12000, CAR_Y, 0);
+        car.Controller().m_pTargetPoint = other.Controller().m_pTargetPoint = pTarget;
+        AIController* pAhead = nullptr;
+        float fDistance = 0.0f;
+        EXPECT_EQ(car.Controller().FindAgentAhead(pTarget, pAhead, fDistance), c.found);
+        EXPECT_EQ(pAhead, c.found ? &other.Controller() : nullptr);
+        VisEntityManager::Instance().RemoveAll();
+    }
+}
+
 TEST_F(VehicleAIControllerTest, TheScanSeesWalkersInANarrowVolumeAheadWithinItsRange)
 {
     const struct
