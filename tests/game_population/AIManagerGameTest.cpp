@@ -194,4 +194,29 @@ TEST_F(AIManagerGameTest, TheCarsOfANewGameDriveOffAlongTheNetwork)
     EXPECT_GE(fFarthest, 1000.0f) << "no car drove 10 m from where it came";
 }
 
+// The pedestrians the manager sends out in a new game walk off their spawn points along the
+// pavement's points.
+TEST_F(AIManagerGameTest, ThePedestriansOfANewGameWalkOffTheirSpawnPoints)
+{
+    StartNewGameFromMenu();
+    std::map<const AIController*, glm::vec2> spawnedAt;
+    float fFarthest = 0.0f;
+    for (int frame = 0; frame < 1800 && fFarthest < 200.0f; ++frame) {
+        Run();
+        std::vector<const AIController*> walkers;
+        for (const AIController* pAgent : AI().GetAgents())
+            if (pAgent->m_iKind == AIController::KIND_PEDESTRIAN && pAgent->m_pEntity)
+                walkers.push_back(pAgent);
+        for (auto it = spawnedAt.begin(); it != spawnedAt.end();)
+            it = std::find(walkers.begin(), walkers.end(), it->first) == walkers.end() ? spawnedAt.erase(it)
+                                                                                       : std::next(it);
+        for (const AIController* pAgent : walkers) {
+            const float* position = pAgent->m_pEntity->GetPosition();
+            const glm::vec2 at(position[0], position[1]);
+            fFarthest = std::max(fFarthest, glm::distance(spawnedAt.emplace(pAgent, at).first->second, at));
+        }
+    }
+    EXPECT_GE(fFarthest, 200.0f) << "no pedestrian walked 2 m from where he came";
+}
+
 } // namespace

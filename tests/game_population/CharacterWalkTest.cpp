@@ -1,7 +1,7 @@
 // The player's character in a new game of the sample city, headless through the game module as a
 // player starts it: he stands on the street at home, walks and runs by his sequences' motion,
 // turns with the turn keys, stops at a block's wall and never sinks through the ground; and a
-// pedestrian spawned beside him stands with his cup on the hand his folder chooses.
+// pedestrian spawned beside him, left standing by the AI, holds his cup on the hand his folder chooses.
 #include "engine/base/VInputCodes.h"
 #include "engine/base/VInputDeviceManager.h"
 #include "engine/base/VKeyboard.h"
@@ -13,6 +13,7 @@
 #include "engine/physics/vPhysXObject.h"
 #include "game/core/SpawnRequest.h"
 #include "game/core/input/InputManager.h"
+#include "game/population/AIManager.h"
 #include "game/population/BoneAttachedEntity.h"
 #include "game/population/CharacterAIController.h"
 #include "game/population/KeyControlledCharacter.h"
@@ -159,6 +160,8 @@ TEST_F(CharacterWalkTest, APedestrianStandsWithHisCupOnTheHandHisFolderChooses)
                 pWalker = pCharacter;
         });
         ASSERT_NE(pWalker, nullptr);
+        // Left to the AI he would walk off to the nearest pedestrian point; here he stands.
+        AIManager::Instance().UnregisterAgent(pWalker->GetController());
         pWalker->SetHeldItem(AnimatedCharacter_cl::ITEM_CUP);
         Run(kFramesPerSecond);
         EXPECT_EQ(pWalker->GetController()->m_iMotion, CharacterAIController::MOTION_STAND);
