@@ -1,0 +1,153 @@
+// The city's traffic and its walkers in a real window, as a new player first meets them: from the
+// launcher the menu starts a new game, AI vehicles drive along the road in front of the home
+// through the start view, and, looking up the road from home, pedestrians walk the pavement
+// beyond it. Driven from outside with xdotool; every wait is on what the game shows, never on
+// the clock.
+#include "gl/GameWindowFixture.h"
+#include "gl/ScreenPicture.h"
+
+#include <algorithm>
+#include <filesystem>
+#include <map>
+#include <optional>
+#include <string>
+
+// Defined with the game-window tests: the data set linked into a test's home with some files of
+// its own, a file's text, the world scene with the player looking up the road, and the vehicles'
+// paint in an area.
+using DataFiles = std::map<std::filesystem::path, std::string>;
+void ProvideData(const TempDir& home, const DataFiles& files);
+std::string ReadText(const std::filesystem::path& path);
+std::string SceneLookingNorth();
+int PaintPixels(const ScreenPicture& screen, const GameWindowFixture::Area& area);
+
+namespace {
+
+using Area = GameWindowFixture::Area;
+// Pixels of an area that show what a check looks for.
+using PixelCount = int (*)(const ScreenPicture& screen, const Area& area);
+
+// The sample city's agents as shipped, sent out at the software renderer's frame rate.
+constexpr const char* AI_FIXTURE = SOLVARA_FIXTURES "/ai_slow_frames/Config/AI.xml";
+
+// The road in front of the home in the start view, from the left edge to the player's back: its
+// near lane, below the streets far up the view, whose vehicles stand on the horizon.
+constexpr Area ROAD_AHEAD = {0.0f, 378.0f, 575.0f, 460.0f};
+// The pavement beyond the road, looking up it from home: from the left edge, where the
+// pedestrians come from their spawn point, to the player's back, behind whom their way crosses;
+// below the lamps of the pedestrians' light.
+constexpr Area PAVEMENT = {0.0f, 340.0f, 575.0f, 420.0f};
+
+// A vehicle's side, or a pedestrian's body, in the area; and how far its middle must go.
+constexpr int kVehiclePixels = 400;
+constexpr int kWalkerPixels = 60;
+constexpr float kVehicleShift = 10.0f;
+constexpr float kWalkerShift = 6.0f;
+
+// The pedestrians' clothes (tools/make_models.py): AnnaL's red in light and in shade, Max's green
+// where the sun falls on it, brighter and greener than the grass.
+bool IsWalkerBody(const Rgb& c)
+{
+    return (c.r > 80 && c.r > c.g + 40 && c.r > c.b + 25) || (c.g > 90 && c.g > c.r + 35 && c.g > c.b + 25);
+}
+
+int WalkerPixels(const ScreenPicture& screen, const Area& area)
+{
+    const GameWindowFixture::PixelArea pixels = GameWindowFixture::PixelsOf(screen, area);
+    int count = 0;
+    for (int y = pixels.y0; y < pixels.y1; ++y)
+        for (int x = pixels.x0; x < pixels.x1; ++x)
+            count += IsWalkerBody(screen.At(x, y));
+    return count;
+}
+
+// Where across the screen the pixels counted in the area stand on the whole, by narrow strips of
+// it; none when fewer than that many show.
+std::optional<float> MiddleOf(const ScreenPicture& screen, const Area& area, PixelCount count, int iLeast)
+{
+    constexpr float kStrip = 8.0f;
+    int total = 0;
+    float weighted = 0.0f;
+    for (float x = area.x0; x < area.x1; x += kStrip) {
+        const int n = count(screen, {x, area.y0, std::min(x + kStrip, area.x1), area.y1});
+        total += n;
+        weighted += float(n) * (x + kStrip / 2.0f);
+    }
+    if (total < iLeast)
+        return std::nullopt;
+    return weighted / float(total);
+}
+
+class AITrafficWindowTest : public GameWindowFixture
+{
+protected:
+    static ::testing::AssertionResult StartNewGame(const LauncherProcess& game)
+    {
+        if (!FocusWindowOf(game))
+            return ::testing::AssertionFailure() << "no game window appeared\n" << game.Log();
+        if (!ClickThroughToANewGame(game) || !WaitForLog(game, "The loading screen has gone"))
+            return ::testing::AssertionFailure() << "the world did not come up\n" << game.Log();
+        return ::testing::AssertionSuccess();
+    }
+
+    // Screenshots until one shows what the count looks for in the area, and a later one shows it
+    // farther right by the shift: something came into the area and moved along it eastwards.
+    // Something standing holds the earlier screenshot; something gone, or coming in left of it,
+    // starts the watch again. from and to name the two; false when a screenshot did not come or
+    // nothing moved so.
+    static bool SeenMovingRight(const LauncherProcess& game, const Area& area, PixelCount count, int iLeast,
+                                float fShift, std::string& from, std::string& to)
+    {
+        std::optional<float> earlier;
+        bool bSaved = true;
+        const bool bMoved = WaitFor(HANG_LIMIT, [&] {
+            ScreenPicture screen;
+            bSaved = ScreenshotOfANewFrame(game, screen, to, 1);
+            if (!bSaved)
+                return true;
+            const std::optional<float> now = MiddleOf(screen, area, count, iLeast);
+            if (now && earlier && *now - *earlier >= fShift)
+                return true;
+            if (!now || !earlier || *now < *earlier) {
+                earlier = now;
+                from = to;
+            }
+            return false;
+        });
+        return bSaved && bMoved;
+    }
+};
+
+// The loop's south side runs east past the home: the vehicles sent out round the city come by it
+// from the left of the start view.
+TEST_F(AITrafficWindowTest, AIVehiclesDriveAlongTheRoadInFrontOfTheHome)
+{
+    TempDir home;
+    ProvideData(home, {{"Config/AI.xml", ReadText(AI_FIXTURE)}});
+    LauncherProcess game(home);
+    ASSERT_TRUE(StartNewGame(game));
+
+    std::string from, to;
+    EXPECT_TRUE(SeenMovingRight(game, ROAD_AHEAD, PaintPixels, kVehiclePixels, kVehicleShift, from, to))
+        << from << ", " << to << ": no vehicle drove along the road in front of the home\n"
+        << game.Log();
+    EXPECT_EQ(game.Stop(HANG_LIMIT), 0) << game.Log();
+}
+
+// The passengers' way to the stop leads the pedestrians along the pavement beyond the road, from
+// the west to the crossing north of the home.
+TEST_F(AITrafficWindowTest, PedestriansWalkThePavementBeyondTheRoad)
+{
+    TempDir home;
+    ProvideData(home, {{"Config/AI.xml", ReadText(AI_FIXTURE)}, {"Solvara.vscene", SceneLookingNorth()}});
+    LauncherProcess game(home);
+    ASSERT_TRUE(StartNewGame(game));
+
+    std::string from, to;
+    EXPECT_TRUE(SeenMovingRight(game, PAVEMENT, WalkerPixels, kWalkerPixels, kWalkerShift, from, to))
+        << from << ", " << to << ": no pedestrian walked the pavement\n"
+        << game.Log();
+    EXPECT_EQ(game.Stop(HANG_LIMIT), 0) << game.Log();
+}
+
+} // namespace
