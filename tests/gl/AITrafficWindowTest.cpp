@@ -30,20 +30,6 @@ using PixelCount = int (*)(const ScreenPicture& screen, const Area& area);
 // The sample city's agents as shipped, sent out at the software renderer's frame rate.
 constexpr const char* AI_FIXTURE = SOLVARA_FIXTURES "/ai_slow_frames/Config/AI.xml";
 
-// The road in front of the home in the start view, from the left edge to the player's back: its
-// near lane, below the streets far up the view, whose vehicles stand on the horizon.
-constexpr Area ROAD_AHEAD = {0.0f, 378.0f, 575.0f, 460.0f};
-// The pavement beyond the road, looking up it from home: from the left edge, where the
-// pedestrians come from their spawn point, to the player's back, behind whom their way crosses;
-// below the lamps of the pedestrians' light.
-constexpr Area PAVEMENT = {0.0f, 340.0f, 575.0f, 420.0f};
-
-// A vehicle's side, or a pedestrian's body, in the area; and how far its middle must go.
-constexpr int kVehiclePixels = 400;
-constexpr int kWalkerPixels = 60;
-constexpr float kVehicleShift = 10.0f;
-constexpr float kWalkerShift = 6.0f;
-
 // The pedestrians' clothes (tools/make_models.py): AnnaL's red in light and in shade, Max's green
 // where the sun falls on it, brighter and greener than the grass.
 bool IsWalkerBody(const Rgb& c)
@@ -78,6 +64,30 @@ std::optional<float> MiddleOf(const ScreenPicture& screen, const Area& area, Pix
     return weighted / float(total);
 }
 
+// What a check watches for: pixels of something in an area of the screen, at least so many, and
+// how far their middle must go.
+struct Watch
+{
+    Area area;
+    PixelCount count;
+    int iLeast;
+    float fShift;
+    const char* szFailure;
+};
+// A vehicle's side on the road in front of the home in the start view, from the left edge to the
+// player's back: its near lane, below the streets far up the view, whose vehicles stand on the
+// horizon.
+constexpr Watch VEHICLES_AHEAD = {{0.0f, 378.0f, 575.0f, 460.0f},
+                                  PaintPixels,
+                                  400,
+                                  10.0f,
+                                  "no vehicle drove along the road in front of the home"};
+// A pedestrian's body on the pavement beyond the road, looking up it from home: from the left edge,
+// where the pedestrians come from their spawn point, to the player's back, behind whom their way
+// crosses; below the lamps of the pedestrians' light.
+constexpr Watch WALKERS_BEYOND_THE_ROAD = {
+    {0.0f, 340.0f, 575.0f, 420.0f}, WalkerPixels, 60, 6.0f, "no pedestrian walked the pavement"};
+
 class AITrafficWindowTest : public GameWindowFixture
 {
 protected:
@@ -90,13 +100,12 @@ protected:
         return ::testing::AssertionSuccess();
     }
 
-    // Screenshots until one shows what the count looks for in the area, and a later one shows it
-    // farther right by the shift: something came into the area and moved along it eastwards.
-    // Something standing holds the earlier screenshot; something gone, or coming in left of it,
-    // starts the watch again. from and to name the two; false when a screenshot did not come or
-    // nothing moved so.
-    static bool SeenMovingRight(const LauncherProcess& game, const Area& area, PixelCount count, int iLeast,
-                                float fShift, std::string& from, std::string& to)
+    // Screenshots until one shows what the watch looks for, and a later one shows it farther right
+    // by the shift: something came into the area and moved along it eastwards. Something standing
+    // holds the earlier screenshot; something gone, or coming in left of it, starts the watch
+    // again. from and to name the two; false when a screenshot did not come or nothing moved so.
+    static bool SeenMovingRight(const LauncherProcess& game, const Watch& watch, std::string& from,
+                                std::string& to)
     {
         std::optional<float> earlier;
         bool bSaved = true;
@@ -105,8 +114,8 @@ protected:
             bSaved = ScreenshotOfANewFrame(game, screen, to, 1);
             if (!bSaved)
                 return true;
-            const std::optional<float> now = MiddleOf(screen, area, count, iLeast);
-            if (now && earlier && *now - *earlier >= fShift)
+            const std::optional<float> now = MiddleOf(screen, watch.area, watch.count, watch.iLeast);
+            if (now && earlier && *now - *earlier >= watch.fShift)
                 return true;
             if (!now || !earlier || *now < *earlier) {
                 earlier = now;
@@ -116,38 +125,35 @@ protected:
         });
         return bSaved && bMoved;
     }
+
+    // A new game from the menu with these data files, and the watch kept until it is seen.
+    static void ExpectInANewGame(const DataFiles& files, const Watch& watch)
+    {
+        TempDir home;
+        ProvideData(home, files);
+        LauncherProcess game(home);
+        ASSERT_TRUE(StartNewGame(game));
+        std::string from, to;
+        EXPECT_TRUE(SeenMovingRight(game, watch, from, to))
+            << from << ", " << to << ": " << watch.szFailure << "\n"
+            << game.Log();
+        EXPECT_EQ(game.Stop(HANG_LIMIT), 0) << game.Log();
+    }
 };
 
 // The loop's south side runs east past the home: the vehicles sent out round the city come by it
 // from the left of the start view.
 TEST_F(AITrafficWindowTest, AIVehiclesDriveAlongTheRoadInFrontOfTheHome)
 {
-    TempDir home;
-    ProvideData(home, {{"Config/AI.xml", ReadText(AI_FIXTURE)}});
-    LauncherProcess game(home);
-    ASSERT_TRUE(StartNewGame(game));
-
-    std::string from, to;
-    EXPECT_TRUE(SeenMovingRight(game, ROAD_AHEAD, PaintPixels, kVehiclePixels, kVehicleShift, from, to))
-        << from << ", " << to << ": no vehicle drove along the road in front of the home\n"
-        << game.Log();
-    EXPECT_EQ(game.Stop(HANG_LIMIT), 0) << game.Log();
+    ExpectInANewGame({{"Config/AI.xml", ReadText(AI_FIXTURE)}}, VEHICLES_AHEAD);
 }
 
 // The passengers' way to the stop leads the pedestrians along the pavement beyond the road, from
 // the west to the crossing north of the home.
 TEST_F(AITrafficWindowTest, PedestriansWalkThePavementBeyondTheRoad)
 {
-    TempDir home;
-    ProvideData(home, {{"Config/AI.xml", ReadText(AI_FIXTURE)}, {"Solvara.vscene", SceneLookingNorth()}});
-    LauncherProcess game(home);
-    ASSERT_TRUE(StartNewGame(game));
-
-    std::string from, to;
-    EXPECT_TRUE(SeenMovingRight(game, PAVEMENT, WalkerPixels, kWalkerPixels, kWalkerShift, from, to))
-        << from << ", " << to << ": no pedestrian walked the pavement\n"
-        << game.Log();
-    EXPECT_EQ(game.Stop(HANG_LIMIT), 0) << game.Log();
+    ExpectInANewGame({{"Config/AI.xml", ReadText(AI_FIXTURE)}, {"Solvara.vscene", SceneLookingNorth()}},
+                     WALKERS_BEYOND_THE_ROAD);
 }
 
 } // namespace
