@@ -12,8 +12,8 @@
 
 namespace {
 
-constexpr size_t kSampleCityPoints = 22; // tools/make_path_network.py
-constexpr size_t kSampleCityStops = 2;   // the stop and its rear door
+constexpr size_t kSampleCityPoints = 52; // tools/make_path_network.py
+constexpr size_t kSampleCityStops = 4;   // the two stops and their rear doors
 
 class SampleCityNetworkTest : public GameFixture
 {
