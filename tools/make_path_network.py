@@ -231,7 +231,7 @@ def car_loop():
         ("Car_2", 19000, SOUTH_ROAD, f"busstop waypoint={BUS_STOP_WAYPOINT}:{STOP_TYPE_BUS}"),
         ("Car_3", EAST_ROAD, SOUTH_ROAD, CORNER_SPEED),
         ("Car_4", EAST_ROAD, 7000, ""),
-        ("Car_5", EAST_ROAD, 9500, f"busstop waypoint={TROLLEY_STOP_WAYPOINT}:{STOP_TYPE_TROLLEY_BUS}"),
+        ("Car_5", EAST_ROAD, 9000, f"busstop waypoint={TROLLEY_STOP_WAYPOINT}:{STOP_TYPE_TROLLEY_BUS}"),
         ("Car_6", EAST_ROAD, 12500, ""),
         ("Car_7", EAST_ROAD, CENTRE_ROAD, CORNER_SPEED),
         ("Car_8", EAST_ROAD, 20000, ""),
@@ -303,24 +303,27 @@ def pedestrian_ways():
 
 def stop_ways(stop, front, rear, exit_waypoint, ways):
     """A stop's doors: passengers queue at the front door's point, and those who leave by the rear
-    door walk to its point and go; each way is two points from where passengers come out to the
-    front door."""
+    door walk to its point and go; each way is a few passenger spawn points one after the other,
+    from where passengers come out to the front door."""
     points = [(f"{stop}_Front", *front, "pass access", {"S": f"{stop}_Rear"}),
               (f"{stop}_Rear", *rear, f"pass exit waypoint={exit_waypoint}:0", {})]
-    for number, (start, near) in enumerate(ways):
-        first, second = f"{stop}_Way_{2 * number}", f"{stop}_Way_{2 * number + 1}"
-        points.append((first, *start, "pass spawn", {"S": second}))
-        points.append((second, *near, "pass spawn", {"S": f"{stop}_Front"}))
+    names = iter(f"{stop}_Way_{number}" for number in range(sum(map(len, ways))))
+    for way in ways:
+        way_names = [next(names) for _ in way]
+        for (x, y), name, following in zip(way, way_names, way_names[1:] + [f"{stop}_Front"]):
+            points.append((name, x, y, "pass spawn", {"S": following}))
     return points
 
 
 def passenger_ways():
     """The bus stop on the south road and the trolley buses' on the east road, the doors on the
-    pavement side of a vehicle standing there, with ways from both sides."""
+    pavement side of a vehicle standing there, with ways from either side."""
     return (stop_ways("Stop", (18800, 4700), (17800, 4700), EXIT_WAYPOINT,
-                      [((16900, 3900), (17900, 4300)), ((20800, 3900), (19700, 4300))]) +
-            stop_ways("Trolley", (21800, 9200), (21800, 8200), TROLLEY_EXIT_WAYPOINT,
-                      [((23300, 7900), (22300, 8600)), ((23300, 10600), (22300, 9800))]))
+                      [[(16600, 3900), (17300, 4100), (18100, 4400)],
+                       [(21000, 3900), (20300, 4100), (19500, 4400)]]) +
+            stop_ways("Trolley", (21800, 8700), (21800, 7700), TROLLEY_EXIT_WAYPOINT,
+                      [[(23000, 6600), (22600, 7400), (22100, 8100)],
+                       [(23000, 10800), (22600, 10000), (22100, 9300)]]))
 
 
 def sample_city():
