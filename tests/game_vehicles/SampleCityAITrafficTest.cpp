@@ -1,13 +1,18 @@
 // AI traffic in a new game of the sample city, headless through the game module: vehicles made by
-// the entity loader drive on their own wheels along a road of points laid on the street south of
-// the home, stop at a red point and go on at green, and a bus stands at its stop with its doors
-// open. The AI manager's scheduling is stood in for by marking the agents due every frame.
+// the entity loader drive on their own wheels along a road of points laid on the street in front
+// of the home, stop at the city's car light while its phase keeps it red and go on once it turns
+// green, and a bus stands at its stop with its doors open. The AI manager's scheduling is stood in
+// for by marking the agents due every frame.
 #include "engine/base/VTimer.h"
+#include "engine/core/VisEntityManager.h"
 #include "game/core/SpawnRequest.h"
 #include "game/gameplay/BusStopProperty.h"
 #include "game/population/AIManager.h"
 #include "game/population/PathManager.h"
 #include "game/population/PathPoint.h"
+#include "game/population/TrafficController.h"
+#include "game/population/TrafficManager.h"
+#include "game/population/TrafficPhase.h"
 #include "game/population/VehicleAIController.h"
 #include "game/vehicles/VehicleManager.h"
 #include "game/vehicles/components/VehicleDoorComponent.h"
@@ -24,7 +29,8 @@ constexpr int FRAMES_PER_SECOND = 60; // the headless frame
 constexpr float ROAD_Y = 5000.0f;     // the street in front of the home, clear of the blocks
 constexpr float POINT_SPACING = 1500.0f;
 constexpr int POINT_COUNT = 6;
-constexpr float SPEED_LIMIT = 40.0f; // km/h
+constexpr float SPEED_LIMIT = 40.0f;               // km/h
+constexpr uint64_t CAR_LIGHT = 0x5000000000000001; // tools/make_test_city.py
 
 class SampleCityAITrafficTest : public GameFixture
 {
@@ -84,6 +90,15 @@ protected:
         return false;
     }
     static VehicleAIController& AI(VehicleEntity& vehicle) { return *vehicle.GetAIController(); }
+    static TrafficController* Light(uint64_t iID)
+    {
+        TrafficController* pLight = nullptr;
+        VisEntityManager::Instance().ForEachEntity([&](VisBaseEntity_cl* pEntity) {
+            if (auto* p = dynamic_cast<TrafficController*>(pEntity); p && p->GetUniqueID() == iID)
+                pLight = p;
+        });
+        return pLight;
+    }
     int IndexOf(const PathPoint* pPoint) const
     {
         const auto it = std::find(m_road.begin(), m_road.end(), pPoint);
@@ -95,9 +110,22 @@ protected:
 
 TEST_F(SampleCityAITrafficTest, ACarFollowsThePointsInTurnStopsAtRedAndGoesAtGreen)
 {
+    // Our car alone on the street: the AI sends out nobody else.
+    AIManager::Instance().m_Config.MaxAICount = 0;
     LayRoad(11000.0f);
     PathPoint* pRed = m_road[4];
-    pRed->m_bPassGeneral = false;
+    // The city's car light takes our point as one of its own.
+    TrafficController* pLight = Light(CAR_LIGHT);
+    ASSERT_NE(pLight, nullptr);
+    pLight->m_ControlledPoints.push_back(pRed);
+    const TrafficPhase* pPhase = TrafficManager::Instance().GetPhase(pLight->m_ePhaseType);
+    ASSERT_NE(pPhase, nullptr);
+    const auto red = [&] {
+        return !pPhase->m_bActive && pLight->GetLampState() == TrafficController::LAMP_RED;
+    };
+    // A new game starts in the cars' phase; the car sets out once the light has turned red.
+    ASSERT_TRUE(DriveUntil(red, 40.0f)) << "the car light never turned red";
+    EXPECT_FALSE(pRed->m_bPassGeneral);
     VehicleEntity* pCar = SpawnAI(AIController::KIND_CAR, "Sedan");
     ASSERT_NE(pCar, nullptr);
     VehicleAIController& controller = AI(*pCar);
@@ -111,20 +139,32 @@ TEST_F(SampleCityAITrafficTest, ACarFollowsThePointsInTurnStopsAtRedAndGoesAtGre
                 passed.push_back(iIndex);
             return controller.m_pTargetPoint == pRed && pCar->m_fSpeed < 0.1f && controller.m_fBrake > 0.0f;
         },
-        60.0f);
+        20.0f);
     ASSERT_TRUE(bStopped) << "at x " << pCar->GetPosition()[0] << ", " << pCar->m_fSpeed << " m/s";
+    ASSERT_TRUE(red()) << "the light turned green before the car stood";
     EXPECT_EQ(passed, (std::vector<int>{0, 1, 2, 3}));
     EXPECT_LT(pCar->GetPosition()[0], pRed->m_vPosition[0]);
     EXPECT_NEAR(pCar->GetPosition()[1], ROAD_Y, 150.0f) << "off the road";
     EXPECT_TRUE(pCar->m_iLightFlags & VehicleAIController::BRAKE_LIGHTS);
 
-    // Still standing a few seconds later; then the light turns green.
-    DriveUntil([] { return false; }, 3.0f);
-    EXPECT_LT(pCar->m_fSpeed, 0.1f);
-    EXPECT_EQ(controller.m_pTargetPoint, pRed);
-    pRed->m_bPassGeneral = true;
+    // Standing for as long as the light's phase keeps it red; then it turns green.
+    int iRedFrames = 0;
+    ASSERT_TRUE(DriveUntil(
+        [&] {
+            if (!red())
+                return true;
+            ++iRedFrames;
+            EXPECT_LT(pCar->m_fSpeed, 0.1f);
+            EXPECT_EQ(controller.m_pTargetPoint, pRed);
+            return false;
+        },
+        40.0f))
+        << "the car light never turned green";
+    EXPECT_GT(iRedFrames, 3 * FRAMES_PER_SECOND);
+    EXPECT_TRUE(pPhase->m_bActive);
     ASSERT_TRUE(DriveUntil([&] { return controller.m_pPreviousPoint == pRed; }, 30.0f))
         << "at x " << pCar->GetPosition()[0];
+    EXPECT_TRUE(pRed->m_bPassGeneral);
     EXPECT_GT(pCar->m_fSpeed, 1.0f);
 }
 
