@@ -2,10 +2,12 @@
 // loads, the sectors round the camera active, gone with the world and read again, once, by the
 // next new game.
 #include "engine/core/VisRenderContext_cl.h"
+#include "engine/core/VisZoneResource_cl.h"
 #include "game/core/MessageManager.h"
 #include "game/gameplay/ComponentManager.h"
 #include "game/population/AIController.h"
 #include "game/population/AIManager.h"
+#include "game/population/AIRaycaster.h"
 #include "game/population/PathManager.h"
 #include "game/population/PathPoint.h"
 #include "game/population/Sector.h"
@@ -112,6 +114,43 @@ TEST_F(SampleCityNetworkTest, WalkersGoOnPassengersReachTheirStopAndEveryRoadKin
         }
     }
     EXPECT_EQ(iSectors, 5) << "the home's sector and five beside it are active";
+}
+
+// Nothing the city builds stands on a way between two points: a ray at a walker's and a car's
+// height from each point to each of its successors meets no wall, in the zones loaded round the
+// home.
+TEST_F(SampleCityNetworkTest, NoBlockStandsOnAWayBetweenTwoPoints)
+{
+    g_pGameApp->CreateLogoMasks();
+    StartNewGameFromMenu();
+    const auto loadedAt = [](const float position[3]) {
+        const VisZoneResource_cl* pZone = FindZoneAtPosition(position);
+        return pZone && pZone->IsLoaded();
+    };
+    const auto allNear = [&] {
+        for (const PathPoint* pPoint : Points())
+            if (pPoint->m_vPosition[1] < 20000.0f && !loadedAt(pPoint->m_vPosition))
+                return false;
+        return true;
+    };
+    for (int frame = 0; frame < 600 && !allNear(); ++frame)
+        Run();
+    ASSERT_TRUE(allNear()) << "the zones round the home never loaded";
+    AIRaycaster ray;
+    int iChecked = 0;
+    for (const PathPoint* pPoint : Points())
+        for (const PathPoint* pNext : {pPoint->m_pLeft, pPoint->m_pRight, pPoint->m_pStraight}) {
+            if (!pNext || !loadedAt(pPoint->m_vPosition) || !loadedAt(pNext->m_vPosition))
+                continue;
+            const float from[3] = {pPoint->m_vPosition[0], pPoint->m_vPosition[1],
+                                   pPoint->m_vPosition[2] + 100.0f};
+            const float to[3] = {pNext->m_vPosition[0], pNext->m_vPosition[1],
+                                 pNext->m_vPosition[2] + 100.0f};
+            ray.Cast(from, to);
+            EXPECT_FALSE(ray.m_bStop) << pPoint->m_szName << " to " << pNext->m_szName << " meets a wall";
+            ++iChecked;
+        }
+    EXPECT_GT(iChecked, 0);
 }
 
 } // namespace
