@@ -316,14 +316,15 @@ def stop_ways(stop, front, rear, exit_waypoint, ways):
 
 
 def passenger_ways():
-    """The bus stop on the south road and the trolley buses' on the east road, the doors on the
-    pavement side of a vehicle standing there, with ways from either side."""
-    return (stop_ways("Stop", (18800, 4700), (17800, 4700), EXIT_WAYPOINT,
-                      [[(16600, 3900), (17300, 4100), (18100, 4400)],
-                       [(21000, 3900), (20300, 4100), (19500, 4400)]]) +
-            stop_ways("Trolley", (21800, 8700), (21800, 7700), TROLLEY_EXIT_WAYPOINT,
+    """The bus stop on the south road and the trolley buses' on the east road, the door points on
+    the pavement side of where a city bus and a trolley bus halt at them, with ways from either
+    side."""
+    return (stop_ways("Stop", (19800, 4750), (19200, 4750), EXIT_WAYPOINT,
+                      [[(16600, 3900), (17400, 4150), (18300, 4450)],
+                       [(21200, 3900), (20700, 4200), (20300, 4500)]]) +
+            stop_ways("Trolley", (21750, 9200), (21750, 8550), TROLLEY_EXIT_WAYPOINT,
                       [[(23000, 6600), (22600, 7400), (22100, 8100)],
-                       [(23000, 10800), (22600, 10000), (22100, 9300)]]))
+                       [(23000, 10800), (22600, 10000), (22100, 9500)]]))
 
 
 def sample_city():

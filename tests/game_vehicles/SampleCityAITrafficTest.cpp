@@ -31,6 +31,9 @@ constexpr float POINT_SPACING = 1500.0f;
 constexpr int POINT_COUNT = 6;
 constexpr float SPEED_LIMIT = 40.0f;               // km/h
 constexpr uint64_t CAR_LIGHT = 0x5000000000000001; // tools/make_test_city.py
+// How near a stop's door point a standing vehicle's door is: the vehicles halt a little short of
+// or past their stop by how fast they came.
+constexpr float DOOR_POINT_REACH = 300.0f;
 
 class SampleCityAITrafficTest : public GameFixture
 {
@@ -60,14 +63,15 @@ protected:
             m_road.push_back(pLast = pPoint);
         }
     }
-    VehicleEntity* SpawnAI(int iKind, const char* szName)
+    VehicleEntity* SpawnAI(int iKind, const char* szName) { return SpawnAI(iKind, szName, *m_road.front()); }
+    static VehicleEntity* SpawnAI(int iKind, const char* szName, PathPoint& start)
     {
         VehicleSpawnRequest request;
         request.type = VehicleBase::TAG_CAR;
         request.category = iKind;
         request.name = szName;
-        request.startPoint = m_road.front();
-        std::copy_n(m_road.front()->m_vPosition, 3, request.position);
+        request.startPoint = &start;
+        std::copy_n(start.m_vPosition, 3, request.position);
         PostCreateVehicleMessage(request);
         Run();
         const auto& agents = AIManager::Instance().GetVehicleAgents();
@@ -90,6 +94,22 @@ protected:
         return false;
     }
     static VehicleAIController& AI(VehicleEntity& vehicle) { return *vehicle.GetAIController(); }
+    static PathPoint* PointNamed(const char* szName)
+    {
+        const auto& points = PathManager::Instance().m_Points;
+        auto it = std::find_if(points.begin(), points.end(),
+                               [&](const PathPoint* p) { return p->m_szName == szName; });
+        return it == points.end() ? nullptr : *it;
+    }
+    // Ground-plane distance from a point of the vehicle's model to a point of the network.
+    static float DoorDistance(const VehicleEntity& vehicle, const char* szNode, const PathPoint& point)
+    {
+        const VisObject3D_cl* pNode = vehicle.FindPassengerPoint(szNode);
+        if (!pNode)
+            return 1e9f;
+        const float* at = pNode->GetPosition();
+        return std::hypot(at[0] - point.m_vPosition[0], at[1] - point.m_vPosition[1]);
+    }
     static TrafficController* Light(uint64_t iID)
     {
         TrafficController* pLight = nullptr;
@@ -210,6 +230,40 @@ TEST_F(SampleCityAITrafficTest, ABusStandsAtItsStopTenSecondsWithItsDoorsOpen)
     EXPECT_GE(iOpenFrames, iStandingFrames - 1);
     ASSERT_TRUE(DriveUntil([&] { return IndexOf(controller.m_pPreviousPoint) > 3; }, 30.0f))
         << "it never drove on";
+}
+
+// An AI bus and an AI trolley bus on the city's own network halt at their stops, the bus's on the
+// street in front of the home and the trolley buses' on the east road, each with its front door
+// at the stop's front door point, where the passengers queue, and its rear door at the rear door
+// point, where those who leave go.
+TEST_F(SampleCityAITrafficTest, ABusAndATrolleyBusHaltAtTheirStopsWithTheirDoorsAtTheStopsDoorPoints)
+{
+    AIManager::Instance().m_Config.MaxAICount = 0;
+    const struct
+    {
+        int kind;
+        const char *name, *from, *stop, *front, *rear;
+    } cases[] = {
+        {AIController::KIND_BUS, "CityBus", "Car_0", "Car_2", "Stop_Front", "Stop_Rear"},
+        {AIController::KIND_TROLLEY_BUS, "TrolleyBus", "Car_2", "Car_5", "Trolley_Front", "Trolley_Rear"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        PathPoint* pStart = PointNamed(c.from);
+        const PathPoint* pStop = PointNamed(c.stop);
+        const PathPoint* pFront = PointNamed(c.front);
+        const PathPoint* pRear = PointNamed(c.rear);
+        ASSERT_TRUE(pStart && pStop && pFront && pRear);
+        VehicleEntity* pBus = SpawnAI(c.kind, c.name, *pStart);
+        ASSERT_NE(pBus, nullptr);
+        VehicleAIController& controller = AI(*pBus);
+        ASSERT_TRUE(DriveUntil([&] { return controller.m_bHaltedAtBusStop && pBus->m_fSpeed < 0.1f; }, 60.0f))
+            << "at " << pBus->GetPosition()[0] << ", " << pBus->GetPosition()[1];
+        EXPECT_EQ(controller.m_pCurrentStop, pStop);
+        EXPECT_LT(DoorDistance(*pBus, "wp_door_front", *pFront), DOOR_POINT_REACH);
+        EXPECT_LT(DoorDistance(*pBus, "wp_door_back", *pRear), DOOR_POINT_REACH);
+        AIManager::Instance().RemoveAgent(pBus->GetAIController());
+        Run();
+    }
 }
 
 } // namespace
