@@ -1,14 +1,18 @@
 // The passenger character in a running game without a world: the fare class his appearance file
 // names, the turning he takes from his controller's steering (none while he pays at the driver),
-// and the card or the payment he plays at the fare box, whose end lets him leave it.
+// and the card or the payment he plays at the fare box, whose end lets him leave it; and the
+// passengers a new game of the sample city sends out.
 #include "game/population/Passenger.h"
 #include "engine/core/VTransitionStateMachine.h"
 #include "engine/core/VisEntityManager.h"
 #include "engine/physics/vPhysXObject.h"
+#include "game/population/AIManager.h"
 #include "game/population/PassengerAIController.h"
 #include "support/GameFixture.h"
 
+#include <algorithm>
 #include <cmath>
+#include <map>
 #include <string>
 
 namespace {
@@ -174,6 +178,47 @@ TEST_F(PassengerTest, APayerPlaysThePaymentThroughAndMayThenLeaveTheFareBoxACard
         }
         EXPECT_EQ(controller.m_iAction, CharacterAIController::ACTION_IDLE);
         EXPECT_EQ(controller.m_iPayStep, 1);
+    }
+}
+
+// Headless through the game module: within the first game minute passengers of the sample set
+// walk the passengers' points, each of his model's fare class, never more than their limit.
+class PassengerGameTest : public GameFixture
+{
+protected:
+    void SetUp() override
+    {
+        GameFixture::SetUp();
+        g_pGameApp->CreateLogoMasks();
+    }
+};
+
+TEST_F(PassengerGameTest, ANewGameSendsOutSamplePassengersOfTheirFareClasses)
+{
+    StartNewGameFromMenu();
+    const AIManager& ai = AIManager::Instance();
+    for (int frame = 0; frame < 60 * kFramesPerSecond && ai.GetPassengerAgents().size() < 2; ++frame) {
+        Run();
+        ASSERT_LE(ai.GetLiveCount(AIController::KIND_PASSENGER), ai.GetLimit(AIController::KIND_PASSENGER));
+    }
+    ASSERT_GE(ai.GetPassengerAgents().size(), 2u) << "no passengers came";
+    const std::map<std::string, int> types = {{"Paul", Passenger::TYPE_ADULT},
+                                              {"Lena", Passenger::TYPE_YOUTH},
+                                              {"Greta", Passenger::TYPE_SENIOR},
+                                              {"Otto", Passenger::TYPE_DISABLED},
+                                              {"Mia", Passenger::TYPE_MEDICAL}};
+    for (const AIController* pAgent : ai.GetPassengerAgents()) {
+        const auto* pPassenger = dynamic_cast<const Passenger*>(pAgent->m_pCharacter);
+        ASSERT_NE(pPassenger, nullptr);
+        EXPECT_TRUE(pAgent->m_bStarted);
+        EXPECT_EQ(pAgent->m_iKind, AIController::KIND_PASSENGER);
+        ASSERT_NE(pPassenger->GetPhysics(), nullptr);
+        const std::string& model = pPassenger->m_szModelName;
+        const auto it = std::find_if(types.begin(), types.end(), [&](const auto& type) {
+            return model == "Models\\Passengers\\" + type.first + "\\model";
+        });
+        ASSERT_NE(it, types.end()) << model;
+        EXPECT_EQ(pPassenger->m_iPassengerType, it->second) << model;
     }
 }
 
