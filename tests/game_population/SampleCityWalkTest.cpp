@@ -19,7 +19,6 @@
 
 #include <algorithm>
 #include <functional>
-#include <set>
 
 namespace {
 
@@ -149,19 +148,22 @@ TEST_F(SampleCityWalkTest, WalkersLeftToThePavementsWalkOnForMinutes)
         walkers.push_back(SpawnWalker(*pStart));
         ASSERT_NE(walkers.back(), nullptr) << szStart;
     }
-    std::vector<std::set<std::string>> reached(walkers.size());
+    std::vector<int> arrivals(walkers.size());
+    std::vector<const PathPoint*> last(walkers.size());
     std::vector<std::string> heading(walkers.size());
     for (int frame = 0; frame < 5 * 60 * kFramesPerSecond; ++frame) {
         Run();
         for (size_t i = 0; i < walkers.size(); ++i) {
             ASSERT_TRUE(IsRegistered(walkers[i]))
                 << "walker " << i << " removed after " << frame << " frames, on its way to " << heading[i];
-            reached[i].insert(walkers[i]->m_pPreviousPoint->m_szName);
+            arrivals[i] += walkers[i]->m_pPreviousPoint != last[i];
+            last[i] = walkers[i]->m_pPreviousPoint;
             heading[i] = walkers[i]->m_pTargetPoint->m_szName;
         }
     }
+    // A lap of either loop has seven or eight points and takes two or three minutes.
     for (size_t i = 0; i < walkers.size(); ++i)
-        EXPECT_GE(reached[i].size(), 8u) << "walker " << i << " stood still";
+        EXPECT_GE(arrivals[i], 10) << "walker " << i << " stood still";
 }
 
 } // namespace
