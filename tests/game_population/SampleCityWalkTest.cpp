@@ -3,7 +3,6 @@
 // shows red and crosses once the light's phase turns it green, and walkers left to the network
 // for minutes keep walking, never ending at a point that leads nowhere.
 #include "engine/base/VFourCC.h"
-#include "engine/core/VisEntityManager.h"
 #include "game/core/SpawnRequest.h"
 #include "game/population/AIManager.h"
 #include "game/population/AnimatedCharacter_cl.h"
@@ -13,6 +12,7 @@
 #include "game/population/TrafficController.h"
 #include "game/population/TrafficManager.h"
 #include "support/GameFixture.h"
+#include "support/SampleCity.h"
 
 #include <glm/geometric.hpp>
 #include <glm/vec2.hpp>
@@ -22,8 +22,7 @@
 
 namespace {
 
-constexpr int kFramesPerSecond = 60;                // the headless frame
-constexpr uint64_t kWalkLight = 0x5000000000000002; // tools/make_test_city.py
+constexpr int kFramesPerSecond = 60; // the headless frame
 constexpr const char* kWalker = "Models\\Pedestrian\\AnnaL\\model";
 constexpr float kKerb = 150.0f; // how far from its kerb's point a walker waiting there stands
 
@@ -37,13 +36,6 @@ protected:
         StartNewGameFromMenu();
         AIManager::Instance().m_Config.MaxAICount = 0;
         Run();
-    }
-    static PathPoint* PointNamed(const char* szName)
-    {
-        const auto& points = PathManager::Instance().m_Points;
-        auto it = std::find_if(points.begin(), points.end(),
-                               [&](const PathPoint* p) { return p->m_szName == szName; });
-        return it == points.end() ? nullptr : *it;
     }
     // A walker the entity loader makes at the point, as the AI manager asks for one.
     static CharacterAIController* SpawnWalker(PathPoint& start)
@@ -62,15 +54,6 @@ protected:
     {
         const std::vector<AIController*>& agents = AIManager::Instance().GetAgents();
         return std::find(agents.begin(), agents.end(), pAgent) != agents.end();
-    }
-    static const TrafficController* Light(uint64_t iID)
-    {
-        const TrafficController* pLight = nullptr;
-        VisEntityManager::Instance().ForEachEntity([&](VisBaseEntity_cl* pEntity) {
-            if (auto* p = dynamic_cast<TrafficController*>(pEntity); p && p->GetUniqueID() == iID)
-                pLight = p;
-        });
-        return pLight;
     }
     static float GroundDistance(const AIController& walker, const PathPoint& point)
     {
@@ -91,10 +74,10 @@ protected:
 
 TEST_F(SampleCityWalkTest, AWalkerWaitsAtTheKerbWhileTheCrossingIsRedAndCrossesAtGreen)
 {
-    PathPoint* pBranch = PointNamed("Way_0");
-    PathPoint* pKerb = PointNamed("Way_Crossing");
-    const PathPoint* pFarKerb = PointNamed("Way_Crossed");
-    const TrafficController* pLight = Light(kWalkLight);
+    PathPoint* pBranch = SampleCity::PointNamed("Way_0");
+    PathPoint* pKerb = SampleCity::PointNamed("Way_Crossing");
+    const PathPoint* pFarKerb = SampleCity::PointNamed("Way_Crossed");
+    const TrafficController* pLight = SampleCity::Light(SampleCity::WALK_LIGHT);
     ASSERT_TRUE(pBranch && pKerb && pFarKerb && pLight);
     const TrafficPhase* pPhase = TrafficManager::Instance().GetPhase(pLight->m_ePhaseType);
     ASSERT_NE(pPhase, nullptr);
@@ -143,7 +126,7 @@ TEST_F(SampleCityWalkTest, WalkersLeftToThePavementsWalkOnForMinutes)
 {
     std::vector<CharacterAIController*> walkers;
     for (const char* szStart : {"Walk_0_0", "Walk_1_0"}) {
-        PathPoint* pStart = PointNamed(szStart);
+        PathPoint* pStart = SampleCity::PointNamed(szStart);
         ASSERT_NE(pStart, nullptr) << szStart;
         walkers.push_back(SpawnWalker(*pStart));
         ASSERT_NE(walkers.back(), nullptr) << szStart;

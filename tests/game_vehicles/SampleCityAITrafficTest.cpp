@@ -4,7 +4,6 @@
 // green, and a bus stands at its stop with its doors open. The AI manager's scheduling is stood in
 // for by marking the agents due every frame.
 #include "engine/base/VTimer.h"
-#include "engine/core/VisEntityManager.h"
 #include "game/core/SpawnRequest.h"
 #include "game/gameplay/BusStopProperty.h"
 #include "game/population/AIManager.h"
@@ -18,6 +17,7 @@
 #include "game/vehicles/components/VehicleDoorComponent.h"
 #include "game/vehicles/road/VehicleEntity.h"
 #include "support/GameFixture.h"
+#include "support/SampleCity.h"
 
 #include <algorithm>
 #include <functional>
@@ -29,8 +29,7 @@ constexpr int FRAMES_PER_SECOND = 60; // the headless frame
 constexpr float ROAD_Y = 5000.0f;     // the street in front of the home, clear of the blocks
 constexpr float POINT_SPACING = 1500.0f;
 constexpr int POINT_COUNT = 6;
-constexpr float SPEED_LIMIT = 40.0f;               // km/h
-constexpr uint64_t CAR_LIGHT = 0x5000000000000001; // tools/make_test_city.py
+constexpr float SPEED_LIMIT = 40.0f; // km/h
 // How near a stop's door point a standing vehicle's door is: the vehicles halt a little short of
 // or past their stop by how fast they came.
 constexpr float DOOR_POINT_REACH = 300.0f;
@@ -94,13 +93,6 @@ protected:
         return false;
     }
     static VehicleAIController& AI(VehicleEntity& vehicle) { return *vehicle.GetAIController(); }
-    static PathPoint* PointNamed(const char* szName)
-    {
-        const auto& points = PathManager::Instance().m_Points;
-        auto it = std::find_if(points.begin(), points.end(),
-                               [&](const PathPoint* p) { return p->m_szName == szName; });
-        return it == points.end() ? nullptr : *it;
-    }
     // Ground-plane distance from a point of the vehicle's model to a point of the network.
     static float DoorDistance(const VehicleEntity& vehicle, const char* szNode, const PathPoint& point)
     {
@@ -109,15 +101,6 @@ protected:
             return 1e9f;
         const float* at = pNode->GetPosition();
         return std::hypot(at[0] - point.m_vPosition[0], at[1] - point.m_vPosition[1]);
-    }
-    static TrafficController* Light(uint64_t iID)
-    {
-        TrafficController* pLight = nullptr;
-        VisEntityManager::Instance().ForEachEntity([&](VisBaseEntity_cl* pEntity) {
-            if (auto* p = dynamic_cast<TrafficController*>(pEntity); p && p->GetUniqueID() == iID)
-                pLight = p;
-        });
-        return pLight;
     }
     int IndexOf(const PathPoint* pPoint) const
     {
@@ -135,7 +118,7 @@ TEST_F(SampleCityAITrafficTest, ACarFollowsThePointsInTurnStopsAtRedAndGoesAtGre
     LayRoad(11000.0f);
     PathPoint* pRed = m_road[4];
     // The city's car light takes our point as one of its own.
-    TrafficController* pLight = Light(CAR_LIGHT);
+    TrafficController* pLight = SampleCity::Light(SampleCity::CAR_LIGHT);
     ASSERT_NE(pLight, nullptr);
     pLight->m_ControlledPoints.push_back(pRed);
     const TrafficPhase* pPhase = TrafficManager::Instance().GetPhase(pLight->m_ePhaseType);
@@ -248,10 +231,10 @@ TEST_F(SampleCityAITrafficTest, ABusAndATrolleyBusHaltAtTheirStopsWithTheirDoors
         {AIController::KIND_TROLLEY_BUS, "TrolleyBus", "Car_2", "Car_5", "Trolley_Front", "Trolley_Rear"}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        PathPoint* pStart = PointNamed(c.from);
-        const PathPoint* pStop = PointNamed(c.stop);
-        const PathPoint* pFront = PointNamed(c.front);
-        const PathPoint* pRear = PointNamed(c.rear);
+        PathPoint* pStart = SampleCity::PointNamed(c.from);
+        const PathPoint* pStop = SampleCity::PointNamed(c.stop);
+        const PathPoint* pFront = SampleCity::PointNamed(c.front);
+        const PathPoint* pRear = SampleCity::PointNamed(c.rear);
         ASSERT_TRUE(pStart && pStop && pFront && pRear);
         VehicleEntity* pBus = SpawnAI(c.kind, c.name, *pStart);
         ASSERT_NE(pBus, nullptr);
