@@ -1,8 +1,7 @@
 // The city's traffic and its walkers in a real window, as a new player first meets them: from the
-// launcher the menu starts a new game, AI vehicles drive along the road in front of the home
-// through the start view, and, looking up the road from home, pedestrians walk the pavement
-// beyond it. Driven from outside with xdotool; every wait is on what the game shows, never on
-// the clock.
+// launcher the menu starts a new game, and in the start view AI vehicles drive along the road in
+// front of the home and pedestrians walk the pavement before it. Driven from outside with xdotool;
+// every wait is on what the game shows, never on the clock.
 #include "gl/GameWindowFixture.h"
 #include "gl/ScreenPicture.h"
 
@@ -13,12 +12,10 @@
 #include <string>
 
 // Defined with the game-window tests: the data set linked into a test's home with some files of
-// its own, a file's text, the world scene with the player looking up the road, and the vehicles'
-// paint in an area.
+// its own, a file's text, and the vehicles' paint in an area.
 using DataFiles = std::map<std::filesystem::path, std::string>;
 void ProvideData(const TempDir& home, const DataFiles& files);
 std::string ReadText(const std::filesystem::path& path);
-std::string SceneLookingNorth();
 int PaintPixels(const ScreenPicture& screen, const GameWindowFixture::Area& area);
 
 namespace {
@@ -27,8 +24,18 @@ using Area = GameWindowFixture::Area;
 // Pixels of an area that show what a check looks for.
 using PixelCount = int (*)(const ScreenPicture& screen, const Area& area);
 
-// The sample city's agents as shipped, sent out at the software renderer's frame rate.
-constexpr const char* AI_FIXTURE = SOLVARA_FIXTURES "/ai_slow_frames/Config/AI.xml";
+// The sample city's agents as shipped, but sent out at any frame rate: the software renderer
+// draws far fewer frames a second than the shipped lower limit, and the game would send nobody.
+std::string AIConfigSpawningAtAnyFrameRate()
+{
+    std::string config = ReadText(SOLVARA_DATA_DIR "/Config/AI.xml");
+    const std::string key = "<MinFramesForSpawning value=\"";
+    const size_t at = config.find(key);
+    EXPECT_NE(at, std::string::npos) << "Config/AI.xml has no " << key;
+    if (at != std::string::npos)
+        config.replace(at + key.size(), config.find('"', at + key.size()) - at - key.size(), "1");
+    return config;
+}
 
 // The pedestrians' clothes (tools/make_models.py): AnnaL's red in light and in shade, Max's green
 // where the sun falls on it, brighter and greener than the grass.
@@ -74,19 +81,21 @@ struct Watch
     float fShift;
     const char* szFailure;
 };
-// A vehicle's side on the road in front of the home in the start view, from the left edge to the
-// player's back: its near lane, below the streets far up the view, whose vehicles stand on the
-// horizon.
-constexpr Watch VEHICLES_AHEAD = {{0.0f, 378.0f, 575.0f, 460.0f},
-                                  PaintPixels,
-                                  400,
-                                  10.0f,
-                                  "no vehicle drove along the road in front of the home"};
-// A pedestrian's body on the pavement beyond the road, looking up it from home: from the left edge,
-// where the pedestrians come from their spawn point, to the player's back, behind whom their way
-// crosses; below the lamps of the pedestrians' light.
-constexpr Watch WALKERS_BEYOND_THE_ROAD = {
-    {0.0f, 340.0f, 575.0f, 420.0f}, WalkerPixels, 60, 6.0f, "no pedestrian walked the pavement"};
+// The start view looks north-east from home over the pavement and the road in front of it, both
+// leading east: a vehicle's side on the road, from the left edge to the player's back, in its
+// near lane below the streets far up the view, whose vehicles stand on the horizon.
+constexpr Watch VEHICLES_ON_THE_ROAD = {{0.0f, 378.0f, 575.0f, 460.0f},
+                                        PaintPixels,
+                                        400,
+                                        10.0f,
+                                        "no vehicle drove along the road in front of the home"};
+// A pedestrian's legs on the pavement, from the left edge to below the player's back: below the
+// feet of those on the far pavement, and of those crossing to it, and above the player's own.
+constexpr Watch WALKERS_ON_THE_PAVEMENT = {{0.0f, 434.0f, 575.0f, 500.0f},
+                                           WalkerPixels,
+                                           40,
+                                           6.0f,
+                                           "no pedestrian walked the pavement in front of the home"};
 
 class AITrafficWindowTest : public GameWindowFixture
 {
@@ -126,11 +135,11 @@ protected:
         return bSaved && bMoved;
     }
 
-    // A new game from the menu with these data files, and the watch kept until it is seen.
-    static void ExpectInANewGame(const DataFiles& files, const Watch& watch)
+    // A new game from the menu, and the watch kept until it is seen.
+    static void ExpectInANewGame(const Watch& watch)
     {
         TempDir home;
-        ProvideData(home, files);
+        ProvideData(home, {{"Config/AI.xml", AIConfigSpawningAtAnyFrameRate()}});
         LauncherProcess game(home);
         ASSERT_TRUE(StartNewGame(game));
         std::string from, to;
@@ -141,19 +150,14 @@ protected:
     }
 };
 
-// The loop's south side runs east past the home: the vehicles sent out round the city come by it
-// from the left of the start view.
 TEST_F(AITrafficWindowTest, AIVehiclesDriveAlongTheRoadInFrontOfTheHome)
 {
-    ExpectInANewGame({{"Config/AI.xml", ReadText(AI_FIXTURE)}}, VEHICLES_AHEAD);
+    ExpectInANewGame(VEHICLES_ON_THE_ROAD);
 }
 
-// The passengers' way to the stop leads the pedestrians along the pavement beyond the road, from
-// the west to the crossing north of the home.
-TEST_F(AITrafficWindowTest, PedestriansWalkThePavementBeyondTheRoad)
+TEST_F(AITrafficWindowTest, PedestriansWalkThePavementInFrontOfTheHome)
 {
-    ExpectInANewGame({{"Config/AI.xml", ReadText(AI_FIXTURE)}, {"Solvara.vscene", SceneLookingNorth()}},
-                     WALKERS_BEYOND_THE_ROAD);
+    ExpectInANewGame(WALKERS_ON_THE_PAVEMENT);
 }
 
 } // namespace
