@@ -82,15 +82,16 @@ struct Watch
     const char* szFailure;
 };
 // The start view looks north-east from home over the pavement and the road in front of it, both
-// leading east: a vehicle's side on the road, from the left edge to the player's back, in its
-// near lane below the streets far up the view, whose vehicles stand on the horizon.
+// leading east: a vehicle's side on the road, from the left edge to the back of the player's head,
+// in its near lane, below the streets far up the view, whose vehicles stand on the horizon.
 constexpr Watch VEHICLES_ON_THE_ROAD = {{0.0f, 378.0f, 575.0f, 460.0f},
                                         PaintPixels,
                                         400,
                                         10.0f,
                                         "no vehicle drove along the road in front of the home"};
-// A pedestrian's legs on the pavement, from the left edge to below the player's back: below the
-// feet of those on the far pavement, and of those crossing to it, and above the player's own.
+// A pedestrian's legs on the near pavement, from the left edge to below the player's head: below
+// the feet of those on the far pavement beyond the road (walking west) and of those crossing to it,
+// and above the player's shoulders.
 constexpr Watch WALKERS_ON_THE_PAVEMENT = {{0.0f, 434.0f, 575.0f, 500.0f},
                                            WalkerPixels,
                                            40,
