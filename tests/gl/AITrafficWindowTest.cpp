@@ -10,6 +10,7 @@
 #include <map>
 #include <optional>
 #include <string>
+#include <system_error>
 
 // Defined with the game-window tests: the data set linked into a test's home with some files of
 // its own, a file's text, and the vehicles' paint in an area.
@@ -113,13 +114,22 @@ protected:
     // Screenshots until one shows what the watch looks for, and a later one shows it farther right
     // by the shift: something came into the area and moved along it eastwards. Something standing
     // holds the earlier screenshot; something gone, or coming in left of it, starts the watch
-    // again. from and to name the two; false when a screenshot did not come or nothing moved so.
+    // again. from and to name the two (when nothing moved, the last that started the watch and the
+    // last taken); false when a screenshot did not come or nothing moved so.
     static bool SeenMovingRight(const LauncherProcess& game, const Watch& watch, std::string& from,
                                 std::string& to)
     {
         std::optional<float> earlier;
         bool bSaved = true;
+        // Only the screenshot that started the watch and the last one stay: the game numbers a
+        // thousand at the most, and a watch on a fast machine may take more.
+        const auto removeUnless = [](const std::string& path, const std::string& kept) {
+            std::error_code ignored;
+            if (path != kept)
+                std::filesystem::remove(path, ignored);
+        };
         const bool bMoved = WaitFor(HANG_LIMIT, [&] {
+            removeUnless(to, from);
             ScreenPicture screen;
             bSaved = ScreenshotOfANewFrame(game, screen, to, 1);
             if (!bSaved)
@@ -128,6 +138,7 @@ protected:
             if (now && earlier && *now - *earlier >= watch.fShift)
                 return true;
             if (!now || !earlier || *now < *earlier) {
+                removeUnless(from, to);
                 earlier = now;
                 from = to;
             }
