@@ -228,7 +228,7 @@ TEST_F(PlayerGroundTest, AMaterialThatIsNoSafeFileNamePlaysThePlainGroundsSteps)
     }
 }
 
-TEST_F(PlayerGroundTest, TheLoopOfHisGaitPlaysAndTheOtherStops)
+TEST_F(PlayerGroundTest, TheLoopOfHisGaitPlaysTheOtherStopsAndBothGoWithHim)
 {
     m_pCharacter->m_szGroundMaterial = KeyControlledCharacter::TERRAIN;
     Run();
@@ -253,6 +253,12 @@ TEST_F(PlayerGroundTest, TheLoopOfHisGaitPlaysAndTheOtherStops)
         EXPECT_EQ(m_pCharacter->GetWalkSound()->IsPlaying(), c.walk);
         EXPECT_EQ(m_pCharacter->GetRunSound()->IsPlaying(), c.run);
     }
+    // Both go with him.
+    const VSmartPtr<VSoundObject> pWalk = m_pCharacter->GetWalkSound(), pRun = m_pCharacter->GetRunSound();
+    VisEntityManager::Instance().RemoveEntity(m_pCharacter);
+    Run();
+    EXPECT_TRUE(pWalk->IsDisposed());
+    EXPECT_TRUE(pRun->IsDisposed());
 }
 
 TEST_F(PlayerGroundTest, HeWadesInThePondAndUnderItsSurfaceIsPutOnTheNearestFootpath)
