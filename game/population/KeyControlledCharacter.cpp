@@ -154,34 +154,37 @@ void KeyControlledCharacter::TakeGroundMaterial(const vPhysXContactReport& repor
         return;
     const vPhysXCollider& other =
         report.m_Colliders[0].m_pObject == pPhysics ? report.m_Colliders[1] : report.m_Colliders[0];
-    if (VisStaticMeshInstance_cl* pMesh =
-            VisStaticMeshInstance_cl::FromCollisionUserData(other.m_pUserData)) {
-        static const float up[3] = {0, 0, 1};
-        float axis[3];
-        GetRotationMatrix().Transform(up, axis);
-        const float* at = GetPosition();
-        float above[3], below[3];
-        for (int i = 0; i < 3; ++i) {
-            above[i] = at[i] + axis[i] * GROUND_TRACE_ABOVE;
-            below[i] = at[i] - axis[i] * GROUND_TRACE_BELOW;
-        }
-        // The nearest surface along the trace is the one under his feet.
-        const VisSurface_cl* pGround = nullptr;
-        float fNearest = GROUND_TRACE_ABOVE + GROUND_TRACE_BELOW;
-        for (int i = 0; i < pMesh->GetSubmeshInstanceCount(); ++i) {
-            const VisStaticSubmeshInstance_cl* pSubmesh = pMesh->GetSubmeshInstance(i);
-            float fDistance = 0.0f;
-            if (VisCollisionToolkit_cl::TraceLineSubmesh(above, below, *pSubmesh, fDistance) &&
-                fDistance <= fNearest && pSubmesh->GetSurface()) {
-                fNearest = fDistance;
-                pGround = pSubmesh->GetSurface();
-            }
-        }
-        if (pGround)
+    if (VisStaticMeshInstance_cl* pMesh = VisStaticMeshInstance_cl::FromCollisionUserData(other.m_pUserData))
+        if (const VisSurface_cl* pGround = SurfaceUnderFeet(*pMesh))
             m_szGroundMaterial = pGround->GetUserData(MATERIAL_KEY);
-    }
     if (m_szGroundMaterial.empty())
         m_szGroundMaterial = TERRAIN;
+}
+
+// The nearest of the mesh's surfaces along his up axis, from a little above his feet down.
+const VisSurface_cl* KeyControlledCharacter::SurfaceUnderFeet(VisStaticMeshInstance_cl& mesh) const
+{
+    static const float up[3] = {0, 0, 1};
+    float axis[3];
+    GetRotationMatrix().Transform(up, axis);
+    const float* at = GetPosition();
+    float above[3], below[3];
+    for (int i = 0; i < 3; ++i) {
+        above[i] = at[i] + axis[i] * GROUND_TRACE_ABOVE;
+        below[i] = at[i] - axis[i] * GROUND_TRACE_BELOW;
+    }
+    const VisSurface_cl* pGround = nullptr;
+    float fNearest = GROUND_TRACE_ABOVE + GROUND_TRACE_BELOW;
+    for (int i = 0; i < mesh.GetSubmeshInstanceCount(); ++i) {
+        const VisStaticSubmeshInstance_cl* pSubmesh = mesh.GetSubmeshInstance(i);
+        float fDistance = 0.0f;
+        if (VisCollisionToolkit_cl::TraceLineSubmesh(above, below, *pSubmesh, fDistance) &&
+            fDistance <= fNearest && pSubmesh->GetSurface()) {
+            fNearest = fDistance;
+            pGround = pSubmesh->GetSurface();
+        }
+    }
+    return pGround;
 }
 
 // A material names files in the footsteps' folder only: one that could reach out of it, or

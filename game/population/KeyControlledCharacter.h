@@ -15,6 +15,8 @@
 #include <string>
 
 class Variable;
+class VisStaticMeshInstance_cl;
+class VisSurface_cl;
 class VSoundObject;
 struct Sunglass;
 struct vPhysXContactReport;
@@ -86,6 +88,7 @@ private:
     void Turn();
     void RemoveSunglasses();
     void TakeGroundMaterial(const vPhysXContactReport& report);
+    const VisSurface_cl* SurfaceUnderFeet(VisStaticMeshInstance_cl& mesh) const;
     const std::string& GetSoundMaterial() const;
     VSoundObject* CreateFootstepSound(const std::string& file);
     void DisposeFootstepSounds();
