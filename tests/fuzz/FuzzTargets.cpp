@@ -346,11 +346,13 @@ void ReadModel(std::string_view)
         const VisBoundingBox& box = pMesh->GetBoundingBox();
         const float x = box.IsValid() ? (box.min[0] + box.max[0]) / 2 : 0.0f;
         const float y = box.IsValid() ? (box.min[1] + box.max[1]) / 2 : 0.0f;
-        const float above[3] = {x, y, box.IsValid() ? box.max[2] + 2 : 2}, below[3] = {x, y, box.IsValid() ? box.min[2] - 100 : -100};
+        const float above[3] = {x, y, box.IsValid() ? box.max[2] + 2 : 2},
+                    below[3] = {x, y, box.IsValid() ? box.min[2] - 100 : -100};
         for (int i = 0; i < pInstance->GetSubmeshInstanceCount(); ++i) {
             const VisStaticSubmeshInstance_cl& submesh = *pInstance->GetSubmeshInstance(i);
             if (const VisSurface_cl* pSurface = submesh.GetSurface())
-                Require(pSurface->GetUserData("CollisionMaterial").size() <= VisModel_cl::MAX_USER_DATA_LENGTH,
+                Require(pSurface->GetUserData("CollisionMaterial").size() <=
+                            VisModel_cl::MAX_USER_DATA_LENGTH,
                         "a ground material longer than the limit");
             float fDistance = 0.0f;
             VisCollisionToolkit_cl::TraceLineSubmesh(above, below, submesh, fDistance);
