@@ -89,8 +89,9 @@ TEST_F(SampleCityOnFootTest, TheResetKeyPutsHimOnTheNearestFootpathButNotUnderTh
     const PathPoint* pNearest = nullptr;
     for (const PathPoint* pPoint : PathManager::Instance().m_Points)
         if (pPoint->IsUsableBy(PathPoint::KIND_PEDESTRIAN) &&
-            (!pNearest || glm::distance(glm::make_vec3(pPoint->m_vPosition), glm::make_vec3(kOnTheStreet)) <
-                              glm::distance(glm::make_vec3(pNearest->m_vPosition), glm::make_vec3(kOnTheStreet))))
+            (!pNearest ||
+             glm::distance(glm::make_vec3(pPoint->m_vPosition), glm::make_vec3(kOnTheStreet)) <
+                 glm::distance(glm::make_vec3(pNearest->m_vPosition), glm::make_vec3(kOnTheStreet))))
             pNearest = pPoint;
     ASSERT_NE(pNearest, nullptr) << "the sample city has no footpath";
     ASSERT_GT(glm::distance(glm::vec2(glm::make_vec3(pNearest->m_vPosition)), Ground()), 100.0f);
