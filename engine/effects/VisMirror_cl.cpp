@@ -15,6 +15,21 @@ void VisMirror_cl::SetSize(float fSizeX, float fSizeY)
     m_fSizeY = fSizeY;
 }
 
+VisBoundingBox VisMirror_cl::GetBoundingBox() const
+{
+    VisBoundingBox box;
+    for (int corner = 0; corner < 4; ++corner) {
+        const float local[3] = {(corner & 1 ? 0.5f : -0.5f) * m_fSizeX,
+                                (corner & 2 ? 0.5f : -0.5f) * m_fSizeY, 0.0f};
+        float world[3];
+        GetRotationMatrix().Transform(local, world);
+        for (int i = 0; i < 3; ++i)
+            world[i] += GetPosition()[i];
+        box.Expand(world);
+    }
+    return box;
+}
+
 void VisMirror_cl::SetEffect(VCompiledEffect* pEffect)
 {
     m_spEffect = pEffect;

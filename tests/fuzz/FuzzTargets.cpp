@@ -12,10 +12,14 @@
 #include "engine/core/VTransitionTable.h"
 #include "engine/core/VisAnimConfig_cl.h"
 #include "engine/core/VisAnimSequence_cl.h"
+#include "engine/core/VisCollisionToolkit_cl.h"
 #include "engine/core/VisEntityManager.h"
 #include "engine/core/VisModel_cl.h"
 #include "engine/core/VisSceneElementManager.h"
+#include "engine/core/VisStaticMeshInstance_cl.h"
 #include "engine/core/VisStaticMesh_cl.h"
+#include "engine/core/VisStaticSubmeshInstance_cl.h"
+#include "engine/core/VisSurface_cl.h"
 #include "engine/core/VisVertexAnimControl_cl.h"
 #include "engine/core/VisWorld.h"
 #include "engine/core/VisZoneResource_cl.h"
@@ -331,9 +335,29 @@ void ReadTrueType(std::string_view bytes)
     spFont->InitFromTrueType(std::string(bytes));
 }
 
+// Also as a static mesh the player walks on: each surface's ground material read and each
+// submesh traced down through the middle of the mesh, as his ground trace does.
 void ReadModel(std::string_view)
 {
     VisModel_cl::LoadModelFile("Fuzz.model");
+    if (VisStaticMesh_cl* pMesh = VisStaticMesh_cl::LoadStaticMeshFile("Fuzz.model")) {
+        const float origin[3] = {0, 0, 0};
+        VisStaticMeshInstance_cl* pInstance = pMesh->CreateInstance(VisMatrix3x3(), origin);
+        const VisBoundingBox& box = pMesh->GetBoundingBox();
+        const float x = box.IsValid() ? (box.min[0] + box.max[0]) / 2 : 0.0f;
+        const float y = box.IsValid() ? (box.min[1] + box.max[1]) / 2 : 0.0f;
+        const float above[3] = {x, y, box.IsValid() ? box.max[2] + 2 : 2},
+                    below[3] = {x, y, box.IsValid() ? box.min[2] - 100 : -100};
+        for (int i = 0; i < pInstance->GetSubmeshInstanceCount(); ++i) {
+            const VisStaticSubmeshInstance_cl& submesh = *pInstance->GetSubmeshInstance(i);
+            if (const VisSurface_cl* pSurface = submesh.GetSurface())
+                Require(pSurface->GetUserData("CollisionMaterial").size() <=
+                            VisModel_cl::MAX_USER_DATA_LENGTH,
+                        "a ground material longer than the limit");
+            float fDistance = 0.0f;
+            VisCollisionToolkit_cl::TraceLineSubmesh(above, below, submesh, fDistance);
+        }
+    }
     RemoveEverythingMade();
 }
 
