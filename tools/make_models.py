@@ -2,7 +2,7 @@
 """Writes the placeholder models of the data set as glTF 2.0 ".model" files (JSON text with the
 buffer embedded): Models/Box.model, Models/Ground.model, Models/Tree.model, the player's and the pedestrians' models
 (Models/Characters/Player/Player.model, Models/Pedestrian/<name>/model.model, each with its appearance ".xml" and
-its ".vTransition" table), the items they carry (Models/Items/), the sunglasses (Models/Sunglasses/) and the lamp's
+its ".vTransition" table), the passengers (Models/Passengers/<name>/model.model, the same three files), the items they carry (Models/Items/), the sunglasses (Models/Sunglasses/) and the lamp's
 spot picture Textures/spot_001.png, the traffic
 lights' lamps, Models/TrafficLights/<colour>.model and their Unlit.model lens, and the sample vehicles' bodies and wheels,
 Models/Vehicles/<type>/<type>.model, Models/Vehicles/Wheels/<wheel>.model and their doors,
@@ -19,9 +19,9 @@ import sys
 
 from generated_files import write_or_check
 from make_window_assets import png_rgba
-from sample_vehicles import (BODIES, DOOR_OPEN_SECONDS, DOOR_THICKNESS, DOOR_VEHICLES, DOOR_WIDTH, FRONT_DOOR_BUSES,
-                             FRONT_DOOR_SETBACK, ROAD_VEHICLES, WHEELS, body_model, door_height, door_model,
-                             wheel_model)
+from sample_vehicles import (BODIES, DOOR_OPEN_SECONDS, DOOR_THICKNESS, DOOR_VEHICLES, DOOR_WIDTH, FLOOR_VEHICLES,
+                             FRONT_DOOR_BUSES, FRONT_DOOR_SETBACK, ROAD_VEHICLES, WHEELS, body_model, door_height,
+                             door_model, floor_model, floor_size, wheel_model)
 
 UNITS_PER_METRE = 100.0
 FLOAT, UNSIGNED_SHORT = 5126, 5123
@@ -499,6 +499,38 @@ def add_characters():
 
 
 add_characters()
+
+
+# The passengers, Models/Passengers/<name>/model.model with the pedestrians' sequences: one of each fare
+# class their appearance's "type" names (an adult has none).
+PASSENGERS = {
+    "Paul": ({"sex": "male"}, (0.3, 0.3, 0.55, 1.0)),
+    "Lena": ({"sex": "female", "type": "youth"}, (0.85, 0.55, 0.1, 1.0)),
+    "Greta": ({"sex": "female", "type": "senior"}, (0.5, 0.35, 0.5, 1.0)),
+    "Otto": ({"sex": "male", "type": "disabled"}, (0.2, 0.5, 0.5, 1.0)),
+    "Mia": ({"sex": "female", "type": "med"}, (0.6, 0.15, 0.15, 1.0)),
+}
+
+
+def add_passengers():
+    for name, (values, colour) in PASSENGERS.items():
+        path = f"Models/Passengers/{name}/model"
+        MODELS[path + ".model"] = lambda colour=colour: character(colour, PEDESTRIAN_SEQUENCES)
+        MODELS[path + ".xml"] = lambda values=values: appearance(values)
+        MODELS[path + ".vTransition"] = lambda: transitions(PEDESTRIAN_SEQUENCES)
+
+
+add_passengers()
+
+
+def floor(name):
+    """A passenger vehicle's floor: a box whose collision box is the floor, its top at the origin."""
+    size = floor_size(name)
+    return model([("floor", WHITE)], [("floor", moved(box(size), (0, 0, -size[2])), 0, (0, 0, 0), [])])
+
+
+for _name in FLOOR_VEHICLES:
+    MODELS[floor_model(_name)] = lambda name=_name: floor(name)
 
 
 # What characters carry and wear, each with its origin where the hand or the head holds it: the

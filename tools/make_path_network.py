@@ -207,42 +207,135 @@ def zone_of(x, y):
     return f"Zone_{int(y // ZONE_SIZE)}_{int(x // ZONE_SIZE)}"
 
 
+# The sample city's network by point name: (name, x, y, words, {"L"/"R"/"S": successor name}).
+# The blocks of tools/make_test_city.py stand at 1900..3100, 4000..6000 and 7200..7800 of each
+# zone's side across, so the roads run along 5000 and beside the zone borders, where nothing
+# stands in their way.
+SOUTH_ROAD, WEST_ROAD, EAST_ROAD = 5000, 8500, 21500
+NORTH_ROAD, CENTRE_ROAD = 25000, 15000
+# Corners and turns are taken slowly enough to stay on the road.
+CORNER_SPEED = "speed=25"
+TROLLEY_STOP_WAYPOINT = BUS_STOP_WAYPOINT + 1
+TROLLEY_EXIT_WAYPOINT = EXIT_WAYPOINT + 1
+STOP_TYPE_BUS, STOP_TYPE_TROLLEY_BUS = 0, 1
+
+
+def car_loop():
+    """One-way, anticlockwise round the city (on the right-hand side the bus doors face the
+    pavement): the south road in front of the home with the light before the crossing and the bus
+    stop, the east road with the trolley buses' stop and the turn into the centre road, the north
+    and the west road. Every road kind spawns on it."""
+    loop = [
+        ("Car_0", 11500, SOUTH_ROAD, ""),
+        ("Car_1", 15000, SOUTH_ROAD, f"light={CAR_LIGHT_ID}"),
+        ("Car_2", 19000, SOUTH_ROAD, f"busstop waypoint={BUS_STOP_WAYPOINT}:{STOP_TYPE_BUS}"),
+        ("Car_3", EAST_ROAD, SOUTH_ROAD, CORNER_SPEED),
+        ("Car_4", EAST_ROAD, 7000, ""),
+        ("Car_5", EAST_ROAD, 9000, f"busstop waypoint={TROLLEY_STOP_WAYPOINT}:{STOP_TYPE_TROLLEY_BUS}"),
+        ("Car_6", EAST_ROAD, 12500, ""),
+        ("Car_7", EAST_ROAD, CENTRE_ROAD, CORNER_SPEED),
+        ("Car_8", EAST_ROAD, 20000, ""),
+        ("Car_9", EAST_ROAD, NORTH_ROAD, CORNER_SPEED),
+        ("Car_10", 15000, NORTH_ROAD, ""),
+        ("Car_11", WEST_ROAD, NORTH_ROAD, CORNER_SPEED),
+        ("Car_12", WEST_ROAD, 20000, ""),
+        ("Car_13", WEST_ROAD, CENTRE_ROAD, CORNER_SPEED),
+        ("Car_14", WEST_ROAD, 12000, ""),
+        ("Car_15", WEST_ROAD, 9000, ""),
+        ("Car_16", WEST_ROAD, 7000, ""),
+        ("Car_17", WEST_ROAD, SOUTH_ROAD, CORNER_SPEED),
+    ]
+    points = []
+    for i, (name, x, y, words) in enumerate(loop):
+        role = "stop" if "busstop" in words else "spawn"
+        points.append((name, x, y, f"car trolley {role} {words}", {"S": loop[(i + 1) % len(loop)][0]}))
+    # From the east road left into the centre road, westwards back to the west road.
+    points[7][4]["L"] = "Car_Centre_East"
+    centre = [("Car_Centre_East", 18500), ("Car_Centre", 15000), ("Car_Centre_West", 11500)]
+    for i, (name, x) in enumerate(centre):
+        following = centre[i + 1][0] if i + 1 < len(centre) else "Car_13"
+        points.append((name, x, CENTRE_ROAD, "car trolley spawn", {"S": following}))
+    return points
+
+
+# The pavements on both sides of the south road, clear of the shelter's posts, and the kerbs of
+# the crossing; walkers keep to their own loop on each side, and cross at the light.
+NORTH_PAVEMENT, SOUTH_PAVEMENT = 5450, 4550
+NORTH_KERB, SOUTH_KERB = 5250, 4750
+WALK_WEST, WALK_EAST, WALK_BACK, WALK_TOP = 10200, 19800, 1500, 9000
+
+
+def walk_loop(prefix, corners, branches):
+    """A closed walk through the corners in order; branches maps a corner's index to its left
+    turn."""
+    points = []
+    for i, (x, y) in enumerate(corners):
+        links = {"S": f"{prefix}_{(i + 1) % len(corners)}"}
+        if i in branches:
+            links["L"] = branches[i]
+        points.append((f"{prefix}_{i}", x, y, "ped spawn", links))
+    return points
+
+
+def pedestrian_ways():
+    """Two loops: north of the road west along its pavement and back east round the block behind
+    it, south of the road east along its pavement, past the shelter and the home, and back west
+    behind the gardens. At the light each loop may turn across to the other: southwards from
+    "Way_0" over "Way_Crossing", northwards a little further west; both kerbs wait for the walk
+    light."""
+    north = walk_loop("Walk_0", [(WALK_EAST, NORTH_PAVEMENT), (12000, NORTH_PAVEMENT),
+                                 (WALK_WEST, NORTH_PAVEMENT), (WALK_WEST, WALK_TOP), (15000, WALK_TOP),
+                                 (WALK_EAST, WALK_TOP)], {})
+    south = walk_loop("Walk_1", [(WALK_WEST, SOUTH_PAVEMENT), (12500, SOUTH_PAVEMENT), (14800, SOUTH_PAVEMENT),
+                                 (16300, SOUTH_PAVEMENT), (WALK_EAST, SOUTH_PAVEMENT), (WALK_EAST, WALK_BACK),
+                                 (15000, WALK_BACK), (WALK_WEST, WALK_BACK)], {2: "Crossing_South"})
+    # The north pavement from its east end to the crossing, where it goes on west or crosses.
+    north[0][4]["S"] = "Way_0"
+    crossing = [
+        ("Way_0", 16100, NORTH_PAVEMENT, "ped spawn", {"S": "Walk_0_1", "L": "Way_Crossing"}),
+        ("Way_Crossing", 15600, NORTH_KERB, f"ped light={WALK_LIGHT_ID}", {"S": "Way_Crossed"}),
+        ("Way_Crossed", 15600, SOUTH_KERB, "ped", {"S": "Walk_1_3"}),
+        ("Crossing_South", 15200, SOUTH_KERB, f"ped light={WALK_LIGHT_ID}", {"S": "Crossing_North"}),
+        ("Crossing_North", 15200, NORTH_KERB, "ped", {"S": "Walk_0_1"}),
+    ]
+    return north + south + crossing
+
+
+def stop_ways(stop, front, rear, exit_waypoint, ways):
+    """A stop's doors: passengers queue at the front door's point, and those who leave by the rear
+    door walk to its point and go; each way is a few passenger spawn points one after the other,
+    from where passengers come out to the front door."""
+    points = [(f"{stop}_Front", *front, "pass access", {"S": f"{stop}_Rear"}),
+              (f"{stop}_Rear", *rear, f"pass exit waypoint={exit_waypoint}:0", {})]
+    names = iter(f"{stop}_Way_{number}" for number in range(sum(map(len, ways))))
+    for way in ways:
+        way_names = [next(names) for _ in way]
+        for (x, y), name, following in zip(way, way_names, way_names[1:] + [f"{stop}_Front"]):
+            points.append((name, x, y, "pass spawn", {"S": following}))
+    return points
+
+
+def passenger_ways():
+    """The bus stop on the south road and the trolley buses' on the east road, the door points on
+    the pavement side of where a city bus and a trolley bus halt at them, with ways from either
+    side."""
+    return (stop_ways("Stop", (19800, 4750), (19200, 4750), EXIT_WAYPOINT,
+                      [[(16600, 3900), (17400, 4150), (18300, 4450)],
+                       [(21200, 3900), (20700, 4200), (20300, 4500)]]) +
+            stop_ways("Trolley", (21750, 9200), (21750, 8550), TROLLEY_EXIT_WAYPOINT,
+                      [[(23000, 6600), (22600, 7400), (22100, 8100)],
+                       [(23000, 10800), (22600, 10000), (22100, 9500)]]))
+
+
 def sample_city():
-    """The car loop round the city centre with a crossing in the middle, two pedestrian loops,
-    a bus stop on the loop's south side with its doors, and the passengers' way there."""
+    """The sample city's network as a description, its points numbered in order."""
+    points = car_loop() + pedestrian_ways() + passenger_ways()
+    ids = {name: pid for pid, (name, *_) in enumerate(points)}
     lines = []
-
-    def add(pid, x, y, words, name):
-        lines.append(f"{pid} {x} {y} 0 {words} name={name} zone={zone_of(x, y)} node={FIRST_NODE_ID + pid}")
-
-    # Car loop, anticlockwise; the south and north middles and the centre branch. Trolley buses
-    # share the road, and every road kind (cars, buses, trolley buses, trucks) spawns on it.
-    car = [(5000, 5000), (15000, 5000), (20000, 5000), (25000, 5000), (25000, 15000), (25000, 25000),
-           (15000, 25000), (5000, 25000), (5000, 15000)]
-    centre, stop_index = 9, 2
-    for i, (x, y) in enumerate(car):
-        nxt = (i + 1) % len(car)
-        words = "car trolley spawn" if i != stop_index else f"car trolley stop busstop waypoint={BUS_STOP_WAYPOINT}:0"
-        if i == 1:
-            words = f"car trolley S={nxt} L={centre} light={CAR_LIGHT_ID}"
-        else:
-            words += f" S={nxt}"
-        add(i, x, y, words, f"Car_{i}")
-    add(centre, 15000, 15000, "car trolley spawn S=6 L=8 R=4", "Car_Centre")
-    # Pedestrian loops in the south-west and north-east.
-    first = 10
-    for loop, (x0, y0) in enumerate([(6000, 6000), (18000, 18000)]):
-        corners = [(x0, y0), (x0 + 3000, y0), (x0 + 3000, y0 + 3000), (x0, y0 + 3000)]
-        for i, (x, y) in enumerate(corners):
-            pid = first + loop * 4 + i
-            nxt = first + loop * 4 + (i + 1) % 4
-            branch = " R=18" if loop == 0 and i == 1 else ""
-            add(pid, x, y, f"ped pass spawn S={nxt}{branch}", f"Walk_{loop}_{i}")
-    # The passengers' way from the first loop to the front door and back from the rear door.
-    add(18, 12000, 5600, "ped pass spawn S=19", "Way_0")
-    add(19, 15000, 5600, f"ped pass S=20 light={WALK_LIGHT_ID}", "Way_Crossing")
-    add(20, 20500, 5400, "pass access S=21", "Stop_Front")
-    add(21, 19000, 5400, f"pass exit S=11 waypoint={EXIT_WAYPOINT}:0", "Stop_Rear")
+    for pid, (name, x, y, words, links) in enumerate(points):
+        link_words = " ".join(f"{key}={ids[target]}" for key, target in sorted(links.items()))
+        lines.append(f"{pid} {x} {y} 0 {words} {link_words} name={name} zone={zone_of(x, y)} "
+                     f"node={FIRST_NODE_ID + pid}")
     return "\n".join(lines) + "\n"
 
 

@@ -13,7 +13,7 @@ from xml.sax.saxutils import quoteattr
 
 from generated_files import write_or_check
 from sample_vehicles import (BODIES, FRONT_DOOR_SETBACK, TRAILER_GAP, WHEELS, body_model, door_model,
-                             wheel_model)
+                             floor_model, wheel_model)
 
 PLAIN = "VisBaseEntity_cl"
 ROAD_VEHICLE = "VehicleEntity"
@@ -24,6 +24,7 @@ SEAT_PITCH = 90
 DOOR_CLEARANCE = 60  # no seat nearer a door than this
 DASHBOARD_STEP = 14
 DOOR_STEP_IN = 40  # how far inside its door one stands who stepped in by it
+CAPSULE_SKIN = 0.1  # the gap a character's capsule keeps to what it stands on (docs/formats.md)
 
 
 def data_path(path):
@@ -82,6 +83,12 @@ def scaled_box(size):
 
 def box_node(key, position, size, **kw):
     return Node(key, position, BOX, scaled_box(size), **kw)
+
+
+def floor_node(key, x, z, name):
+    """The floor characters stand on inside, its top where one standing on the body's floor at z
+    rests: a rider is put onto it wherever the vehicle carries him."""
+    return Node(key, (x, 0, z + CAPSULE_SKIN), data_path(floor_model(name)))
 
 
 def body(name):
@@ -154,11 +161,11 @@ TROLLEY_CONTROLS = BUS_CONTROLS + [("BOW_COLLECTOR", {})]
 STREETCAR_CONTROLS = [("DOOR_1", {}), ("DOOR_2", {}), ("IBIS_CAM", {"states": 0}), ("FAREBOX_CAM", {"states": 0})]
 
 
-def cab(front, half_width, clearance, extra_cameras=(), entry_inside=False):
+def cab(name, extra_cameras=(), entry_inside=False):
     """The driver's place of a bus or streetcar: cameras, entry, driver figure, steering wheel. The
     driver enters from beside the front door, or a bus's from the floor just inside it, where he
     who walked in by it stands."""
-    z = clearance
+    front, half_width, _, z = body(name)[:4]
     door_x = front - FRONT_DOOR_SETBACK
     entry = (door_x, -half_width + DOOR_STEP_IN, z) if entry_inside else (door_x, -half_width - 80, 0)
     cameras = [
@@ -174,7 +181,7 @@ def cab(front, half_width, clearance, extra_cameras=(), entry_inside=False):
         Node("driverEntry", entry),
         Node("driver", (front - 80, half_width - 60, z + 20), DRIVER_FIGURE, scaling=(0.8, 0.8, 0.8)),
         box_node("steeringWheel", (front - 55, half_width - 60, z + 95), (3, 45, 45)),
-        box_node("floor", (0, 0, z), (2 * front - 20, 2 * half_width - 10, 2)),
+        floor_node("floor", 0, z, name),
     ]
 
 
@@ -187,7 +194,7 @@ def bus_front(name, second_door, exit_points, controls):
     front, half, height, z, wheel, axle = body(name)
     children = four_wheels(axle, half, wheel)
     front_door = front - FRONT_DOOR_SETBACK
-    children += cab(front, half, z, [("camBackDoor", second_door)], entry_inside=True)
+    children += cab(name, [("camBackDoor", second_door)], entry_inside=True)
     children += [door("doorFront", front_door, name), door("doorBack", second_door, name),
                  Node("engine", (-front + 100, 0, z + 100))]
     children += waypoints([("wp_door_front", front_door, -half + DOOR_STEP_IN), ("wp_driver", front - 120, half - 60),
@@ -219,7 +226,7 @@ def articulated_bus():
     children.append(Node("collar", (-front - TRAILER_GAP / 2, 0, z)))
     trailer = wheel_pair(["wheelTrailerL", "wheelTrailerR"], tx - t_axle, half, wheel)
     trailer += [door("doorTrailer", back_door, trailer_name),
-                box_node("floorTrailer", (tx, 0, z), (2 * t_half - 20, 2 * half - 10, 2)),
+                floor_node("floorTrailer", tx, z, trailer_name),
                 Node("seats", (tx, 0, z), children=seats(tx + t_half - 60, tx - t_half + 60, half, z,
                                                          [back_door]).children)]
     children.append(Node("trailer", (tx, 0, 0), data_path(body_model(trailer_name)), children=trailer))
@@ -263,7 +270,7 @@ def streetcar():
     front_door, back_door = front - FRONT_DOOR_SETBACK, -front * 0.4
     children = [bogie("bogieFront", axle, [("axleFrontFront", axle + 90), ("axleFrontRear", axle - 90)], wheel),
                 bogie("bogieRear", -axle, [("axleRearFront", -axle + 90), ("axleRearRear", -axle - 90)], wheel)]
-    children += cab(front, half, z)
+    children += cab(name)
     children += [door("doorFront", front_door, name), door("doorBack", back_door, name),
                  Node("bowCollector", (0, 0, z + height))]
     children += waypoints([("wp_door_front", front_door, -half + DOOR_STEP_IN), ("wp_driver", front - 120, half - 60),
@@ -287,7 +294,7 @@ def cable_car():
         Node("driverEntry", (front - 60, -half - 80, 0)),
         Node("driverEntryBack", (-front + 60, -half - 80, 0)),
         Node("driver", (front - 120, 0, z), DRIVER_FIGURE, scaling=(0.8, 0.8, 0.8)),
-        box_node("floor", (0, 0, z), (2 * front - 20, 2 * half - 10, 2)),
+        floor_node("floor", 0, z, name),
         door("doorFront", front * 0.3, name), door("doorBack", -front * 0.3, name),
         box_node("gripLever", (front - 150, 0, z), (4, 4, 110)),
         box_node("bell", (front - 40, 0, z + height - 30), (15, 15, 15)),

@@ -36,6 +36,22 @@ def body_model(name):
 def wheel_model(name):
     return f"Models/Vehicles/Wheels/{name}.model"
 
+
+# The floor characters stand on inside a passenger vehicle (its "floor" node): a thin box under the
+# body's floor, a little inside its walls, its top at the model's origin.
+FLOOR_VEHICLES = ["CityBus", "ArticulatedBus", "ArticulatedBus_Trailer", "TrolleyBus", "StreetCar",
+                  "CableCar_California"]
+FLOOR_THICKNESS = 2
+
+
+def floor_model(name):
+    return f"Models/Vehicles/{name}/floor.model"
+
+
+def floor_size(name):
+    length, width = BODIES[name][:2]
+    return length - 20, width - 10, FLOOR_THICKNESS
+
 # The passenger doors: two leaves swinging outwards on hinges at the opening's edges; the opening
 # is this wide and a share of the body's height.
 DOOR_WIDTH = 110

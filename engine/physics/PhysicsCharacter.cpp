@@ -122,6 +122,11 @@ void PhysicsCharacter::Place(const btVector3& foot)
     m_iGround = 0;
 }
 
+void PhysicsCharacter::Shift(const btVector3& foot)
+{
+    m_actor.SetOwnerPose(btTransform(btMatrix3x3::getIdentity(), foot));
+}
+
 bool PhysicsCharacter::Meets(const PhysicsActor& other) const
 {
     if (m_actor.GetScene().Filter().IsActorPairIgnored(m_actor.GetId(), other.GetId()))
@@ -217,7 +222,8 @@ btVector3 PhysicsCharacter::Slide(const btVector3& from, const btVector3& motion
 
 btVector3 PhysicsCharacter::Carry() const
 {
-    const PhysicsActor* pGround = m_iGround > 0 ? m_actor.GetScene().FindActor(m_iGround) : nullptr;
+    const PhysicsActor* pGround =
+        m_bCarriedByGround && m_iGround > 0 ? m_actor.GetScene().FindActor(m_iGround) : nullptr;
     if (!pGround)
         return btVector3(0, 0, 0);
     const btVector3 foot = Foot();

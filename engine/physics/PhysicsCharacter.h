@@ -39,6 +39,9 @@ public:
     void AddDisplacement(const btVector3& displacement) { m_pending += displacement; }
     // Placed there at once: no fall speed, no ground, no displacement left over.
     void Place(const btVector3& foot);
+    // Put there as what carries it would: its fall, its ground and its displacement still to come
+    // stay.
+    void Shift(const btVector3& foot);
     btVector3 Foot() const;
 
     void SetStepHeight(float fMetres) { m_settings.fStepHeight = fMetres; }
@@ -46,6 +49,7 @@ public:
     // Other characters' capsules stop it unless it passes through them.
     void SetPassesCharacters(bool bPasses) { m_bPassesCharacters = bPasses; }
     bool PassesCharacters() const { return m_bPassesCharacters; }
+    void SetCarriedByGround(bool bCarried) { m_bCarriedByGround = bCarried; }
     bool IsOnGround() const { return m_bOnGround; }
 
     // Part iStep of the frame's iSteps fixed steps of fStep seconds.
@@ -93,6 +97,7 @@ private:
     btScalar m_fFallSpeed = 0.0f;      // along z, negative falling
     bool m_bOnGround = false;
     bool m_bPassesCharacters = false;
+    bool m_bCarriedByGround = true;
     // A step's touches: a slide meets at most four things, and a step keeps those of three slides.
     std::array<Hit, 16> m_touches;
     int m_iTouches = 0;

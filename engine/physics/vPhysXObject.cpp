@@ -271,6 +271,12 @@ void vPhysXObject::SetCharacterInteraction(int iInteraction)
         m_pBody->pCharacter->SetPassesCharacters(iInteraction == CHARACTERS_PASS);
 }
 
+void vPhysXObject::SetCarriedByGround(bool bCarried)
+{
+    if (m_pBody->pCharacter)
+        m_pBody->pCharacter->SetCarriedByGround(bCarried);
+}
+
 bool vPhysXObject::IsOnGround() const
 {
     return m_pBody->pCharacter && m_pBody->pCharacter->IsOnGround();
@@ -284,6 +290,19 @@ void vPhysXObject::SetPosition(const float position[3])
         m_pBody->pCharacter->Place(Minus(position, m_vAlignmentOffset));
     else if (m_pBody->pActor)
         m_pBody->pActor->SetGlobalPosition(position);
+    if (m_pOwner)
+        m_pOwner->SetPosition(position);
+}
+
+void vPhysXObject::ShiftPosition(const float position[3])
+{
+    if (!m_pBody->pCharacter) {
+        SetPosition(position);
+        return;
+    }
+    if (!position || !engine::detail::IsFinite(position))
+        return;
+    m_pBody->pCharacter->Shift(Minus(position, m_vAlignmentOffset));
     if (m_pOwner)
         m_pOwner->SetPosition(position);
 }

@@ -59,6 +59,9 @@ public:
     static constexpr int CHARACTERS_BLOCK = 0;
     static constexpr int CHARACTERS_PASS = 1;
     void SetCharacterInteraction(int iInteraction);
+    // Whether a capsule moves with the body it stands on (the default); one that its owner
+    // carries itself, from frame to frame, does not.
+    void SetCarriedByGround(bool bCarried);
     // Whether its last step ended on walkable ground (false without a controller).
     bool IsOnGround() const;
 
@@ -72,6 +75,9 @@ public:
     // Move the actor and the owner together (the owner alone when there is no actor). A capsule's
     // foot goes to the position less the alignment offset, its fall stopped; it never turns.
     void SetPosition(const float position[3]);
+    // The same, but a capsule is put there as a body carrying it would: it goes on falling or
+    // standing, and the displacement it was given still comes.
+    void ShiftPosition(const float position[3]);
     void SetRotation(const VisMatrix3x3& rotation);
     // The owner takes the actor's pose (the owner rotation offset applied); a capsule's owner takes
     // the foot plus the alignment offset and keeps its rotation.

@@ -8,6 +8,7 @@
 #include "engine/core/VObjectVectors.h"
 #include "engine/core/VTransitionStateMachine.h"
 #include "engine/core/VTransitionTable.h"
+#include "engine/core/VisCollisionToolkit_cl.h"
 #include "engine/core/VisEntityManager.h"
 #include "engine/core/VisLightSource_cl.h"
 #include "engine/core/VisMath_cl.h"
@@ -24,6 +25,10 @@
 #include "game/population/CharacterAIController.h"
 #include "game/population/PathManager.h"
 #include "game/population/SectorManager.h"
+#include "game/vehicles/VehicleBase.h"
+#include "game/vehicles/VehicleManager.h"
+
+#include <glm/matrix.hpp>
 
 #include <cmath>
 #include <tinyxml.h>
@@ -55,6 +60,11 @@ constexpr int CHARACTER_DOMINANCE_GROUP = 1;
 constexpr float TURN_DEGREES_PER_SECOND = 180.0f;
 constexpr float FULL_TURN_STEER = 0.1f;
 constexpr float TURN_DEAD_ZONE = 0.05f;
+
+// A rider is looked for in a vehicle a metre above his feet, and his floor this far above and
+// below where the vehicle carried him.
+constexpr float RIDE_PROBE_RAISE = 100.0f;
+constexpr float FLOOR_TRACE_REACH = 100.0f;
 
 const Character::SequenceName PEDESTRIAN_SEQUENCES[] = {
     {Character::SEQUENCE_IDLE, "Idle", Character::SEQUENCE_BIT_IDLE},
@@ -190,18 +200,28 @@ AnimatedCharacter_cl::AnimatedCharacter_cl(std::unique_ptr<CharacterAIController
 
 AnimatedCharacter_cl::~AnimatedCharacter_cl() = default;
 
+void AnimatedCharacter_cl::SetController(std::unique_ptr<CharacterAIController> pController)
+{
+    m_pController = std::move(pController);
+}
+
 void AnimatedCharacter_cl::InitFunction()
 {
+    if (!m_pController)
+        m_pController = std::make_unique<CharacterAIController>();
+    InitWalker(false);
+    SetRandomItem();
+}
+
+void AnimatedCharacter_cl::InitWalker(bool bCastShadows)
+{
     m_iHeldItem = ITEM_NONE;
-    SetCastShadows(false);
+    SetCastShadows(bCastShadows);
     LoadAppearance();
     m_bMoving = false;
     m_iMotionKind = MOTION_STANDING;
     m_iAnimation = ANIMATION_PLAIN;
     m_bUseCapsule = true;
-    if (!m_pController)
-        m_pController = std::make_unique<CharacterAIController>();
-    SetRandomItem();
     m_bNoAI = false;
     LookUpSequences(PEDESTRIAN_SEQUENCES);
     CreatePhysics();
@@ -238,18 +258,24 @@ void AnimatedCharacter_cl::ThinkFunction()
 
 void AnimatedCharacter_cl::StartController()
 {
-    const SectorManager& sectors = SectorManager::Instance();
-    if (!sectors.IsBuilt())
+    PathPoint* pStart = nullptr;
+    if (!FindStartPoint(AIController::KIND_PEDESTRIAN, pStart))
         return;
-    const int iSector = sectors.GetSectorIndex(GetPosition());
-    m_pController->TakeCollisionBox(*this);
-    PathPoint* pStart =
-        iSector >= 0 ? PathManager::FindNearestPoint(iSector, AIController::KIND_PEDESTRIAN, GetPosition())
-                     : nullptr;
     m_pController->m_pCharacter = this;
     static const int kind = AIController::KIND_PEDESTRIAN;
     m_pController->Start(pStart, &kind, nullptr, this);
     m_pController->SetWalkerSensing();
+}
+
+bool AnimatedCharacter_cl::FindStartPoint(int iKind, PathPoint*& pStart)
+{
+    const SectorManager& sectors = SectorManager::Instance();
+    if (!sectors.IsBuilt())
+        return false;
+    const int iSector = sectors.GetSectorIndex(GetPosition());
+    m_pController->TakeCollisionBox(*this);
+    pStart = iSector >= 0 ? PathManager::FindNearestPoint(iSector, iKind, GetPosition()) : nullptr;
+    return true;
 }
 
 void AnimatedCharacter_cl::MessageFunction(int iID, intptr_t iParamA, intptr_t iParamB)
@@ -265,6 +291,11 @@ void AnimatedCharacter_cl::MessageFunction(int iID, intptr_t iParamA, intptr_t i
 void AnimatedCharacter_cl::LoadAppearance()
 {
     TiXmlDocument appearance;
+    ReadAppearanceFile(appearance);
+}
+
+void AnimatedCharacter_cl::ReadAppearanceFile(TiXmlDocument& appearance)
+{
     StringTable::Load((m_szModelName + ".xml").c_str(), appearance);
     m_bHasUmbrella = StringTable::GetBool(appearance, "HasUmbrella");
     m_bHasCup = StringTable::GetBool(appearance, "HasCup");
@@ -323,6 +354,33 @@ void AnimatedCharacter_cl::MoveByAnimation()
     GetRotationMatrix().Transform(local, displacement);
     displacement[2] = 0.0f;
     m_pPhysics->Move(displacement);
+}
+
+void AnimatedCharacter_cl::RideVehicle()
+{
+    glm::vec3 at = PositionOf(*this);
+    const VehicleBase* pVehicle =
+        VehicleManager::Instance().FindVehicleAtPoint(at + glm::vec3(0.0f, 0.0f, RIDE_PROBE_RAISE));
+    // Inside, the ride carries him, and the floor his capsule stands on must not carry him again.
+    if (m_pPhysics)
+        m_pPhysics->SetCarriedByGround(!pVehicle);
+    if (!pVehicle)
+        return;
+    at = glm::vec3(pVehicle->m_mWorldMatrix * glm::inverse(pVehicle->m_mPreviousWorldMatrix) *
+                   glm::vec4(at, 1.0f));
+    if (const VisBaseEntity_cl* pFloor = pVehicle->m_pFloorNode) {
+        const glm::vec3 from = at + glm::vec3(0.0f, 0.0f, FLOOR_TRACE_REACH);
+        const glm::vec3 to = at - glm::vec3(0.0f, 0.0f, FLOOR_TRACE_REACH);
+        float fDistance = 0.0f;
+        if (VisCollisionToolkit_cl::TraceLineEntity(&from.x, &to.x, *pFloor, fDistance))
+            at.z = from.z - fDistance;
+    }
+    if (!m_pPhysics) {
+        PlaceAt(*this, at);
+        return;
+    }
+    m_pPhysics->ShiftPosition(&at.x);
+    m_pPhysics->UpdateOwner();
 }
 
 void AnimatedCharacter_cl::CreatePhysics()
@@ -440,18 +498,29 @@ void AnimatedCharacter_cl::CreateLamp(VisBaseEntity_cl& lamp)
 
 void AnimatedCharacter_cl::UpdateAnimation()
 {
-    const float fSteer = m_pController->m_fSteer;
+    TurnBySteer(m_pController->m_fSteer, TURN_DEAD_ZONE);
+    DecideUmbrella();
+    const bool bRaining = WeatherManager::Instance().m_fRainFade > 0.0f;
+    PlayMotion(m_pController->m_iMotion, m_iHeldItem == ITEM_UMBRELLA && !bRaining ? ITEM_NONE : m_iHeldItem);
+    if (m_pController->m_iAction == CharacterAIController::ACTION_TALK)
+        PlayTalk();
+    else if (m_pController->m_iAction == CharacterAIController::ACTION_BUY)
+        PlayPay();
+}
+
+void AnimatedCharacter_cl::TurnBySteer(float fSteer, float fDeadZone)
+{
     const float fFactor = std::fabs(fSteer) > FULL_TURN_STEER ? 1.0f : std::fabs(fSteer) / FULL_TURN_STEER;
     const float fTurn = VTimer::Instance().GetTimeDifference() * fFactor * TURN_DEGREES_PER_SECOND;
-    if (fSteer < -TURN_DEAD_ZONE || fSteer > TURN_DEAD_ZONE) {
-        float euler[3];
-        GetOrientation(euler);
-        SetOrientation(euler[0] + (fSteer < 0.0f ? fTurn : -fTurn), euler[1], euler[2]);
-    }
-    DecideUmbrella();
+    if (fSteer >= -fDeadZone && fSteer <= fDeadZone)
+        return;
+    float euler[3];
+    GetOrientation(euler);
+    SetOrientation(euler[0] + (fSteer < 0.0f ? fTurn : -fTurn), euler[1], euler[2]);
+}
 
-    const bool bRaining = WeatherManager::Instance().m_fRainFade > 0.0f;
-    const uint32_t iItem = m_iHeldItem == ITEM_UMBRELLA && !bRaining ? ITEM_NONE : m_iHeldItem;
+void AnimatedCharacter_cl::PlayMotion(int iMotion, uint32_t iItem)
+{
     // By motion: the plain play and those with the bag, the cup and the umbrella.
     using Play = bool (AnimatedCharacter_cl::*)();
     static const Play plays[][4] = {
@@ -462,15 +531,10 @@ void AnimatedCharacter_cl::UpdateAnimation()
         {&Character::PlayRun, &Character::PlayRunBag, &Character::PlayRunCup, &Character::PlayRunUmbrella},
         {&Character::PlaySit, &Character::PlaySit, &Character::PlaySit, &Character::PlaySit},
     };
-    const int iMotion = m_pController->m_iMotion;
     if (iMotion >= 0 && iMotion < 4) {
         const int iColumn = iItem == ITEM_BAG ? 1 : iItem == ITEM_CUP ? 2 : iItem == ITEM_UMBRELLA ? 3 : 0;
         (this->*plays[iMotion][iColumn])();
     }
-    if (m_pController->m_iAction == CharacterAIController::ACTION_TALK)
-        PlayTalk();
-    else if (m_pController->m_iAction == CharacterAIController::ACTION_BUY)
-        PlayPay();
 }
 
 void AnimatedCharacter_cl::DecideUmbrella()

@@ -16,6 +16,8 @@
 #include <string>
 
 class CharacterAIController;
+class PathPoint;
+class TiXmlDocument;
 class VArchive;
 class VisAnimSequence_cl;
 class VisLightSource_cl;
@@ -128,8 +130,11 @@ public:
     virtual void LoadAppearance();
     // Position and direction, six floats: read and applied to the capsule and the entity, or written.
     virtual void SerializePose(VArchive& ar);
-    // Carried along by a vehicle he stands in: the passengers and the player do that.
-    virtual void RideVehicle() {}
+    // Carried along by the passenger vehicle he stands in, from where it stood at its update
+    // before the last into where it stands now, onto its floor: the passengers and the player do
+    // that. His capsule keeps its walk and footing, and the floor it stands on does not carry it
+    // again.
+    virtual void RideVehicle();
 
     // Makes the item of the tag, on the hand bone the model's folder chooses; an item the
     // character lacks (the lamp excepted) makes none, and the tag is then ITEM_NONE.
@@ -137,7 +142,7 @@ public:
     // None, the cup or the bag, at random.
     void SetRandomItem();
     // Turning by the controller's steering and the animation by its motion, action and the item.
-    void UpdateAnimation();
+    virtual void UpdateAnimation();
 
     // The play operations: each plays its sequence through the state machine and notes what the
     // character now does; nothing (true) when the sequence is missing. A one-shot answers false
@@ -212,6 +217,23 @@ public:
 protected:
     // The character's controller (null: none, the player's).
     explicit AnimatedCharacter_cl(std::unique_ptr<CharacterAIController> pController);
+    void SetController(std::unique_ptr<CharacterAIController> pController);
+
+    // The set-up walkers share: the appearance, the pedestrians' sequences, the capsule passing
+    // through other characters and the state machine.
+    void InitWalker(bool bCastShadows);
+    // Reads the appearance file into the document and takes the keys every character has.
+    void ReadAppearanceFile(TiXmlDocument& appearance);
+    // Starts the controller at the nearest point of the kind in his sector once there is a sector
+    // grid; a pedestrian's.
+    virtual void StartController();
+    // The point the controller starts at: the nearest of the kind in his sector, none outside the
+    // grid; false while there is no grid. The controller takes his collision box.
+    bool FindStartPoint(int iKind, PathPoint*& pStart);
+    // Turns him by the steering: fully above 0.1, less below, not at all within the dead zone.
+    void TurnBySteer(float fSteer, float fDeadZone);
+    // The animation of the controller's motion with the item.
+    void PlayMotion(int iMotion, uint32_t iItem);
 
     // Fills the slots from the model's sequences by name; a missing one leaves its slot null and
     // its bit clear.
@@ -225,7 +247,6 @@ protected:
 
 private:
     bool Play(const PlayRow& row);
-    void StartController();
     void DecideUmbrella();
     void RemoveHeldItem();
     void CreateLamp(VisBaseEntity_cl& lamp);

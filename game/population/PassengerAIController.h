@@ -23,6 +23,10 @@ public:
         MOVE_OUT
     };
 
+    // m_iPayStep at the fare box: the "Pay" animation plays, then it has ended.
+    static constexpr int PAY_STEP_PLAYING = 2;
+    static constexpr int PAY_STEP_PAID = 3;
+
     PassengerAIController() { m_iSecondTag = TAG_PASSENGER; }
 
     using AIController::Start;
@@ -31,4 +35,6 @@ public:
     void Start(VisBaseEntity_cl* pPassenger, const int* pKind, PathPoint* pStart);
 
     int m_iState = MOVING_OUTSIDE;
+    bool m_bPays = false; // with money at the fare box, else with a card
+    int m_iPayStep = 0;   // 0 to 3 at the fare box
 };

@@ -22,7 +22,7 @@ bool ContainsPoint(const VehicleBase& vehicle, const glm::vec3& point)
 
 void CacheWorldMatrix(VehicleBase& vehicle)
 {
-    vehicle.m_mWorldMatrix = vehicle.GetWorldMatrix();
+    vehicle.StoreWorldMatrix();
 }
 
 const char* TypeName(const VehicleBase& vehicle)

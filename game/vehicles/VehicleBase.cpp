@@ -284,6 +284,14 @@ glm::mat4 VehicleBase::GetWorldMatrix() const
     return m_pOwner ? WorldMatrixOf(*m_pOwner) : glm::mat4(1.0f);
 }
 
+void VehicleBase::StoreWorldMatrix()
+{
+    const glm::mat4 current = GetWorldMatrix();
+    m_mPreviousWorldMatrix = m_bWorldMatrixStored ? m_mWorldMatrix : current;
+    m_mWorldMatrix = current;
+    m_bWorldMatrixStored = true;
+}
+
 float VehicleBase::GetBoxLength() const
 {
     const VisModel_cl* pModel = m_pOwner ? m_pOwner->GetMesh() : nullptr;

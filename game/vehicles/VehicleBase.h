@@ -57,7 +57,11 @@ struct VehicleBaseState
     bool m_bPhysicsAsleep = false;
     float m_fStillTime = 0.0f; // seconds the body has barely moved
     bool m_bAtRest = false;    // still long enough to have said so
+    // The owner's world matrix at the vehicle's last update and at the one before: what a
+    // character standing inside moved with since.
     glm::mat4 m_mWorldMatrix{1.0f};
+    glm::mat4 m_mPreviousWorldMatrix{1.0f};
+    bool m_bWorldMatrixStored = false;
     float m_fSpeed = 0.0f; // metres per second along its forward axis, negative in reverse
     float m_fLastSpeed = 0.0f;
     uint32_t m_iControlFlags = 0;
@@ -166,6 +170,9 @@ public:
 
     // Geometry of the owner and its model's collision box.
     glm::mat4 GetWorldMatrix() const;
+    // Once an update, after the physics moved it: the matrix stored last becomes the previous
+    // one. The first update has none before it, so the vehicle has not moved since.
+    void StoreWorldMatrix();
     float GetBoxLength() const;
     void GetFrontPoint(float out[3]) const;
     void GetRearPoint(float out[3]) const;

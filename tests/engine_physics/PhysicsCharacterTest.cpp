@@ -233,6 +233,41 @@ TEST_F(PhysicsCharacterTest, MovingFloorsCarryIt)
     }
 }
 
+// An owner that carries its capsule itself (a rider in a vehicle) is not carried again by the
+// floor, even over frames of several steps; shifting it keeps its footing and the walk it was given.
+TEST_F(PhysicsCharacterTest, ACapsuleItsOwnerCarriesStaysOffItsFloorsRideAndAShiftKeepsItsWalk)
+{
+    for (int iSteps : {1, 2, 3}) {
+        SCOPED_TRACE(iSteps);
+        const float fX = float(m_objects.size()) * 3000.0f;
+        vPhysXObject& floor = MakeFloor(fX, 0, 100);
+        vPhysXObject& character = MakeCharacter(fX, 0, 101);
+        StepSeconds(0.5f);
+        ASSERT_TRUE(character.IsOnGround());
+        character.SetCarriedByGround(false);
+        const glm::vec3 start = Foot(character);
+        glm::vec3 at(fX, 0, 100);
+        for (int i = 0; i < 20; ++i) {
+            for (int j = 0; j < iSteps; ++j) {
+                at.x += 100.0f * kStep;
+                floor.GetActor()->MoveGlobalPose(&at[0], VisMatrix3x3());
+            }
+            m_world.Step(kStep * float(iSteps));
+        }
+        EXPECT_NEAR(Foot(character).x, start.x, 0.01f) << "the floor carried it";
+
+        // Shifted along with the floor, it walks on from there the way it was sent, still standing.
+        const float walk[3] = {0, 50.0f, 0};
+        character.Move(walk);
+        glm::vec3 shifted = start + glm::vec3(20.0f * iSteps * 100.0f * kStep, 0, 0);
+        character.ShiftPosition(&shifted.x);
+        m_world.Step(kStep);
+        EXPECT_NEAR(Foot(character).x, shifted.x, 0.01f);
+        EXPECT_NEAR(Foot(character).y, 50.0f, 0.01f) << "the shift lost its walk";
+        EXPECT_TRUE(character.IsOnGround());
+    }
+}
+
 TEST_F(PhysicsCharacterTest, PassesWhatItDoesNotMeet)
 {
     enum class Make

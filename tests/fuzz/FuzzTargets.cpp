@@ -42,6 +42,7 @@
 #include "game/gameplay/ObjectiveManager.h"
 #include "game/gameplay/Sunglass.h"
 #include "game/population/AIManager.h"
+#include "game/population/Passenger.h"
 #include "game/population/PathManager.h"
 #include "game/population/PathPoint.h"
 #include "game/population/Sector.h"
@@ -556,6 +557,16 @@ void ReadTransitionTable(std::string_view)
     RemoveEverythingMade();
 }
 
+// A passenger's appearance file, read as his set-up reads it (the keys every character has and his
+// fare class), on a passenger without a model.
+void ReadAppearance(std::string_view)
+{
+    const float at[3] = {0, 0, 0};
+    VisEntityManager::Instance().CreateEntity(Passenger::s_Type.m_szName, at, nullptr,
+                                              "m_szModelName=Models\\Passengers\\Fuzz\\model");
+    RemoveEverythingMade();
+}
+
 // A sound as a vehicle or the weather names it, decoded whole as the sound layer plays it.
 void ReadSound(std::string_view)
 {
@@ -600,6 +611,7 @@ const FuzzTarget TARGETS[] = {
     {"texture", "Fuzz.png", &ReadPicture},
     {"sound", "Fuzz.wav", &ReadSound},
     {"transition", "Fuzz.vTransition", &ReadTransitionTable},
+    {"appearance", "Models\\Passengers\\Fuzz\\model.xml", &ReadAppearance},
     {"path_network", "Data\\Routes\\AIPathSystem\\PathSystem.pth", &ReadPathNetwork},
     {"animation", "Fuzz.model", &PlayAnimations, "models"},
     {"vehicle_types", "Config\\Vehicles.xml", &ReadVehicleTypes, "../../data"}, // the definitions it names

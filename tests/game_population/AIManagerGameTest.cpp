@@ -15,6 +15,7 @@
 #include "game/population/PathPoint.h"
 #include "game/population/Sector.h"
 #include "game/population/SectorManager.h"
+#include "game/vehicles/VehicleManager.h"
 #include "support/GameFixture.h"
 
 #include <glm/geometric.hpp>
@@ -143,6 +144,40 @@ TEST_F(AIManagerGameTest, ANewGameFillsTheActiveSectorsWithinTheLimitsAndTheWorl
     EXPECT_TRUE(AI().GetPassengerAgents().empty());
     EXPECT_TRUE(AI().GetAgentEntities().empty());
     EXPECT_EQ(LiveOf(trees), 0);
+}
+
+// A new game fills the sectors round the camera: every kind the city has models for comes out
+// onto the network's points up to its limit within the first game minutes, and never beyond it;
+// walkers and passengers round the camera, the cars, buses, trolley buses and trucks in the
+// sectors beside it.
+TEST_F(AIManagerGameTest, ANewGameFillsTheActiveSectorsUpToTheLimitOfEveryKindThatHasModels)
+{
+    StartNewGameFromMenu();
+    const auto hasModels = [](int kind) {
+        if (kind == AIController::KIND_PEDESTRIAN)
+            return !AI().m_Config.pedestrians.empty();
+        if (kind == AIController::KIND_PASSENGER)
+            return !AI().m_Config.passengers.empty();
+        return !VehicleManager::Instance().m_AITypes[size_t(kind - AIController::KIND_CAR)].empty();
+    };
+    std::array<int, AIController::KIND_TRUCK> most{};
+    for (int frame = 0; frame < 120 * 60; ++frame) {
+        Run();
+        for (int kind = 1; kind <= AIController::KIND_TRUCK; ++kind) {
+            int& iMost = most[size_t(kind - 1)];
+            iMost = std::max(iMost, AI().GetLiveCount(kind));
+            ASSERT_LE(AI().GetLiveCount(kind), AI().GetLimit(kind)) << kind << " at frame " << frame;
+        }
+    }
+    for (int kind = 1; kind <= AIController::KIND_TRUCK; ++kind)
+        if (hasModels(kind)) {
+            EXPECT_GT(AI().GetLimit(kind), 0) << kind;
+            EXPECT_EQ(most[size_t(kind - 1)], AI().GetLimit(kind)) << "kind " << kind << " never filled up";
+        }
+    for (const AIController* pAgent : AI().GetAgents()) {
+        const Sector* pSector = SectorManager::Instance().GetSector(pAgent->m_iSector);
+        EXPECT_TRUE(pSector && pSector->IsActive()) << pAgent->m_iKind << " in sector " << pAgent->m_iSector;
+    }
 }
 
 // While the game is paused the AI stands still: nothing is marked, measured, spawned or

@@ -1,13 +1,15 @@
 // The player on foot in a new game of the sample city, headless through the game module and only
 // by his keys: the first-person eye rides on his head bone while head bobbing is on; and at his
 // city bus, the front-door key opens it, he walks in by the doorway and gets in from inside its
-// box, while with the door shut he stays outside and the vehicle key leaves him on foot.
+// box, while with the door shut he stays outside and the vehicle key leaves him on foot; and he
+// walks onto his bus while it rolls, rides it standing as it drives and turns, and walks about in it.
 #include "engine/base/VInputCodes.h"
 #include "engine/base/VInputDeviceManager.h"
 #include "engine/base/VKeyboard.h"
 #include "engine/core/VObjectVectors.h"
 #include "engine/core/VisModel_cl.h"
 #include "engine/core/VisRenderContext_cl.h"
+#include "engine/physics/vPhysXActor.h"
 #include "game/core/MessageManager.h"
 #include "game/core/SpawnRequest.h"
 #include "game/core/camera/PlayerCamera.h"
@@ -23,6 +25,7 @@
 
 #include <glm/geometric.hpp>
 #include <glm/gtc/type_ptr.hpp>
+#include <glm/matrix.hpp>
 
 #include <algorithm>
 #include <cmath>
@@ -162,6 +165,75 @@ TEST_F(PlayerOnFootTest, TheFrontDoorKeyOpensHisBusHeWalksInAndGetsInFromInsideI
     EXPECT_EQ(ThePlayer().m_pVehicle, pBus);
     EXPECT_EQ(Character(), nullptr);
     EXPECT_EQ(ThePlayer().m_iCameraMode, Player::CAMERA_VEHICLE);
+}
+
+class PlayerRidesTest : public PlayerOnFootTest
+{
+protected:
+    // The bus rolls on at fSpeed (cm/s along itself) turning at fTurn (rad/s) for the frames, its
+    // brakes off.
+    static void Drive(VehicleEntity& bus, float fSpeed, float fTurn, int iFrames)
+    {
+        bus.m_iControlFlags &= ~VehicleBase::CONTROL_PARKING_BRAKE;
+        bus.m_fBrakeForce = 0.0f;
+        for (int i = 0; i < iFrames; ++i) {
+            const glm::vec3 velocity = DirectionOf(bus) * fSpeed;
+            const float spin[3] = {0.0f, 0.0f, fTurn};
+            bus.GetActor()->SetLinearVelocity(&velocity.x);
+            bus.GetActor()->SetAngularVelocity(spin);
+            Run();
+        }
+    }
+    static glm::vec3 InBus(const VehicleEntity& bus, const glm::vec3& world, float w = 1.0f)
+    {
+        return glm::vec3(glm::inverse(bus.GetWorldMatrix()) * glm::vec4(world, w));
+    }
+    static glm::vec3 InBus(const VehicleEntity& bus, const VisObject3D_cl& object)
+    {
+        return InBus(bus, PositionOf(object));
+    }
+};
+
+TEST_F(PlayerRidesTest, HeWalksOntoHisRollingBusRidesItStandingAsItDrivesAndTurnsAndWalksAboutInIt)
+{
+    VehicleEntity* pBus = SpawnCityBus();
+    ASSERT_NE(pBus, nullptr);
+    StandOutsideTheFrontDoor(*pBus);
+    Press(KeyOf(InputManager::GROUP_CAR, CAR_FRONT_DOORS));
+    for (int i = 0;
+         i < 5 * kFramesPerSecond && FrontDoor(*pBus)->m_iState != VehicleDoorComponent::STATE_OPEN; ++i)
+        Run();
+    ASSERT_EQ(FrontDoor(*pBus)->m_iState, VehicleDoorComponent::STATE_OPEN);
+
+    // In by the doorway while the bus rolls past at half a metre a second.
+    Keyboard().SetKeyDown(VKEY_W, true);
+    Drive(*pBus, 50.0f, 0.0f, int(120.0f / kWalkSpeed * kFramesPerSecond));
+    Keyboard().SetKeyDown(VKEY_W, false);
+    Drive(*pBus, 50.0f, 0.0f, 30);
+    ASSERT_TRUE(ThePlayer().IsCharacterInVehicleBox(pBus)) << "he did not walk in";
+
+    // Standing while it drives off and turns, he stays where he stands in it.
+    const glm::vec3 from = PositionOf(*pBus), standing = InBus(*pBus, *Character());
+    float fWorst = 0.0f;
+    for (int second = 0; second < 4; ++second) {
+        Drive(*pBus, 400.0f, 0.3f, kFramesPerSecond);
+        fWorst = std::max(fWorst, glm::length(glm::vec2(InBus(*pBus, *Character()) - standing)));
+        ASSERT_TRUE(ThePlayer().IsCharacterInVehicleBox(pBus)) << "he fell out after " << second << " s";
+    }
+    EXPECT_GT(glm::length(PositionOf(*pBus) - from), 1000.0f) << "the bus did not drive";
+    EXPECT_LT(fWorst, 10.0f) << "he slid about in the bus";
+
+    // Walking on along the aisle while it drives.
+    const glm::vec3 before = InBus(*pBus, *Character());
+    const glm::vec3 facing = InBus(*pBus, DirectionOf(*Character()), 0.0f);
+    Keyboard().SetKeyDown(VKEY_W, true);
+    Drive(*pBus, 400.0f, 0.0f, kFramesPerSecond / 2);
+    Keyboard().SetKeyDown(VKEY_W, false);
+    Drive(*pBus, 400.0f, 0.0f, kFramesPerSecond / 2);
+    const glm::vec3 walked = InBus(*pBus, *Character()) - before;
+    EXPECT_GT(glm::dot(glm::vec2(walked), glm::normalize(glm::vec2(facing))), 30.0f)
+        << "he could not walk in it";
+    EXPECT_TRUE(ThePlayer().IsCharacterInVehicleBox(pBus));
 }
 
 } // namespace

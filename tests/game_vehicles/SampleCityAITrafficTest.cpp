@@ -1,18 +1,23 @@
 // AI traffic in a new game of the sample city, headless through the game module: vehicles made by
-// the entity loader drive on their own wheels along a road of points laid on the street south of
-// the home, stop at a red point and go on at green, and a bus stands at its stop with its doors
-// open. The AI manager's scheduling is stood in for by marking the agents due every frame.
+// the entity loader drive on their own wheels along a road of points laid on the street in front
+// of the home, stop at the city's car light while its phase keeps it red and go on once it turns
+// green, and a bus stands at its stop with its doors open. The AI manager's scheduling is stood in
+// for by marking the agents due every frame.
 #include "engine/base/VTimer.h"
 #include "game/core/SpawnRequest.h"
 #include "game/gameplay/BusStopProperty.h"
 #include "game/population/AIManager.h"
 #include "game/population/PathManager.h"
 #include "game/population/PathPoint.h"
+#include "game/population/TrafficController.h"
+#include "game/population/TrafficManager.h"
+#include "game/population/TrafficPhase.h"
 #include "game/population/VehicleAIController.h"
 #include "game/vehicles/VehicleManager.h"
 #include "game/vehicles/components/VehicleDoorComponent.h"
 #include "game/vehicles/road/VehicleEntity.h"
 #include "support/GameFixture.h"
+#include "support/SampleCity.h"
 
 #include <algorithm>
 #include <functional>
@@ -25,6 +30,9 @@ constexpr float ROAD_Y = 5000.0f;     // the street in front of the home, clear 
 constexpr float POINT_SPACING = 1500.0f;
 constexpr int POINT_COUNT = 6;
 constexpr float SPEED_LIMIT = 40.0f; // km/h
+// How near a stop's door point a standing vehicle's door is: the vehicles halt a little short of
+// or past their stop by how fast they came.
+constexpr float DOOR_POINT_REACH = 300.0f;
 
 class SampleCityAITrafficTest : public GameFixture
 {
@@ -54,14 +62,15 @@ protected:
             m_road.push_back(pLast = pPoint);
         }
     }
-    VehicleEntity* SpawnAI(int iKind, const char* szName)
+    VehicleEntity* SpawnAI(int iKind, const char* szName) { return SpawnAI(iKind, szName, *m_road.front()); }
+    static VehicleEntity* SpawnAI(int iKind, const char* szName, PathPoint& start)
     {
         VehicleSpawnRequest request;
         request.type = VehicleBase::TAG_CAR;
         request.category = iKind;
         request.name = szName;
-        request.startPoint = m_road.front();
-        std::copy_n(m_road.front()->m_vPosition, 3, request.position);
+        request.startPoint = &start;
+        std::copy_n(start.m_vPosition, 3, request.position);
         PostCreateVehicleMessage(request);
         Run();
         const auto& agents = AIManager::Instance().GetVehicleAgents();
@@ -84,6 +93,15 @@ protected:
         return false;
     }
     static VehicleAIController& AI(VehicleEntity& vehicle) { return *vehicle.GetAIController(); }
+    // Ground-plane distance from a point of the vehicle's model to a point of the network.
+    static float DoorDistance(const VehicleEntity& vehicle, const char* szNode, const PathPoint& point)
+    {
+        const VisObject3D_cl* pNode = vehicle.FindPassengerPoint(szNode);
+        if (!pNode)
+            return 1e9f;
+        const float* at = pNode->GetPosition();
+        return std::hypot(at[0] - point.m_vPosition[0], at[1] - point.m_vPosition[1]);
+    }
     int IndexOf(const PathPoint* pPoint) const
     {
         const auto it = std::find(m_road.begin(), m_road.end(), pPoint);
@@ -95,9 +113,22 @@ protected:
 
 TEST_F(SampleCityAITrafficTest, ACarFollowsThePointsInTurnStopsAtRedAndGoesAtGreen)
 {
+    // Our car alone on the street: the AI sends out nobody else.
+    AIManager::Instance().m_Config.MaxAICount = 0;
     LayRoad(11000.0f);
     PathPoint* pRed = m_road[4];
-    pRed->m_bPassGeneral = false;
+    // The city's car light takes our point as one of its own.
+    TrafficController* pLight = SampleCity::Light(SampleCity::CAR_LIGHT);
+    ASSERT_NE(pLight, nullptr);
+    pLight->m_ControlledPoints.push_back(pRed);
+    const TrafficPhase* pPhase = TrafficManager::Instance().GetPhase(pLight->m_ePhaseType);
+    ASSERT_NE(pPhase, nullptr);
+    const auto red = [&] {
+        return !pPhase->m_bActive && pLight->GetLampState() == TrafficController::LAMP_RED;
+    };
+    // A new game starts in the cars' phase; the car sets out once the light has turned red.
+    ASSERT_TRUE(DriveUntil(red, 40.0f)) << "the car light never turned red";
+    EXPECT_FALSE(pRed->m_bPassGeneral);
     VehicleEntity* pCar = SpawnAI(AIController::KIND_CAR, "Sedan");
     ASSERT_NE(pCar, nullptr);
     VehicleAIController& controller = AI(*pCar);
@@ -111,20 +142,32 @@ TEST_F(SampleCityAITrafficTest, ACarFollowsThePointsInTurnStopsAtRedAndGoesAtGre
                 passed.push_back(iIndex);
             return controller.m_pTargetPoint == pRed && pCar->m_fSpeed < 0.1f && controller.m_fBrake > 0.0f;
         },
-        60.0f);
+        20.0f);
     ASSERT_TRUE(bStopped) << "at x " << pCar->GetPosition()[0] << ", " << pCar->m_fSpeed << " m/s";
+    ASSERT_TRUE(red()) << "the light turned green before the car stood";
     EXPECT_EQ(passed, (std::vector<int>{0, 1, 2, 3}));
     EXPECT_LT(pCar->GetPosition()[0], pRed->m_vPosition[0]);
     EXPECT_NEAR(pCar->GetPosition()[1], ROAD_Y, 150.0f) << "off the road";
     EXPECT_TRUE(pCar->m_iLightFlags & VehicleAIController::BRAKE_LIGHTS);
 
-    // Still standing a few seconds later; then the light turns green.
-    DriveUntil([] { return false; }, 3.0f);
-    EXPECT_LT(pCar->m_fSpeed, 0.1f);
-    EXPECT_EQ(controller.m_pTargetPoint, pRed);
-    pRed->m_bPassGeneral = true;
+    // Standing for as long as the light's phase keeps it red; then it turns green.
+    int iRedFrames = 0;
+    ASSERT_TRUE(DriveUntil(
+        [&] {
+            if (!red())
+                return true;
+            ++iRedFrames;
+            EXPECT_LT(pCar->m_fSpeed, 0.1f);
+            EXPECT_EQ(controller.m_pTargetPoint, pRed);
+            return false;
+        },
+        40.0f))
+        << "the car light never turned green";
+    EXPECT_GT(iRedFrames, 3 * FRAMES_PER_SECOND);
+    EXPECT_TRUE(pPhase->m_bActive);
     ASSERT_TRUE(DriveUntil([&] { return controller.m_pPreviousPoint == pRed; }, 30.0f))
         << "at x " << pCar->GetPosition()[0];
+    EXPECT_TRUE(pRed->m_bPassGeneral);
     EXPECT_GT(pCar->m_fSpeed, 1.0f);
 }
 
@@ -170,6 +213,40 @@ TEST_F(SampleCityAITrafficTest, ABusStandsAtItsStopTenSecondsWithItsDoorsOpen)
     EXPECT_GE(iOpenFrames, iStandingFrames - 1);
     ASSERT_TRUE(DriveUntil([&] { return IndexOf(controller.m_pPreviousPoint) > 3; }, 30.0f))
         << "it never drove on";
+}
+
+// An AI bus and an AI trolley bus on the city's own network halt at their stops, the bus's on the
+// street in front of the home and the trolley buses' on the east road, each with its front door
+// at the stop's front door point, where the passengers queue, and its rear door at the rear door
+// point, where those who leave go.
+TEST_F(SampleCityAITrafficTest, ABusAndATrolleyBusHaltAtTheirStopsWithTheirDoorsAtTheStopsDoorPoints)
+{
+    AIManager::Instance().m_Config.MaxAICount = 0;
+    const struct
+    {
+        int kind;
+        const char *name, *from, *stop, *front, *rear;
+    } cases[] = {
+        {AIController::KIND_BUS, "CityBus", "Car_0", "Car_2", "Stop_Front", "Stop_Rear"},
+        {AIController::KIND_TROLLEY_BUS, "TrolleyBus", "Car_2", "Car_5", "Trolley_Front", "Trolley_Rear"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        PathPoint* pStart = SampleCity::PointNamed(c.from);
+        const PathPoint* pStop = SampleCity::PointNamed(c.stop);
+        const PathPoint* pFront = SampleCity::PointNamed(c.front);
+        const PathPoint* pRear = SampleCity::PointNamed(c.rear);
+        ASSERT_TRUE(pStart && pStop && pFront && pRear);
+        VehicleEntity* pBus = SpawnAI(c.kind, c.name, *pStart);
+        ASSERT_NE(pBus, nullptr);
+        VehicleAIController& controller = AI(*pBus);
+        ASSERT_TRUE(DriveUntil([&] { return controller.m_bHaltedAtBusStop && pBus->m_fSpeed < 0.1f; }, 60.0f))
+            << "at " << pBus->GetPosition()[0] << ", " << pBus->GetPosition()[1];
+        EXPECT_EQ(controller.m_pCurrentStop, pStop);
+        EXPECT_LT(DoorDistance(*pBus, "wp_door_front", *pFront), DOOR_POINT_REACH);
+        EXPECT_LT(DoorDistance(*pBus, "wp_door_back", *pRear), DOOR_POINT_REACH);
+        AIManager::Instance().RemoveAgent(pBus->GetAIController());
+        Run();
+    }
 }
 
 } // namespace

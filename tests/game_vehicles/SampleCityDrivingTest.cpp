@@ -11,6 +11,7 @@
 #include "game/core/SpawnRequest.h"
 #include "game/core/input/InputAction.h"
 #include "game/core/input/InputManager.h"
+#include "game/population/AIManager.h"
 #include "game/population/Player.h"
 #include "game/vehicles/VehicleManager.h"
 #include "game/vehicles/VehicleReference.h"
@@ -25,8 +26,8 @@
 namespace {
 
 constexpr int kFramesPerSecond = 60; // the headless frame
-// On the loop road's south side, east of the crossing, facing west along it; open ground lies
-// north of the road here (tools/make_test_city.py, tools/make_path_network.py).
+// On the line of the loop's south road, east of its corner, facing west along it; open ground
+// lies north of the road here (tools/make_test_city.py, tools/make_path_network.py).
 constexpr float kOnTheRoad[3] = {23500.0f, 5000.0f, 20.0f};
 constexpr float kWest[3] = {-1.0f, 0.0f, 0.0f};
 constexpr float kWalkingPace = 2.5f; // m/s
@@ -39,6 +40,8 @@ protected:
         GameFixture::SetUp();
         g_pGameApp->CreateLogoMasks();
         StartNewGameFromMenu();
+        // The bus drives against the loop's one-way traffic: the AI sends none out here.
+        AIManager::Instance().m_Config.MaxAICount = 0;
         Run();
     }
 
