@@ -8,6 +8,7 @@
 #include "engine/base/VStringUtil.h"
 #include "engine/core/VisDebugDraw.h"
 #include "game/population/AIManager.h"
+#include "game/ui/HUDContext.h"
 #include "game/population/PassengerAIController.h"
 #include "game/population/SectorManager.h"
 #include "game/population/VehicleAIController.h"
@@ -36,6 +37,63 @@ TEST_F(ScheduleTest, EveryClockTimeWrittenHoursDotMinutesStartsOnItsMinute)
     EXPECT_EQ(schedule.m_StartTimes.size(), 1440u);
     EXPECT_TRUE(wrong.empty()) << wrong.size() << " of 1440 start a minute early, the first "
                                << (wrong.empty() ? "" : wrong.front());
+}
+
+TEST_F(ScheduleTest, ItsMissionPutsItInServiceOnItsMapAndTheEndTakesItOutAgain)
+{
+    GameManager& game = GameManager::Instance();
+    game.m_szMapTexture = game.m_szMiniMapTexture = "Maps\\City";
+    Schedule& schedule = AddSchedule({7.00f}, {0, 5, 5});
+    schedule.m_szMapFile = "Maps\\Line1";
+    schedule.m_iTakenPassengers = schedule.m_iLeavedPassengers = 3;
+    StartMission(schedule);
+    EXPECT_TRUE(schedule.m_bActive);
+    EXPECT_FALSE(schedule.m_bStopChecking) << "provisional until the bus is ready at the first stop";
+    EXPECT_EQ(schedule.m_iState, Schedule::STATE_RUNNING);
+    EXPECT_EQ(schedule.m_iProgressPointer, 0);
+    EXPECT_EQ(schedule.m_iTakenPassengers + schedule.m_iLeavedPassengers, 0);
+    EXPECT_EQ(game.m_szMiniMapTexture, "Maps\\Line1");
+    ASSERT_TRUE(m_pPlayer->m_pMapPanel);
+    EXPECT_TRUE(m_pPlayer->m_pMapPanel->IsActive());
+    for (int i = 0; i < 3; ++i)
+        EXPECT_EQ(m_stops[i].m_pSchedule, &schedule);
+
+    const VSmartPtr<HUDContext> spRunningPanel = m_pPlayer->m_pMapPanel;
+    schedule.m_pOwnerMission->End();
+    EXPECT_FALSE(schedule.m_bActive);
+    EXPECT_EQ(schedule.m_iState, Schedule::STATE_IDLE);
+    EXPECT_EQ(game.m_szMiniMapTexture, "Maps\\City");
+    ASSERT_TRUE(m_pPlayer->m_pMapPanel);
+    EXPECT_NE(m_pPlayer->m_pMapPanel.GetPtr(), spRunningPanel.GetPtr()) << "the map panel is made again";
+    EXPECT_FALSE(spRunningPanel->IsActive());
+    EXPECT_TRUE(m_pPlayer->m_pMapPanel->IsActive());
+    for (int i = 0; i < 3; ++i)
+        EXPECT_EQ(m_stops[i].m_pSchedule, nullptr);
+}
+
+TEST_F(ScheduleTest, AScheduleThatCannotRunRefusesToStartAfterItsReset)
+{
+    struct Case
+    {
+        const char* name;
+        std::vector<float> startTimes;
+        int stops;
+        int index;
+    } cases[] = {
+        {"one stop", {7.00f}, 1, 0},
+        {"no start time", {}, 3, 0},
+        {"an index past the start times", {7.00f, 8.00f}, 3, 2},
+        {"a negative index", {7.00f}, 3, -1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Schedule& schedule = AddSchedule(c.startTimes, std::vector<float>(size_t(c.stops), 5.0f));
+        schedule.m_iCorrectCashCount = 2;
+        schedule.Start(&c.index, false);
+        EXPECT_FALSE(schedule.m_bActive);
+        EXPECT_EQ(schedule.m_iState, Schedule::STATE_IDLE);
+        EXPECT_EQ(schedule.m_iCorrectCashCount, 0) << "the reset comes first";
+    }
 }
 
 TEST_F(ScheduleTest, TheTimetableAnchorsOnTheNextStartTimeAndDelaysCrossMidnight)
