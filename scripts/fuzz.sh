@@ -58,6 +58,7 @@ declare -A SEEDS=(
     [traffic]="data/Config/Traffic.xml tests/fixtures/traffic/*/Config/Traffic.xml"
     [transition]="data/Models/*/*/*.vTransition"
     [missions]="data/Strings/Missions.xml"
+    [schedule]="data/Strings/Schedules/*/*.sch"
 )
 
 if ! command -v clang++ >/dev/null; then

@@ -501,7 +501,8 @@ std::string Schedule::FormatDebugInfo(const VehicleBase& vehicle) const
     const VehicleAIController* pController = RidingController(vehicle);
     text += VStringUtil::Format(
         "\nName: %s\nProgressPointer: %d\n\nRouteLength: %.0fm DrivenDistance: %.0fm MaxSpeed: %.2fmph\n"
-        "CorrectCashCount: %i IncorrectCashCount: %i TakenPassengers: %i LeavedPassengers: %i  passengers: %d",
+        "CorrectCashCount: %i IncorrectCashCount: %i TakenPassengers: %i LeavedPassengers: %i  passengers: "
+        "%d",
         m_szName.c_str(), m_iProgressPointer, double(m_fRouteLength * CENTIMETRES_TO_METRES),
         double(m_fDrivenDistance * CENTIMETRES_TO_METRES), double(m_fMaxSpeed * SPEED_TO_MPH),
         m_iCorrectCashCount, m_iIncorrectCashCount, m_iTakenPassengers, m_iLeavedPassengers,

@@ -22,7 +22,10 @@ protected:
         std::filesystem::create_directories(m_dir / "Strings/Schedules/Bus");
         VFileManager::Instance().AddDataDirectory(m_dir.Path());
     }
-    void Write(const std::string& text) const { std::ofstream(m_dir / "Strings/Schedules/Bus/Test.sch") << text; }
+    void Write(const std::string& text) const
+    {
+        std::ofstream(m_dir / "Strings/Schedules/Bus/Test.sch") << text;
+    }
     bool Read(const std::string& text)
     {
         Write(text);
@@ -63,15 +66,16 @@ TEST_F(ObjectiveFactoryTest, TheGeneralRecordsWordsGiveTheKindsExactlyAsWritten)
 
 TEST_F(ObjectiveFactoryTest, ANodeWithoutAValueCarriesOverTheOneReadBefore)
 {
-    ASSERT_TRUE(Read("<Timetable>"
-                     "<General LineNumber=\"42\" TourID=\"3\" StartName=\"Depot\" DestinationName=\"Harbour\" "
-                     "MapFile=\"Maps\\Line42\" NextScheduleFile=\"Strings\\Schedules\\Bus\\Back.sch\"/>"
-                     "<Time value=\"6.15\"/><Time value=\"7.30\"/>"
-                     "<Node ID=\"100\"/>"
-                     "<Node ID=\"101\" TravelTime=\"4\" Price=\"2.5\"/>"
-                     "<Node TravelTime=\"3\"/>"
-                     "<Node ID=\"103\"/>"
-                     "</Timetable>"));
+    ASSERT_TRUE(
+        Read("<Timetable>"
+             "<General LineNumber=\"42\" TourID=\"3\" StartName=\"Depot\" DestinationName=\"Harbour\" "
+             "MapFile=\"Maps\\Line42\" NextScheduleFile=\"Strings\\Schedules\\Bus\\Back.sch\"/>"
+             "<Time value=\"6.15\"/><Time value=\"7.30\"/>"
+             "<Node ID=\"100\"/>"
+             "<Node ID=\"101\" TravelTime=\"4\" Price=\"2.5\"/>"
+             "<Node TravelTime=\"3\"/>"
+             "<Node ID=\"103\"/>"
+             "</Timetable>"));
     EXPECT_EQ(m_schedule.m_iLineNumber, 42);
     EXPECT_EQ(m_schedule.m_iTourID, 3);
     EXPECT_EQ(m_schedule.m_szStartName, "Depot");

@@ -8,10 +8,10 @@
 #include "engine/base/VStringUtil.h"
 #include "engine/core/VisDebugDraw.h"
 #include "game/population/AIManager.h"
-#include "game/ui/HUDContext.h"
 #include "game/population/PassengerAIController.h"
 #include "game/population/SectorManager.h"
 #include "game/population/VehicleAIController.h"
+#include "game/ui/HUDContext.h"
 
 #include <cmath>
 #include <string>
@@ -31,7 +31,8 @@ TEST_F(ScheduleTest, EveryClockTimeWrittenHoursDotMinutesStartsOnItsMinute)
             const std::string text = VStringUtil::Format("%d.%02d", iHours, iMinutes);
             schedule.AddStartTime(std::stof(text));
             const float fMinutes = iMinutes == 0 ? 0.0f : float(iMinutes) + 0.001f;
-            if (schedule.m_StartTimes.back() != fMinutes * kMinute + float(iHours) * WeatherManager::GAME_HOUR)
+            if (schedule.m_StartTimes.back() !=
+                fMinutes * kMinute + float(iHours) * WeatherManager::GAME_HOUR)
                 wrong.push_back(text);
         }
     EXPECT_EQ(schedule.m_StartTimes.size(), 1440u);
@@ -102,20 +103,40 @@ TEST_F(ScheduleTest, TheTimetableAnchorsOnTheNextStartTimeAndDelaysCrossMidnight
     {
         const char* name;
         std::vector<float> startTimes;
-        float travel;   // minutes to the second stop
-        float anchor;   // at the first stop
-        float arrival;  // at the second stop
-        float first;    // the first stop's planned time
-        float delay;    // at the second stop, minutes
+        float travel;  // minutes to the second stop
+        float anchor;  // at the first stop
+        float arrival; // at the second stop
+        float first;   // the first stop's planned time
+        float delay;   // at the second stop, minutes
     } cases[] = {
-        {"out of order: the first later one in file order", {9.00f, 7.30f, 8.00f}, 10, At(7, 0), At(9, 10),
-         At(9, 0), 0},
-        {"6.00 and 18.45 started at 07:00", {6.00f, 18.45f}, 5, At(7, 0), At(18, 50),
-         At(18, 45) + 0.001f * kMinute, 0},
-        {"6.00 and 18.45 started at 19:00: the next day's 06:00", {6.00f, 18.45f}, 5, At(19, 0), At(19, 5),
-         At(6, 0), -11 * 60},
+        {"out of order: the first later one in file order",
+         {9.00f, 7.30f, 8.00f},
+         10,
+         At(7, 0),
+         At(9, 10),
+         At(9, 0),
+         0},
+        {"6.00 and 18.45 started at 07:00",
+         {6.00f, 18.45f},
+         5,
+         At(7, 0),
+         At(18, 50),
+         At(18, 45) + 0.001f * kMinute,
+         0},
+        {"6.00 and 18.45 started at 19:00: the next day's 06:00",
+         {6.00f, 18.45f},
+         5,
+         At(19, 0),
+         At(19, 5),
+         At(6, 0),
+         -11 * 60},
         {"23:50 to 00:10 on time", {23.50f}, 20, At(23, 50), At(0, 10), At(23, 50) + 0.001f * kMinute, 0},
-        {"23:50 to 00:12 two minutes late", {23.50f}, 20, At(23, 50), At(0, 12), At(23, 50) + 0.001f * kMinute,
+        {"23:50 to 00:12 two minutes late",
+         {23.50f},
+         20,
+         At(23, 50),
+         At(0, 12),
+         At(23, 50) + 0.001f * kMinute,
          2},
         {"the last departure long gone", {8.00f}, 5, At(23, 0), At(23, 5), At(8, 0), -9 * 60},
     };
@@ -150,8 +171,8 @@ TEST_F(ScheduleTest, AtTheFirstStopTheIBISHoldsTheRunUntilItsRouteIsInService)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         m_vehicle.m_Components.clear();
-        m_data.components = c.ibis ? std::vector<VehicleComponentData*>{&m_ibisData}
-                                   : std::vector<VehicleComponentData*>{};
+        m_data.components =
+            c.ibis ? std::vector<VehicleComponentData*>{&m_ibisData} : std::vector<VehicleComponentData*>{};
         m_vehicle.BuildComponents();
         if (c.ibis)
             IBIS().m_bRouteInService = c.inService;
@@ -202,9 +223,10 @@ TEST_F(ScheduleTest, PassengersLeftBehindAreThoseStandingAtTheStopLeft)
         int motion;
         bool left;
     } cases[] = {
-        {"a passenger standing at the stop", AIController::KIND_PASSENGER, 0, CharacterAIController::MOTION_STAND,
-         true},
-        {"a passenger walking there", AIController::KIND_PASSENGER, 0, CharacterAIController::MOTION_WALK, false},
+        {"a passenger standing at the stop", AIController::KIND_PASSENGER, 0,
+         CharacterAIController::MOTION_STAND, true},
+        {"a passenger walking there", AIController::KIND_PASSENGER, 0, CharacterAIController::MOTION_WALK,
+         false},
         {"a passenger standing at the next stop", AIController::KIND_PASSENGER, 1,
          CharacterAIController::MOTION_STAND, false},
         {"a pedestrian standing at the stop", AIController::KIND_PEDESTRIAN, 0,
@@ -337,7 +359,8 @@ TEST_F(ScheduleTest, TheDebugTextHangsAboveTheBusWithALineToTheStopItHeadsFor)
                         "timeOfDeparture: 07:00 triggerState: 0\n"),
               std::string::npos)
         << text;
-    EXPECT_NE(text.find("\nName: Strings\\Schedules\\Bus\\Line1.sch\nProgressPointer: 1\n"), std::string::npos);
+    EXPECT_NE(text.find("\nName: Strings\\Schedules\\Bus\\Line1.sch\nProgressPointer: 1\n"),
+              std::string::npos);
     EXPECT_NE(text.find("RouteLength: 200m DrivenDistance: 50m"), std::string::npos) << text;
     ASSERT_EQ(draw.GetLines().size(), 1u);
     EXPECT_FLOAT_EQ(draw.GetLines()[0].from[0], kStopSpacing);
