@@ -122,6 +122,17 @@ void ChangeMiniMap(const std::string& texture)
     game.ChangeMiniMapTexture(texture.c_str(), game.m_World.map.miniMapScale);
 }
 
+// A streetcar serves through its fare box, which carries the running schedule. The cable car's own
+// link to its schedule comes with the cable car.
+void TellRailVehicle(VehicleBase* pVehicle, Schedule* pSchedule)
+{
+    if (!pVehicle || pVehicle->m_iTypeTag != VehicleBase::TAG_STREETCAR)
+        return;
+    if (auto* pFareBox = static_cast<VehicleFareBoxComponent*>(
+            pVehicle->FindComponent(VehicleComponentData::TAG_FARE_BOX)))
+        pFareBox->m_pSchedule = pSchedule;
+}
+
 std::string ClockText(float fTime)
 {
     return WeatherManager::Instance().FormatClockTime(fTime);
@@ -219,16 +230,14 @@ void Schedule::Start(const int* pStartTimeIndex, bool bAtFirstStop)
         ChangeMiniMap(m_szMapFile);
         ShowMapPanel();
     }
-    if (VehicleBase* pVehicle = PlayerVehicle())
-        TellRailVehicle(pVehicle, this);
+    TellRailVehicle(PlayerVehicle(), this);
     m_bActive = true;
     m_bStopChecking = bAtFirstStop;
 }
 
 void Schedule::Stop()
 {
-    if (VehicleBase* pVehicle = PlayerVehicle())
-        TellRailVehicle(pVehicle, nullptr);
+    TellRailVehicle(PlayerVehicle(), nullptr);
     for (const Waypoint* pWaypoint : m_Waypoints) {
         SetInRange(*pWaypoint, false);
         if (pWaypoint->m_pBusStop)
@@ -238,17 +247,6 @@ void Schedule::Stop()
     ShowMapPanel();
     m_bActive = m_bStopChecking = m_bEndedByDispatcher = false;
     Reset();
-}
-
-// A streetcar serves through its fare box, which carries the running schedule. The cable car's own
-// link to its schedule comes with the cable car.
-void Schedule::TellRailVehicle(VehicleBase* pVehicle, Schedule* pSchedule) const
-{
-    if (pVehicle->m_iTypeTag != VehicleBase::TAG_STREETCAR)
-        return;
-    if (auto* pFareBox = static_cast<VehicleFareBoxComponent*>(
-            pVehicle->FindComponent(VehicleComponentData::TAG_FARE_BOX)))
-        pFareBox->m_pSchedule = pSchedule;
 }
 
 void Schedule::Update()
@@ -261,11 +259,9 @@ void Schedule::Update()
     VehicleBase* pVehicle = PlayerVehicle();
     if (pVehicle)
         MeasureDrive(*pVehicle);
-    if (ArriveAtCurrent(pVehicle, fNow)) {
-        if (HasEnded(pVehicle, *m_Waypoints.back())) {
-            End(pVehicle);
-            return;
-        }
+    if (ArriveAtCurrent(pVehicle, fNow) && HasEnded(pVehicle, *m_Waypoints.back())) {
+        End(pVehicle);
+        return;
     }
     if (m_bStopChecking)
         CheckStops(pVehicle);

@@ -114,7 +114,6 @@ private:
     int CountLeftBehind(int iWaypoint) const;
     static void CountPassengersLost(int iLeft);
     std::string FormatDebugInfo(const VehicleBase& vehicle) const;
-    void TellRailVehicle(VehicleBase* pVehicle, Schedule* pSchedule) const;
 
     std::vector<std::unique_ptr<Waypoint>> m_OwnedWaypoints;
 };

@@ -12,6 +12,7 @@
 #include "game/population/SectorManager.h"
 #include "game/population/VehicleAIController.h"
 #include "game/ui/HUDContext.h"
+#include "game/vehicles/components/VehicleFareBoxComponent.h"
 
 #include <cmath>
 #include <string>
@@ -70,6 +71,25 @@ TEST_F(ScheduleTest, ItsMissionPutsItInServiceOnItsMapAndTheEndTakesItOutAgain)
     EXPECT_TRUE(m_pPlayer->m_pMapPanel->IsActive());
     for (int i = 0; i < 3; ++i)
         EXPECT_EQ(m_stops[i].m_pSchedule, nullptr);
+}
+
+TEST_F(ScheduleTest, AStreetcarsFareBoxCarriesTheScheduleWhileItRuns)
+{
+    TestVehicle streetcar(VehicleBase::TAG_STREETCAR);
+    VehicleData data("Streetcar.xml");
+    VehicleComponentData fareBoxData{VehicleComponentData::TAG_FARE_BOX};
+    data.components = {&fareBoxData};
+    streetcar.m_pData = &data;
+    streetcar.BuildComponents();
+    m_pPlayer->m_pVehicle = &streetcar;
+    auto& fareBox =
+        static_cast<VehicleFareBoxComponent&>(*streetcar.FindComponent(VehicleComponentData::TAG_FARE_BOX));
+    Schedule& schedule = AddSchedule({7.00f}, {0, 5});
+    StartMission(schedule);
+    EXPECT_EQ(fareBox.m_pSchedule, &schedule);
+    schedule.m_pOwnerMission->End();
+    EXPECT_EQ(fareBox.m_pSchedule, nullptr);
+    m_pPlayer->m_pVehicle = nullptr;
 }
 
 TEST_F(ScheduleTest, AScheduleThatCannotRunRefusesToStartAfterItsReset)
