@@ -22,9 +22,9 @@ protected:
         std::filesystem::create_directories(m_dir / "Strings/Schedules/Bus");
         VFileManager::Instance().AddDataDirectory(m_dir.Path());
     }
-    void Write(const std::string& text) const
+    void Write(const std::string& text, const std::string& file = "Test.sch") const
     {
-        std::ofstream(m_dir / "Strings/Schedules/Bus/Test.sch") << text;
+        std::ofstream(m_dir / ("Strings/Schedules/Bus/" + file)) << text;
     }
     bool Read(const std::string& text)
     {
@@ -162,6 +162,38 @@ TEST_F(ObjectiveFactoryTest, ValuesThatAreNoNumbersKeepTheirDefaults)
     ASSERT_EQ(m_schedule.m_Waypoints.size(), 1u);
     EXPECT_EQ(m_schedule.m_Waypoints[0]->m_fTravelTime, 0.0f);
     EXPECT_EQ(m_schedule.m_Waypoints[0]->m_fPrice, 0.0f);
+}
+
+TEST_F(ObjectiveFactoryTest, TwoTimetablesChainedByTheirFileNamesRunOneAfterTheOther)
+{
+    Write("<Schedule><General LineNumber=\"4\" NextScheduleFile=\"Strings\\Schedules\\Bus\\line2.SCH\"/>"
+          "<Time value=\"7.00\"/><Node ID=\"100\" TravelTime=\"0\"/><Node ID=\"101\" "
+          "TravelTime=\"5\"/></Schedule>",
+          "Line1.sch");
+    Write("<Schedule><General LineNumber=\"4\" NextScheduleFile=\"Strings\\Schedules\\Bus\\Line2.sch\"/>"
+          "<Time value=\"7.30\"/><Node ID=\"101\" TravelTime=\"0\"/><Node ID=\"102\" "
+          "TravelTime=\"5\"/></Schedule>",
+          "Line2.sch");
+    ObjectiveManager& objectives = ObjectiveManager::Instance();
+    objectives.AddScheduleMission("Strings\\Schedules\\Bus\\Line1.sch");
+    objectives.AddScheduleMission("Strings\\Schedules\\Bus\\Line2.sch");
+    ASSERT_EQ(objectives.m_Schedules.size(), 2u);
+    Schedule& first = *objectives.m_Schedules[0];
+    Schedule& second = *objectives.m_Schedules[1];
+    EXPECT_EQ(first.FindNextSchedule(), &second);
+    EXPECT_EQ(second.FindNextSchedule(), nullptr) << "it names itself";
+
+    DebriefingWindow::s_eCloseButton = DebriefingWindow::NEXT_SCHEDULE;
+    const int iOpened = DebriefingWindow::s_iOpenCount;
+    RunFromFirstStop(first, At(7, 0));
+    Frame(1, At(7, 5));
+    ASSERT_EQ(objectives.GetActiveMission(), second.m_pOwnerMission) << "the same bus goes on";
+    Frame(1, At(7, 6));
+    EXPECT_TRUE(second.m_bStopChecking) << "anchored at its own first stop, where the first run ended";
+    Frame(kBetweenStops, At(7, 8));
+    Frame(2, At(7, 12));
+    EXPECT_EQ(DebriefingWindow::s_iOpenCount, iOpened + 2);
+    EXPECT_EQ(objectives.GetActiveMission(), nullptr);
 }
 
 } // namespace

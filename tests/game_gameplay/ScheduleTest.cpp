@@ -317,6 +317,24 @@ TEST_F(ScheduleTest, TheRunEndsAtTheLastStopOnTheFirstFrameNobodyRides)
     m_vehicle.m_pAIController = nullptr;
 }
 
+TEST_F(ScheduleTest, TheDispatchersEndOpensTheDebriefingAndTakesTheRidersOff)
+{
+    VehicleAIController controller;
+    PassengerAIController rider;
+    controller.m_Passengers.push_back(&rider);
+    m_vehicle.m_pAIController = &controller;
+    Schedule& schedule = AddSchedule({7.00f}, {0, 5, 5});
+    RunFromFirstStop(schedule, At(7, 0));
+    const int iOpened = DebriefingWindow::s_iOpenCount;
+    schedule.m_bEndedByDispatcher = true;
+    Frame(kBetweenStops, At(7, 3));
+    EXPECT_EQ(DebriefingWindow::s_iOpenCount, iOpened + 1);
+    EXPECT_TRUE(controller.m_Passengers.empty());
+    EXPECT_FALSE(schedule.m_bEndedByDispatcher);
+    EXPECT_EQ(schedule.m_pOwnerMission->m_iState, Mission::STATE_NOT_RUNNING);
+    m_vehicle.m_pAIController = nullptr;
+}
+
 TEST_F(ScheduleTest, NextScheduleGoesOnWithTheScheduleItNamesButNeverWithItself)
 {
     Schedule& first = AddSchedule({7.00f}, {0, 5});
