@@ -37,9 +37,13 @@
 #include "game/core/input/InputManager.h"
 #include "game/core/prefab/PrefabLoader.h"
 #include "game/environment/WeatherManager.h"
+#include "game/gameplay/BusStopProperty.h"
+#include "game/gameplay/ComponentManager.h"
 #include "game/gameplay/GameState.h"
 #include "game/gameplay/GameStateManager.h"
+#include "game/gameplay/Mission.h"
 #include "game/gameplay/ObjectiveManager.h"
+#include "game/gameplay/Schedule.h"
 #include "game/gameplay/Sunglass.h"
 #include "game/population/AIManager.h"
 #include "game/population/Passenger.h"
@@ -526,6 +530,43 @@ void ReadMissionTexts(std::string_view)
     ObjectiveManager::Instance().Reset();
 }
 
+// A timetable as the objective manager reads it at scene load, over a network of three stops
+// (waypoint ids 1 to 3), then run as a mission would run it: started, a frame at each stop and
+// between them, and ended.
+void ReadSchedule(std::string_view)
+{
+    static PathPoint points[3];
+    static BusStopProperty stops[3];
+    std::vector<BusStopProperty*>& listed = ComponentManager::Instance().m_BusStops;
+    listed.clear();
+    for (int i = 0; i < 3; ++i) {
+        points[i].m_vPosition[0] = 10000.0f * float(i);
+        stops[i].m_pPathPoint = &points[i];
+        stops[i].m_iWaypointID = i + 1;
+        listed.push_back(&stops[i]);
+    }
+    ObjectiveManager& objectives = ObjectiveManager::Instance();
+    objectives.AddScheduleMission("Strings\\Schedules\\Bus\\Fuzz.sch");
+    for (const auto& pMission : objectives.m_Missions) {
+        Schedule& schedule = *pMission->m_pSchedule;
+        int iFirst = 0;
+        pMission->Start(&iFirst);
+        for (int iFrame = 0; iFrame < 8; ++iFrame) {
+            for (int i = 0; i < 3; ++i)
+                stops[i].m_bInRange = iFrame % 2 == 0 && i == iFrame / 2 % 3;
+            WeatherManager::Instance().m_fTimeOfDay = float(iFrame) / 8.0f;
+            schedule.Update();
+        }
+        schedule.GetCurrentWaypoint();
+        schedule.GetTotalTravelTime();
+        schedule.GetNextStartTime();
+        schedule.FindNextSchedule();
+        pMission->End();
+    }
+    objectives.Reset();
+    listed.clear();
+}
+
 void ReadSunglasses(std::string_view)
 {
     std::vector<Sunglass> pairs;
@@ -619,6 +660,7 @@ const FuzzTarget TARGETS[] = {
     {"ibis_strings", "Strings\\IBIS\\Strings.xml", &ReadIBISFiles},
     {"traffic", "Config\\Traffic.xml", &ReadTrafficConfig},
     {"missions", "Strings\\Missions.xml", &ReadMissionTexts},
+    {"schedule", "Strings\\Schedules\\Bus\\Fuzz.sch", &ReadSchedule},
 };
 
 const FuzzTarget& ThisTarget()
