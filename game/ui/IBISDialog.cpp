@@ -10,6 +10,9 @@
 #include "game/core/app/GameManager.h"
 #include "game/core/camera/VehicleCamera.h"
 #include "game/environment/VoiceManager.h"
+#include "game/gameplay/Mission.h"
+#include "game/gameplay/ObjectiveManager.h"
+#include "game/gameplay/Schedule.h"
 #include "game/population/Player.h"
 #include "game/ui/MonitorGUIContext.h"
 #include "game/ui/PoliceWindow.h"
@@ -259,6 +262,7 @@ void IBISDialog::ConfirmEntry()
     Field(pEntry->field).SetText(m_sEntry.c_str());
     ClearText();
     m_iMode = MODE_IDLE;
+    ApplyLineAndTour();
 }
 
 void IBISDialog::ConfirmCode()
@@ -368,7 +372,7 @@ void IBISDialog::HandleMessage(IBISMessage& message)
     if (IBISMessageHandler* pEntry = FindEntry(message.code)) {
         if (pEntry->state == IBISMessageHandler::STATE_SHOWN) {
             ConfirmMessage(&message);
-            OpenCodeWindow(message.code);
+            ActOnCode(message.code);
             return;
         }
         if (pEntry->state == IBISMessageHandler::STATE_REPLY)
@@ -396,14 +400,48 @@ void IBISDialog::HandleMessage(IBISMessage& message)
     Append(*pReply, IBISMessageHandler::STATE_REPLY);
 }
 
-void IBISDialog::OpenCodeWindow(int iCode) const
+void IBISDialog::ActOnCode(int iCode) const
 {
     if (iCode == SERVICE_CAR_CODE) {
         const VehicleBase* pVehicle = m_pIBISComponent ? m_pIBISComponent->m_pOwner : nullptr;
         ServiceCarWindow::Open(pVehicle ? pVehicle->m_pOwner : nullptr);
     } else if (iCode == POLICE_CODE) {
         PoliceWindow::Open();
+    } else if (iCode == END_OF_RUN_CODE) {
+        // Only a run under way can be called off; before the first stop nothing has started.
+        const Mission* pMission = ObjectiveManager::Instance().GetActiveMission();
+        if (pMission && pMission->m_pSchedule && pMission->m_pSchedule->m_bStopChecking)
+            pMission->m_pSchedule->m_bEndedByDispatcher = true;
     }
+}
+
+Schedule* IBISDialog::FindSchedule(int iLine, int iTour)
+{
+    for (Schedule* pSchedule : ObjectiveManager::Instance().m_Schedules)
+        if (pSchedule->m_iLineNumber == iLine && pSchedule->m_iTourID == iTour)
+            return pSchedule;
+    return nullptr;
+}
+
+bool IBISDialog::IsRouteInService() const
+{
+    const Schedule* pSchedule = FindSchedule(GetEnteredLine(), GetEnteredTour());
+    return pSchedule && pSchedule->m_bActive;
+}
+
+void IBISDialog::ApplyLineAndTour() const
+{
+    const int iLine = GetEnteredLine(), iTour = GetEnteredTour();
+    std::string text;
+    if (const Schedule* pSchedule = FindSchedule(iLine, iTour))
+        text = pSchedule->m_szDestinationName;
+    else if (const TiXmlDocument* pStrings = VehicleManager::Instance().m_pIBISStrings.get();
+             pStrings && iTour == StringTable::GetInt(*pStrings, "NotInServiceCode"))
+        text = String("NotInServiceText");
+    // Without a schedule the line still goes onto the displays.
+    const Player* pPlayer = GameManager::Instance().m_pPlayer;
+    if (pPlayer && pPlayer->m_pVehicle)
+        pPlayer->m_pVehicle->SetDisplayText(text.c_str(), iLine);
 }
 
 void IBISDialog::ConfirmMessage(const IBISMessage* pConfirmed)

@@ -12,6 +12,7 @@
 #include <list>
 #include <string>
 
+class Schedule;
 class VDlgControlBase;
 class VehicleFareBoxComponent;
 class VehicleIBISComponent;
@@ -74,6 +75,8 @@ public:
     // The dispatcher's greeting when the device is switched on.
     void ShowStartMessage();
 
+    // The in-service flag of the first schedule with the line and tour shown; false for none.
+    bool IsRouteInService() const;
     // 0 while the field is being typed.
     int GetEnteredLine() const;
     int GetEnteredTour() const;
@@ -101,7 +104,9 @@ private:
     void ConfirmCode();
     void ConfirmMessage(const IBISMessage* pConfirmed);
     void HandleMessage(IBISMessage& message);
-    void OpenCodeWindow(int iCode) const;
+    void ActOnCode(int iCode) const;
+    void ApplyLineAndTour() const;
+    static Schedule* FindSchedule(int iLine, int iTour);
     void Append(IBISMessage& message, int iState);
     void RemoveEntry(const IBISMessage& message);
     IBISMessageHandler* FindEntry(int iCode);

@@ -9,9 +9,15 @@
 #include "engine/sound/VSoundObject.h"
 #include "game/core/StringTable.h"
 #include "game/core/app/GameManager.h"
+#include "game/gameplay/Mission.h"
+#include "game/gameplay/ObjectiveManager.h"
+#include "game/gameplay/Schedule.h"
+#include "game/population/Player.h"
 #include "game/ui/MonitorGUIContext.h"
 #include "game/vehicles/IBISMessage.h"
+#include "game/vehicles/VehicleBase.h"
 #include "game/vehicles/VehicleManager.h"
+#include "game/vehicles/components/VehicleMatrixDisplayComponent.h"
 #include "support/MessageCapture.h"
 #include "support/TempDir.h"
 #include "support/WavWriter.h"
@@ -66,9 +72,11 @@ const CatalogueEntry kCatalogue[] = {
     {150, "FIRST DELAYED", false, 0, true, true},
     {151, "SECOND DELAYED", false, 0, true, true},
     {160, "PLEASE CONFIRM", true, 0, false, true},
+    {301, "REQUEST TO END THE RUN", false, 99877, false, true},
     {500, "CONTROL CENTRE HERE", false, 0, true, false},
     {2000, "GOOD MORNING CAR $", true, 0, false, false},
     {99809, "A SERVICE CAR IS COMING", false, 0, true, false},
+    {99877, "RUN ENDED", false, 0, false, false},
 };
 
 class IBISDialogTest : public ::testing::Test
@@ -354,6 +362,138 @@ TEST_F(IBISDialogTest, TheFieldsShowOnlyWhileTheDeviceIsOnAndTheButtonsClickOnly
     Keys({"LINE", "NUM_4", "ENTER"});
     EXPECT_EQ(SoundsOf(IBISDialog::BUTTON_SOUND), 0);
     EXPECT_EQ(Field("DISPLAY_LINE").GetText(), "400") << "the logic runs on";
+}
+
+} // namespace
+
+namespace {
+
+// A bus with nothing but its destination display.
+class DisplayBus : public VehicleBase
+{
+public:
+    DisplayBus() : VehicleBase(TAG_CAR)
+    {
+        m_Components.push_back(std::make_unique<VehicleMatrixDisplayComponent>(this, nullptr));
+    }
+    void IgnorePlayerCollision() override {}
+    void Reset() override {}
+    void SwitchOffComponents() override {}
+    void ShowSoundDebug() override {}
+};
+
+// The player in a bus with a destination display, and two timetables of line 45.
+class IBISRouteTest : public IBISDialogTest
+{
+protected:
+    void SetUp() override
+    {
+        IBISDialogTest::SetUp();
+        m_pPlayer = new Player();
+        m_pPlayer->m_pVehicle = &m_bus;
+        GameManager::Instance().m_pPlayer = m_pPlayer;
+        AddSchedule(m_inService, 45, 12, "MAIN STATION", true);
+        AddSchedule(m_notStarted, 45, 13, "DEPOT", false);
+    }
+    void TearDown() override
+    {
+        ObjectiveManager::Instance().m_Schedules.clear();
+        GameManager::Instance().m_pPlayer = nullptr;
+        delete m_pPlayer;
+        IBISDialogTest::TearDown();
+    }
+    static void AddSchedule(Schedule& schedule, int iLine, int iTour, const char* szDestination,
+                            bool bInService)
+    {
+        schedule.m_iLineNumber = iLine;
+        schedule.m_iTourID = iTour;
+        schedule.m_szDestinationName = szDestination;
+        schedule.m_bActive = bInService;
+        ObjectiveManager::Instance().m_Schedules.push_back(&schedule);
+    }
+    const VehicleMatrixDisplayComponent& Display() const
+    {
+        return static_cast<const VehicleMatrixDisplayComponent&>(*m_bus.m_Components.front());
+    }
+
+    DisplayBus m_bus;
+    Player* m_pPlayer = nullptr;
+    Schedule m_inService, m_notStarted;
+};
+
+struct RouteCase
+{
+    const char* name;
+    std::vector<const char*> keys;
+    int displayLine;
+    const char* displayText;
+    bool inService;
+};
+
+class IBISRoute : public IBISRouteTest, public ::testing::WithParamInterface<RouteCase>
+{
+};
+
+// Line and tour of a timetable put its destination on the displays and answer for its service;
+// without one the line still goes up, with the not-in-service text for the not-in-service tour.
+TEST_P(IBISRoute, LineAndTourGoOntoTheDisplaysAndTellWhetherTheRouteIsInService)
+{
+    const RouteCase& c = GetParam();
+    Keys(c.keys);
+    EXPECT_EQ(Display().m_iLine, c.displayLine);
+    EXPECT_EQ(Display().m_sText, c.displayText);
+    EXPECT_EQ(m_spIBIS->IsRouteInService(), c.inService);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Routes, IBISRoute,
+    ::testing::Values(
+        RouteCase{"inService",
+                  {"LINE", "NUM_0", "NUM_4", "NUM_5", "ENTER", "ROUTE", "NUM_1", "NUM_2", "ENTER"},
+                  45,
+                  "MAIN STATION",
+                  true},
+        RouteCase{"notStarted",
+                  {"LINE", "NUM_0", "NUM_4", "NUM_5", "ENTER", "ROUTE", "NUM_1", "NUM_3", "ENTER"},
+                  45,
+                  "DEPOT",
+                  false},
+        RouteCase{"notInServiceTour",
+                  {"LINE", "NUM_0", "NUM_4", "NUM_5", "ENTER", "ROUTE", "NUM_0", "NUM_0", "ENTER"},
+                  45,
+                  "NOT IN SERVICE",
+                  false},
+        RouteCase{"noTimetable",
+                  {"LINE", "NUM_0", "NUM_4", "NUM_6", "ENTER", "ROUTE", "NUM_1", "NUM_2", "ENTER"},
+                  46,
+                  "",
+                  false},
+        RouteCase{"lineBeingRetyped",
+                  {"LINE", "NUM_0", "NUM_4", "NUM_5", "ENTER", "ROUTE", "NUM_1", "NUM_2", "ENTER", "LINE"},
+                  45,
+                  "MAIN STATION",
+                  false}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// The dispatcher's end of the run calls off only a run whose timetable is anchored.
+TEST_F(IBISRouteTest, TheDispatchersEndOfTheRunEndsOnlyARunThatChecksItsStops)
+{
+    for (const bool bChecking : {false, true}) {
+        Mission& mission = *ObjectiveManager::Instance().m_Missions.emplace_back(std::make_unique<Mission>());
+        mission.m_iState = Mission::STATE_RUNNING;
+        mission.m_pSchedule = &m_inService;
+        m_inService.m_bStopChecking = bChecking;
+        m_inService.m_bEndedByDispatcher = false;
+        SendCode(301);
+        for (float t = 0.0f; t < 60.0f && !Starts("RUN ENDED"); t += kTick)
+            m_spIBIS->OnTick(kTick);
+        ASSERT_TRUE(Starts("RUN ENDED"));
+        EXPECT_FALSE(m_inService.m_bEndedByDispatcher) << "not before it has scrolled through";
+        Run(30.0f);
+        EXPECT_EQ(m_inService.m_bEndedByDispatcher, bChecking) << "checking stops: " << bChecking;
+        EXPECT_TRUE(m_spIBIS->GetQueue().empty());
+        ObjectiveManager::Instance().m_Missions.clear();
+    }
 }
 
 } // namespace
