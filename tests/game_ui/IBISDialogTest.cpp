@@ -2,8 +2,10 @@
 // the scrolling text line, and the dispatcher's messages with their delays, their queue and their
 // confirmation, over a small catalogue of the test's own.
 #include "game/ui/IBISDialog.h"
+#include "IBISTestSupport.h"
 #include "engine/base/VFileManager.h"
 #include "engine/base/VRandom.h"
+#include "engine/core/VisEntityManager.h"
 #include "engine/gui/VGUIManager.h"
 #include "engine/sound/VSoundManager.h"
 #include "engine/sound/VSoundObject.h"
@@ -34,27 +36,6 @@ namespace {
 
 constexpr float kTick = 1.0f / 16.0f;
 
-const char* const kKeys[] = {"A",     "B",     "C",      "D",     "E",     "F",     "MESSAGE", "LINE",
-                             "ROUTE", "SPEAK", "DELETE", "ENTER", "NUM_0", "NUM_1", "NUM_2",   "NUM_3",
-                             "NUM_4", "NUM_5", "NUM_6",  "NUM_7", "NUM_8", "NUM_9"};
-
-std::string Layout()
-{
-    std::string layout = "<dialog class=\"IBISDialog\" pos=\"0,0\" size=\"1024,512\">\n";
-    for (const char* szField :
-         {"DISPLAY_TEXT", "DISPLAY_LINE", "DISPLAY_TOUR", "DISPLAY_ZONE", "DISPLAY_CODE"})
-        layout += std::string("<control type=\"VTextLabel\" name=\"") + szField +
-                  "\" pos=\"700,40\" size=\"60,20\" text=\"\" />\n";
-    int i = 0;
-    for (const char* szKey : kKeys) {
-        const int x = 40 * (i % 11), y = 300 + 40 * (i / 11);
-        layout += std::string("<control type=\"VPushButton\" name=\"") + szKey + "\" pos=\"" +
-                  std::to_string(x) + "," + std::to_string(y) + "\" size=\"36,36\" />\n";
-        ++i;
-    }
-    return layout + "</dialog>\n";
-}
-
 struct CatalogueEntry
 {
     int code;
@@ -74,6 +55,7 @@ const CatalogueEntry kCatalogue[] = {
     {160, "PLEASE CONFIRM", true, 0, false, true},
     {301, "REQUEST TO END THE RUN", false, 99877, false, true},
     {500, "CONTROL CENTRE HERE", false, 0, true, false},
+    {170, "SPOKEN", false, 0, false, false},
     {2000, "GOOD MORNING CAR $", true, 0, false, false},
     {99809, "A SERVICE CAR IS COMING", false, 0, true, false},
     {99877, "RUN ENDED", false, 0, false, false},
@@ -87,7 +69,7 @@ protected:
         std::filesystem::create_directories(m_folder / "Sounds/Game");
         WriteTestWav(m_folder / "Sounds/Game/incomming.wav", 0.1f);
         WriteTestWav(m_folder / "Sounds/Game/button_01.wav", 0.1f);
-        std::ofstream(m_folder / "IBIS.xml") << Layout();
+        std::ofstream(m_folder / "IBIS.xml") << IBISLayout();
         VFileManager::Instance().AddDataDirectory(m_folder.Path());
         VFileManager::Instance().AddDataDirectory(SOLVARA_DATA_DIR);
         VGUIManager::GlobalManager().OneTimeInit();
@@ -340,6 +322,30 @@ TEST_F(IBISDialogTest, ConfirmingRemovesTheConfirmedMessagesEntryNotTheFirst)
     EXPECT_EQ(Run(60.0f, "CONTROL CENTRE HERE").starts, 1) << "the reply still comes";
 }
 
+// The dispatcher's voice sounds from the bus that carries the device, heard from 10 to 1000 units.
+TEST_F(IBISDialogTest, AMessagesVoiceSoundsFromTheBus)
+{
+    WriteTestWav(m_folder / "Voice.wav", 0.1f);
+    for (const std::unique_ptr<IBISMessage>& pMessage : VehicleManager::Instance().m_IBISMessages)
+        if (pMessage->code == 170)
+            pMessage->sound = "Voice.wav";
+    const float origin[3] = {0, 0, 0};
+    VisBaseEntity_cl* pBus = VisEntityManager::Instance().CreateEntity("VisBaseEntity_cl", origin);
+    m_spMonitor->SetOwner(pBus);
+    SendCode(170);
+    const VSoundObject* pVoice = nullptr;
+    for (int i = 0; i < VSoundManager::Instance().GetInstanceCount(); ++i)
+        if (VSoundManager::Instance().GetInstance(i)->GetFileName() == "Voice.wav")
+            pVoice = VSoundManager::Instance().GetInstance(i);
+    ASSERT_NE(pVoice, nullptr);
+    EXPECT_EQ(pVoice->GetGroup(), VSoundManager::GROUP_VOICE);
+    EXPECT_EQ(pVoice->GetAttachedEntity(), pBus);
+    EXPECT_FLOAT_EQ(pVoice->GetFadeMinDistance(), 10.0f);
+    EXPECT_FLOAT_EQ(pVoice->GetFadeMaxDistance(), 1000.0f);
+    VisEntityManager::Instance().RemoveAll();
+    VisEntityManager::Instance().ProcessDeferredRemovals();
+}
+
 TEST_F(IBISDialogTest, WhileTheGameIsPausedTheScreenStandsStill)
 {
     Click("A");
@@ -367,20 +373,6 @@ TEST_F(IBISDialogTest, TheFieldsShowOnlyWhileTheDeviceIsOnAndTheButtonsClickOnly
 } // namespace
 
 namespace {
-
-// A bus with nothing but its destination display.
-class DisplayBus : public VehicleBase
-{
-public:
-    DisplayBus() : VehicleBase(TAG_CAR)
-    {
-        m_Components.push_back(std::make_unique<VehicleMatrixDisplayComponent>(this, nullptr));
-    }
-    void IgnorePlayerCollision() override {}
-    void Reset() override {}
-    void SwitchOffComponents() override {}
-    void ShowSoundDebug() override {}
-};
 
 // The player in a bus with a destination display, and two timetables of line 45.
 class IBISRouteTest : public IBISDialogTest
