@@ -11,6 +11,7 @@
 #include "engine/sound/VSoundObject.h"
 #include "game/core/StringTable.h"
 #include "game/core/app/GameManager.h"
+#include "game/core/camera/VehicleCamera.h"
 #include "game/gameplay/Mission.h"
 #include "game/gameplay/ObjectiveManager.h"
 #include "game/gameplay/Schedule.h"
@@ -466,6 +467,31 @@ INSTANTIATE_TEST_SUITE_P(
                   "MAIN STATION",
                   false}),
     [](const auto& info) { return std::string(info.param.name); });
+
+struct ViewCase
+{
+    int cameraKind;
+    int view;
+    bool reached;
+};
+
+// Through the vehicle camera the keys are reached only from the view that faces the device.
+TEST_F(IBISRouteTest, TheKeysAreReachedFromTheViewThatFacesTheDevice)
+{
+    VehicleCamera camera;
+    GameManager::Instance().m_pActiveCamera = &camera;
+    for (const ViewCase& c :
+         {ViewCase{Player::CAMERA_KIND_VEHICLE, 3, true}, ViewCase{Player::CAMERA_KIND_VEHICLE, 0, false},
+          ViewCase{Player::CAMERA_KIND_VEHICLE, 4, false}, ViewCase{Player::CAMERA_KIND_PLAYER, 0, true}}) {
+        m_pPlayer->m_iCameraKind = c.cameraKind;
+        camera.SetView(c.view);
+        Click("LINE");
+        EXPECT_EQ(m_spIBIS->GetMode() == IBISDialog::MODE_LINE_ENTRY, c.reached)
+            << "camera kind " << c.cameraKind << ", view " << c.view;
+        Click("ENTER");
+    }
+    GameManager::Instance().m_pActiveCamera = nullptr;
+}
 
 // The dispatcher's end of the run calls off only a run whose timetable is anchored.
 TEST_F(IBISRouteTest, TheDispatchersEndOfTheRunEndsOnlyARunThatChecksItsStops)
