@@ -236,13 +236,7 @@ void IBISDialog::StartEntry(int iMode)
         Field(FIELD_CODE).SetPosition(CODE_X, TEXT_Y);
         Field(FIELD_CODE).SetVisible(m_bDeviceOn);
     }
-    VDlgControlBase& text = Field(FIELD_TEXT);
-    text.SetText(String(pEntry->szPrompt).c_str());
-    text.GetLook().SetTextColor(DEVICE_COLOR);
-    text.SetPosition(TEXT_LEFT_X, TEXT_Y);
-    float fWidth = 0.0f, fHeight = 0.0f;
-    text.GetTextSize(fWidth, fHeight);
-    text.SetSize(fWidth, fHeight);
+    PlaceText(TEXT_LEFT_X, DEVICE_COLOR, String(pEntry->szPrompt));
     Field(pEntry->field).SetText(m_sEntry.c_str());
     m_iMode = iMode;
     m_fBlinkTimer = 0.0f;
@@ -287,8 +281,13 @@ void IBISDialog::ShowText(int iPasses, VColorRef color, const std::string& text)
     m_textColor = color;
     if (color.b != 0)
         PlayEffect(INCOMING_SOUND);
+    PlaceText(TEXT_START_X, color, text);
+}
+
+void IBISDialog::PlaceText(float x, VColorRef color, const std::string& text)
+{
     VDlgControlBase& field = Field(FIELD_TEXT);
-    field.SetPosition(TEXT_START_X, TEXT_Y);
+    field.SetPosition(x, TEXT_Y);
     field.SetText(text.c_str());
     float fWidth = 0.0f, fHeight = 0.0f;
     field.GetTextSize(fWidth, fHeight);

@@ -98,6 +98,8 @@ private:
     void ClearEntry();
 
     void ShowText(int iPasses, VColorRef color, const std::string& text);
+    // The text line at x on the display's row, sized to the text, in one colour in every state.
+    void PlaceText(float x, VColorRef color, const std::string& text);
     void ClearText();
     void StartEntry(int iMode);
     void ConfirmEntry();
