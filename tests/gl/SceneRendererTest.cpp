@@ -410,6 +410,22 @@ TEST_F(SceneRenderer, ABaseTextureTintsTheSurfaceColour)
     EXPECT_EQ(m_log.Count(VMessageLevel::Warning), 0);
 }
 
+TEST_F(SceneRenderer, ATextureGivenToTheEntitysOwnSurfaceReplacesTheModelsForThatEntityAlone)
+{
+    const uint8_t green[4] = {0, 255, 0, 255};
+    stbi_write_png((m_dir / "Green.png").c_str(), 1, 1, 4, green, 4);
+    WriteBoxModel(m_dir, "White", glm::vec3(1.0f), "Green.png");
+    VisBaseEntity_cl* pPainted = AddBox(0, 0, "White.model");
+    AddBox(0, -150, "White.model"); // to the right: 450 units away, 14 units a pixel
+    const VSmartPtr<VTextureObject> spBlue = VTextureManager::Instance().Create2DTexture("<painted>", 1, 1);
+    const uint8_t blue[4] = {0, 0, 255, 255};
+    spBlue->UpdatePixels(blue, sizeof(blue));
+    pPainted->GetSurfaces()[0]->SetBaseTexture(spBlue.GetPtr());
+    EXPECT_TRUE(IsColor(Render(), Lit(glm::vec3(0, 0, 1))));
+    EXPECT_TRUE(IsColor(m_gl.ReadPixel(kCentreX + 10, kCentreY), Lit(glm::vec3(0, 1, 0))))
+        << "the other entity of the model keeps the model's texture";
+}
+
 TEST_F(SceneRenderer, AMissingTextureDrawsTheSurfaceColourAndSaysSo)
 {
     WriteBoxModel(m_dir, "Bare", kRed, "Missing.png");

@@ -363,7 +363,10 @@ void VGLSceneRenderer::DrawModel(VisModel_cl& model, const glm::mat4& placement,
             if (pGlass) {
                 pGlass->SetModel(world, surface.color);
             } else {
-                const unsigned texture = VGLTextureCache::Instance().GetTexture(surface.spTexture.GetPtr());
+                // A texture the game gave the entity's own surface (a painted sign) replaces the model's.
+                VTextureObject* pOwn = choice.pSurface ? choice.pSurface->GetBaseTexture() : nullptr;
+                const unsigned texture =
+                    VGLTextureCache::Instance().GetTexture(pOwn ? pOwn : surface.spTexture.GetPtr());
                 m_shader.SetSurface(surface.color * glm::vec4(1, 1, 1, fAlpha), texture, surface.emissive);
                 const VGLSceneShader::Material material = VGLSceneShader::Material::Of(choice.pSurface);
                 m_shader.SetMaterial(material);
