@@ -91,8 +91,8 @@ TEST_P(IBISCodeWindows, TheReplyOpensItsWindowOnceItHasScrolledThrough)
     for (const std::unique_ptr<IBISMessage>& pMessage : VehicleManager::Instance().m_IBISMessages)
         pReply = pMessage->code == c.reply ? pMessage.get() : pReply;
     ASSERT_NE(pReply, nullptr) << "the shipped catalogue has the reply";
-    // Shown once without confirmation, as the window is meant to follow it.
-    pReply->mustConfirm = false;
+    // Shown once without confirmation, so that the window follows it.
+    ASSERT_FALSE(pReply->mustConfirm);
     Click("MESSAGE");
     for (const char digit : std::to_string(c.code))
         Click(std::string("NUM_") + digit);
