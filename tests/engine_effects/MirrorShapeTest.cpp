@@ -1,11 +1,9 @@
 // Mirror records of scene and zone files: the mirror each makes, where and how large, how long it
 // lives, and what a record that does not read leaves behind.
-#include "engine_effects/SceneElementFixture.h"
-#include "support/TempDir.h"
+#include "support/SceneTestSupport.h"
 
 #include "engine/core/VisSceneElementManager.h"
 #include "engine/core/VisWorld.h"
-#include "engine/core/VisZoneResourceManager.h"
 #include "engine/core/VisZoneResource_cl.h"
 #include "engine/effects/VisMirror_cl.h"
 
@@ -13,9 +11,6 @@
 
 #include <glm/vec3.hpp>
 
-#include <algorithm>
-#include <filesystem>
-#include <fstream>
 #include <string>
 
 namespace {
@@ -34,33 +29,10 @@ void ExpectBox(const VisBoundingBox& box, const glm::vec3& min, const glm::vec3&
     }
 }
 
-class MirrorShapeTest : public SceneElementFixture
+class MirrorShapeTest : public SceneFilesTest
 {
 protected:
-    void SetUp() override
-    {
-        SceneElementFixture::SetUp();
-        // The test's own files come before the fixtures.
-        VFileManager::Instance().RemoveAllDataDirectories();
-        VFileManager::Instance().AddDataDirectory(m_dir.Path());
-        VFileManager::Instance().AddDataDirectory(SOLVARA_FIXTURES "/scenes");
-    }
-    void Provide(const std::string& path, const std::string& text) const
-    {
-        std::filesystem::create_directories(std::filesystem::path(m_dir / path).parent_path());
-        std::ofstream(m_dir / path) << text;
-    }
-    static VisZoneResource_cl* Zone() { return VisZoneResourceManager::Instance().GetZone(0); }
-    int MirrorWarnings() const
-    {
-        const auto& all = m_log.All();
-        return int(std::count_if(all.begin(), all.end(), [](const VMessage& m) {
-            return m.level == VMessageLevel::Warning &&
-                   m.text.find(": mirror skipped: ") != std::string::npos;
-        }));
-    }
-
-    TempDir m_dir;
+    int MirrorWarnings() const { return WarningsWith(": mirror skipped: "); }
 };
 
 TEST_F(MirrorShapeTest, TheScenesWaterIsAMirrorWithItsKeySizePlaceAndSettings)
