@@ -152,12 +152,13 @@ INSTANTIATE_TEST_SUITE_P(
                       "'far' is not a valid FarClipDistance"}),
     [](const ::testing::TestParamInfo<BadMirrorCase>& info) { return std::string(info.param.szName); });
 
-TEST_F(MirrorShapeTest, AMirrorWithoutASizeIsTheDefaultSquareAndItsShapesStandAlone)
+TEST_F(MirrorShapeTest, AMirrorWithoutASizeIsTheDefaultSquareWithItsComponentsAndItsShapesStandAlone)
 {
     Provide("Zones/Mirrors.vzone", R"(<zone>
     <shape class="MirrorShape">
         <property name="ObjectKey" value="puddle" />
         <property name="SizeX" value="250" />
+        <component class="SceneTestComponent" id="ripple"><property name="m_iLevel" value="2" /></component>
         <shape class="VisBaseEntity_cl"><property name="ObjectKey" value="duck" /></shape>
     </shape>
 </zone>
@@ -168,6 +169,9 @@ TEST_F(MirrorShapeTest, AMirrorWithoutASizeIsTheDefaultSquareAndItsShapesStandAl
     ASSERT_NE(pPuddle, nullptr);
     EXPECT_FLOAT_EQ(pPuddle->GetSizeX(), 250.0f);
     EXPECT_FLOAT_EQ(pPuddle->GetSizeY(), 100.0f);
+    const auto* pRipple = dynamic_cast<const SceneTestComponent*>(pPuddle->FindComponentByID("ripple"));
+    ASSERT_NE(pRipple, nullptr);
+    EXPECT_EQ(pRipple->m_iLevel, 2);
     EXPECT_EQ(EntityKeys(), (std::vector<std::string>{"duck"}));
     EXPECT_EQ(m_log.Count(VMessageLevel::Warning), 0);
 }
