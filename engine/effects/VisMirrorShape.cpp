@@ -23,7 +23,7 @@ struct Record
     float obliqueClipOffset = 0.0f;
 };
 
-// A mirror of no extent reflects nothing and would hide the water from the player's wading test.
+// A mirror of no extent reflects nothing and leaves no water to wade in.
 template <auto Member> bool ReadSize(Record& record, const std::string& value)
 {
     float fSize = 0.0f;
