@@ -1,9 +1,18 @@
 #include "engine/effects/VisMirror_cl.h"
 
 #include "engine/core/VCompiledEffect.h"
+#include "engine/core/VisShapeClasses.h"
+#include "engine/effects/VisMirrorShape.h"
 
 // Mirrors are made with their resolution, never by name.
 V_IMPLEMENT_ABSTRACT_TYPE(VisMirror_cl, VisSceneElement_cl)
+
+namespace {
+
+// Beside the type, so that every program that links mirrors also reads them from scene files.
+const VisShapeClasses::Registration s_MirrorShape(VisMirrorShape::CLASS_NAME, &VisMirrorShape::Create);
+
+} // namespace
 
 VisMirror_cl::VisMirror_cl(int iResolution) : m_iResolution(iResolution) {}
 
