@@ -59,6 +59,7 @@ declare -A SEEDS=(
     [transition]="data/Models/*/*/*.vTransition"
     [missions]="data/Strings/Missions.xml"
     [appearance]="data/Models/*/*/*.xml"
+    [schedule]="data/Strings/Schedules/*/*.sch"
 )
 
 if ! command -v clang++ >/dev/null; then

@@ -5,7 +5,8 @@ buffer embedded): Models/Box.model, Models/Ground.model, Models/Tree.model, the 
 its ".vTransition" table), the passengers (Models/Passengers/<name>/model.model, the same three files), the items they carry (Models/Items/), the sunglasses (Models/Sunglasses/) and the lamp's
 spot picture Textures/spot_001.png, the traffic
 lights' lamps, Models/TrafficLights/<colour>.model and their Unlit.model lens, and the sample vehicles' bodies and wheels,
-Models/Vehicles/<type>/<type>.model, Models/Vehicles/Wheels/<wheel>.model and their doors,
+Models/Vehicles/<type>/<type>.model, the passenger vehicles' floors Models/Vehicles/<type>/floor.model,
+Models/Vehicles/Wheels/<wheel>.model and their doors,
 Models/Vehicles/Doors/Door<height>.model, whose leaves swing open in the animation "open".
 Shapes are given here in the game's frame (z up, x forward, y left, world units) and written in
 glTF's (y up, front towards +z, metres), as docs/formats.md describes. Every run writes the same

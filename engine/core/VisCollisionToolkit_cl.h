@@ -1,9 +1,11 @@
 // Line traces against what the scene shows rather than what physics simulates: an entity and its
-// attached child entities, each by its model's collision box. Cockpit picking traces the controls
-// of a vehicle this way, one control at a time.
+// attached child entities, each by its model's collision box (cockpit picking traces the controls
+// of a vehicle this way, one control at a time), or one submesh of a placed static mesh by its
+// drawn triangles (what a walker stands on tells its surface).
 #pragma once
 
 class VisBaseEntity_cl;
+class VisStaticSubmeshInstance_cl;
 
 class VisCollisionToolkit_cl
 {
@@ -17,4 +19,10 @@ public:
     // start lies inside a box. Entities without a model have no box.
     static bool TraceLineEntity(const float start[3], const float end[3], const VisBaseEntity_cl& entity,
                                 float& fDistance);
+    // The distance from start to where the segment first meets one of the submesh's triangles:
+    // those its model draws with the submesh's surface, either side facing, carried by the
+    // instance's rotation (scaling included) and position. False, leaving fDistance alone, when it
+    // meets none or the mesh has no model.
+    static bool TraceLineSubmesh(const float start[3], const float end[3],
+                                 const VisStaticSubmeshInstance_cl& submesh, float& fDistance);
 };

@@ -28,6 +28,10 @@
 namespace {
 
 constexpr std::string_view kBinaryMagic = "glTF";
+// A material's extras: its static meshes' shader effect and that effect's parameters; every other
+// text entry is the surface's user data.
+constexpr const char* EXTRAS_EFFECT = "effect";
+constexpr const char* EXTRAS_PARAMETERS = "parameters";
 
 // Where glTF's x, y and z axes go in the model frame: x to y (the asset's left stays left), y to
 // z (up), z to x (the asset's front faces forward). A rotation, so winding and handedness stay.
@@ -385,6 +389,7 @@ bool VisModelLoader_cl::ReadSurfaces()
         if (!ReadBaseTexture(material.pbrMetallicRoughness.baseColorTexture.index, surface.baseTexture))
             return false;
         ReadEffect(material, surface);
+        ReadUserData(material, surface);
         m_model.m_surfaces.push_back(std::move(surface));
     }
     return true;
@@ -393,11 +398,11 @@ bool VisModelLoader_cl::ReadSurfaces()
 void VisModelLoader_cl::ReadEffect(const tinygltf::Material& material, VisModel_cl::Surface& surface) const
 {
     const tinygltf::Value& extras = material.extras;
-    if (!extras.IsObject() || !extras.Has("effect"))
+    if (!extras.IsObject() || !extras.Has(EXTRAS_EFFECT))
         return;
-    const tinygltf::Value& effect = extras.Get("effect");
-    const tinygltf::Value& parameters = extras.Get("parameters");
-    bool bRead = effect.IsString() && (!extras.Has("parameters") || parameters.IsObject());
+    const tinygltf::Value& effect = extras.Get(EXTRAS_EFFECT);
+    const tinygltf::Value& parameters = extras.Get(EXTRAS_PARAMETERS);
+    bool bRead = effect.IsString() && (!extras.Has(EXTRAS_PARAMETERS) || parameters.IsObject());
     std::vector<std::pair<std::string, std::string>> texts;
     if (bRead && parameters.IsObject())
         for (const std::string& key : parameters.Keys()) {
@@ -413,6 +418,28 @@ void VisModelLoader_cl::ReadEffect(const tinygltf::Material& material, VisModel_
     }
     surface.effect = effect.Get<std::string>();
     surface.parameters = std::move(texts);
+}
+
+void VisModelLoader_cl::ReadUserData(const tinygltf::Material& material, VisModel_cl::Surface& surface) const
+{
+    const tinygltf::Value& extras = material.extras;
+    if (!extras.IsObject())
+        return;
+    for (const std::string& key : extras.Keys()) {
+        if (key == EXTRAS_EFFECT || key == EXTRAS_PARAMETERS)
+            continue;
+        const tinygltf::Value& value = extras.Get(key);
+        const bool bText = value.IsString();
+        if (!bText || value.Get<std::string>().size() > VisModel_cl::MAX_USER_DATA_LENGTH) {
+            const std::string fault =
+                bText ? "is longer than " + std::to_string(VisModel_cl::MAX_USER_DATA_LENGTH) + " characters"
+                      : "is not a text";
+            VMessageLog::Warning("Model file '%s': user data '%s' of surface '%s' %s; left out",
+                                 m_sFile.c_str(), key.c_str(), surface.name.c_str(), fault.c_str());
+            continue;
+        }
+        surface.userData.emplace_back(key, value.Get<std::string>());
+    }
 }
 
 bool VisModelLoader_cl::ReadBaseTexture(int iTexture, std::string& sPath)

@@ -43,6 +43,7 @@ private:
     // The material's extras "effect" and "parameters"; a surface whose extras do not read keeps
     // none, with a warning.
     void ReadEffect(const tinygltf::Material& material, VisModel_cl::Surface& surface) const;
+    void ReadUserData(const tinygltf::Material& material, VisModel_cl::Surface& surface) const;
     bool ReadMeshes();
     bool ReadPrimitive(const tinygltf::Primitive& source, VisModel_cl::Primitive& primitive);
     // An optional vertex attribute; when present it has one element per position.

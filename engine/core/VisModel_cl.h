@@ -26,6 +26,8 @@ public:
     // gives the collision box.
     static constexpr const char* DEFAULT_SURFACE = "default";
     static constexpr const char* COLLISION_NODE = "collision";
+    // A surface's user-data text longer than this is left out.
+    static constexpr size_t MAX_USER_DATA_LENGTH = 255;
 
     struct Node
     {
@@ -64,6 +66,9 @@ public:
         // The material's emissive factor: light of its own, drawn whatever lights the surface (a
         // lamp that is on).
         glm::vec3 emissive{0.0f};
+        // The material's other text extras as key and text, for whoever reads the surface (the
+        // game's ground materials); the engine gives them no meaning.
+        std::vector<std::pair<std::string, std::string>> userData = {};
     };
 
     // The resource manager's find-or-load: the cached model of that name (ignoring case), else the

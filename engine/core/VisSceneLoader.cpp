@@ -4,6 +4,7 @@
 #include "engine/base/VMessageLog.h"
 #include "engine/base/VStringUtil.h"
 #include "engine/base/XMLHelper.h"
+#include "engine/core/VisShapeClasses.h"
 #include "engine/core/VisShapeLoader.h"
 #include "engine/core/VisStaticMeshShape.h"
 #include "engine/core/VisZoneResourceManager.h"
@@ -98,9 +99,13 @@ std::vector<VisBaseEntity_cl*> VisSceneLoader::CreateShapes(const std::function<
     std::vector<VisBaseEntity_cl*> entities;
     for (size_t i = 0; i < m_shapes.size(); ++i) {
         const VisShapeDesc& shape = m_shapes[i];
-        // The scene's element list keeps the static meshes until the world unloads.
+        // The scene's element list keeps the static meshes and the other elements until the world
+        // unloads.
         if (VisStaticMeshShape::Describes(shape)) {
             VisStaticMeshShape::Create(shape, m_sFile);
+        } else if (const VisShapeClasses::CreateFunction pfnCreate =
+                       VisShapeClasses::Find(shape.m_sClassName)) {
+            pfnCreate(shape, m_sFile);
         } else {
             VisBaseEntity_cl* pParent =
                 shape.m_iParentIndex >= 0 ? created[static_cast<size_t>(shape.m_iParentIndex)] : nullptr;

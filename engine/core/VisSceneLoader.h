@@ -27,8 +27,8 @@ public:
     int GetStepCount() const { return static_cast<int>(m_zones.size() + m_shapes.size()); }
     // Adds the zones to the zone manager, not loaded; onStep after each.
     void RegisterZones(const std::function<void()>& onStep) const;
-    // Creates the global shapes, entities and static mesh instances; onStep after each. Returns the
-    // entities made.
+    // Creates the global shapes, entities, static mesh instances and the elements of the classes
+    // in VisShapeClasses (mirrors); onStep after each. Returns the entities made.
     std::vector<VisBaseEntity_cl*> CreateShapes(const std::function<void()>& onStep) const;
 
 private:

@@ -3,6 +3,7 @@
 #include "engine/core/IVisStaticCollisionWorld.h"
 #include "engine/core/VisCollisionTriangles.h"
 #include "engine/core/VisModel_cl.h"
+#include "engine/core/VisSceneElementManager.h"
 #include "engine/core/VisStaticMesh_cl.h"
 #include "engine/core/VisStaticSubmeshInstance_cl.h"
 
@@ -81,4 +82,17 @@ void VisStaticMeshInstance_cl::OnLeftScene()
     if (m_iStaticCollisionId != 0 && m_pCollisionWorld == IVisStaticCollisionWorld::GetInstalled())
         m_pCollisionWorld->RemoveStaticMesh(m_iStaticCollisionId);
     m_iStaticCollisionId = 0;
+}
+
+VisStaticMeshInstance_cl* VisStaticMeshInstance_cl::FromCollisionUserData(const void* pUserData)
+{
+    VisStaticMeshInstance_cl* pFound = nullptr;
+    if (!pUserData)
+        return nullptr;
+    VisSceneElementManager::Instance().ForEachElementOfType<VisStaticMeshInstance_cl>(
+        [&](VisStaticMeshInstance_cl* pInstance) {
+            if (pInstance == pUserData && pInstance->m_iStaticCollisionId != 0)
+                pFound = pInstance;
+        });
+    return pFound;
 }

@@ -52,6 +52,9 @@ public:
     bool EnterStaticCollision();
     // The collision world's id for the instance's triangles; 0 while they are not in it.
     int GetStaticCollisionId() const { return m_iStaticCollisionId; }
+    // The listed instance whose triangles went into the collision world with that user data (what
+    // a contact or a ray with static geometry names); null for anything else.
+    static VisStaticMeshInstance_cl* FromCollisionUserData(const void* pUserData);
 
 protected:
     ~VisStaticMeshInstance_cl() override;

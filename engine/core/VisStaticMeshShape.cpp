@@ -1,11 +1,10 @@
 #include "engine/core/VisStaticMeshShape.h"
 
-#include "engine/base/VMessageLog.h"
 #include "engine/base/VStringUtil.h"
-#include "engine/base/VTypeVariableText.h"
 #include "engine/core/VisMath_cl.h"
 #include "engine/core/VisModel_cl.h"
 #include "engine/core/VisShapeLoader.h"
+#include "engine/core/VisShapeRecord.h"
 #include "engine/core/VisStaticMeshInstance_cl.h"
 #include "engine/core/VisStaticMesh_cl.h"
 
@@ -25,52 +24,26 @@ struct Record
     bool castStaticShadows = false;
 };
 
-using ReadFunction = bool (*)(Record& record, const std::string& value);
+using Property = VisShapeRecord::Property<Record>;
 
-struct RecordProperty
-{
-    const char* szName;
-    ReadFunction pfnRead;
+constexpr Property kProperties[] = {
+    {"MeshFileName", &VisShapeRecord::ReadMember<&Record::meshFile>},
+    {"Position", &VisShapeRecord::ReadMember<&Record::position>},
+    {"Orientation", &VisShapeRecord::ReadMember<&Record::orientation>},
+    {"Scaling", &VisShapeRecord::ReadMember<&Record::scaling>},
+    {"ObjectKey", &VisShapeRecord::ReadMember<&Record::key>},
+    {"CollisionBitmask", &VisShapeRecord::ReadMember<&Record::collisionBitmask>},
+    {"VisibleBitmask", &VisShapeRecord::ReadMember<&Record::visibleBitmask>},
+    {"CastStaticShadows", &VisShapeRecord::ReadMember<&Record::castStaticShadows>},
 };
-
-template <auto Member> bool Read(Record& record, const std::string& value)
-{
-    return VariableFromText(value, record.*Member);
-}
-
-constexpr RecordProperty kProperties[] = {
-    {"MeshFileName", &Read<&Record::meshFile>},
-    {"Position", &Read<&Record::position>},
-    {"Orientation", &Read<&Record::orientation>},
-    {"Scaling", &Read<&Record::scaling>},
-    {"ObjectKey", &Read<&Record::key>},
-    {"CollisionBitmask", &Read<&Record::collisionBitmask>},
-    {"VisibleBitmask", &Read<&Record::visibleBitmask>},
-    {"CastStaticShadows", &Read<&Record::castStaticShadows>},
-};
-
-const RecordProperty* FindProperty(const std::string& name)
-{
-    for (const RecordProperty& property : kProperties)
-        if (VStringUtil::EqualsNoCase(property.szName, name))
-            return &property;
-    return nullptr;
-}
 
 // Empty when the record reads, else why not.
 std::string ReadRecord(const VisShapeDesc& shape, Record& record)
 {
-    for (const VisPropertyDesc& property : shape.m_properties) {
-        const RecordProperty* pProperty = FindProperty(property.m_sName);
-        if (!pProperty)
-            return VStringUtil::Format("static meshes have no property '%s'", property.m_sName.c_str());
-        if (!pProperty->pfnRead(record, property.m_sValue))
-            return VStringUtil::Format("'%s' is not a valid %s", property.m_sValue.c_str(),
-                                       pProperty->szName);
-    }
-    if (record.meshFile.empty())
-        return "it has no MeshFileName";
-    return {};
+    std::string why = VisShapeRecord::Read(shape, kProperties, "static meshes", record);
+    if (why.empty() && record.meshFile.empty())
+        why = "it has no MeshFileName";
+    return why;
 }
 
 // Empty when the mesh has a model to draw and collide with, else why not.
@@ -136,7 +109,6 @@ VisStaticMeshInstance_cl* VisStaticMeshShape::Create(const VisShapeDesc& shape, 
     std::string why;
     VisStaticMeshInstance_cl* pInstance = TryCreate(shape, sFile, why);
     if (!pInstance)
-        VMessageLog::Warning("%s, line %d: static mesh skipped: %s", sFile.c_str(), shape.m_iLine,
-                             why.c_str());
+        VisShapeRecord::WarnSkipped(shape, sFile, "static mesh", why);
     return pInstance;
 }

@@ -64,8 +64,11 @@ void VisStaticMesh_cl::ReadModel()
         return;
     m_spModel = VisModel_cl::LoadModelFile(m_sFileName.c_str());
     m_BoundingBox = m_spModel->GetBoundingBox();
-    for (const VisModel_cl::Surface& surface : m_spModel->GetSurfaces())
-        AddSubmesh(new VisSurface_cl(surface.name.c_str(), TechniqueOf(surface, m_sFileName)));
+    for (const VisModel_cl::Surface& surface : m_spModel->GetSurfaces()) {
+        auto* pSurface = new VisSurface_cl(surface.name.c_str(), TechniqueOf(surface, m_sFileName));
+        pSurface->SetUserData(surface.userData);
+        AddSubmesh(pSurface);
+    }
 }
 
 void VisStaticMesh_cl::PurgeUnusedMeshes()

@@ -1,11 +1,14 @@
 // A material of a mesh: its name, the shader technique it is drawn with, its base texture and
-// render mode. Submeshes share their mesh's surfaces, so a parameter set on a surface's passes
+// render mode, and the user data its model file gave it (texts by key, meaning nothing to the
+// engine). Submeshes share their mesh's surfaces, so a parameter set on a surface's passes
 // shows on every instance; an entity has its own copies of its model's surfaces.
 #pragma once
 
 #include "engine/base/VRefCounter.h"
 
 #include <string>
+#include <utility>
+#include <vector>
 
 class VCompiledTechnique;
 class VTextureObject;
@@ -27,6 +30,11 @@ public:
     // The scene leaves such a surface out: a pass of its own (window glass) draws it.
     void SetDrawnByOwnPass(bool bOwnPass) { m_bDrawnByOwnPass = bOwnPass; }
     bool IsDrawnByOwnPass() const { return m_bDrawnByOwnPass; }
+    using UserData = std::vector<std::pair<std::string, std::string>>;
+    void SetUserData(UserData userData) { m_UserData = std::move(userData); }
+    const UserData& GetUserData() const { return m_UserData; }
+    // The entry's text ignoring the key's case; empty when the surface has none of that key.
+    const std::string& GetUserData(const char* szKey) const;
 
 protected:
     ~VisSurface_cl() override;
@@ -37,4 +45,5 @@ private:
     VSmartPtr<VTextureObject> m_spBaseTexture;
     int m_iRenderMode = 0;
     bool m_bDrawnByOwnPass = false;
+    UserData m_UserData;
 };

@@ -6,6 +6,8 @@
 #include "engine/core/VisBaseEntity_cl.h"
 #include "engine/core/VisEngineEvents.h"
 #include "engine/core/VisEntityManager.h"
+#include "engine/core/VisSceneElement_cl.h"
+#include "engine/core/VisShapeClasses.h"
 #include "engine/core/VisShapeLoader.h"
 #include "engine/core/VisStaticMeshInstance_cl.h"
 #include "engine/core/VisStaticMeshShape.h"
@@ -68,6 +70,9 @@ void VisZoneResource_cl::EnsureUnloaded()
     for (const VSmartPtr<VisStaticMeshInstance_cl>& pInstance : m_staticMeshes)
         pInstance->Dispose();
     m_staticMeshes.clear();
+    for (const VSmartPtr<VisSceneElement_cl>& pElement : m_elements)
+        pElement->Dispose();
+    m_elements.clear();
     m_bLoaded = false;
     m_iLoadingState = LOADING_IDLE;
     m_iNextShape = 0;
@@ -148,6 +153,12 @@ void VisZoneResource_cl::CreateNextShape()
     if (VisStaticMeshShape::Describes(shape)) {
         if (VisStaticMeshInstance_cl* pInstance = VisStaticMeshShape::Create(shape, m_sFileName))
             m_staticMeshes.emplace_back(pInstance);
+        ++m_iNextShape;
+        return;
+    }
+    if (const VisShapeClasses::CreateFunction pfnCreate = VisShapeClasses::Find(shape.m_sClassName)) {
+        if (VisSceneElement_cl* pElement = pfnCreate(shape, m_sFileName))
+            m_elements.emplace_back(pElement);
         ++m_iNextShape;
         return;
     }

@@ -1,6 +1,7 @@
 // A streaming zone: one ".vzone" file of shapes in a box of the city. Loading creates the
-// zone's shapes as entities and static mesh instances, unloading removes exactly those (and so
-// the instances' collision); an asynchronous load (pre-cache)
+// zone's shapes as entities, static mesh instances and the elements of the classes in
+// VisShapeClasses (mirrors), unloading removes exactly those (and so the instances' collision);
+// an asynchronous load (pre-cache)
 // creates them a few per ContinueLoading call. The scene manager decides when; the game's
 // streaming writes its own per-frame scratch values into the two public fields below.
 #pragma once
@@ -13,6 +14,7 @@
 #include <vector>
 
 class VisBaseEntity_cl;
+class VisSceneElement_cl;
 class VisStaticMeshInstance_cl;
 
 class VisZoneResource_cl : public VRefCounter
@@ -77,6 +79,8 @@ public:
     const std::vector<VisBaseEntity_cl*>& GetEntities() const { return m_entities; }
     // The static mesh instances this zone's load created, in creation order.
     const std::vector<VSmartPtr<VisStaticMeshInstance_cl>>& GetStaticMeshes() const { return m_staticMeshes; }
+    // The other scene elements (mirrors) this zone's load created, in creation order.
+    const std::vector<VSmartPtr<VisSceneElement_cl>>& GetSceneElements() const { return m_elements; }
 
     // The zone file's shapes stay read after an unload, so reloading is cheap; purging drops
     // them again. Only for a zone that is neither loaded nor loading.
@@ -112,4 +116,5 @@ private:
     size_t m_iNextShape = 0;
     std::vector<VisBaseEntity_cl*> m_entities;
     std::vector<VSmartPtr<VisStaticMeshInstance_cl>> m_staticMeshes;
+    std::vector<VSmartPtr<VisSceneElement_cl>> m_elements;
 };

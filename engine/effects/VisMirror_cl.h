@@ -3,6 +3,7 @@
 // it is the state a renderer would draw the reflection with.
 #pragma once
 
+#include "engine/core/VisBoundingBox.h"
 #include "engine/core/VisSceneElement_cl.h"
 
 #include <string>
@@ -20,6 +21,9 @@ public:
     void SetSize(float fSizeX, float fSizeY);
     float GetSizeX() const { return m_fSizeX; }
     float GetSizeY() const { return m_fSizeY; }
+    // The world box of its surface: a rectangle of its size in its own x-y plane, centred on its
+    // position and turned by its rotation (a level water mirror's box is flat at its height).
+    VisBoundingBox GetBoundingBox() const;
     // Holds a reference; null takes the effect away.
     void SetEffect(VCompiledEffect* pEffect);
     VCompiledEffect* GetEffect() const { return m_spEffect.GetPtr(); }

@@ -58,6 +58,12 @@ bool PhysicsBodies::Remove(int iBodyId)
     return true;
 }
 
+void* PhysicsBodies::GetUserData(int iBodyId) const
+{
+    const auto it = m_bodies.find(iBodyId);
+    return it == m_bodies.end() ? nullptr : it->second.pBody->getUserPointer();
+}
+
 void PhysicsBodies::RemoveAll()
 {
     for (auto& [id, entry] : m_bodies)

@@ -33,6 +33,8 @@ public:
     int AddStaticMesh(const std::vector<float>& vertices, const std::vector<int>& indices, uint32_t iMask,
                       void* pUserData);
     bool Remove(int iBodyId);
+    // The user data the body was added with; null for an id not in the world.
+    void* GetUserData(int iBodyId) const;
     void RemoveAll();
     int GetCount() const { return static_cast<int>(m_bodies.size()); }
 

@@ -27,13 +27,15 @@ bool IsActorId(int iIndex)
     return iIndex > 0;
 }
 
-// False when a side that was an actor is gone; else its object (null for static geometry), and
-// the object again as the controller when it is a character's.
+// False when a side that was an actor is gone; else its object (null for static geometry, which
+// gives its user data instead), and the object again as the controller when it is a character's.
 bool ResolveSide(const PhysicsScene& scene, int iIndex, vPhysXCollider& collider)
 {
     collider = vPhysXCollider();
-    if (!IsActorId(iIndex))
+    if (!IsActorId(iIndex)) {
+        collider.m_pUserData = scene.Statics().GetUserData(-iIndex);
         return true;
+    }
     const PhysicsActor* pActor = scene.FindActor(iIndex);
     if (!pActor)
         return false;

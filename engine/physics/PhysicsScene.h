@@ -32,6 +32,7 @@ public:
     PhysicsWorld& World() { return m_world; }
     const PhysicsWorld& World() const { return m_world; }
     PhysicsBodies& Statics() { return m_statics; }
+    const PhysicsBodies& Statics() const { return m_statics; }
     PhysicsContactFilter& Filter() { return m_filter; }
     const PhysicsContactFilter& Filter() const { return m_filter; }
     const std::shared_ptr<PhysicsJoints>& Joints() const { return m_pJoints; }

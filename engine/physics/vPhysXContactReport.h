@@ -8,6 +8,8 @@ class vPhysXObject;
 struct vPhysXCollider
 {
     vPhysXObject* m_pObject = nullptr; // null for the world's static geometry
+    // A static body's user data as it was added (a scene's static mesh instance); null otherwise.
+    void* m_pUserData = nullptr;
     // A character's capsule controller (its vPhysXObject, InitCapsuleController); null for a plain body.
     void* m_pController = nullptr;
 };

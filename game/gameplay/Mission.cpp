@@ -118,7 +118,7 @@ void Mission::LoadTexts(const TiXmlDocument& texts)
 
 bool Mission::CreateSchedule(const char* szPath)
 {
-    m_pOwnSchedule = std::make_unique<Schedule>();
+    m_pOwnSchedule = std::make_unique<Schedule>(this);
     m_pSchedule = m_pOwnSchedule.get();
     return ObjectiveFactory::LoadSchedule(szPath, *m_pSchedule);
 }

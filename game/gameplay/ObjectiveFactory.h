@@ -1,5 +1,5 @@
-// Stand-in: the reader of timetable files. Until the schedules are built it reads nothing, so no
-// timetable becomes a mission.
+// The reader of the timetable files (".sch"): one file, one schedule, for the objective manager's
+// schedule missions.
 #pragma once
 
 class Schedule;
@@ -7,5 +7,8 @@ class Schedule;
 class ObjectiveFactory
 {
 public:
-    static bool LoadSchedule(const char*, Schedule&) { return false; }
+    // Fills the empty schedule from the file: its "General" record, its start times and its stops.
+    // False when the file does not open or read, or a stop names no bus stop of the network; the
+    // caller then discards the schedule.
+    static bool LoadSchedule(const char* szPath, Schedule& schedule);
 };

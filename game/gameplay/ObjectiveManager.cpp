@@ -61,11 +61,8 @@ const float* StopPosition(const BusStopProperty* pStop)
 
 void DrawCurrentStop(const Schedule& schedule)
 {
-    const auto& stops = schedule.m_Waypoints;
-    const int iCurrent = schedule.m_iProgressPointer;
-    if (iCurrent < 0 || stops.size() < 2 || size_t(iCurrent) >= stops.size())
-        return;
-    const float* p = StopPosition(stops[iCurrent]->m_pBusStop);
+    const Waypoint* pCurrent = schedule.GetCurrentWaypoint();
+    const float* p = pCurrent ? StopPosition(pCurrent->m_pBusStop) : nullptr;
     if (!p)
         return;
     const float half = STOP_CUBE_EDGE * 0.5f;

@@ -423,17 +423,22 @@ bool AIController::FindAgentAhead(const PathPoint* pPoint, AIController*& pAgent
         ConsiderAgentAhead(*pOther, *pPoint, front, fSelf, pAgent, fDistance);
     };
     const SectorManager& sectors = SectorManager::Instance();
-    if (!sectors.IsBuilt() || m_iTag == TAG_CHARACTER) {
+    if (!sectors.IsBuilt()) {
         for (AIController* pOther : AIManager::Instance().GetAgents())
             consider(pOther);
         return pAgent != nullptr;
     }
-    // Only a vehicle whose front is nearer the point than ours counts; the extra sector covers
-    // its half length and how far it has gone since it was last listed.
+    // Only an agent whose front is nearer the point than ours counts; the extra sector covers a
+    // vehicle's half length and how far the agent has gone since it was last listed. Walkers
+    // look among the walkers, vehicles among the vehicles.
     sectors.ForEachSectorAround(pPoint->m_vPosition, fSelf + sectors.GetSectorSize(),
                                 [&](const Sector& sector) {
-                                    for (VehicleAIController* pOther : sector.GetVehicleControllerList())
-                                        consider(pOther);
+                                    if (m_iTag == TAG_CHARACTER)
+                                        for (AIController* pOther : sector.GetCharacterControllers())
+                                            consider(pOther);
+                                    else
+                                        for (VehicleAIController* pOther : sector.GetVehicleControllerList())
+                                            consider(pOther);
                                 });
     return pAgent != nullptr;
 }

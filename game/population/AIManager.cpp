@@ -449,8 +449,12 @@ void AIManager::DrawDebug()
     m_Statistics[iLine] = {"Current Traffic Density", m_fCurrentDensity};
 }
 
+// Clearing a set costs its whole bucket array, however few it holds: after a mass despawn that
+// is thousands of buckets at every look, and the lists are looked at once per agent a frame.
 void AIManager::DropForgotten() const
 {
+    if (m_ForgottenAgents.empty() && m_ForgottenEntities.empty())
+        return;
     for (auto* list : {&m_Agents, &m_VehicleAgents, &m_PassengerAgents})
         DropGone(*list, m_ForgottenAgents);
     DropGone(m_AgentEntities, m_ForgottenEntities);

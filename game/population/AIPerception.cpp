@@ -5,7 +5,8 @@
 #include "engine/core/VisModel_cl.h"
 #include "game/core/AppServices.h"
 #include "game/population/AIController.h"
-#include "game/population/AIManager.h"
+#include "game/population/Sector.h"
+#include "game/population/SectorManager.h"
 
 #include <glm/geometric.hpp>
 #include <glm/trigonometric.hpp>
@@ -42,12 +43,15 @@ bool AIPerception::Scan(const float position[3], const VisMatrix3x3& rotation, f
     m_fAngle = fAngle;
     m_Frustum.Set(position, rotation, fAngle, fAngle, NEAR_DISTANCE, fRange);
     m_bActive = true;
-    for (const AIController* pAgent : AIManager::Instance().GetAgents()) {
-        if (pAgent == m_pOwner || !IsWalking(*pAgent))
-            continue;
-        if (IsInView(*pAgent->m_pEntity, pAgent->m_BoundingBox, front, fRange))
-            m_Entities.emplace_back(pAgent->m_pEntity);
-    }
+    // A walker is filed in the sector of his last decision step; the extra sector covers how far
+    // he has gone since.
+    const SectorManager& sectors = SectorManager::Instance();
+    sectors.ForEachSectorAround(front, fRange + sectors.GetSectorSize(), [&](const Sector& sector) {
+        for (const AIController* pAgent : sector.GetCharacterControllers())
+            if (pAgent != m_pOwner && IsWalking(*pAgent) &&
+                IsInView(*pAgent->m_pEntity, pAgent->m_BoundingBox, front, fRange))
+                m_Entities.emplace_back(pAgent->m_pEntity);
+    });
     VisBaseEntity_cl* pPlayer = AppServices::PlayerCharacter();
     if (pPlayer && pPlayer->GetMesh() &&
         IsInView(*pPlayer, pPlayer->GetMesh()->GetBoundingBox(), front, fRange))

@@ -22,10 +22,11 @@ struct AIPerception
 
     AIPerception() { m_Entities.reserve(INITIAL_CAPACITY); }
 
-    // Collects the characters (every walking agent and the player's own) whose boxes reach into
-    // the frustum at that place and turn, as far as the range and opening that angle (degrees,
-    // across and up); only those within the range of the owner's front in the ground plane are
-    // tested. Whether it found any.
+    // Collects the characters (the walking agents filed in the sectors within reach, and the
+    // player's own) whose boxes reach into the frustum at that place and turn, as far as the range
+    // and opening that angle (degrees, across and up); only those within the range of the owner's
+    // front in the ground plane are tested. Without a sector grid only the player's. Whether it
+    // found any.
     bool Scan(const float position[3], const VisMatrix3x3& rotation, float fRange, float fAngle);
     // The collected entity nearest to the owner's front; null and -1 when there is none.
     void FindNearest(VisBaseEntity_cl*& pEntity, float& fDistance) const;

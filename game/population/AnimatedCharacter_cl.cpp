@@ -162,7 +162,7 @@ constexpr bool LOOP = true, ONE_SHOT = false, STILL = true, ANY = false, MOVES =
 
 // clang-format off
 constexpr Row PLAY_IDLE{Character::SEQUENCE_IDLE, Character::SEQUENCE_BIT_IDLE, 0, STANDS, Character::MOTION_STANDING, Character::ANIMATION_PLAIN, Character::ITEM_NONE, LOOP, ANY};
-constexpr Row PLAY_IDLE_CUP{Character::SEQUENCE_IDLE_CUP, Character::SEQUENCE_BIT_CUP, 0, STANDS, Character::MOTION_STANDING, Character::ANIMATION_CUP, Character::ITEM_CUP, LOOP, STILL};
+constexpr Row PLAY_IDLE_CUP{Character::SEQUENCE_IDLE_CUP, Character::SEQUENCE_BIT_CUP, 0, STANDS, Character::MOTION_STANDING, Character::ANIMATION_CUP, Character::ITEM_CUP, LOOP, ANY};
 constexpr Row PLAY_IDLE_UMBRELLA{Character::SEQUENCE_IDLE_UMBRELLA, Character::SEQUENCE_BIT_UMBRELLA, 0, STANDS, Character::MOTION_STANDING, Character::ANIMATION_UMBRELLA, Character::ITEM_UMBRELLA, LOOP, ANY};
 constexpr Row PLAY_IDLE_BAG{Character::SEQUENCE_IDLE_BAG, Character::SEQUENCE_BIT_BAG, 0, STANDS, Character::MOTION_STANDING, Character::ANIMATION_BAG, Character::ITEM_BAG, LOOP, ANY};
 constexpr Row PLAY_IDLE_LAMP{Character::SEQUENCE_IDLE_LAMP, Character::SEQUENCE_BIT_LAMP, 0, STANDS, Character::MOTION_STANDING, Character::ANIMATION_LAMP, Character::ITEM_LAMP, LOOP, ANY};

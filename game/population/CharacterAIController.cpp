@@ -87,6 +87,14 @@ CharacterAIController::~CharacterAIController()
         pSector->RemoveCharacterController(this);
 }
 
+void CharacterAIController::Start(PathPoint* pStart, const int* pKind, void* pUnused,
+                                  VisBaseEntity_cl* pEntity)
+{
+    AIController::Start(pStart, pKind, pUnused, pEntity);
+    if (m_bStarted)
+        FileIn(m_iCurrentSector);
+}
+
 void CharacterAIController::Update(const float position[3], const float facing[3])
 {
     CountHiddenTime();
@@ -185,7 +193,11 @@ bool CharacterAIController::IsIgnorableObstacle(const VisBaseEntity_cl* pEntity)
 
 void CharacterAIController::UpdateSector(const float position[3])
 {
-    const int iIndex = AIController::UpdateSector(position);
+    FileIn(AIController::UpdateSector(position));
+}
+
+void CharacterAIController::FileIn(int iIndex)
+{
     if (iIndex == m_iListedSector)
         return;
     SectorManager& sectors = SectorManager::Instance();

@@ -34,6 +34,9 @@ public:
     // Leaves its sector's list of characters.
     ~CharacterAIController() override;
 
+    // Started as every agent and filed at once in the character list of the sector it starts in,
+    // so that the looks of the vehicles and walkers around find it before its first decision.
+    void Start(PathPoint* pStart, const int* pKind, void* pUnused, VisBaseEntity_cl* pEntity) override;
     // The character's step each frame, with its position and facing direction: the hidden time
     // every frame, the walk along the network on the frames the AI manager marks it due.
     void Update(const float position[3], const float facing[3]);
@@ -60,6 +63,8 @@ private:
     // The three rays along his facing, each cast only while the ones before found nothing.
     void CastRays(const float position[3], const float facing[3]);
     void GetCharacterPosition(float out[4]) const;
+    // Moves it from the list of the sector it is filed in to that sector's (-1: none).
+    void FileIn(int iSector);
 
     int m_iListedSector = -1; // whose list of characters holds it
 };

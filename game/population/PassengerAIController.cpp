@@ -3,7 +3,7 @@
 void PassengerAIController::Start(VisBaseEntity_cl* pPassenger, const int* pKind, PathPoint* pStart)
 {
     m_pCharacter = pPassenger;
-    AIController::Start(pStart, pKind, nullptr, pPassenger);
+    CharacterAIController::Start(pStart, pKind, nullptr, pPassenger);
     if (!m_bStarted)
         return;
     SetWalkerSensing();

@@ -116,7 +116,7 @@ void VehicleBase::CountBoarded() const
     if (!m_bPlayerOwned)
         return;
     if (Schedule* pSchedule = ActiveSchedule())
-        ++pSchedule->m_iBoardedCount;
+        ++pSchedule->m_iTakenPassengers;
 }
 
 void VehicleBase::ReleaseSeat(int* pIndex)

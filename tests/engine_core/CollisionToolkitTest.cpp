@@ -1,11 +1,15 @@
 // Line traces against an entity and its children by their models' collision boxes, the
-// entity's own copies of its model's surfaces, and local orientations below a parent.
+// entity's own copies of its model's surfaces, local orientations below a parent, and traces
+// against one submesh of a placed static mesh by its drawn triangles.
 #include "engine_base/ScopedDataDirectories.h"
 
 #include "engine/base/VFileManager.h"
 #include "engine/core/VTextureObject.h"
 #include "engine/core/VisBaseEntity_cl.h"
 #include "engine/core/VisCollisionToolkit_cl.h"
+#include "engine/core/VisStaticMeshInstance_cl.h"
+#include "engine/core/VisStaticMesh_cl.h"
+#include "engine/core/VisStaticSubmeshInstance_cl.h"
 #include "engine/core/VisSurface_cl.h"
 
 #include <gtest/gtest.h>
@@ -122,6 +126,56 @@ TEST_F(CollisionToolkit, ALocalOrientationIsRelativeToTheParentsAxes)
     child.SetLocalOrientation(local);
     child.GetOrientation(world);
     EXPECT_NEAR(world[0], 30.0f, 1e-3f);
+}
+
+} // namespace
+
+namespace {
+
+// tests/fixtures/onfoot/Models/Yard.model: paving (submesh 0) from x -400 to 0 and lawn (1) from
+// 0 to 400, both 400 wide and level at z 0.
+TEST_F(CollisionToolkit, ASubmeshIsTracedByItsOwnTrianglesWhereverItsInstanceStands)
+{
+    VFileManager::Instance().AddDataDirectory(std::string(SOLVARA_FIXTURES) + "/onfoot");
+    VisStaticMesh_cl* pYard = VisStaticMesh_cl::LoadStaticMeshFile("Models\\Yard.model");
+    ASSERT_NE(pYard, nullptr);
+    ASSERT_EQ(pYard->GetSubmeshCount(), 2);
+    VisMatrix3x3 turned; // half a turn about z
+    turned.m[0][0] = turned.m[1][1] = -1.0f;
+    VisMatrix3x3 stretched; // twice as long along x
+    stretched.ScaleColumn(0, 2.0f);
+    const struct
+    {
+        const char* szName;
+        VisMatrix3x3 rotation;
+        float x, from, to;
+        int submesh; // -1: neither
+        float distance;
+    } cases[] = {
+        {"down onto the paving", {}, 800, 2, -100, 0, 2},
+        {"down onto the lawn", {}, 1200, 2, -100, 1, 2},
+        {"up through the lawn", {}, 1200, -10, 10, 1, 10},
+        {"beside the yard", {}, 1500, 2, -100, -1, 0},
+        {"short of the ground", {}, 800, 50, 10, -1, 0},
+        {"the yard turned", turned, 800, 2, -100, 1, 2},
+        {"the yard stretched", stretched, 1700, 2, -100, 1, 2},
+    };
+    const float position[3] = {1000, 0, 0};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.szName);
+        VisStaticMeshInstance_cl* pInstance = pYard->CreateInstance(c.rotation, position);
+        const float start[3] = {c.x, 50, c.from}, end[3] = {c.x, 50, c.to};
+        for (int i = 0; i < 2; ++i) {
+            float fDistance = -1.0f;
+            const bool bHit = VisCollisionToolkit_cl::TraceLineSubmesh(
+                start, end, *pInstance->GetSubmeshInstance(i), fDistance);
+            EXPECT_EQ(bHit, i == c.submesh) << "submesh " << i;
+            EXPECT_NEAR(fDistance, bHit ? c.distance : -1.0f, 0.01f) << "submesh " << i;
+        }
+        pInstance->Dispose();
+    }
+    EXPECT_EQ(pYard->GetSubmeshSurface(0)->GetUserData("CollisionMaterial"), "stone");
+    EXPECT_EQ(pYard->GetSubmeshSurface(1)->GetUserData("CollisionMaterial"), "");
 }
 
 } // namespace

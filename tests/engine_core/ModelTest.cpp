@@ -664,3 +664,66 @@ TEST_F(ModelTest, AMaterialsEffectAndParametersReachTheStaticMeshSurface)
 }
 
 } // namespace
+
+namespace {
+
+// A material's other text extras are its surface's user data, for the game to read by key; an
+// entry that is no text, or too long a text, is left out with one warning.
+TEST_F(ModelTest, AMaterialsTextExtrasAreItsStaticMeshSurfacesUserData)
+{
+    const struct
+    {
+        const char* szName;
+        json extras;
+        const char* szMaterial; // the "CollisionMaterial" entry, "" for none
+        size_t entries;
+        int warnings;
+    } cases[] = {
+        {"Stone", {{"CollisionMaterial", "stone"}}, "stone", 1, 0},
+        {"KeyInAnyCase", {{"collisionmaterial", "stone"}}, "stone", 1, 0},
+        {"BesideAnEffect",
+         {{"effect", "Leaves"}, {"CollisionMaterial", "grass"}, {"Mowed", "yes"}},
+         "grass",
+         2,
+         0},
+        {"Empty", {{"CollisionMaterial", ""}}, "", 1, 0},
+        {"ANumber", {{"CollisionMaterial", 7}, {"Mowed", "yes"}}, "", 1, 1},
+        {"AnObject", {{"CollisionMaterial", {{"name", "stone"}}}}, "", 0, 1},
+        {"AList", {{"CollisionMaterial", {"stone", "grass"}}}, "", 0, 1},
+        {"TooLong",
+         {{"CollisionMaterial", std::string(VisModel_cl::MAX_USER_DATA_LENGTH + 1, 's')}},
+         "",
+         0,
+         1},
+        {"LongestKept",
+         {{"CollisionMaterial", std::string(VisModel_cl::MAX_USER_DATA_LENGTH, 's')}},
+         nullptr,
+         1,
+         0},
+        {"NoExtras", json::object(), "", 0, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.szName);
+        m_log.Clear();
+        GltfDocument doc = OneBox();
+        doc.Add("materials", {{"name", "ground"},
+                              {"pbrMetallicRoughness", {{"baseColorFactor", {0, 1, 0, 1}}}},
+                              {"extras", c.extras}});
+        doc["meshes"][0]["primitives"][0]["material"] = 0;
+        const std::string file = std::string("Models/Ground") + c.szName + ".model";
+        Write(file, doc.Json());
+        VisStaticMesh_cl* mesh = VisStaticMesh_cl::LoadStaticMeshFile(file.c_str());
+        ASSERT_NE(mesh, nullptr);
+        ASSERT_EQ(mesh->GetSubmeshCount(), 1);
+        const VisSurface_cl& surface = *mesh->GetSubmeshSurface(0);
+        const std::string expected =
+            c.szMaterial ? c.szMaterial : std::string(VisModel_cl::MAX_USER_DATA_LENGTH, 's');
+        EXPECT_EQ(surface.GetUserData("CollisionMaterial"), expected);
+        EXPECT_EQ(surface.GetUserData().size(), c.entries);
+        EXPECT_EQ(surface.GetUserData("effect"), "");
+        EXPECT_EQ(m_log.Count(VMessageLevel::Warning), c.warnings);
+        EXPECT_EQ(mesh->GetModel()->GetSurfaces()[0].userData, surface.GetUserData());
+    }
+}
+
+} // namespace

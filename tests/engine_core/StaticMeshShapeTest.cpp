@@ -1,21 +1,16 @@
 // Static mesh records of scene and zone files: what they hand to the static collision world, and
 // when they take it back. A recording world stands in for the physics.
 #include "support/SceneTestSupport.h"
-#include "support/TempDir.h"
 
-#include "engine/base/VFileManager.h"
 #include "engine/core/IVisStaticCollisionWorld.h"
 #include "engine/core/VisSceneElementManager.h"
 #include "engine/core/VisStaticMeshInstance_cl.h"
 #include "engine/core/VisWorld.h"
-#include "engine/core/VisZoneResourceManager.h"
 #include "engine/core/VisZoneResource_cl.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <filesystem>
-#include <fstream>
 #include <map>
 #include <string>
 #include <vector>
@@ -88,39 +83,21 @@ VisStaticMeshInstance_cl* Instance(const char* szKey)
     return found.empty() ? nullptr : found.front();
 }
 
-class StaticMeshTest : public SceneTest
+class StaticMeshTest : public SceneFilesTest
 {
 protected:
     void SetUp() override
     {
-        SceneTest::SetUp();
-        // The test's own files come before the fixtures.
-        VFileManager::Instance().RemoveAllDataDirectories();
-        VFileManager::Instance().AddDataDirectory(m_dir.Path());
-        VFileManager::Instance().AddDataDirectory(SOLVARA_FIXTURES "/scenes");
+        SceneFilesTest::SetUp();
         IVisStaticCollisionWorld::Install(&m_world);
     }
     void TearDown() override
     {
-        SceneTest::TearDown();
+        SceneFilesTest::TearDown();
         IVisStaticCollisionWorld::Install(nullptr);
     }
-    void Provide(const std::string& path, const std::string& text) const
-    {
-        std::filesystem::create_directories(std::filesystem::path(m_dir / path).parent_path());
-        std::ofstream(m_dir / path) << text;
-    }
-    static VisZoneResource_cl* Zone() { return VisZoneResourceManager::Instance().GetZone(0); }
-    int StaticMeshWarnings() const
-    {
-        const auto& all = m_log.All();
-        return int(std::count_if(all.begin(), all.end(), [](const VMessage& m) {
-            return m.level == VMessageLevel::Warning &&
-                   m.text.find(": static mesh skipped: ") != std::string::npos;
-        }));
-    }
+    int StaticMeshWarnings() const { return WarningsWith(": static mesh skipped: "); }
 
-    TempDir m_dir;
     RecordingCollisionWorld m_world;
 };
 

@@ -130,3 +130,36 @@ TEST_F(SceneElementTest, APathHoldsItsNodesInOrder)
 }
 
 } // namespace
+
+namespace {
+
+// A mirror's box is its surface: level water gives a flat box at its height, an upright pane a
+// box as tall as the pane.
+TEST_F(SceneElementTest, AMirrorsBoxIsItsRectangleTurnedAndPlaced)
+{
+    auto* pMirror = Elements().Create<VisMirror_cl>(512);
+    pMirror->SetSize(800, 200);
+    const float at[3] = {1000, 500, -20};
+    pMirror->SetPosition(at);
+    VisBoundingBox box = pMirror->GetBoundingBox();
+    EXPECT_FLOAT_EQ(box.min[0], 600);
+    EXPECT_FLOAT_EQ(box.max[0], 1400);
+    EXPECT_FLOAT_EQ(box.min[1], 400);
+    EXPECT_FLOAT_EQ(box.max[1], 600);
+    EXPECT_FLOAT_EQ(box.min[2], -20);
+    EXPECT_FLOAT_EQ(box.max[2], -20);
+    // Stood up: its y axis along the world's z.
+    VisMatrix3x3 upright;
+    const float x[3] = {1, 0, 0}, z[3] = {0, 0, 1}, minusY[3] = {0, -1, 0};
+    upright.SetColumn(0, x);
+    upright.SetColumn(1, z);
+    upright.SetColumn(2, minusY);
+    pMirror->SetRotationMatrix(upright);
+    box = pMirror->GetBoundingBox();
+    EXPECT_FLOAT_EQ(box.min[1], 500);
+    EXPECT_FLOAT_EQ(box.max[1], 500);
+    EXPECT_FLOAT_EQ(box.min[2], -120);
+    EXPECT_FLOAT_EQ(box.max[2], 80);
+}
+
+} // namespace

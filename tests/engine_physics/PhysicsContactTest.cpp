@@ -210,3 +210,32 @@ TEST_F(PhysicsContactTest, EntitiesRemovedInAHandlerGetNoFurtherReport)
 }
 
 } // namespace
+
+namespace {
+
+// The side of static geometry names the body by the user data it was added with: a scene's
+// static mesh its instance, a plain box nothing.
+TEST_F(PhysicsContactTest, TheStaticSideNamesItsBodyByItsUserData)
+{
+    int slab = 0;
+    const float h = 150.0f;
+    World().AddStaticMesh({1800, -200, h, 2200, -200, h, 2200, 200, h, 1800, 200, h}, {0, 1, 2, 0, 2, 3},
+                          0xFFFFFFFFu, &slab);
+    const struct
+    {
+        float x;
+        const void* pUserData;
+    } cases[] = {{2000, &slab}, {300, nullptr}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.x);
+        PhysicsContactProbe* pBox = Drop(c.x, 300);
+        StepSeconds(3.0f);
+        ASSERT_EQ(pBox->m_received.size(), 1u);
+        const vPhysXCollider* colliders = pBox->m_received[0].report.m_Colliders;
+        const int iStatic = colliders[0].m_pObject ? 1 : 0;
+        EXPECT_EQ(colliders[iStatic].m_pUserData, c.pUserData);
+        EXPECT_EQ(colliders[1 - iStatic].m_pUserData, nullptr);
+    }
+}
+
+} // namespace

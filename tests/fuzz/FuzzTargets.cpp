@@ -12,10 +12,14 @@
 #include "engine/core/VTransitionTable.h"
 #include "engine/core/VisAnimConfig_cl.h"
 #include "engine/core/VisAnimSequence_cl.h"
+#include "engine/core/VisCollisionToolkit_cl.h"
 #include "engine/core/VisEntityManager.h"
 #include "engine/core/VisModel_cl.h"
 #include "engine/core/VisSceneElementManager.h"
+#include "engine/core/VisStaticMeshInstance_cl.h"
 #include "engine/core/VisStaticMesh_cl.h"
+#include "engine/core/VisStaticSubmeshInstance_cl.h"
+#include "engine/core/VisSurface_cl.h"
 #include "engine/core/VisVertexAnimControl_cl.h"
 #include "engine/core/VisWorld.h"
 #include "engine/core/VisZoneResource_cl.h"
@@ -33,9 +37,13 @@
 #include "game/core/input/InputManager.h"
 #include "game/core/prefab/PrefabLoader.h"
 #include "game/environment/WeatherManager.h"
+#include "game/gameplay/BusStopProperty.h"
+#include "game/gameplay/ComponentManager.h"
 #include "game/gameplay/GameState.h"
 #include "game/gameplay/GameStateManager.h"
+#include "game/gameplay/Mission.h"
 #include "game/gameplay/ObjectiveManager.h"
+#include "game/gameplay/Schedule.h"
 #include "game/gameplay/Sunglass.h"
 #include "game/population/AIManager.h"
 #include "game/population/Passenger.h"
@@ -332,9 +340,29 @@ void ReadTrueType(std::string_view bytes)
     spFont->InitFromTrueType(std::string(bytes));
 }
 
+// Also as a static mesh the player walks on: each surface's ground material read and each
+// submesh traced down through the middle of the mesh, as his ground trace does.
 void ReadModel(std::string_view)
 {
     VisModel_cl::LoadModelFile("Fuzz.model");
+    if (VisStaticMesh_cl* pMesh = VisStaticMesh_cl::LoadStaticMeshFile("Fuzz.model")) {
+        const float origin[3] = {0, 0, 0};
+        VisStaticMeshInstance_cl* pInstance = pMesh->CreateInstance(VisMatrix3x3(), origin);
+        const VisBoundingBox& box = pMesh->GetBoundingBox();
+        const float x = box.IsValid() ? (box.min[0] + box.max[0]) / 2 : 0.0f;
+        const float y = box.IsValid() ? (box.min[1] + box.max[1]) / 2 : 0.0f;
+        const float above[3] = {x, y, box.IsValid() ? box.max[2] + 2 : 2},
+                    below[3] = {x, y, box.IsValid() ? box.min[2] - 100 : -100};
+        for (int i = 0; i < pInstance->GetSubmeshInstanceCount(); ++i) {
+            const VisStaticSubmeshInstance_cl& submesh = *pInstance->GetSubmeshInstance(i);
+            if (const VisSurface_cl* pSurface = submesh.GetSurface())
+                Require(pSurface->GetUserData("CollisionMaterial").size() <=
+                            VisModel_cl::MAX_USER_DATA_LENGTH,
+                        "a ground material longer than the limit");
+            float fDistance = 0.0f;
+            VisCollisionToolkit_cl::TraceLineSubmesh(above, below, submesh, fDistance);
+        }
+    }
     RemoveEverythingMade();
 }
 
@@ -502,6 +530,43 @@ void ReadMissionTexts(std::string_view)
     ObjectiveManager::Instance().Reset();
 }
 
+// A timetable as the objective manager reads it at scene load, over a network of three stops
+// (waypoint ids 1 to 3), then run as a mission would run it: started, a frame at each stop and
+// between them, and ended.
+void ReadSchedule(std::string_view)
+{
+    static PathPoint points[3];
+    static BusStopProperty stops[3];
+    std::vector<BusStopProperty*>& listed = ComponentManager::Instance().m_BusStops;
+    listed.clear();
+    for (int i = 0; i < 3; ++i) {
+        points[i].m_vPosition[0] = 10000.0f * float(i);
+        stops[i].m_pPathPoint = &points[i];
+        stops[i].m_iWaypointID = i + 1;
+        listed.push_back(&stops[i]);
+    }
+    ObjectiveManager& objectives = ObjectiveManager::Instance();
+    objectives.AddScheduleMission("Strings\\Schedules\\Bus\\Fuzz.sch");
+    for (const auto& pMission : objectives.m_Missions) {
+        Schedule& schedule = *pMission->m_pSchedule;
+        int iFirst = 0;
+        pMission->Start(&iFirst);
+        for (int iFrame = 0; iFrame < 8; ++iFrame) {
+            for (int i = 0; i < 3; ++i)
+                stops[i].m_bInRange = iFrame % 2 == 0 && i == iFrame / 2 % 3;
+            WeatherManager::Instance().m_fTimeOfDay = float(iFrame) / 8.0f;
+            schedule.Update();
+        }
+        schedule.GetCurrentWaypoint();
+        schedule.GetTotalTravelTime();
+        schedule.GetNextStartTime();
+        schedule.FindNextSchedule();
+        pMission->End();
+    }
+    objectives.Reset();
+    listed.clear();
+}
+
 void ReadSunglasses(std::string_view)
 {
     std::vector<Sunglass> pairs;
@@ -595,6 +660,7 @@ const FuzzTarget TARGETS[] = {
     {"ibis_strings", "Strings\\IBIS\\Strings.xml", &ReadIBISFiles},
     {"traffic", "Config\\Traffic.xml", &ReadTrafficConfig},
     {"missions", "Strings\\Missions.xml", &ReadMissionTexts},
+    {"schedule", "Strings\\Schedules\\Bus\\Fuzz.sch", &ReadSchedule},
 };
 
 const FuzzTarget& ThisTarget()

@@ -448,7 +448,7 @@ TEST_F(PrefabLoaderTest, OnlyLinksDirectlyBelowTheRootAreMade)
         EXPECT_EQ(call.rfind("link", 0), std::string::npos) << call;
 }
 
-TEST_F(PrefabLoaderTest, ScalingMultipliesTheRotationColumns)
+TEST_F(PrefabLoaderTest, ScalingMultipliesTheRotationColumnsAndAnEntityScalesOnlyOnce)
 {
     const struct
     {
@@ -475,8 +475,11 @@ TEST_F(PrefabLoaderTest, ScalingMultipliesTheRotationColumns)
         for (int column = 0; column < 3; ++column)
             expected.ScaleColumn(column, c.factors[column]);
         EXPECT_TRUE(loader.GetShapes()[1].m_mWorldRot.IsNear(expected));
+        // The entity scales itself when drawn, traced or given a body: its rotation is its own.
         auto* pEntity = static_cast<VisBaseEntity_cl*>(loader.GetShapes()[1].m_pObject);
-        EXPECT_TRUE(pEntity->GetRotationMatrix().IsNear(expected));
+        EXPECT_TRUE(pEntity->GetRotationMatrix().IsNear(VisMath_cl::EulerToMatrix(angles)));
+        for (int axis = 0; axis < 3; ++axis)
+            EXPECT_FLOAT_EQ(pEntity->GetScaling()[axis], c.factors[axis]);
     }
 }
 

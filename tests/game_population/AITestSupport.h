@@ -10,6 +10,8 @@
 #include "game/population/AIManager.h"
 #include "game/population/AnimatedCharacter_cl.h"
 #include "game/population/CharacterAIController.h"
+#include "game/population/Passenger.h"
+#include "game/population/PassengerAIController.h"
 #include "game/population/VehicleAIController.h"
 #include "game/vehicles/VehicleBase.h"
 #include "game/vehicles/data/VehicleData.h"
@@ -105,6 +107,17 @@ protected:
         controller.m_pCharacter = pWalker;
         RegisterAgent(*pWalker, controller);
         return *pWalker;
+    }
+    // A passenger at the position, started off the network as the entity loader starts one.
+    static Passenger& SpawnPassenger(float x, float y)
+    {
+        const float at[3] = {x, y, 0};
+        auto* pPassenger = static_cast<Passenger*>(
+            VisEntityManager::Instance().CreateEntity(Passenger::s_Type.m_szName, at));
+        const int kind = AIController::KIND_PASSENGER;
+        pPassenger->GetPassengerController()->Start(pPassenger, &kind, nullptr);
+        RegisterAgent(*pPassenger, *pPassenger->GetController());
+        return *pPassenger;
     }
     static void RegisterAgent(VisBaseEntity_cl& entity, AIController& controller)
     {

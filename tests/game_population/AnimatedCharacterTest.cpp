@@ -214,13 +214,14 @@ TEST_F(AnimatedCharacterTest, TheStillOperationsWaitForTheCharacterToStand)
         bool still;
         const char* szName;
     } cases[] = {
-        {&Character::PlayIdleCup, true, "Idle_Drink"},
         {&Character::PlayPay, true, "Pay"},
         {&Character::PlayCard, true, "Card"},
         {&Character::PlayTalk, true, "Talk"},
         {&Character::PlayIdle, false, "Idle"},
         {&Character::PlayIdleBag, false, "Idle_Bag"},
         {&Character::PlayIdleUmbrella, false, "Idle_Umbrella"},
+        // A walker with a cup stops like the others when his controller stands him.
+        {&Character::PlayIdleCup, false, "Idle_Drink"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.szName);

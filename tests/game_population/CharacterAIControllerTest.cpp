@@ -85,6 +85,33 @@ TEST_F(CharacterAIControllerTest, APedestrianStandsBehindAWalkerNearerThanFiftyU
     }
 }
 
+// The walker ahead is looked for in the character lists of the sectors near his point, not among
+// every agent: one listed far away is not looked at, wherever he stands.
+TEST_F(CharacterAIControllerTest, TheLookForTheWalkerAheadGoesOnlyToTheSectorsNearThePoint)
+{
+    BuildGrid(8, 1);
+    const struct
+    {
+        const char* what;
+        float listedAt; // where the walker ahead started and was listed; he stands at 10020
+        int motion;     // of the walker 40 behind him, across the border
+    } cases[] = {
+        {"listed across the border, where he stands", 10020, CharacterAIController::MOTION_STAND},
+        {"listed in a sector out of reach", 75000, CharacterAIController::MOTION_WALK},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        PathPoint* pFrom = AddOpenPoint(1, 0, WALK_Y);
+        PathPoint* pTo = AddOpenPoint(2, 19000, WALK_Y);
+        AnimatedCharacter_cl& behind = Walker(9980, pFrom, pTo);
+        Walker(c.listedAt, pFrom, pTo).SetPosition(10020, WALK_Y, 0);
+        Step(behind);
+        EXPECT_EQ(behind.GetController()->m_iMotion, c.motion);
+        VisEntityManager::Instance().RemoveAll();
+        PathManager::ClearPoints(PathManager::Instance().m_Points);
+    }
+}
+
 TEST_F(CharacterAIControllerTest, AParkedCarStopsAPedestrianAndThePlayerInTheWayDoesNot)
 {
     const struct

@@ -86,9 +86,8 @@ TEST_F(SampleCityWalkTest, AWalkerWaitsAtTheKerbWhileTheCrossingIsRedAndCrossesA
     ASSERT_EQ(pLight->GetLampState(), TrafficController::LAMP_STOP);
     CharacterAIController* pWalker = SpawnWalker(*pBranch);
     ASSERT_NE(pWalker, nullptr);
-    // Empty-handed: the standing play with a cup waits until the walk has ended, so a walker
-    // holding one is not stopped by his controller (AnimatedCharacter_cl).
-    static_cast<AnimatedCharacter_cl*>(pWalker->m_pCharacter)->SetHeldItem(AnimatedCharacter_cl::ITEM_NONE);
+    // With a cup in his hand, which stands him by a play of its own.
+    static_cast<AnimatedCharacter_cl*>(pWalker->m_pCharacter)->SetHeldItem(AnimatedCharacter_cl::ITEM_CUP);
     // At the pavement's branch the walker takes the crossing.
     pWalker->m_pNextPoint = pKerb;
 

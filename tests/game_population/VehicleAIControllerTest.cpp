@@ -534,6 +534,39 @@ TEST_F(VehicleAIControllerTest, TheScanSeesWalkersInANarrowVolumeAheadWithinItsR
     }
 }
 
+// The scan asks the sectors its volume can reach for their walkers, not every agent: a walker is
+// found through the list of the sector he was last filed in.
+TEST_F(VehicleAIControllerTest, TheScanLooksOnlyAtTheWalkersListedInTheSectorsItsVolumeReaches)
+{
+    BuildGrid(8, 1);
+    const struct
+    {
+        const char* what;
+        float listedAt; // where the walker started and was listed; he stands at 10500, in view
+        bool passenger;
+        bool seen;
+    } cases[] = {
+        {"listed across the border, where he stands", 10500, false, true},
+        {"listed before he crossed the border", 9900, false, true},
+        {"a passenger listed where he waits", 10500, true, true},
+        {"listed in a sector out of reach", 75000, false, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        auto& car = SpawnCar(7000, CAR_Y, nullptr);
+        AnimatedCharacter_cl& walker =
+            c.passenger ? SpawnPassenger(c.listedAt, CAR_Y) : SpawnWalker(c.listedAt, CAR_Y);
+        walker.SetPosition(10500, CAR_Y, 0);
+        AIPerception& perception = car.Controller().m_Perception;
+        EXPECT_EQ(perception.Scan(car.GetPosition(), car.GetRotationMatrix(), 4000.0f, 15.0f), c.seen);
+        VisBaseEntity_cl* pNearest = nullptr;
+        float fDistance = 0.0f;
+        perception.FindNearest(pNearest, fDistance);
+        EXPECT_EQ(pNearest, c.seen ? &walker : nullptr);
+        VisEntityManager::Instance().RemoveAll();
+    }
+}
+
 TEST_F(VehicleAIControllerTest, TheBoxCornersGoXThenYThenZTurnedAndMoved)
 {
     const float vMin[3] = {-200, -100, 0}, vMax[3] = {200, 100, 50};

@@ -214,7 +214,7 @@ TEST_F(VehicleBaseSeats, EverySeatTakenInThePlayersVehicleCountsForTheRunningSch
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         m_vehicle.m_bPlayerOwned = c.playerOwned;
-        m_schedule.m_iBoardedCount = 0;
+        m_schedule.m_iTakenPassengers = 0;
         ObjectiveManager::Instance().m_Missions.clear();
         if (c.mission)
             RunSchedule();
@@ -226,7 +226,7 @@ TEST_F(VehicleBaseSeats, EverySeatTakenInThePlayersVehicleCountsForTheRunningSch
         ReserveAllSeatsBut(c.freeSeats);
         int index = -1;
         ASSERT_NE(m_vehicle.TakeSeat("seat", &index), nullptr);
-        EXPECT_EQ(m_schedule.m_iBoardedCount, c.counted);
+        EXPECT_EQ(m_schedule.m_iTakenPassengers, c.counted);
     }
 }
 
@@ -237,7 +237,7 @@ TEST_F(VehicleBaseSeats, ANamedPointIsNoSeatAndCountsNoPassenger)
     RunSchedule();
     int index = -1;
     ASSERT_NE(m_vehicle.TakeSeat("wp_door_front", &index), nullptr);
-    EXPECT_EQ(m_schedule.m_iBoardedCount, 0);
+    EXPECT_EQ(m_schedule.m_iTakenPassengers, 0);
 }
 
 } // namespace

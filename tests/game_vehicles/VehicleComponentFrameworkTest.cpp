@@ -34,7 +34,7 @@ TEST(VehicleComponentFactoryTest, MakesTheBuiltKindsAndNothingForTheOthers)
         {Tags::TAG_LIGHT, false},         {Tags::TAG_INDICATOR, false},     {Tags::TAG_HAZARD_LIGHT, false},
         {Tags::TAG_SIGNAL_LIGHT, false},  {Tags::TAG_WIPER, false},         {Tags::TAG_MIRROR, false},
         {Tags::TAG_DRIVER_WINDOW, false}, {Tags::TAG_ENGINE_COVER, false},  {Tags::TAG_STOP_SIGN, false},
-        {Tags::TAG_BOW_COLLECTOR, false}, {Tags::TAG_MATRIX_DISPLAY, true}, {Tags::TAG_DRIVER_DISPLAY, false},
+        {Tags::TAG_BOW_COLLECTOR, false}, {Tags::TAG_MATRIX_DISPLAY, true}, {Tags::TAG_DRIVER_DISPLAY, true},
         {Tags::TAG_IBIS, true},           {Tags::TAG_FARE_BOX, true},       {Tags::TAG_EXHAUST_GAS, false},
         {VFourCC("XXXX"), false},
     };

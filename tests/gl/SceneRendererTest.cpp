@@ -410,6 +410,25 @@ TEST_F(SceneRenderer, ABaseTextureTintsTheSurfaceColour)
     EXPECT_EQ(m_log.Count(VMessageLevel::Warning), 0);
 }
 
+TEST_F(SceneRenderer, APictureGivenToAnEntitysOwnSurfaceReplacesTheModelsTextureForThatEntityAlone)
+{
+    const uint8_t green[4] = {0, 255, 0, 255};
+    stbi_write_png((m_dir / "Green.png").c_str(), 1, 1, 4, green, 4);
+    WriteBoxModel(m_dir, "White", glm::vec3(1.0f), "Green.png");
+    VisBaseEntity_cl* pPainted = AddBox(0, 0, "White.model");
+    VisBaseEntity_cl* pTarget = AddBox(0, -150, "White.model"); // to the right: 14 units a pixel
+    const VSmartPtr<VTextureObject> spBlue = VTextureManager::Instance().Create2DTexture("<painted>", 1, 1);
+    const uint8_t blue[4] = {0, 0, 255, 255};
+    spBlue->UpdatePixels(blue, sizeof(blue));
+    pPainted->GetSurfaces()[0]->SetBaseTexture(spBlue.GetPtr());
+    const VSmartPtr<VTextureObject> spTarget =
+        VTextureManager::Instance().CreateRenderableTexture("<glass>", 4, 4);
+    pTarget->GetSurfaces()[0]->SetBaseTexture(spTarget.GetPtr());
+    EXPECT_TRUE(IsColor(Render(), Lit(glm::vec3(0, 0, 1))));
+    EXPECT_TRUE(IsColor(m_gl.ReadPixel(kCentreX + 10, kCentreY), Lit(glm::vec3(0, 1, 0))))
+        << "a render target is for a pass of its own: the scene keeps the model's texture";
+}
+
 TEST_F(SceneRenderer, AMissingTextureDrawsTheSurfaceColourAndSaysSo)
 {
     WriteBoxModel(m_dir, "Bare", kRed, "Missing.png");

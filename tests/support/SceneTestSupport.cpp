@@ -5,7 +5,12 @@
 #include "engine/core/VisEntityManager.h"
 #include "engine/core/VisRenderContext_cl.h"
 #include "engine/core/VisWorld.h"
+#include "engine/core/VisZoneResourceManager.h"
 #include "engine/core/VisionSceneManager_cl.h"
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
 
 V_IMPLEMENT_TYPE(SceneTestEntity, VisBaseEntity_cl)
 V_BEGIN_VARTABLE(SceneTestEntity)
@@ -124,4 +129,31 @@ std::vector<std::string> SceneTest::EntityKeys()
     for (VisBaseEntity_cl* pEntity : VisEntityManager::Instance().GetEntities())
         keys.push_back(pEntity->GetObjectKey());
     return keys;
+}
+
+void SceneFilesTest::SetUp()
+{
+    SceneTest::SetUp();
+    VFileManager::Instance().RemoveAllDataDirectories();
+    VFileManager::Instance().AddDataDirectory(m_dir.Path());
+    VFileManager::Instance().AddDataDirectory(SOLVARA_FIXTURES "/scenes");
+}
+
+void SceneFilesTest::Provide(const std::string& path, const std::string& text) const
+{
+    std::filesystem::create_directories(std::filesystem::path(m_dir / path).parent_path());
+    std::ofstream(m_dir / path) << text;
+}
+
+VisZoneResource_cl* SceneFilesTest::Zone()
+{
+    return VisZoneResourceManager::Instance().GetZone(0);
+}
+
+int SceneFilesTest::WarningsWith(const std::string& part) const
+{
+    const auto& all = m_log.All();
+    return int(std::count_if(all.begin(), all.end(), [&part](const VMessage& m) {
+        return m.level == VMessageLevel::Warning && m.text.find(part) != std::string::npos;
+    }));
 }

@@ -8,6 +8,7 @@
 #include "engine/core/VisEngineEvents.h"
 #include "engine_base/ScopedDataDirectories.h"
 #include "support/MessageCapture.h"
+#include "support/TempDir.h"
 
 #include <gtest/gtest.h>
 
@@ -109,4 +110,20 @@ protected:
 
     MessageCapture m_log;
     ScopedDataDirectories m_directories;
+};
+
+class VisZoneResource_cl;
+
+// A scene test with files of its own, written by Provide, found before tests/fixtures/scenes.
+class SceneFilesTest : public SceneTest
+{
+protected:
+    void SetUp() override;
+    void Provide(const std::string& path, const std::string& text) const;
+    // The loaded scene's first zone.
+    static VisZoneResource_cl* Zone();
+    // The warnings whose text holds the part.
+    int WarningsWith(const std::string& part) const;
+
+    TempDir m_dir;
 };

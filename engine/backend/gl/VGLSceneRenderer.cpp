@@ -5,6 +5,7 @@
 #include "engine/base/VTimer.h"
 #include "engine/core/VSceneCamera.h"
 #include "engine/core/VSceneLights.h"
+#include "engine/core/VTextureObject.h"
 #include "engine/core/VWindSway.h"
 #include "engine/core/VisAnimConfig_cl.h"
 #include "engine/core/VisBaseEntity_cl.h"
@@ -69,6 +70,14 @@ int SurfaceIndex(const VisBaseEntity_cl& entity, const VisModel_cl& model, const
         if (own[i].GetPtr() == pSurface)
             return int(i);
     return model.FindSurface(pSurface->GetName().c_str());
+}
+
+// A picture the game painted for the entity's own surface (a sign) replaces the model's texture;
+// a render target given to a surface is for the pass that draws that surface.
+VTextureObject* TextureOf(const VisSurface_cl* pSurface, VTextureObject* pModelTexture)
+{
+    VTextureObject* pOwn = pSurface ? pSurface->GetBaseTexture() : nullptr;
+    return pOwn && pOwn->GetKind() == VTextureObject::Kind::Memory ? pOwn : pModelTexture;
 }
 
 const std::vector<glm::mat4>* PoseOf(const VisBaseEntity_cl& entity, const VisModel_cl& model,
@@ -363,7 +372,8 @@ void VGLSceneRenderer::DrawModel(VisModel_cl& model, const glm::mat4& placement,
             if (pGlass) {
                 pGlass->SetModel(world, surface.color);
             } else {
-                const unsigned texture = VGLTextureCache::Instance().GetTexture(surface.spTexture.GetPtr());
+                const unsigned texture = VGLTextureCache::Instance().GetTexture(
+                    TextureOf(choice.pSurface, surface.spTexture.GetPtr()));
                 m_shader.SetSurface(surface.color * glm::vec4(1, 1, 1, fAlpha), texture, surface.emissive);
                 const VGLSceneShader::Material material = VGLSceneShader::Material::Of(choice.pSurface);
                 m_shader.SetMaterial(material);

@@ -13,11 +13,28 @@ V_IMPLEMENT_TYPE(EntityShape_Factory, Object3D_Factory)
 
 namespace {
 
+// The loader multiplies a shape's scaling into its rotation, which places its children; the
+// entity scales itself when it is drawn, traced or given a body, so its own rotation keeps only
+// what it inherits, or it would be scaled twice.
+void SetScalingOnce(VisTypedEngineObject_cl* pObject, TiXmlElement* pProperty)
+{
+    auto* pEntity = ShapeObjectAs<VisBaseEntity_cl>(pObject);
+    ShapeVector scaling;
+    if (!pEntity || !ReadPropertyValue(pProperty, scaling))
+        return;
+    VisMatrix3x3 rotation = pEntity->GetRotationMatrix();
+    for (int column = 0; column < 3; ++column)
+        if (scaling.v[column] != 0.0f)
+            rotation.ScaleColumn(column, 1.0f / scaling.v[column]);
+    pEntity->SetRotationMatrix(rotation);
+    pEntity->SetScaling(scaling.v);
+}
+
 constexpr ShapePropertyHandler kProperties[] = {
     {"CastStaticShadows", nullptr},
     {"LightmapTiling", nullptr},
     {"ShowLightgridWidget", nullptr},
-    {"Scaling", &SetFromValue<&VisBaseEntity_cl::SetScaling>},
+    {"Scaling", &SetScalingOnce},
     {"CastDynamicShadows", &SetFromValue<&VisBaseEntity_cl::SetCastShadows>},
     {"LightInfluenceBitmask", &SetFromValue<&VisBaseEntity_cl::SetLightInfluenceBitMask>},
     {"FarClipDistance", &SetFromValue<&VisBaseEntity_cl::SetFarClipDistance>},

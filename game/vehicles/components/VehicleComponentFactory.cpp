@@ -1,6 +1,7 @@
 #include "game/vehicles/components/VehicleComponentFactory.h"
 
 #include "game/vehicles/components/VehicleDoorComponent.h"
+#include "game/vehicles/components/VehicleDriverDisplayComponent.h"
 #include "game/vehicles/components/VehicleFareBoxComponent.h"
 #include "game/vehicles/components/VehicleIBISComponent.h"
 #include "game/vehicles/components/VehicleKneelingComponent.h"
@@ -49,8 +50,8 @@ constexpr ComponentKind KINDS[] = {
     {Tags::TAG_ENGINE_COVER, nullptr},
     {Tags::TAG_STOP_SIGN, nullptr},
     {Tags::TAG_BOW_COLLECTOR, nullptr},
-    {Tags::TAG_MATRIX_DISPLAY, &MakeWithOwner<VehicleMatrixDisplayComponent>},
-    {Tags::TAG_DRIVER_DISPLAY, nullptr},
+    {Tags::TAG_MATRIX_DISPLAY, &MakeWithData<VehicleMatrixDisplayComponent, VehicleMatrixDisplayData>},
+    {Tags::TAG_DRIVER_DISPLAY, &MakeWithData<VehicleDriverDisplayComponent, VehicleDriverDisplayData>},
     {Tags::TAG_IBIS, &MakeWithOwner<VehicleIBISComponent>},
     {Tags::TAG_FARE_BOX, &MakeWithOwner<VehicleFareBoxComponent>},
     {Tags::TAG_EXHAUST_GAS, nullptr},

@@ -3,8 +3,10 @@
 #include "engine/base/VStringUtil.h"
 #include "game/vehicles/data/VehicleComponentPool.h"
 #include "game/vehicles/data/VehicleDoorData.h"
+#include "game/vehicles/data/VehicleDriverDisplayData.h"
 #include "game/vehicles/data/VehicleKneelingData.h"
 #include "game/vehicles/data/VehicleLiftingData.h"
+#include "game/vehicles/data/VehicleMatrixDisplayData.h"
 
 namespace {
 
@@ -23,11 +25,12 @@ template <VehicleDoorData::GroupRule RULE> Data& TakeDoor(VehicleComponentPool& 
     return door;
 }
 
-template <class T> Data& TakeTravel(VehicleComponentPool& pool, TiXmlElement* pData)
+// Kinds whose record reads its own attributes.
+template <class T> Data& TakeRead(VehicleComponentPool& pool, TiXmlElement* pData)
 {
-    T& travel = pool.Take<T>();
-    travel.Read(pData);
-    return travel;
+    T& record = pool.Take<T>();
+    record.Read(pData);
+    return record;
 }
 
 constexpr auto ROAD_DOOR = &TakeDoor<VehicleDoorData::GroupRule::FrontBackOrNone>;
@@ -35,12 +38,12 @@ constexpr auto CABLE_CAR_DOOR = &TakeDoor<VehicleDoorData::GroupRule::FrontOrBac
 
 constexpr VehicleComponentKind ROAD[] = {
     {"bowCollector", &TakeTagged<Data::TAG_BOW_COLLECTOR>},
-    {"kneeling", &TakeTravel<VehicleKneelingData>},
-    {"lifting", &TakeTravel<VehicleLiftingData>},
+    {"kneeling", &TakeRead<VehicleKneelingData>},
+    {"lifting", &TakeRead<VehicleLiftingData>},
     {"door", ROAD_DOOR},
     {"driverwindow", &TakeTagged<Data::TAG_DRIVER_WINDOW>},
     {"enginecover", &TakeTagged<Data::TAG_ENGINE_COVER>},
-    {"matrixdisplay", &TakeTagged<Data::TAG_MATRIX_DISPLAY>},
+    {"matrixdisplay", &TakeRead<VehicleMatrixDisplayData>},
     {"wiper", &TakeTagged<Data::TAG_WIPER>},
     {"mirror", &TakeTagged<Data::TAG_MIRROR>},
     {"indicator", &TakeTagged<Data::TAG_INDICATOR>},
@@ -51,7 +54,7 @@ constexpr VehicleComponentKind ROAD[] = {
     {"IBIS", &TakeTagged<Data::TAG_IBIS>},
     {"fareBox", &TakeTagged<Data::TAG_FARE_BOX>},
     {"exhaustgas", &TakeTagged<Data::TAG_EXHAUST_GAS>},
-    {"driverdisplay", &TakeTagged<Data::TAG_DRIVER_DISPLAY>},
+    {"driverdisplay", &TakeRead<VehicleDriverDisplayData>},
 };
 
 constexpr VehicleComponentKind STREET_CAR[] = {

@@ -1,0 +1,3 @@
+#include "game/ui/MonitorRenderLoop.h"
+
+V_IMPLEMENT_TYPE(MonitorRenderLoop, VGUIRenderLoop)
