@@ -1,8 +1,8 @@
 // What the schedule tests share: four bus stops of the network 100 m apart on a line (waypoint
 // ids 100 to 103), the player driving a transport bus with an IBIS device on whose screen the
-// line and tour of each schedule are entered as its mission starts, a game state with "V_PassengersLost", and the schedule missions of the objective
-// manager. A frame puts the bus at one stop (or between stops), sets the clock and steps the
-// missions as the objective manager does.
+// line and tour of each schedule are entered as its mission starts, a game state with "V_PassengersLost", and
+// the schedule missions of the objective manager. A frame puts the bus at one stop (or between stops), sets
+// the clock and steps the missions as the objective manager does.
 #pragma once
 
 #include "game_vehicles/IBISScreenTestSupport.h"

@@ -48,7 +48,8 @@ protected:
         files.AddDataDirectory(m_folder.Path());
         for (const std::string& path : others)
             files.AddDataDirectory(path);
-        auto& greeting = *VehicleManager::Instance().m_IBISMessages.emplace_back(std::make_unique<IBISMessage>());
+        auto& greeting =
+            *VehicleManager::Instance().m_IBISMessages.emplace_back(std::make_unique<IBISMessage>());
         greeting.code = IBISDialog::START_MESSAGE_CODE;
         greeting.message = "GOOD MORNING";
         greeting.mustConfirm = true;
@@ -109,6 +110,16 @@ protected:
         for (const IBISMessageHandler& entry : m_pIBIS->GetDialog()->GetQueue())
             iCount += entry.message->code == IBISDialog::START_MESSAGE_CODE;
         return iCount;
+    }
+    // The accident's activator at the origin, as a scene file places it.
+    static void PlaceAccident()
+    {
+        const float origin[3] = {0, 0, 0};
+        VisBaseEntity_cl* pPlace = VisEntityManager::Instance().CreateEntity("VisBaseEntity_cl", origin);
+        auto* pActivator = static_cast<AccidentActivatorComponent*>(
+            VTypeManager::Instance().CreateObject(AccidentActivatorComponent::s_Type.m_szName));
+        pActivator->m_iID = kAccidentID;
+        ASSERT_TRUE(pPlace->AddComponent(pActivator));
     }
     void Click(const char* szKey) const { IBISScreenScene::Click(*m_pIBIS->GetDialog(), szKey); }
 
@@ -242,12 +253,7 @@ TEST_F(VehicleIBISComponentTest, ARunningAccidentIsAnnouncedOnceWhenTheCameraIsF
     for (const AccidentCase& c : cases) {
         SCOPED_TRACE(c.name);
         MakeIBIS();
-        const float origin[3] = {0, 0, 0};
-        VisBaseEntity_cl* pPlace = VisEntityManager::Instance().CreateEntity("VisBaseEntity_cl", origin);
-        auto* pActivator = static_cast<AccidentActivatorComponent*>(
-            VTypeManager::Instance().CreateObject(AccidentActivatorComponent::s_Type.m_szName));
-        pActivator->m_iID = kAccidentID;
-        ASSERT_TRUE(pPlace->AddComponent(pActivator));
+        PlaceAccident();
         m_pBus->m_bPlayerInside = c.playerInside;
         Power(true);
         Run(3.2f);
@@ -274,12 +280,7 @@ TEST_F(VehicleIBISComponentTest, ARunningAccidentIsAnnouncedOnceWhenTheCameraIsF
 TEST_F(VehicleIBISComponentTest, AnAccidentStartedNearTheCameraIsAnnouncedOnceTheCameraIsFarther)
 {
     MakeIBIS();
-    const float origin[3] = {0, 0, 0};
-    VisBaseEntity_cl* pPlace = VisEntityManager::Instance().CreateEntity("VisBaseEntity_cl", origin);
-    auto* pActivator = static_cast<AccidentActivatorComponent*>(
-        VTypeManager::Instance().CreateObject(AccidentActivatorComponent::s_Type.m_szName));
-    pActivator->m_iID = kAccidentID;
-    ASSERT_TRUE(pPlace->AddComponent(pActivator));
+    PlaceAccident();
     m_pBus->m_bPlayerInside = true;
     Power(true);
     Run(3.2f);

@@ -39,7 +39,8 @@ VisSurface_cl* FindSurface(const VisObject3D_cl* pNode, const std::string& name)
     const VisModel_cl* pModel = pEntity && !name.empty() ? pEntity->GetMesh() : nullptr;
     const int iSurface = pModel ? pModel->FindSurface(name.c_str()) : -1;
     const auto& surfaces = pEntity ? pEntity->GetSurfaces() : std::vector<VSmartPtr<VisSurface_cl>>();
-    return iSurface >= 0 && size_t(iSurface) < surfaces.size() ? surfaces[size_t(iSurface)].GetPtr() : nullptr;
+    return iSurface >= 0 && size_t(iSurface) < surfaces.size() ? surfaces[size_t(iSurface)].GetPtr()
+                                                               : nullptr;
 }
 
 VisLightSource_cl* FindLamp(const VisObject3D_cl* pNode)
@@ -73,7 +74,8 @@ VehicleIBISComponent::~VehicleIBISComponent()
 void VehicleIBISComponent::Init()
 {
     m_fAccidentDistance = ReadAccidentDistance();
-    VisObject3D_cl* pNode = m_pOwner && !m_data.name.empty() ? m_pOwner->FindNode(m_data.name.c_str()) : nullptr;
+    VisObject3D_cl* pNode =
+        m_pOwner && !m_data.name.empty() ? m_pOwner->FindNode(m_data.name.c_str()) : nullptr;
     if (VisSurface_cl* pSurface = FindSurface(pNode, m_data.surface)) {
         m_pCameraNode = m_data.camera.empty() ? nullptr : m_pOwner->FindNode(m_data.camera.c_str());
         SetUpScreen(pSurface, pNode);
@@ -85,12 +87,14 @@ void VehicleIBISComponent::Init()
 void VehicleIBISComponent::SetUpScreen(VisSurface_cl* pSurface, VisObject3D_cl* pDeviceNode)
 {
     VGUIManager& gui = VGUIManager::GlobalManager();
-    gui.LoadResourceFile(("GUI\\Dialogs\\" + GameManager::Instance().m_szLanguage + "\\MenuSystem.xml").c_str());
+    gui.LoadResourceFile(
+        ("GUI\\Dialogs\\" + GameManager::Instance().m_szLanguage + "\\MenuSystem.xml").c_str());
     m_spScreen = new MonitorGUIContext(pSurface);
     m_spScreen->SetOwner(dynamic_cast<VisBaseEntity_cl*>(pDeviceNode));
     m_spScreen->SetMouseControl(true);
     m_spScreen->SetCursor(VTextureManager::Instance().Load2DTextureFromFile(CURSOR_TEXTURE));
-    m_spScreen->SetCursorPos(MonitorGUIContext::TEXTURE_WIDTH * 0.5f, MonitorGUIContext::TEXTURE_HEIGHT * 0.5f);
+    m_spScreen->SetCursorPos(MonitorGUIContext::TEXTURE_WIDTH * 0.5f,
+                             MonitorGUIContext::TEXTURE_HEIGHT * 0.5f);
     m_spScreen->SetActivate(true);
     if (VDialog* pDialog = gui.CreateDialogInstance(m_data.dialog.c_str(), m_spScreen.GetPtr()))
         m_spScreen->ShowDialog(pDialog);
