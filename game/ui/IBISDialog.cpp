@@ -20,6 +20,7 @@
 #include "game/vehicles/IBISMessage.h"
 #include "game/vehicles/VehicleBase.h"
 #include "game/vehicles/VehicleManager.h"
+#include "game/vehicles/components/VehicleFareBoxComponent.h"
 #include "game/vehicles/components/VehicleIBISComponent.h"
 
 #include <algorithm>
@@ -431,8 +432,13 @@ bool IBISDialog::IsRouteInService() const
 void IBISDialog::ApplyLineAndTour() const
 {
     const int iLine = GetEnteredLine(), iTour = GetEnteredTour();
+    Schedule* pSchedule = FindSchedule(iLine, iTour);
+    if (m_pIBISComponent)
+        m_pIBISComponent->m_pSchedule = pSchedule;
+    if (m_pFareBoxComponent)
+        m_pFareBoxComponent->m_bRefresh = true;
     std::string text;
-    if (const Schedule* pSchedule = FindSchedule(iLine, iTour))
+    if (pSchedule)
         text = pSchedule->m_szDestinationName;
     else if (const TiXmlDocument* pStrings = VehicleManager::Instance().m_pIBISStrings.get();
              pStrings && iTour == StringTable::GetInt(*pStrings, "NotInServiceCode"))

@@ -170,7 +170,8 @@ TEST_F(ObjectiveFactoryTest, TwoTimetablesChainedByTheirFileNamesRunOneAfterTheO
           "<Time value=\"7.00\"/><Node ID=\"100\" TravelTime=\"0\"/><Node ID=\"101\" "
           "TravelTime=\"5\"/></Schedule>",
           "Line1.sch");
-    Write("<Schedule><General LineNumber=\"4\" NextScheduleFile=\"Strings\\Schedules\\Bus\\Line2.sch\"/>"
+    Write("<Schedule><General LineNumber=\"4\" TourID=\"2\" "
+          "NextScheduleFile=\"Strings\\Schedules\\Bus\\Line2.sch\"/>"
           "<Time value=\"7.30\"/><Node ID=\"101\" TravelTime=\"0\"/><Node ID=\"102\" "
           "TravelTime=\"5\"/></Schedule>",
           "Line2.sch");
@@ -188,6 +189,9 @@ TEST_F(ObjectiveFactoryTest, TwoTimetablesChainedByTheirFileNamesRunOneAfterTheO
     RunFromFirstStop(first, At(7, 0));
     Frame(1, At(7, 5));
     ASSERT_EQ(objectives.GetActiveMission(), second.m_pOwnerMission) << "the same bus goes on";
+    Frame(1, At(7, 6));
+    EXPECT_FALSE(second.m_bStopChecking) << "held until the driver enters its tour";
+    EnterRoute(IBIS(), 4, 2);
     Frame(1, At(7, 6));
     EXPECT_TRUE(second.m_bStopChecking) << "anchored at its own first stop, where the first run ended";
     Frame(kBetweenStops, At(7, 8));

@@ -173,20 +173,25 @@ TEST_F(ScheduleTest, TheTimetableAnchorsOnTheNextStartTimeAndDelaysCrossMidnight
     }
 }
 
+// The run is held while the IBIS screen shows any other line and tour than the schedule's (or
+// while the line is being retyped); the keys are typed after the schedule's own were entered.
 TEST_F(ScheduleTest, AtTheFirstStopTheIBISHoldsTheRunUntilItsRouteIsInService)
 {
     struct Case
     {
         const char* name;
         bool ibis;
-        bool inService;
+        std::vector<const char*> keys;
         bool driving;
         bool anchored;
     } cases[] = {
-        {"no IBIS device", false, false, true, true},
-        {"the IBIS device without a route in service", true, false, true, false},
-        {"the IBIS device with the route in service", true, true, true, true},
-        {"the player on foot", true, true, false, false},
+        {"no IBIS device", false, {}, true, true},
+        {"its line and tour entered", true, {}, true, true},
+        {"both cleared", true, {"LINE", "DELETE", "ENTER", "ROUTE", "DELETE", "ENTER"}, true, false},
+        {"another line", true, {"LINE", "NUM_0", "NUM_4", "NUM_6", "ENTER"}, true, false},
+        {"another tour", true, {"ROUTE", "NUM_0", "NUM_9", "ENTER"}, true, false},
+        {"the line being retyped", true, {"LINE", "NUM_0"}, true, false},
+        {"the player on foot", true, {}, false, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -194,11 +199,11 @@ TEST_F(ScheduleTest, AtTheFirstStopTheIBISHoldsTheRunUntilItsRouteIsInService)
         m_data.components =
             c.ibis ? std::vector<VehicleComponentData*>{&m_ibisData} : std::vector<VehicleComponentData*>{};
         m_vehicle.BuildComponents();
-        if (c.ibis)
-            IBIS().m_bRouteInService = c.inService;
         m_pPlayer->m_pVehicle = c.driving ? &m_vehicle : nullptr;
         Schedule& schedule = AddSchedule({7.00f}, {0, 5, 5});
         StartMission(schedule);
+        for (const char* szKey : c.keys)
+            Click(*IBIS().GetDialog(), szKey);
         ASSERT_TRUE(schedule.m_bActive);
         Frame(0, At(7, 2));
         Frame(0, At(7, 3));

@@ -1,10 +1,11 @@
 // What the schedule tests share: four bus stops of the network 100 m apart on a line (waypoint
-// ids 100 to 103), the player driving a transport bus with an IBIS device that shows its route in
-// service, a game state with "V_PassengersLost", and the schedule missions of the objective
-// manager. A frame puts the bus at one stop (or between stops), sets the clock and steps the
-// missions as the objective manager does.
+// ids 100 to 103), the player driving a transport bus with an IBIS device on whose screen the
+// line and tour of each schedule are entered as its mission starts, a game state with "V_PassengersLost", and
+// the schedule missions of the objective manager. A frame puts the bus at one stop (or between stops), sets
+// the clock and steps the missions as the objective manager does.
 #pragma once
 
+#include "game_vehicles/IBISScreenTestSupport.h"
 #include "game_vehicles/VehicleBaseTestSupport.h"
 
 #include "game/core/app/GameManager.h"
@@ -32,6 +33,8 @@ inline constexpr int kFirstStopID = 100;
 inline constexpr float kStopSpacing = 10000.0f;
 inline constexpr int kBetweenStops = -1;
 inline constexpr float kMinute = WeatherManager::GAME_MINUTE;
+// Every schedule of the scene runs on this line; their tours count from 1.
+inline constexpr int kLine = 45;
 
 // A clock time from hours and minutes.
 inline float At(int iHours, int iMinutes)
@@ -39,7 +42,7 @@ inline float At(int iHours, int iMinutes)
     return float(iHours) * WeatherManager::GAME_HOUR + float(iMinutes) * kMinute;
 }
 
-struct ScheduleScene : VehicleScene
+struct ScheduleScene : VehicleScene, IBISScreenScene
 {
     ScheduleScene()
     {
@@ -55,7 +58,6 @@ struct ScheduleScene : VehicleScene
         m_data.components = {&m_ibisData};
         m_vehicle.m_bPlayerOwned = true;
         m_vehicle.BuildComponents();
-        IBIS().m_bRouteInService = true;
         m_pPlayer->m_pVehicle = &m_vehicle;
         GameManager::Instance().m_pPlayer = m_pPlayer.get();
         DebriefingWindow::s_eCloseButton = DebriefingWindow::CLOSE;
@@ -85,6 +87,8 @@ struct ScheduleScene : VehicleScene
         auto pSchedule = std::make_unique<Schedule>(pMission.get());
         for (float fTime : startTimes)
             pSchedule->AddStartTime(fTime);
+        pSchedule->m_iLineNumber = kLine;
+        pSchedule->m_iTourID = int(m_schedules.size()) + 1;
         for (size_t i = 0; i < travelMinutes.size(); ++i)
             pSchedule->AddWaypoint(kFirstStopID + int(i), travelMinutes[i], &m_stops[i], 0.0f);
         pMission->m_pSchedule = pSchedule.get();
@@ -93,8 +97,11 @@ struct ScheduleScene : VehicleScene
         m_schedules.push_back(std::move(pSchedule));
         return *m_schedules.back();
     }
-    static void StartMission(Schedule& schedule)
+    // The driver enters its line and tour on the bus's IBIS device, when it has one.
+    void StartMission(Schedule& schedule)
     {
+        if (m_vehicle.FindComponent(VehicleComponentData::TAG_IBIS))
+            EnterRoute(IBIS(), schedule.m_iLineNumber, schedule.m_iTourID);
         int iFirst = 0;
         schedule.m_pOwnerMission->Start(&iFirst);
     }
@@ -121,7 +128,6 @@ struct ScheduleScene : VehicleScene
     MessageCapture m_log;
     PathPoint m_points[kStops];
     BusStopProperty m_stops[kStops];
-    VehicleComponentData m_ibisData{VehicleComponentData::TAG_IBIS};
     std::unique_ptr<Player> m_pPlayer = std::make_unique<Player>();
     std::vector<std::unique_ptr<Schedule>> m_schedules; // after the stops: gone before them
 };

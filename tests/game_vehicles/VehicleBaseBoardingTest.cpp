@@ -1,5 +1,6 @@
 // Whether a waiting passenger may board: the vehicle carries passengers, stands close to the
 // stop, is in service on the running schedule and the stop is one of its stops; and the doors.
+#include "IBISScreenTestSupport.h"
 #include "VehicleBaseTestSupport.h"
 
 #include "game/gameplay/BusStopProperty.h"
@@ -16,8 +17,12 @@
 
 namespace {
 
-// A player's bus in service on a running schedule of three stops, standing at the first.
-struct BoardingScene : VehicleScene
+constexpr int kLine = 45;
+constexpr int kTour = 12;
+
+// A player's bus in service on a running schedule of three stops (line 45, tour 12, entered on
+// its IBIS screen), standing at the first.
+struct BoardingScene : VehicleScene, IBISScreenScene
 {
     BoardingScene()
     {
@@ -28,6 +33,9 @@ struct BoardingScene : VehicleScene
             m_stops[i].m_vPosition[0] = 1000.0f * i;
         }
         m_schedule.m_bActive = true;
+        m_schedule.m_iLineNumber = kLine;
+        m_schedule.m_iTourID = kTour;
+        ObjectiveManager::Instance().m_Schedules.push_back(&m_schedule);
         auto pMission = std::make_unique<Mission>();
         pMission->m_iState = Mission::STATE_RUNNING;
         pMission->m_pSchedule = &m_schedule;
@@ -37,9 +45,13 @@ struct BoardingScene : VehicleScene
         m_data.components = {&m_ibisData};
         m_vehicle.m_bPlayerOwned = true;
         m_vehicle.BuildComponents();
-        IBIS().m_bRouteInService = true;
+        EnterRoute(IBIS(), kLine, kTour);
     }
-    ~BoardingScene() { ObjectiveManager::Instance().m_Missions.clear(); }
+    ~BoardingScene()
+    {
+        ObjectiveManager::Instance().m_Missions.clear();
+        ObjectiveManager::Instance().m_Schedules.clear();
+    }
 
     VehicleIBISComponent& IBIS()
     {
@@ -50,7 +62,6 @@ struct BoardingScene : VehicleScene
     BusStopProperty m_stopProperties[3];
     Waypoint m_waypoints[3];
     Schedule m_schedule;
-    VehicleComponentData m_ibisData{VehicleComponentData::TAG_IBIS};
 };
 
 class VehicleBaseBoarding : public ::testing::Test, public BoardingScene
@@ -72,7 +83,8 @@ TEST_F(VehicleBaseBoarding, APassengerBoardsOnlyWhenEveryConditionHolds)
         {"rolling forwards", [](BoardingScene& t) { t.m_vehicle.m_fSpeed = 0.1f; }, false},
         {"rolling backwards", [](BoardingScene& t) { t.m_vehicle.m_fSpeed = -0.1f; }, false},
         {"creeping", [](BoardingScene& t) { t.m_vehicle.m_fSpeed = -0.09f; }, true},
-        {"route not in service", [](BoardingScene& t) { t.IBIS().m_bRouteInService = false; }, false},
+        {"another tour entered", [](BoardingScene& t) { EnterRoute(t.IBIS(), kLine, kTour + 1); }, false},
+        {"schedule not in service", [](BoardingScene& t) { t.m_schedule.m_bActive = false; }, false},
         {"no mission", [](BoardingScene&) { ObjectiveManager::Instance().m_Missions.clear(); }, false},
         {"mission not running",
          [](BoardingScene&) {
@@ -87,6 +99,7 @@ TEST_F(VehicleBaseBoarding, APassengerBoardsOnlyWhenEveryConditionHolds)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         ObjectiveManager::Instance().m_Missions.clear(); // the fixture's own
+        ObjectiveManager::Instance().m_Schedules.clear();
         BoardingScene t;
         c.change(t);
         EXPECT_EQ(t.m_vehicle.CanPassengerBoard(&t.m_stops[0], false), c.boards);
@@ -121,8 +134,8 @@ TEST_F(VehicleBaseBoarding, AStreetcarServesThroughItsFareBoxKeypadAndSchedule)
     streetcar.BuildComponents();
     auto& fareBox =
         static_cast<VehicleFareBoxComponent&>(*streetcar.FindComponent(VehicleComponentData::TAG_FARE_BOX));
-    static_cast<VehicleIBISComponent&>(*streetcar.FindComponent(VehicleComponentData::TAG_IBIS))
-        .m_bRouteInService = true;
+    EnterRoute(static_cast<VehicleIBISComponent&>(*streetcar.FindComponent(VehicleComponentData::TAG_IBIS)),
+               kLine, kTour);
     EXPECT_FALSE(streetcar.CanPassengerBoard(&m_stops[0], false)) << "the IBIS device does not count";
     fareBox.m_bKeypadEnabled = true;
     fareBox.m_pSchedule = &m_schedule;

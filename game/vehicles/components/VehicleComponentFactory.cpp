@@ -52,7 +52,7 @@ constexpr ComponentKind KINDS[] = {
     {Tags::TAG_BOW_COLLECTOR, nullptr},
     {Tags::TAG_MATRIX_DISPLAY, &MakeWithData<VehicleMatrixDisplayComponent, VehicleMatrixDisplayData>},
     {Tags::TAG_DRIVER_DISPLAY, &MakeWithData<VehicleDriverDisplayComponent, VehicleDriverDisplayData>},
-    {Tags::TAG_IBIS, &MakeWithOwner<VehicleIBISComponent>},
+    {Tags::TAG_IBIS, &MakeWithData<VehicleIBISComponent, VehicleIBISData>},
     {Tags::TAG_FARE_BOX, &MakeWithOwner<VehicleFareBoxComponent>},
     {Tags::TAG_EXHAUST_GAS, nullptr},
 };

@@ -18,4 +18,5 @@ public:
 
     bool m_bKeypadEnabled = false;
     Schedule* m_pSchedule = nullptr; // not owned
+    bool m_bRefresh = false;         // the IBIS screen has a new line and tour to show
 };

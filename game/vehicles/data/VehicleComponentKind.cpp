@@ -4,6 +4,7 @@
 #include "game/vehicles/data/VehicleComponentPool.h"
 #include "game/vehicles/data/VehicleDoorData.h"
 #include "game/vehicles/data/VehicleDriverDisplayData.h"
+#include "game/vehicles/data/VehicleIBISData.h"
 #include "game/vehicles/data/VehicleKneelingData.h"
 #include "game/vehicles/data/VehicleLiftingData.h"
 #include "game/vehicles/data/VehicleMatrixDisplayData.h"
@@ -51,7 +52,7 @@ constexpr VehicleComponentKind ROAD[] = {
     {"hazardLight", &TakeTagged<Data::TAG_HAZARD_LIGHT>},
     {"stopsign", &TakeTagged<Data::TAG_STOP_SIGN>},
     {"signalLight", &TakeTagged<Data::TAG_SIGNAL_LIGHT>},
-    {"IBIS", &TakeTagged<Data::TAG_IBIS>},
+    {"IBIS", &TakeRead<VehicleIBISData>},
     {"fareBox", &TakeTagged<Data::TAG_FARE_BOX>},
     {"exhaustgas", &TakeTagged<Data::TAG_EXHAUST_GAS>},
     {"driverdisplay", &TakeRead<VehicleDriverDisplayData>},
@@ -63,7 +64,7 @@ constexpr VehicleComponentKind STREET_CAR[] = {
     {"wiper", &TakeTagged<Data::TAG_WIPER>},
     {"mirror", &TakeTagged<Data::TAG_MIRROR>},
     {"light", &TakeTagged<Data::TAG_LIGHT>},
-    {"IBIS", &TakeTagged<Data::TAG_IBIS>},
+    {"IBIS", &TakeRead<VehicleIBISData>},
     {"fareBox", &TakeTagged<Data::TAG_FARE_BOX>},
 };
 
