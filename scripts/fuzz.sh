@@ -60,6 +60,7 @@ declare -A SEEDS=(
     [missions]="data/Strings/Missions.xml"
     [appearance]="data/Models/*/*/*.xml"
     [schedule]="data/Strings/Schedules/*/*.sch"
+    [rewards]="data/Strings/Rewards/Rewards.xml"
 )
 
 if ! command -v clang++ >/dev/null; then

@@ -43,6 +43,7 @@
 #include "game/gameplay/GameStateManager.h"
 #include "game/gameplay/Mission.h"
 #include "game/gameplay/ObjectiveManager.h"
+#include "game/gameplay/RewardManager.h"
 #include "game/gameplay/Schedule.h"
 #include "game/gameplay/Sunglass.h"
 #include "game/population/AIManager.h"
@@ -567,6 +568,16 @@ void ReadSchedule(std::string_view)
     listed.clear();
 }
 
+// The unlockable vehicles a world gets, looked up as the depot and the show rooms look them up.
+void ReadRewardObjects(std::string_view)
+{
+    RewardManager& rewards = RewardManager::Instance();
+    rewards.LoadRewardObjects();
+    for (const auto& pObject : rewards.m_RewardObjects)
+        rewards.FindRewardObjectByPrefab(pObject->m_szPrefab.c_str());
+    rewards.m_RewardObjects.clear();
+}
+
 void ReadSunglasses(std::string_view)
 {
     std::vector<Sunglass> pairs;
@@ -661,6 +672,7 @@ const FuzzTarget TARGETS[] = {
     {"traffic", "Config\\Traffic.xml", &ReadTrafficConfig},
     {"missions", "Strings\\Missions.xml", &ReadMissionTexts},
     {"schedule", "Strings\\Schedules\\Bus\\Fuzz.sch", &ReadSchedule},
+    {"rewards", "Strings\\Rewards\\Rewards.xml", &ReadRewardObjects},
 };
 
 const FuzzTarget& ThisTarget()

@@ -5,6 +5,9 @@
 #include "engine/base/VMouse.h"
 #include "engine/core/VisEntityManager.h"
 #include "engine/core/VisRenderContext_cl.h"
+#include "engine/gui/IVGUIContext.h"
+#include "engine/gui/VDialog.h"
+#include "engine/gui/VGUIKeys.h"
 #include "engine/physics/vPhysXObject.h"
 #include "game/core/MessageManager.h"
 #include "game/core/camera/PlayerCamera.h"
@@ -449,13 +452,20 @@ TEST_F(PlayerTest, TheWindowAndPanelKeysOpenOnlyWhereTheyBelong)
             ObjectiveManager::Instance().m_Missions.push_back(std::move(pMission));
         }
         const int inventory = InventoryWindow::s_iOpenCount, quickTrip = QuickTripWindow::s_iOpenCount;
-        const int routeInfo = RouteInfoWindow::s_iOpenCount;
+        // The route card opens modally over the game: counted and closed at once.
+        int routeInfo = 0;
+        IVGUIContext::SetModalFrameHook([&routeInfo](IVGUIContext&, VDialog& dialog) {
+            routeInfo += dialog.IsOfType(&RouteInfoWindow::s_Type);
+            dialog.OnKeyPressed(VGUIKeys::ESCAPE);
+            return true;
+        });
         if (!InputManager::Instance().actionsBuilt)
             InputManager::Instance().BuildActions();
         Press(InputManager::Instance().GetAction(c.group, c.action)->control1.code);
         EXPECT_EQ(InventoryWindow::s_iOpenCount - inventory, c.inventory);
         EXPECT_EQ(QuickTripWindow::s_iOpenCount - quickTrip, c.quickTrip);
-        EXPECT_EQ(RouteInfoWindow::s_iOpenCount - routeInfo, c.routeInfo);
+        IVGUIContext::SetModalFrameHook({});
+        EXPECT_EQ(routeInfo, c.routeInfo);
         ASSERT_EQ(bool(ThePlayer().m_pVehiclePanel), c.vehiclePanel);
         if (c.vehiclePanel) {
             EXPECT_EQ(ThePlayer().m_pVehiclePanel->GetName(), "VEHICLE");
