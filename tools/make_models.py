@@ -20,9 +20,10 @@ import sys
 
 from generated_files import write_or_check
 from make_window_assets import png_rgba
-from sample_vehicles import (BODIES, DOOR_OPEN_SECONDS, DOOR_THICKNESS, DOOR_VEHICLES, DOOR_WIDTH, FLOOR_VEHICLES,
-                             FRONT_DOOR_BUSES, FRONT_DOOR_SETBACK, ROAD_VEHICLES, WHEELS, body_model, door_height,
-                             door_model, floor_model, floor_size, wheel_model)
+from sample_vehicles import (BODIES, DOOR_OPEN_SECONDS, DOOR_THICKNESS, DOOR_VEHICLES, DOOR_WIDTH, DRIVER_DISPLAY_SIZE,
+                             FLOOR_VEHICLES, FRONT_DOOR_BUSES, FRONT_DOOR_SETBACK, MATRIX_BUSES, MATRIX_DISPLAYS,
+                             ROAD_VEHICLES, WHEELS, body_model, door_height, door_model, driver_display_model,
+                             floor_model, floor_size, wheel_model)
 
 UNITS_PER_METRE = 100.0
 FLOAT, UNSIGNED_SHORT = 5126, 5123
@@ -278,12 +279,36 @@ def box_with_doorway(size, door_x, door_height):
     return geometry
 
 
-def vehicle_body(length, width, height, clearance, collision, front_door=None):
+# The destination displays glow by themselves: their effect lights the text painted on them.
+MATRIX_COLOUR = (0.05, 0.05, 0.05, 1.0)
+MATRIX_PASS = {"effect": "DeferredGlow_Qorvell"}
+MATRIX_GAP = 6  # between a display and the body's roof edge
+
+
+def matrix_displays(length, width, height, clearance, first_surface):
+    """The destination displays' surfaces and nodes, thin boxes on the body: (surfaces, nodes)."""
+    front, t, top = length / 2, GLASS_THICKNESS, clearance + height - MATRIX_GAP
+    front_w, front_h = MATRIX_DISPLAYS["matrix_front"]
+    side_w, side_h = MATRIX_DISPLAYS["matrix_side"]
+    back_w, back_h = MATRIX_DISPLAYS["matrix_back"]
+    side_x = front - FRONT_DOOR_SETBACK - DOOR_WIDTH / 2 - MATRIX_GAP - side_w / 2
+    shapes = {
+        "matrix_front": (box((t, front_w, front_h)), (front + t / 2, 0, top - front_h)),
+        "matrix_side": (box((side_w, t, side_h)), (side_x, -width / 2 - 3 * t / 2, top - side_h)),
+        "matrix_back": (box((t, back_w, back_h)), (-front - t / 2, 0, top - back_h)),
+    }
+    surfaces = [(name, MATRIX_COLOUR, MATRIX_PASS) for name in shapes]
+    nodes = [(name, shape, first_surface + i, at, []) for i, (name, (shape, at)) in enumerate(shapes.items())]
+    return surfaces, nodes
+
+
+def vehicle_body(length, width, height, clearance, collision, front_door=None, displays=False):
     """The body, its side windows (outside "glass", inside "glass_inside") and its windscreen
     ("wiperglass" outside, "glass_inside_front" inside), each a box of its own; a road vehicle's
     also its "collision" node, the body's box above the wheels, that its physics body is made of.
     A bus's collision node leaves its front doorway open, front_door (x, height) giving its middle
-    along x and its height: characters walk in there when the door's own box gives way."""
+    along x and its height: characters walk in there when the door's own box gives way. A bus
+    with displays carries its destination displays, each its own surface."""
     band = height * 0.3
     sill = clearance + height * 0.45
     front = length / 2
@@ -296,6 +321,10 @@ def vehicle_body(length, width, height, clearance, collision, front_door=None):
         ("windows_inside", box((length * 0.8, width - 2 * t, band)), 3, (-length * 0.05, 0, sill), []),
         ("windscreen_inside", box((t, width * 0.86, band * 1.3)), 4, (front - 3 * t / 2, 0, sill), []),
     ]
+    if displays:
+        display_surfaces, display_nodes = matrix_displays(length, width, height, clearance, len(surfaces))
+        surfaces += display_surfaces
+        nodes += display_nodes
     if collision:
         size = (length, width, height)
         shape = box_with_doorway(size, *front_door) if front_door else box(size)
@@ -317,9 +346,14 @@ def front_doorway(name):
 
 for _name, (_length, _width, _height, _clearance, _wheel, _axle) in BODIES.items():
     MODELS[body_model(_name)] = lambda size=(_length, _width, _height, _clearance), road=_name in ROAD_VEHICLES, \
-        doorway=front_doorway(_name): vehicle_body(*size, road, doorway)
+        doorway=front_doorway(_name), displays=_name in MATRIX_BUSES: vehicle_body(*size, road, doorway, displays)
 for _name, _size in WHEELS.items():
     MODELS[wheel_model(_name)] = lambda size=_size: wheel(*size)
+
+
+# The driver's display: its "screen" shows the pictures the display paints.
+MODELS[driver_display_model()] = lambda: model([("screen", MATRIX_COLOUR)], [
+    ("screen", box(DRIVER_DISPLAY_SIZE), 0, (0, 0, 0), [])])
 
 
 DOOR_COLOUR = (0.75, 0.75, 0.72, 1.0)

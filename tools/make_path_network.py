@@ -217,6 +217,8 @@ NORTH_ROAD, CENTRE_ROAD = 25000, 15000
 CORNER_SPEED = "speed=25"
 TROLLEY_STOP_WAYPOINT = BUS_STOP_WAYPOINT + 1
 TROLLEY_EXIT_WAYPOINT = EXIT_WAYPOINT + 1
+NORTH_STOP_WAYPOINT = BUS_STOP_WAYPOINT + 2
+NORTH_EXIT_WAYPOINT = EXIT_WAYPOINT + 2
 STOP_TYPE_BUS, STOP_TYPE_TROLLEY_BUS = 0, 1
 
 
@@ -224,7 +226,7 @@ def car_loop():
     """One-way, anticlockwise round the city (on the right-hand side the bus doors face the
     pavement): the south road in front of the home with the light before the crossing and the bus
     stop, the east road with the trolley buses' stop and the turn into the centre road, the north
-    and the west road. Every road kind spawns on it."""
+    road with the second bus stop, and the west road. Every road kind spawns on it."""
     loop = [
         ("Car_0", 11500, SOUTH_ROAD, ""),
         ("Car_1", 15000, SOUTH_ROAD, f"light={CAR_LIGHT_ID}"),
@@ -236,6 +238,7 @@ def car_loop():
         ("Car_7", EAST_ROAD, CENTRE_ROAD, CORNER_SPEED),
         ("Car_8", EAST_ROAD, 20000, ""),
         ("Car_9", EAST_ROAD, NORTH_ROAD, CORNER_SPEED),
+        ("Car_North", 18000, NORTH_ROAD, f"busstop waypoint={NORTH_STOP_WAYPOINT}:{STOP_TYPE_BUS}"),
         ("Car_10", 15000, NORTH_ROAD, ""),
         ("Car_11", WEST_ROAD, NORTH_ROAD, CORNER_SPEED),
         ("Car_12", WEST_ROAD, 20000, ""),
@@ -316,15 +319,18 @@ def stop_ways(stop, front, rear, exit_waypoint, ways):
 
 
 def passenger_ways():
-    """The bus stop on the south road and the trolley buses' on the east road, the door points on
-    the pavement side of where a city bus and a trolley bus halt at them, with ways from either
-    side."""
+    """The bus stops on the south and the north road and the trolley buses' on the east road, the
+    door points on the pavement side of where a city bus and a trolley bus halt at them, with ways
+    from either side."""
     return (stop_ways("Stop", (19800, 4750), (19200, 4750), EXIT_WAYPOINT,
                       [[(16600, 3900), (17400, 4150), (18300, 4450)],
                        [(21200, 3900), (20700, 4200), (20300, 4500)]]) +
             stop_ways("Trolley", (21750, 9200), (21750, 8550), TROLLEY_EXIT_WAYPOINT,
                       [[(23000, 6600), (22600, 7400), (22100, 8100)],
-                       [(23000, 10800), (22600, 10000), (22100, 9500)]]))
+                       [(23000, 10800), (22600, 10000), (22100, 9500)]]) +
+            stop_ways("North", (17800, 25250), (18400, 25250), NORTH_EXIT_WAYPOINT,
+                      [[(14400, 26100), (15300, 25850), (16300, 25550)],
+                       [(20000, 26100), (19500, 25850), (19000, 25550)]]))
 
 
 def sample_city():

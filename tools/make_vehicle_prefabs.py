@@ -12,8 +12,8 @@ import sys
 from xml.sax.saxutils import quoteattr
 
 from generated_files import write_or_check
-from sample_vehicles import (BODIES, FRONT_DOOR_SETBACK, TRAILER_GAP, WHEELS, body_model, door_model,
-                             floor_model, wheel_model)
+from sample_vehicles import (BODIES, DRIVER_DISPLAY_NODE, DRIVER_DISPLAY_SIZE, FRONT_DOOR_SETBACK, TRAILER_GAP,
+                             WHEELS, body_model, door_model, driver_display_model, floor_model, wheel_model)
 
 PLAIN = "VisBaseEntity_cl"
 ROAD_VEHICLE = "VehicleEntity"
@@ -51,7 +51,6 @@ class Node:
 
     def write(self, lines, ids, depth):
         ids.append(len(ids) + 1)
-        pad = "    " * depth
         properties = [("UniqueID", ids[-1]), ("EntityClass", self.cls), ("ObjectKey", self.key),
                       ("Position", self.position)]
         if self.orientation:
@@ -62,12 +61,30 @@ class Node:
             properties.append(("ModelFile", self.model))
         if self.variables:
             properties.append(("EntityPropertyString", "".join(f"{k}={v};" for k, v in self.variables)))
-        lines.append(f'{pad}<shape class="EntityShape">')
-        for name, value in properties:
-            lines.append(f'{pad}    <property name="{name}" value={quoteattr(fmt(value))} />')
-        for child in self.children:
-            child.write(lines, ids, depth + 1)
-        lines.append(f"{pad}</shape>")
+        write_shape(lines, ids, depth, "EntityShape", properties, self.children)
+
+
+def write_shape(lines, ids, depth, shape_class, properties, children=()):
+    pad = "    " * depth
+    lines.append(f'{pad}<shape class="{shape_class}">')
+    for name, value in properties:
+        lines.append(f'{pad}    <property name="{name}" value={quoteattr(fmt(value))} />')
+    for child in children:
+        child.write(lines, ids, depth + 1)
+    lines.append(f"{pad}</shape>")
+
+
+class Lamp:
+    """A point light below a node (a DynLightShape): its key, position, colour and reach."""
+
+    def __init__(self, key, position, colour, radius, multiplier=1.0):
+        self.key, self.position, self.colour, self.radius, self.multiplier = key, position, colour, radius, multiplier
+
+    def write(self, lines, ids, depth):
+        ids.append(len(ids) + 1)
+        write_shape(lines, ids, depth, "DynLightShape", [
+            ("UniqueID", ids[-1]), ("ObjectKey", self.key), ("LightType", "Point"), ("Position", self.position),
+            ("LightColor", self.colour), ("Radius", self.radius), ("Multiplier", self.multiplier)])
 
 
 def prefab(root):
@@ -161,6 +178,19 @@ TROLLEY_CONTROLS = BUS_CONTROLS + [("BOW_COLLECTOR", {})]
 STREETCAR_CONTROLS = [("DOOR_1", {}), ("DOOR_2", {}), ("IBIS_CAM", {"states": 0}), ("FAREBOX_CAM", {"states": 0})]
 
 
+DISPLAY_LAMP_COLOUR = (200, 230, 255)
+DISPLAY_LAMP_RADIUS = 60
+
+
+def driver_display(front, half_width, clearance):
+    """The screen on the dashboard before the driver, above the controls, with its lamp "light"
+    just behind it on his side."""
+    position = (front - 30, half_width - 60, clearance + 140)
+    lamp_at = (position[0] - DRIVER_DISPLAY_SIZE[0], position[1], position[2] + DRIVER_DISPLAY_SIZE[2] / 2)
+    return Node(DRIVER_DISPLAY_NODE, position, data_path(driver_display_model()),
+                children=[Lamp("light", lamp_at, DISPLAY_LAMP_COLOUR, DISPLAY_LAMP_RADIUS)])
+
+
 def cab(name, extra_cameras=(), entry_inside=False):
     """The driver's place of a bus or streetcar: cameras, entry, driver figure, steering wheel. The
     driver enters from beside the front door, or a bus's from the floor just inside it, where he
@@ -200,7 +230,7 @@ def bus_front(name, second_door, exit_points, controls):
     children += waypoints([("wp_door_front", front_door, -half + DOOR_STEP_IN), ("wp_driver", front - 120, half - 60),
                            ("wp_seat_in", front - 200, 0)] + exit_points, z)
     children.append(seats(front - 250, -front + 60, half, z, [front_door, second_door]))
-    return children + dashboard(front, half, z, controls)
+    return children + dashboard(front, half, z, controls) + [driver_display(front, half, z)]
 
 
 def road_bus(name, controls, extra=()):

@@ -68,6 +68,23 @@ FRONT_DOOR_SETBACK = 70
 FRONT_DOOR_BUSES = ["CityBus", "ArticulatedBus", "TrolleyBus"]
 
 
+# The destination displays of the buses, each a surface of its own on the body: its name, width and
+# height (width / height is the ratio its definition gives the display). The front one sits above
+# the windscreen, the side one above the windows on the door side behind the front door, the back
+# one high on the rear.
+MATRIX_DISPLAYS = {"matrix_front": (192, 32), "matrix_side": (150, 30), "matrix_back": (60, 40)}
+MATRIX_BUSES = FRONT_DOOR_BUSES
+
+# The driver's display on a bus's dashboard: a screen of the 188 x 148 picture's shape, with a
+# small lamp just behind it that lights the driver's side.
+DRIVER_DISPLAY_NODE = "driverDisplay"
+DRIVER_DISPLAY_SIZE = (2, 19, 15)
+
+
+def driver_display_model():
+    return "Models/Vehicles/DriverDisplay/DriverDisplay.model"
+
+
 def door_height(name):
     return BODIES[name][2] * DOOR_HEIGHT_SHARE
 

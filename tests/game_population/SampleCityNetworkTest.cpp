@@ -19,8 +19,8 @@
 
 namespace {
 
-constexpr size_t kSampleCityPoints = 56; // tools/make_path_network.py
-constexpr size_t kSampleCityStops = 4;   // the two stops and their rear doors
+constexpr size_t kSampleCityPoints = 65; // tools/make_path_network.py
+constexpr size_t kSampleCityStops = 6;   // the three stops and their rear doors
 
 class SampleCityNetworkTest : public GameFixture
 {

@@ -4,11 +4,17 @@
 // green, and a bus stands at its stop with its doors open. The AI manager's scheduling is stood in
 // for by marking the agents due every frame.
 #include "engine/base/VTimer.h"
+#include "engine/core/VisZoneResource_cl.h"
 #include "game/core/SpawnRequest.h"
+#include "game/core/app/GameManager.h"
 #include "game/gameplay/BusStopProperty.h"
 #include "game/population/AIManager.h"
+#include "game/population/KeyControlledCharacter.h"
 #include "game/population/PathManager.h"
 #include "game/population/PathPoint.h"
+#include "game/population/Player.h"
+#include "game/population/Sector.h"
+#include "game/population/SectorManager.h"
 #include "game/population/TrafficController.h"
 #include "game/population/TrafficManager.h"
 #include "game/population/TrafficPhase.h"
@@ -33,6 +39,8 @@ constexpr float SPEED_LIMIT = 40.0f; // km/h
 // How near a stop's door point a standing vehicle's door is: the vehicles halt a little short of
 // or past their stop by how fast they came.
 constexpr float DOOR_POINT_REACH = 300.0f;
+// Beside the north road's pavement, west of its stop, where the camera sees the bus come.
+constexpr float kNorthRoadWatch[3] = {16500.0f, 26500.0f, 100.0f};
 
 class SampleCityAITrafficTest : public GameFixture
 {
@@ -93,6 +101,24 @@ protected:
         return false;
     }
     static VehicleAIController& AI(VehicleEntity& vehicle) { return *vehicle.GetAIController(); }
+    // The player on foot carried there, and frames until the zone and the sector of the point
+    // have come in round the camera that follows him; whether they did.
+    static bool CarryPlayerTo(const float at[3], const PathPoint& point)
+    {
+        static const float keepFacing[3] = {0, 0, 0};
+        KeyControlledCharacter* pCharacter = GameManager::Instance().m_pPlayer->GetCharacter();
+        if (!pCharacter)
+            return false;
+        pCharacter->SetPositionAndDirection(keepFacing, at);
+        for (int i = 0; i < 600; ++i) {
+            const VisZoneResource_cl* pZone = FindZoneAtPosition(point.m_vPosition);
+            const Sector* pSector = SectorManager::Instance().GetSectorAt(point.m_vPosition);
+            if (pZone && pZone->IsLoaded() && pSector && pSector->IsActive())
+                return true;
+            Run();
+        }
+        return false;
+    }
     // Ground-plane distance from a point of the vehicle's model to a point of the network.
     static float DoorDistance(const VehicleEntity& vehicle, const char* szNode, const PathPoint& point)
     {
@@ -215,10 +241,10 @@ TEST_F(SampleCityAITrafficTest, ABusStandsAtItsStopTenSecondsWithItsDoorsOpen)
         << "it never drove on";
 }
 
-// An AI bus and an AI trolley bus on the city's own network halt at their stops, the bus's on the
-// street in front of the home and the trolley buses' on the east road, each with its front door
-// at the stop's front door point, where the passengers queue, and its rear door at the rear door
-// point, where those who leave go.
+// An AI bus and an AI trolley bus on the city's own network halt at their stops, the buses' on the
+// street in front of the home and on the north road (the player, on foot, gone along to watch),
+// the trolley buses' on the east road, each with its front door at the stop's front door point,
+// where the passengers queue, and its rear door at the rear door point, where those who leave go.
 TEST_F(SampleCityAITrafficTest, ABusAndATrolleyBusHaltAtTheirStopsWithTheirDoorsAtTheStopsDoorPoints)
 {
     AIManager::Instance().m_Config.MaxAICount = 0;
@@ -226,16 +252,21 @@ TEST_F(SampleCityAITrafficTest, ABusAndATrolleyBusHaltAtTheirStopsWithTheirDoors
     {
         int kind;
         const char *name, *from, *stop, *front, *rear;
-    } cases[] = {
-        {AIController::KIND_BUS, "CityBus", "Car_0", "Car_2", "Stop_Front", "Stop_Rear"},
-        {AIController::KIND_TROLLEY_BUS, "TrolleyBus", "Car_2", "Car_5", "Trolley_Front", "Trolley_Rear"}};
+        const float* watchFrom; // where the player stands; null: at home
+    } cases[] = {{AIController::KIND_BUS, "CityBus", "Car_0", "Car_2", "Stop_Front", "Stop_Rear", nullptr},
+                 {AIController::KIND_TROLLEY_BUS, "TrolleyBus", "Car_2", "Car_5", "Trolley_Front",
+                  "Trolley_Rear", nullptr},
+                 {AIController::KIND_BUS, "CityBus", "Car_9", "Car_North", "North_Front", "North_Rear",
+                  kNorthRoadWatch}};
     for (const auto& c : cases) {
-        SCOPED_TRACE(c.name);
+        SCOPED_TRACE(c.stop);
         PathPoint* pStart = SampleCity::PointNamed(c.from);
         const PathPoint* pStop = SampleCity::PointNamed(c.stop);
         const PathPoint* pFront = SampleCity::PointNamed(c.front);
         const PathPoint* pRear = SampleCity::PointNamed(c.rear);
         ASSERT_TRUE(pStart && pStop && pFront && pRear);
+        if (c.watchFrom)
+            ASSERT_TRUE(CarryPlayerTo(c.watchFrom, *pStart)) << "the zone never streamed in";
         VehicleEntity* pBus = SpawnAI(c.kind, c.name, *pStart);
         ASSERT_NE(pBus, nullptr);
         VehicleAIController& controller = AI(*pBus);

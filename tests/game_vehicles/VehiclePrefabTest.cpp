@@ -1,11 +1,12 @@
 // The sample vehicles' prefabs, as the vehicle manager names them for every type of
 // Config\Vehicles.xml: each loads quietly with its models, and holds every node its definition
 // file names, the nodes and seats the vehicle base looks for, the glass surfaces and the cockpit
-// controls.
+// controls; the displays' surfaces and the driver display's lamp.
 #include "support/GameFixture.h"
 
 #include "engine/core/VisBaseEntity_cl.h"
 #include "engine/core/VisEntityManager.h"
+#include "engine/core/VisLightSource_cl.h"
 #include "engine/core/VisSurface_cl.h"
 #include "game/core/app/EntityLoader.h"
 #include "game/core/prefab/PrefabLoader.h"
@@ -14,6 +15,8 @@
 #include "game/vehicles/VehicleManager.h"
 #include "game/vehicles/VehicleReference.h"
 #include "game/vehicles/data/VehicleDefinitionFile.h"
+#include "game/vehicles/data/VehicleDriverDisplayData.h"
+#include "game/vehicles/data/VehicleMatrixDisplayData.h"
 
 #include <algorithm>
 #include <functional>
@@ -51,7 +54,7 @@ const struct
     {"tires", "tire", nullptr, {"name"}},
     {"steeringwheel", nullptr, nullptr, {"name"}},
     {"cameras", "camera", nullptr, {"name"}},
-    {"components", "component", "data", {"name"}},
+    {"components", "component", "data", {"entity"}},
     {"sounds", "sound", nullptr, {"positionNode"}},
     {"frontbogie", nullptr, nullptr, {"name", "frontAxisName", "rearAxisName"}},
     {"rearbogie", nullptr, nullptr, {"name", "frontAxisName", "rearAxisName"}},
@@ -73,8 +76,13 @@ std::set<std::string> NodesNamedBy(const VehicleDefinitionFile& file)
             continue;
         }
         for (TiXmlElement* e = pSection->FirstChildElement(where.entry); e;
-             e = e->NextSiblingElement(where.entry))
-            take(where.child ? e->FirstChildElement(where.child) : e, where.attributes);
+             e = e->NextSiblingElement(where.entry)) {
+            TiXmlElement* pNamer = where.child ? e->FirstChildElement(where.child) : e;
+            take(pNamer, where.attributes);
+            // A component's data names its node, but a destination display's its surface.
+            if (where.child && VehicleDefinitionFile::Text(e, "name") != "matrixdisplay")
+                take(pNamer, {"name"});
+        }
     }
     return names;
 }
@@ -148,12 +156,18 @@ protected:
             EXPECT_NE(FindKey(below, name), nullptr) << what << ": " << name;
     }
 
-    static void ExpectGlass(const VisBaseEntity_cl& entity, const std::string& what)
+    static void ExpectSurface(const VisBaseEntity_cl& entity, const std::string& surface,
+                              const std::string& what)
     {
         const std::vector<std::string> surfaces = SurfaceNames(entity);
+        EXPECT_TRUE(std::find(surfaces.begin(), surfaces.end(), surface) != surfaces.end())
+            << what << ": " << surface;
+    }
+
+    static void ExpectGlass(const VisBaseEntity_cl& entity, const std::string& what)
+    {
         for (const char* szGlass : {"glass", "wiperglass", "glass_inside", "glass_inside_front"})
-            EXPECT_TRUE(std::find(surfaces.begin(), surfaces.end(), szGlass) != surfaces.end())
-                << what << ": " << szGlass;
+            ExpectSurface(entity, szGlass, what);
     }
 };
 
@@ -183,6 +197,41 @@ TEST_F(VehiclePrefabTest, EverySampleTypeLoadsQuietlyWithTheNodesItsDefinitionNa
             EXPECT_NE(PrefabVehicle(VehicleBase::TAG_TRAILER, pTrailer, pType->data.get()).m_pFloorNode,
                       nullptr);
         }
+        VisEntityManager::Instance().RemoveAll();
+    }
+}
+
+// The destination displays paint surfaces of the body's own model; the driver display paints its
+// node's surface, and the light source "light" right below that node is its lamp.
+TEST_F(VehiclePrefabTest, TheDisplaysFindTheirSurfacesAndTheDriverDisplayItsLamp)
+{
+    for (const char* szBus : {"CityBus", "ArticulatedBus", "TrolleyBus"}) {
+        VehicleReference* pType =
+            VehicleManager::Instance().FindPlayerVehicleType(VehicleManager::PLAYER_CARS, szBus);
+        ASSERT_NE(pType, nullptr) << szBus;
+        VisBaseEntity_cl* pBody = LoadBody(*pType);
+        ASSERT_NE(pBody, nullptr) << szBus;
+        int iMatrixDisplays = 0, iDriverDisplays = 0;
+        for (const VehicleComponentData* pData : pType->data->components) {
+            if (const auto* pMatrix = dynamic_cast<const VehicleMatrixDisplayData*>(pData)) {
+                ++iMatrixDisplays;
+                ExpectSurface(*pBody, pMatrix->name, szBus);
+            }
+            const auto* pDriver = dynamic_cast<const VehicleDriverDisplayData*>(pData);
+            if (!pDriver)
+                continue;
+            ++iDriverDisplays;
+            auto* pNode = dynamic_cast<VisBaseEntity_cl*>(FindKey(*pBody, pDriver->entity));
+            ASSERT_NE(pNode, nullptr) << szBus << ": " << pDriver->entity;
+            ExpectSurface(*pNode, pDriver->surface, szBus);
+            const std::vector<VisObject3D_cl*>& children = pNode->GetChildren();
+            EXPECT_TRUE(std::any_of(children.begin(), children.end(), [](VisObject3D_cl* pChild) {
+                return dynamic_cast<VisLightSource_cl*>(pChild) &&
+                       std::string(pChild->GetObjectKey()) == "light";
+            })) << szBus;
+        }
+        EXPECT_EQ(iMatrixDisplays, 3) << szBus;
+        EXPECT_EQ(iDriverDisplays, 1) << szBus;
         VisEntityManager::Instance().RemoveAll();
     }
 }

@@ -4,6 +4,8 @@
 
 #include "game/vehicles/data/CableCarData.h"
 #include "game/vehicles/data/StreetCarData.h"
+#include "game/vehicles/data/VehicleDriverDisplayData.h"
+#include "game/vehicles/data/VehicleMatrixDisplayData.h"
 #include "game/vehicles/data/VehicleTrailerData.h"
 #include "support/MessageCapture.h"
 
@@ -84,6 +86,33 @@ TEST_F(VehicleSampleDataTest, RoadVehicles)
             EXPECT_EQ(DoorGroups(data), (std::vector<int>{1, 2})) << sample.path;
             EXPECT_GT(data.minDoorPressure, 0.0f);
         }
+    }
+}
+
+// Each bus has its three destination displays and its driver display, with fonts and pictures
+// that are in the data set.
+TEST_F(VehicleSampleDataTest, TheBusesDisplaysNameFontsAndPicturesOfTheDataSet)
+{
+    for (const char* path :
+         {"Prefabs\\Vehicles\\Cars\\CityBus.xml", "Prefabs\\Vehicles\\Cars\\ArticulatedBus.xml",
+          "Prefabs\\Vehicles\\Cars\\TrolleyBus.xml"}) {
+        VehicleData data(path);
+        data.Load();
+        std::vector<std::string> surfaces;
+        for (const VehicleComponentData* c : data.components) {
+            if (const auto* pMatrix = dynamic_cast<const VehicleMatrixDisplayData*>(c)) {
+                surfaces.push_back(pMatrix->name);
+                EXPECT_TRUE(VFileManager::Instance().DataFileExists(pMatrix->font))
+                    << path << ": " << pMatrix->font;
+            }
+            if (const auto* pDriver = dynamic_cast<const VehicleDriverDisplayData*>(c))
+                for (const auto& texture : VehicleDriverDisplayData::TEXTURES)
+                    EXPECT_TRUE(VFileManager::Instance().DataFileExists(pDriver->*texture.field))
+                        << path << ": " << texture.name << " " << pDriver->*texture.field;
+        }
+        EXPECT_EQ(surfaces, (std::vector<std::string>{"matrix_front", "matrix_side", "matrix_back"})) << path;
+        EXPECT_EQ(CountTag(data, VehicleComponentData::TAG_DRIVER_DISPLAY), 1) << path;
+        EXPECT_EQ(m_messages.All().size(), 0u) << path;
     }
 }
 
