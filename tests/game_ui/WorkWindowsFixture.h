@@ -43,8 +43,10 @@ protected:
     {
         GameFixture::SetUp();
         StartGameWithoutSpawns();
-        // The world's own catalogue makes way for each test's.
+        // The world's own catalogue and timetables make way for each test's.
         RewardManager::Instance().m_RewardObjects.clear();
+        ObjectiveManager::Instance().m_Schedules.clear();
+        ObjectiveManager::Instance().m_Missions.clear();
         const float at[3] = {0, 0, 0};
         m_pDepotEntity = VisEntityManager::Instance().CreateEntity("VisBaseEntity_cl", at);
         m_spDepot = new RouteSelectionComponent();
