@@ -38,10 +38,8 @@ constexpr MissionUnlock UNLOCKS[] = {
 // An object the catalogue does not hold counts as locked.
 bool IsUnlocked(const char* szName)
 {
-    for (const auto& pObject : RewardManager::Instance().m_RewardObjects)
-        if (pObject->m_szName == szName)
-            return pObject->m_bUnlocked;
-    return false;
+    const RewardObject* pObject = RewardManager::Instance().FindRewardObject(szName);
+    return pObject && pObject->m_bUnlocked;
 }
 
 } // namespace

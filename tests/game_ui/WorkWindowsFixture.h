@@ -43,6 +43,8 @@ protected:
     {
         GameFixture::SetUp();
         StartGameWithoutSpawns();
+        // The world's own catalogue makes way for each test's.
+        RewardManager::Instance().m_RewardObjects.clear();
         const float at[3] = {0, 0, 0};
         m_pDepotEntity = VisEntityManager::Instance().CreateEntity("VisBaseEntity_cl", at);
         m_spDepot = new RouteSelectionComponent();
