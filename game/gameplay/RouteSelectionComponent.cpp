@@ -8,6 +8,7 @@
 #include "game/gameplay/ObjectiveManager.h"
 #include "game/gameplay/SpawnPointComponent.h"
 #include "game/ui/MessageWindow.h"
+#include "game/ui/RouteWindow.h"
 #include "game/vehicles/PlayerVehicle.h"
 #include "game/vehicles/VehicleBase.h"
 #include "game/vehicles/VehicleManager.h"
@@ -83,8 +84,8 @@ void RouteSelectionComponent::Update()
         return;
     if (Mission* pJob = ObjectiveManager::Instance().GetActiveMission())
         OfferJobEnd(*pJob);
-    else if (s_pOpenRouteWindow)
-        s_pOpenRouteWindow(this);
+    else
+        RouteWindow::Open(this);
 }
 
 void RouteSelectionComponent::OfferJobEnd(Mission& job)

@@ -26,9 +26,6 @@ public:
     // pickup and the van, and ends it.
     static void OfferJobEnd(Mission& job);
 
-    // The route window opens through this (null: it does not open yet).
-    static inline void (*s_pOpenRouteWindow)(RouteSelectionComponent* pDepot) = nullptr;
-
     bool m_bBuses = true;
     bool m_bTrolleyBuses = false;
     bool m_bStreetCars = false;

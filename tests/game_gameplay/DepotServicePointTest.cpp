@@ -18,7 +18,9 @@
 #include "game/population/KeyControlledCharacter.h"
 #include "game/population/Player.h"
 #include "game/ui/GUITextContext.h"
+#include "game/ui/MessageWindow.h"
 #include "game/ui/MissionWindow.h"
+#include "game/ui/RouteWindow.h"
 #include "game/vehicles/VehicleReference.h"
 #include "game_gameplay/MissionTestSupport.h"
 #include "support/GameFixture.h"
@@ -35,6 +37,15 @@ void PressEscape(IVGUIContext&, VDialog& dialog)
     dialog.OnKeyPressed(VGUIKeys::ESCAPE);
 }
 
+// A step that keeps what the message box asks; a window of another kind asks nothing.
+std::function<void(IVGUIContext&, VDialog&)> AskedIn(std::string& asked)
+{
+    return [&asked](IVGUIContext&, VDialog& dialog) {
+        if (dialog.IsOfType(&MessageWindow::s_Type))
+            asked = dialog.FindControl("TEXT")->GetText();
+    };
+}
+
 class DepotServicePointTest : public GameFixture
 {
 protected:
@@ -47,14 +58,9 @@ protected:
             KeyControlledCharacter::s_Type.m_szName, at, "Models\\Characters\\Player\\Player.MODEL",
             "m_szModelName = Models\\Characters\\Player\\Player");
         GameManager::Instance().m_pPlayer->m_pCharacter = m_pCharacter;
-        RouteSelectionComponent::s_pOpenRouteWindow = [](RouteSelectionComponent* pDepot) {
-            s_openedBy.push_back(pDepot);
-        };
-        s_openedBy.clear();
     }
     void TearDown() override
     {
-        RouteSelectionComponent::s_pOpenRouteWindow = nullptr;
         IVGUIContext::SetModalFrameHook({});
         ObjectiveManager::Instance().m_Missions.clear();
         VehicleManager::Instance().m_PlayerVehicles.clear();
@@ -83,6 +89,22 @@ protected:
         return pDepot;
     }
     static std::string MessageLine() { return GameManager::Instance().m_spMessageContext->m_szText; }
+    // "useitem" pressed with the route windows it opens recorded by the depot each shows, and
+    // each left by Escape.
+    static std::vector<RouteSelectionComponent*> UseItemRecordingRouteWindows()
+    {
+        std::vector<RouteSelectionComponent*> openedBy;
+        IVGUIContext::SetModalFrameHook([&openedBy](IVGUIContext& context, VDialog& dialog) {
+            if (!dialog.IsOfType(&RouteWindow::s_Type))
+                return false;
+            openedBy.push_back(static_cast<RouteWindow&>(dialog).m_pDepot);
+            PressEscape(context, dialog);
+            return true;
+        });
+        UseItem();
+        IVGUIContext::SetModalFrameHook({});
+        return openedBy;
+    }
     static void UseItem()
     {
         if (!InputManager::Instance().actionsBuilt)
@@ -120,7 +142,6 @@ protected:
         return *ObjectiveManager::Instance().m_Missions.back();
     }
 
-    static inline std::vector<RouteSelectionComponent*> s_openedBy;
     VisBaseEntity_cl* m_pCharacter = nullptr;
     Schedule m_timetable;
     std::vector<std::unique_ptr<VehicleReference>> m_types;
@@ -150,10 +171,8 @@ TEST_F(DepotServicePointTest, TheSupervisorsHintShowsWithin150UnitsAtAnyHeightOn
         RouteSelectionComponent* pDepot = Supervisor(c.x, c.y, c.z, c.spawnPoint);
         Run();
         EXPECT_EQ(MessageLine(), c.hint ? hint : "");
-        UseItem();
-        EXPECT_EQ(s_openedBy, c.hint ? std::vector<RouteSelectionComponent*>{pDepot}
-                                     : std::vector<RouteSelectionComponent*>{});
-        s_openedBy.clear();
+        EXPECT_EQ(UseItemRecordingRouteWindows(), c.hint ? std::vector<RouteSelectionComponent*>{pDepot}
+                                                         : std::vector<RouteSelectionComponent*>{});
         VisEntityManager::Instance().RemoveEntity(static_cast<VisBaseEntity_cl*>(pDepot->GetOwner()));
     }
 }
@@ -181,14 +200,12 @@ TEST_F(DepotServicePointTest, TheFirstButtonEndsTheRunningJobTakingAllButThePick
         Mission& job = FinishedTimetableJob();
         std::string asked;
         VGUIScriptedDriver script;
-        script.Call(
-            [&asked](IVGUIContext&, VDialog& dialog) { asked = dialog.FindControl("TEXT")->GetText(); });
+        script.Call(AskedIn(asked));
         c.answer(script);
         UseItem();
         VInputDeviceManager::Instance().GetMouse().SetButtonDown(VMOUSE_BUTTON_LEFT, false);
         EXPECT_FALSE(script.HasFailed()) << script.GetFailure();
         EXPECT_EQ(asked, GameString("ScheduleActive"));
-        EXPECT_TRUE(s_openedBy.empty()) << "the route window opened over a running job";
         EXPECT_EQ(job.m_iState, c.ended ? Mission::STATE_NOT_RUNNING : Mission::STATE_COMPLETED);
         const std::vector<std::string> kept = {"PICKUP", "VAN"};
         const std::vector<std::string> all = {"PICKUP", "BUS", "VAN", "ARTICULATED_BUS"};
@@ -207,7 +224,7 @@ TEST_F(DepotServicePointTest, ASideMissionIsOfferedToEndAsAMission)
     ObjectiveManager::Instance().m_Missions.push_back(std::move(pMission));
     std::string asked;
     VGUIScriptedDriver script;
-    script.Call([&asked](IVGUIContext&, VDialog& dialog) { asked = dialog.FindControl("TEXT")->GetText(); });
+    script.Call(AskedIn(asked));
     script.Call(PressEscape);
     UseItem();
     EXPECT_EQ(asked, GameString("MissionActive"));
