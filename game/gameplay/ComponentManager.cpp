@@ -146,6 +146,8 @@ void ComponentManager::RunSteps()
     StepMembers(m_Accidents, AccidentStep);                                                 // 19
     StepMembers(m_Locations, LocationStep);                                                 // 20
     StepMembers(m_Homes, HomeStep);                                                         // 26
+    StepMembers(m_RouteSelections, [](RouteSelectionComponent& c) { c.Update(); });         // 28
+    StepMembers(m_MissionSelections, [](MissionSelectionComponent& c) { c.Update(); });     // 29
     for (BusStopProperty* pStop : m_BusStops)                                               // 32
         pStop->Update();
 }

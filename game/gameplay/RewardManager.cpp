@@ -105,8 +105,8 @@ void RewardManager::LoadRewardObjects()
         for (int i = 0; i < iCount && pElement; ++i, pElement = pElement->NextSiblingElement("object"))
             m_RewardObjects.push_back(ReadRewardObject(pElement));
         if (int(m_RewardObjects.size()) < iCount)
-            VMessageLog::Warning("%s: \"objects\" counts %d objects but holds %d; the game offers those", REWARDS_FILE,
-                                 iCount, int(m_RewardObjects.size()));
+            VMessageLog::Warning("%s: \"objects\" counts %d objects but holds %d; the game offers those",
+                                 REWARDS_FILE, iCount, int(m_RewardObjects.size()));
     }
     if (RewardObject* pDefault = FindRewardObject(DEFAULT_OBJECT))
         pDefault->m_bUnlocked = true;
@@ -143,8 +143,8 @@ void RewardManager::ReadRequiredRewards(TiXmlElement* pElement, RewardObject& ob
     for (std::string_view entry : entries) {
         int iID = 0;
         if (!ParseInt(entry, iID)) {
-            VMessageLog::Warning("%s: the rewards \"%s\" of \"%s\" are not numbers; it requires none", REWARDS_FILE,
-                                 list.c_str(), object.m_szName.c_str());
+            VMessageLog::Warning("%s: the rewards \"%s\" of \"%s\" are not numbers; it requires none",
+                                 REWARDS_FILE, list.c_str(), object.m_szName.c_str());
             object.m_RequiredRewards.clear();
             return;
         }

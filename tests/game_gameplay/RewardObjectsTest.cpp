@@ -15,6 +15,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -26,8 +27,10 @@ constexpr const char* kTwoBuses =
     "<rewardFile>\n"
     "  <rewards count=\"0\" />\n"
     "  <objects count=\"2\">\n"
-    "    <object name=\"AN440\" category=\"BUS\" desc=\"City bus\" prefab=\"Prefabs\\Vehicles\\CityBus.prefab\"\n"
-    "            credits=\"0\" badReward=\"0\" cancelReward=\"0\" cancelCredits=\"0\" screenTexture=\"s.tga\"\n"
+    "    <object name=\"AN440\" category=\"BUS\" desc=\"City bus\" "
+    "prefab=\"Prefabs\\Vehicles\\CityBus.prefab\"\n"
+    "            credits=\"0\" badReward=\"0\" cancelReward=\"0\" cancelCredits=\"0\" "
+    "screenTexture=\"s.tga\"\n"
     "            objectTexture=\"o.tga\" objectLength=\"12 m\" seats=\"38\" rewardCount=\"0\" />\n"
     "    <object name=\"AN460\" category=\"ARTICULATED_BUS\" prefab=\"Prefabs\\Vehicles\\Long.prefab\"\n"
     "            credits=\"25000.5\" badReward=\"4\" cancelReward=\"5\" cancelCredits=\"1500\"\n"
@@ -50,7 +53,10 @@ protected:
         GameStateManager::Instance().m_pGameState = nullptr;
     }
     static RewardManager& Rewards() { return RewardManager::Instance(); }
-    void Provide(const std::string& text) const { std::ofstream(m_dir / "Strings/Rewards/Rewards.xml") << text; }
+    void Provide(const std::string& text) const
+    {
+        std::ofstream(m_dir / "Strings/Rewards/Rewards.xml") << text;
+    }
     static void SceneLoaded()
     {
         IVisCallbackDataObject_cl data(&VisEngineEvents::OnAfterSceneLoaded);
@@ -148,7 +154,8 @@ TEST_F(RewardObjectsTest, AFileThatDoesNotReadLeavesNoObjectsAndSaysSo)
         m_log.Clear();
         SceneLoaded();
         EXPECT_TRUE(Rewards().m_RewardObjects.empty());
-        EXPECT_EQ(m_log.CountStartingWith(c.level, "GameState - cannot open: Strings\\Rewards\\Rewards.xml"), 1);
+        EXPECT_EQ(m_log.CountStartingWith(c.level, "GameState - cannot open: Strings\\Rewards\\Rewards.xml"),
+                  1);
     }
 }
 
@@ -162,24 +169,45 @@ TEST_F(RewardObjectsTest, CountsBeyondWhatIsThereReadWhatIsThereWithAWarning)
         std::vector<int> required; // of the first object
         int warnings;
     } cases[] = {
-        {"five counted, two there", "<objects count=\"5\"><object name=\"A\" /><object name=\"B\" /></objects>",
-         {"A", "B"}, {}, 1},
-        {"one counted, two there", "<objects count=\"1\"><object name=\"A\" /><object name=\"B\" /></objects>",
-         {"A"}, {}, 0},
+        {"five counted, two there",
+         "<objects count=\"5\"><object name=\"A\" /><object name=\"B\" /></objects>",
+         {"A", "B"},
+         {},
+         1},
+        {"one counted, two there",
+         "<objects count=\"1\"><object name=\"A\" /><object name=\"B\" /></objects>",
+         {"A"},
+         {},
+         0},
         {"no count", "<objects><object name=\"A\" /></objects>", {}, {}, 0},
         {"negative count", "<objects count=\"-3\"><object name=\"A\" /></objects>", {}, {}, 0},
         {"no objects element", "<rewards count=\"0\" />", {}, {}, 0},
         {"four rewards counted, two listed",
-         "<objects count=\"1\"><object name=\"A\" rewardCount=\"4\" rewards=\"7,8\" /></objects>", {"A"}, {7, 8}, 1},
+         "<objects count=\"1\"><object name=\"A\" rewardCount=\"4\" rewards=\"7,8\" /></objects>",
+         {"A"},
+         {7, 8},
+         1},
         {"one reward counted, two listed",
-         "<objects count=\"1\"><object name=\"A\" rewardCount=\"1\" rewards=\"7,8\" /></objects>", {"A"}, {7}, 0},
-        {"rewards counted, none listed", "<objects count=\"1\"><object name=\"A\" rewardCount=\"3\" /></objects>",
-         {"A"}, {}, 1},
+         "<objects count=\"1\"><object name=\"A\" rewardCount=\"1\" rewards=\"7,8\" /></objects>",
+         {"A"},
+         {7},
+         0},
+        {"rewards counted, none listed",
+         "<objects count=\"1\"><object name=\"A\" rewardCount=\"3\" /></objects>",
+         {"A"},
+         {},
+         1},
         {"rewards that are no numbers",
-         "<objects count=\"1\"><object name=\"A\" rewardCount=\"2\" rewards=\"7,x\" /></objects>", {"A"}, {}, 1},
-        {"an enormous count", "<objects count=\"2147483647\"><object name=\"A\" rewardCount=\"2147483647\" "
-                              "rewards=\"1\" /></objects>",
-         {"A"}, {1}, 2},
+         "<objects count=\"1\"><object name=\"A\" rewardCount=\"2\" rewards=\"7,x\" /></objects>",
+         {"A"},
+         {},
+         1},
+        {"an enormous count",
+         "<objects count=\"2147483647\"><object name=\"A\" rewardCount=\"2147483647\" "
+         "rewards=\"1\" /></objects>",
+         {"A"},
+         {1},
+         2},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -187,10 +215,27 @@ TEST_F(RewardObjectsTest, CountsBeyondWhatIsThereReadWhatIsThereWithAWarning)
         m_log.Clear();
         SceneLoaded();
         EXPECT_EQ(Names(), c.names);
-        if (!Rewards().m_RewardObjects.empty())
+        if (!Rewards().m_RewardObjects.empty()) {
             EXPECT_EQ(Rewards().m_RewardObjects[0]->m_RequiredRewards, c.required);
+        }
         EXPECT_EQ(m_log.Count(VMessageLevel::Warning), c.warnings);
     }
+}
+
+TEST_F(RewardObjectsTest, TheShippedCatalogueGivesTheCityBusAndLocksASecondBus)
+{
+    VFileManager::Instance().AddDataDirectory(SOLVARA_DATA_DIR);
+    SceneLoaded();
+    const RewardObject* pCityBus = Rewards().FindRewardObject("AN440");
+    ASSERT_NE(pCityBus, nullptr);
+    EXPECT_TRUE(pCityBus->m_bUnlocked);
+    EXPECT_EQ(pCityBus->m_szCategory, "BUS");
+    EXPECT_EQ(Rewards().FindRewardObjectByPrefab("CityBus"), pCityBus) << "its prefab is the city bus's type";
+    const auto locked =
+        std::count_if(Rewards().m_RewardObjects.begin(), Rewards().m_RewardObjects.end(),
+                      [](const auto& p) { return p->m_szCategory == "BUS" && !p->m_bUnlocked; });
+    EXPECT_GE(locked, 1);
+    EXPECT_EQ(m_log.Count(VMessageLevel::Warning), 0);
 }
 
 } // namespace
