@@ -73,21 +73,6 @@ bool IsRemoved(const VehicleBase& vehicle, const CleanUpRule& rule)
     return false;
 }
 
-void RemovePlayerVehicles(const CleanUpRule& rule)
-{
-    VehicleManager& vehicles = VehicleManager::Instance();
-    std::vector<VehicleBase*> removed;
-    for (const auto& pRecord : vehicles.m_PlayerVehicles)
-        if (pRecord->vehicle && IsRemoved(*pRecord->vehicle, rule))
-            removed.push_back(pRecord->vehicle);
-    for (VehicleBase* pVehicle : removed) {
-        VisBaseEntity_cl* pOwner = pVehicle->m_pOwner;
-        vehicles.RemoveVehicle(pVehicle);
-        if (pOwner)
-            VisEntityManager::Instance().RemoveEntity(pOwner);
-    }
-}
-
 std::vector<VisBaseEntity_cl*> EntitiesKeyed(const std::string& key)
 {
     std::vector<VisBaseEntity_cl*> keyed;
@@ -171,7 +156,8 @@ void Mission::CleanUp() const
         HideGuardPoints();
     if (m_iKind == KIND_SCHEDULE_CHANGE)
         ClearScheduleBoards();
-    RemovePlayerVehicles(rule);
+    VehicleManager::Instance().RemovePlayerVehicles(
+        [&rule](const VehicleBase& vehicle) { return IsRemoved(vehicle, rule); });
     if (rule.szDriver)
         HideDriver(rule.szDriver, rule.bDriverComponents);
 }

@@ -28,29 +28,6 @@ V_END_VARTABLE(RouteSelectionComponent)
 
 namespace {
 
-// The player's own vehicles stay when a job ends; they are known by their category, as the
-// depot's vehicles are (their type names are written otherwise).
-bool IsKeptAtJobEnd(const VehicleBase& vehicle)
-{
-    return std::strcmp(vehicle.GetCategory(), "PICKUP") == 0 ||
-           std::strcmp(vehicle.GetCategory(), "VAN") == 0;
-}
-
-void RemoveJobVehicles()
-{
-    VehicleManager& vehicles = VehicleManager::Instance();
-    std::vector<VehicleBase*> removed;
-    for (const auto& pRecord : vehicles.m_PlayerVehicles)
-        if (pRecord->vehicle && !IsKeptAtJobEnd(*pRecord->vehicle))
-            removed.push_back(pRecord->vehicle);
-    for (VehicleBase* pVehicle : removed) {
-        VisBaseEntity_cl* pOwner = pVehicle->m_pOwner;
-        vehicles.RemoveVehicle(pVehicle);
-        if (pOwner)
-            VisEntityManager::Instance().RemoveEntity(pOwner);
-    }
-}
-
 } // namespace
 
 RouteSelectionComponent::RouteSelectionComponent() = default;
@@ -96,6 +73,8 @@ void RouteSelectionComponent::OfferJobEnd(Mission& job)
         StringTable::GetString(strings, job.m_pSchedule ? "ScheduleActive" : "MissionActive").c_str());
     if (MessageWindow::s_iResult != 0)
         return;
-    RemoveJobVehicles();
+    // His own vehicles are known by their category: their type names are written otherwise.
+    VehicleManager::Instance().RemovePlayerVehicles(
+        [](const VehicleBase& vehicle) { return !VehicleManager::IsOwnVehicle(vehicle); });
     job.End();
 }

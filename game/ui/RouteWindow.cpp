@@ -53,11 +53,6 @@ constexpr CableCarLine CABLE_CAR_LINES[] = {
     {4, "Powell-Hyde", "CC_PowellHyde"},
 };
 
-bool IsKeptCategory(const char* szCategory)
-{
-    return std::strcmp(szCategory, "PICKUP") == 0 || std::strcmp(szCategory, "VAN") == 0;
-}
-
 RouteSystem* LoadNetwork(const char* szPath)
 {
     RouteSystem* pNetwork = RouteSystem::GetOrLoad(szPath);
@@ -259,7 +254,8 @@ void RouteWindow::ShowStopVariants(const Schedule& schedule)
 
 void RouteWindow::StartSchedule(Schedule& schedule, const char* szVehicleTypeName) const
 {
-    RemoveOtherPlayerVehicles();
+    VehicleManager::Instance().RemovePlayerVehicles(
+        [](const VehicleBase& vehicle) { return !VehicleManager::IsOwnVehicle(vehicle); });
     switch (schedule.m_iVehicle) {
     case Schedule::VEHICLE_BUS:
     case Schedule::VEHICLE_TROLLEY_BUS: {
@@ -322,20 +318,5 @@ void RouteWindow::PlaceAtDepot(VehicleSpawnRequest& request) const
         pOwner->GetPosition(request.position);
         pOwner->GetDirection(request.direction);
         return;
-    }
-}
-
-void RouteWindow::RemoveOtherPlayerVehicles()
-{
-    VehicleManager& vehicles = VehicleManager::Instance();
-    std::vector<VehicleBase*> removed;
-    for (const auto& pRecord : vehicles.m_PlayerVehicles)
-        if (pRecord->vehicle && !IsKeptCategory(pRecord->vehicle->GetCategory()))
-            removed.push_back(pRecord->vehicle);
-    for (VehicleBase* pVehicle : removed) {
-        VisBaseEntity_cl* pOwner = pVehicle->m_pOwner;
-        vehicles.RemoveVehicle(pVehicle);
-        if (pOwner)
-            VisEntityManager::Instance().RemoveEntity(pOwner);
     }
 }

@@ -48,7 +48,6 @@ private:
     void ShowVehicleImage(const RewardObject& object);
     // Where the depot's spawn point stands, or the origin facing x.
     void PlaceAtDepot(VehicleSpawnRequest& request) const;
-    static void RemoveOtherPlayerVehicles();
     static void PostRailVehicle(Schedule& schedule, const char* szVehicleName, const char* szNetwork,
                                 const char* szLine, const char* szWireNetwork);
 };

@@ -4,10 +4,12 @@
 #include "engine/base/XMLHelper.h"
 #include "engine/core/VEventSet.h"
 #include "engine/core/VisEngineEvents.h"
+#include "engine/core/VisEntityManager.h"
 #include "game/core/StringTable.h"
 #include "game/vehicles/IBISMessage.h"
 #include "game/vehicles/PlayerVehicle.h"
 #include "game/vehicles/TransportSections.h"
+#include "game/vehicles/VehicleBase.h"
 #include "game/vehicles/VehicleReference.h"
 #include "game/vehicles/data/CableCarData.h"
 #include "game/vehicles/data/StreetCarData.h"
@@ -240,6 +242,26 @@ PlayerVehicle* VehicleManager::FindPlayerVehicle(const char* szTypeName) const
             return record.get();
     }
     return nullptr;
+}
+
+void VehicleManager::RemovePlayerVehicles(const std::function<bool(const VehicleBase&)>& pick)
+{
+    std::vector<VehicleBase*> removed;
+    for (const auto& pRecord : m_PlayerVehicles)
+        if (pRecord->vehicle && pick(*pRecord->vehicle))
+            removed.push_back(pRecord->vehicle);
+    for (VehicleBase* pVehicle : removed) {
+        VisBaseEntity_cl* pOwner = pVehicle->m_pOwner;
+        RemoveVehicle(pVehicle);
+        if (pOwner)
+            VisEntityManager::Instance().RemoveEntity(pOwner);
+    }
+}
+
+bool VehicleManager::IsOwnVehicle(const VehicleBase& vehicle)
+{
+    return std::strcmp(vehicle.GetCategory(), "PICKUP") == 0 ||
+           std::strcmp(vehicle.GetCategory(), "VAN") == 0;
 }
 
 VehicleBase* VehicleManager::FindVehicleAtPoint(const glm::vec3& point) const

@@ -8,6 +8,7 @@
 #include <glm/vec3.hpp>
 
 #include <array>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -54,6 +55,10 @@ public:
     void LoadIBISMessages();
 
     void RemoveVehicle(VehicleBase* pVehicle);
+    // Takes away each of the player's vehicles the rule picks, with its entity.
+    void RemovePlayerVehicles(const std::function<bool(const VehicleBase&)>& pick);
+    // His own pickup and van (by their categories), which starting and ending a job leave him.
+    static bool IsOwnVehicle(const VehicleBase& vehicle);
     VehicleReference* FindPlayerVehicleType(int kind, const char* szName) const;
     VehicleReference* FindAICarType(const char* szName) const;
     VehicleReference* FindAIBusType(const char* szName) const;
