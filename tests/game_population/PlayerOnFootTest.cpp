@@ -21,7 +21,7 @@
 #include "game/vehicles/VehicleReference.h"
 #include "game/vehicles/components/VehicleDoorComponent.h"
 #include "game/vehicles/road/VehicleEntity.h"
-#include "support/GameFixture.h"
+#include "support/OnFootGameFixture.h"
 
 #include <glm/geometric.hpp>
 #include <glm/gtc/type_ptr.hpp>
@@ -37,29 +37,9 @@ constexpr int kFramesPerSecond = 60; // the headless frame
 constexpr float kBesideHome[3] = {14000.0f, 4500.0f, 20.0f};
 constexpr float kWalkSpeed = 140.0f; // tools/make_models.py: the player's walking pace, cm/s
 
-class PlayerOnFootTest : public GameFixture
+class PlayerOnFootTest : public OnFootGameFixture
 {
 protected:
-    void SetUp() override
-    {
-        GameFixture::SetUp();
-        g_pGameApp->CreateLogoMasks();
-        StartNewGameFromMenu();
-        Run();
-        ASSERT_NE(Character(), nullptr);
-    }
-    void TearDown() override
-    {
-        Keyboard().SetKeyDown(VKEY_W, false);
-        GameFixture::TearDown();
-    }
-    static Player& ThePlayer() { return *GameManager::Instance().m_pPlayer; }
-    static KeyControlledCharacter* Character() { return ThePlayer().GetCharacter(); }
-    static VKeyboard& Keyboard() { return VInputDeviceManager::Instance().GetKeyboard(); }
-    static int KeyOf(int iGroup, int iAction)
-    {
-        return InputManager::Instance().GetAction(iGroup, iAction)->control1.code;
-    }
     static glm::vec3 Eye()
     {
         return glm::make_vec3(VisRenderContext_cl::GetMainRenderContext().GetCameraPosition());

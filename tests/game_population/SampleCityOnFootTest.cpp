@@ -15,7 +15,7 @@
 #include "game/population/PathManager.h"
 #include "game/population/PathPoint.h"
 #include "game/population/Player.h"
-#include "support/GameFixture.h"
+#include "support/OnFootGameFixture.h"
 
 #include <glm/geometric.hpp>
 #include <glm/gtc/type_ptr.hpp>
@@ -28,24 +28,9 @@ constexpr int kFramesPerSecond = 60; // the headless frame
 constexpr float kUnderTheRoof[3] = {14300.0f, 4300.0f, 20.0f};
 constexpr float kOnTheStreet[3] = {16500.0f, 5500.0f, 20.0f};
 
-class SampleCityOnFootTest : public GameFixture
+class SampleCityOnFootTest : public OnFootGameFixture
 {
 protected:
-    void SetUp() override
-    {
-        GameFixture::SetUp();
-        g_pGameApp->CreateLogoMasks();
-        StartNewGameFromMenu();
-        Run();
-        ASSERT_NE(Character(), nullptr);
-    }
-    void TearDown() override
-    {
-        Keyboard().SetKeyDown(VKEY_W, false);
-        GameFixture::TearDown();
-    }
-    static KeyControlledCharacter* Character() { return GameManager::Instance().m_pPlayer->GetCharacter(); }
-    static VKeyboard& Keyboard() { return VInputDeviceManager::Instance().GetKeyboard(); }
     static glm::vec2 Ground() { return glm::vec2(glm::make_vec3(Character()->GetPosition())); }
     static void Place(const float at[3])
     {
@@ -53,12 +38,7 @@ protected:
         Character()->SetPositionAndDirection(facing, at);
         Run(30);
     }
-    static void PressReset()
-    {
-        Press(InputManager::Instance()
-                  .GetAction(InputManager::GROUP_INTERACTION, INTERACTION_RESET_POSITION)
-                  ->control1.code);
-    }
+    static void PressReset() { Press(KeyOf(InputManager::GROUP_INTERACTION, INTERACTION_RESET_POSITION)); }
 };
 
 TEST_F(SampleCityOnFootTest, WalkingFromHomeHisStepsSoundOfThePlainGroundAndTheDistanceCounts)
