@@ -1,27 +1,22 @@
 // Two in-cab devices as the window back-end draws them: after one engine frame each device's
 // dialog is in its own texture, the right way up, and the screen has none of it. Skipped, saying
 // why, without an X server.
-#include "engine/backend/gl/VGLBackend.h"
 #include "engine/backend/gl/VGLTextureCache.h"
-#include "engine/backend/headless/VHeadlessBackend.h"
-#include "engine/base/VFileManager.h"
 #include "engine/core/VTextureObject.h"
-#include "engine/core/VVideo.h"
 #include "engine/core/VisSurface_cl.h"
 #include "engine/core/VisionApp_cl.h"
 #include "engine/gui/VDialog.h"
 #include "engine/gui/VGUIManager.h"
 #include "engine/gui/VImageControl.h"
-#include "engine_base/ScopedDataDirectories.h"
 #include "game/ui/MonitorGUIContext.h"
-#include "support/MessageCapture.h"
+#include "gl/GLGUIFixture.h"
 
 #include <epoxy/gl.h>
 #include <gtest/gtest.h>
 
 #include <array>
-#include <cstdint>
 #include <cstdlib>
+#include <cstdint>
 
 namespace {
 
@@ -62,52 +57,31 @@ bool Near(const Pixel& pixel, VColorRef color)
            std::abs(pixel[2] - color.b) < 8;
 }
 
-TEST(MonitorTexture, TwoDevicesPaintTheirDialogsIntoTwoTextures)
+using MonitorTexture = GLGUIFixture;
+
+TEST_F(MonitorTexture, TwoDevicesPaintTheirDialogsIntoTwoTextures)
 {
-    const char* display = std::getenv("DISPLAY");
-    if (!display || !*display)
-        GTEST_SKIP() << "GL monitor test skipped: no X server (tests/gl/with_display.sh starts one)";
-    MessageCapture quiet;
-    ScopedDataDirectories directories;
-    VFileManager::Instance().AddDataDirectory(SOLVARA_DATA_DIR);
-    const VVideoConfig saved = VVideo::GetConfig();
-    VVideo::GetConfig().m_iXRes = 320;
-    VVideo::GetConfig().m_iYRes = 240;
-    VHeadlessBackend headless;
-    VGLBackend gl(headless);
-    ASSERT_TRUE(gl.Init(VVideo::GetConfig()));
-    if (gl.HasFailed())
-        GTEST_SKIP() << "GL monitor test skipped: the window did not open here";
-    VBackend* pPrevious = VBackend::GetInstalled();
-    VBackend::Install(&gl);
-    VGUIManager::GlobalManager().OneTimeInit();
-    {
-        const VSmartPtr<VisSurface_cl> spIBISScreen = new VisSurface_cl("IBIS_Screen");
-        const VSmartPtr<VisSurface_cl> spFareBoxScreen = new VisSurface_cl("FareBox_Screen");
-        const VSmartPtr<MonitorGUIContext> spIBIS = new MonitorGUIContext(spIBISScreen.GetPtr());
-        const VSmartPtr<MonitorGUIContext> spFareBox = new MonitorGUIContext(spFareBoxScreen.GetPtr());
-        const VSmartPtr<VDialog> spRed = FilledDialog(kRed), spBlue = FilledDialog(kBlue);
-        spIBIS->ShowDialog(spRed.GetPtr());
-        spFareBox->ShowDialog(spBlue.GetPtr());
-        spIBIS->SetActivate(true);
-        spFareBox->SetActivate(true);
-        VisionApp_cl app;
-        app.Run();
-        VTextureObject& ibis = *spIBISScreen->GetBaseTexture();
-        VTextureObject& fareBox = *spFareBoxScreen->GetBaseTexture();
-        ASSERT_NE(&ibis, &fareBox);
-        EXPECT_TRUE(Near(ReadTexel(ibis, 600, 300), kRed));
-        EXPECT_TRUE(Near(ReadTexel(fareBox, 600, 300), kBlue));
-        EXPECT_TRUE(Near(ReadTexel(ibis, 20, 20), kGreen)) << "the top left corner at the top left";
-        EXPECT_TRUE(Near(ReadTexel(ibis, 20, 480), kRed)) << "not at the bottom left";
-        EXPECT_TRUE(Near(ReadTexel(fareBox, 1000, 500), kBlue)) << "the whole texture";
-        spIBIS->SetActivate(false);
-        spFareBox->SetActivate(false);
-    }
-    VGUIManager::GlobalManager().OneTimeDeInit();
-    VBackend::Install(pPrevious);
-    gl.DeInit();
-    VVideo::GetConfig() = saved;
+    const VSmartPtr<VisSurface_cl> spIBISScreen = new VisSurface_cl("IBIS_Screen");
+    const VSmartPtr<VisSurface_cl> spFareBoxScreen = new VisSurface_cl("FareBox_Screen");
+    const VSmartPtr<MonitorGUIContext> spIBIS = new MonitorGUIContext(spIBISScreen.GetPtr());
+    const VSmartPtr<MonitorGUIContext> spFareBox = new MonitorGUIContext(spFareBoxScreen.GetPtr());
+    const VSmartPtr<VDialog> spRed = FilledDialog(kRed), spBlue = FilledDialog(kBlue);
+    spIBIS->ShowDialog(spRed.GetPtr());
+    spFareBox->ShowDialog(spBlue.GetPtr());
+    spIBIS->SetActivate(true);
+    spFareBox->SetActivate(true);
+    VisionApp_cl app;
+    app.Run();
+    VTextureObject& ibis = *spIBISScreen->GetBaseTexture();
+    VTextureObject& fareBox = *spFareBoxScreen->GetBaseTexture();
+    ASSERT_NE(&ibis, &fareBox);
+    EXPECT_TRUE(Near(ReadTexel(ibis, 600, 300), kRed));
+    EXPECT_TRUE(Near(ReadTexel(fareBox, 600, 300), kBlue));
+    EXPECT_TRUE(Near(ReadTexel(ibis, 20, 20), kGreen)) << "the top left corner at the top left";
+    EXPECT_TRUE(Near(ReadTexel(ibis, 20, 480), kRed)) << "not at the bottom left";
+    EXPECT_TRUE(Near(ReadTexel(fareBox, 1000, 500), kBlue)) << "the whole texture";
+    spIBIS->SetActivate(false);
+    spFareBox->SetActivate(false);
 }
 
 } // namespace
