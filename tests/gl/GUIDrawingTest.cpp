@@ -13,7 +13,6 @@
 #include <SDL2/SDL.h>
 #include <gtest/gtest.h>
 
-
 namespace {
 
 const Rgb kRed{255, 0, 0};
