@@ -1,6 +1,7 @@
 // Vehicles spawned into the sample city of a new game, headless through the game module: a
 // player's city bus entered at once settles on the street beside the home and sleeps only far
-// from the camera; an AI car starts above its path point, turned to the next one, hidden at first.
+// from the camera, and its IBIS screen boots 3 s after its power comes on; an AI car starts above
+// its path point, turned to the next one, hidden at first.
 #include "engine/base/VFourCC.h"
 #include "engine/core/VisEntityManager.h"
 #include "engine/core/VisRenderContext_cl.h"
@@ -17,8 +18,10 @@
 #include "game/population/KeyControlledCharacter.h"
 #include "game/population/PathPoint.h"
 #include "game/population/Player.h"
+#include "game/ui/IBISDialog.h"
 #include "game/vehicles/VehicleManager.h"
 #include "game/vehicles/VehicleReference.h"
+#include "game/vehicles/components/VehicleIBISComponent.h"
 #include "game/vehicles/data/VehicleBaseData.h"
 #include "game/vehicles/data/VehicleCameraSettings.h"
 #include "game/vehicles/road/VehicleEntity.h"
@@ -56,6 +59,17 @@ protected:
         });
         return it == live.end() ? nullptr : dynamic_cast<VehicleEntity*>(*it);
     }
+    // The player's city bus beside the home, entered at once.
+    static VehicleEntity* SpawnPlayersBus()
+    {
+        VehicleSpawnRequest request;
+        request.name = "CityBus";
+        request.playerOwned = true;
+        request.enterNow = true;
+        std::copy_n(kBesideHome, 3, request.position);
+        request.direction[1] = 1.0f;
+        return Spawn(request);
+    }
     static float Height(const VehicleEntity& vehicle) { return vehicle.GetPosition()[2]; }
     static void RunSeconds(float fSeconds)
     {
@@ -65,15 +79,28 @@ protected:
     static Player& ThePlayer() { return *GameManager::Instance().m_pPlayer; }
 };
 
+// The game's own IBIS layout on the device of the bus's prefab: dark until 3 s after the power.
+TEST_F(SampleCityVehicleTest, APlayersBusBootsItsIBISScreenThreeSecondsAfterItsPowerComesOn)
+{
+    VehicleEntity* pBus = SpawnPlayersBus();
+    ASSERT_NE(pBus, nullptr);
+    Run();
+    const auto* pIBIS =
+        dynamic_cast<const VehicleIBISComponent*>(pBus->FindComponent(VehicleComponentData::TAG_IBIS));
+    ASSERT_NE(pIBIS, nullptr);
+    ASSERT_NE(pIBIS->GetDialog(), nullptr) << "no IBIS screen";
+    EXPECT_FALSE(pIBIS->GetDialog()->IsDeviceOn());
+    Press(InputManager::Instance().GetAction(InputManager::GROUP_CAR, CAR_TOGGLE_VOLTAGE)->control1.code);
+    ASSERT_NE(pBus->m_iControlFlags & VehicleBase::CONTROL_POWER, 0u);
+    RunSeconds(2.5f);
+    EXPECT_FALSE(pIBIS->GetDialog()->IsDeviceOn()) << "booted early";
+    RunSeconds(1.0f);
+    EXPECT_TRUE(pIBIS->GetDialog()->IsDeviceOn());
+}
+
 TEST_F(SampleCityVehicleTest, APlayersBusEnteredAtOnceSettlesOnTheStreetAndSleepsOnlyFarFromTheCamera)
 {
-    VehicleSpawnRequest request;
-    request.name = "CityBus";
-    request.playerOwned = true;
-    request.enterNow = true;
-    std::copy_n(kBesideHome, 3, request.position);
-    request.direction[1] = 1.0f;
-    VehicleEntity* pBus = Spawn(request);
+    VehicleEntity* pBus = SpawnPlayersBus();
     ASSERT_NE(pBus, nullptr) << "no city bus came from the message";
     EXPECT_STREQ(pBus->GetObjectKey(), "CityBus");
     ASSERT_NE(VehicleManager::Instance().FindPlayerVehicle("CityBus"), nullptr);
