@@ -1,7 +1,9 @@
 // Vehicles spawned into the sample city of a new game, headless through the game module: a
 // player's city bus entered at once settles on the street beside the home and sleeps only far
-// from the camera, and its IBIS screen boots 3 s after its power comes on; an AI car starts above
-// its path point, turned to the next one, hidden at first.
+// from the camera, its IBIS screen boots 3 s after its power comes on and takes a line and tour;
+// an AI car starts above its path point, turned to the next one, hidden at first.
+#include "IBISScreenTestSupport.h"
+
 #include "engine/base/VFourCC.h"
 #include "engine/core/VisEntityManager.h"
 #include "engine/core/VisRenderContext_cl.h"
@@ -13,6 +15,8 @@
 #include "game/core/camera/VehicleCamera.h"
 #include "game/core/input/InputAction.h"
 #include "game/core/input/InputManager.h"
+#include "game/gameplay/ObjectiveManager.h"
+#include "game/gameplay/Schedule.h"
 #include "game/population/AIController.h"
 #include "game/population/AIManager.h"
 #include "game/population/KeyControlledCharacter.h"
@@ -70,6 +74,17 @@ protected:
         request.direction[1] = 1.0f;
         return Spawn(request);
     }
+    // The driver's camera set to the definition's view through that camera node.
+    static void LookThrough(const VehicleEntity& vehicle, const std::string& node)
+    {
+        auto* pCamera = dynamic_cast<VehicleCamera*>(GameManager::Instance().m_pActiveCamera);
+        ASSERT_NE(pCamera, nullptr);
+        const auto& slots = vehicle.m_pData->cameraSettings->slots;
+        const auto it =
+            std::find_if(std::begin(slots), std::end(slots), [&](const auto& s) { return s.name == node; });
+        ASSERT_NE(it, std::end(slots)) << node;
+        pCamera->SetView(int(it - std::begin(slots)));
+    }
     static float Height(const VehicleEntity& vehicle) { return vehicle.GetPosition()[2]; }
     static void RunSeconds(float fSeconds)
     {
@@ -79,14 +94,14 @@ protected:
     static Player& ThePlayer() { return *GameManager::Instance().m_pPlayer; }
 };
 
-// The game's own IBIS layout on the device of the bus's prefab: dark until 3 s after the power.
-TEST_F(SampleCityVehicleTest, APlayersBusBootsItsIBISScreenThreeSecondsAfterItsPowerComesOn)
+// The game's own IBIS layout on the device of the bus's prefab: dark until 3 s after the power,
+// then a started timetable's line and tour typed on it put the bus in service.
+TEST_F(SampleCityVehicleTest, APlayersBusBootsItsIBISScreenWithThePowerAndTheTypedLineAndTourPutItInService)
 {
     VehicleEntity* pBus = SpawnPlayersBus();
     ASSERT_NE(pBus, nullptr);
     Run();
-    const auto* pIBIS =
-        dynamic_cast<const VehicleIBISComponent*>(pBus->FindComponent(VehicleComponentData::TAG_IBIS));
+    auto* pIBIS = dynamic_cast<VehicleIBISComponent*>(pBus->FindComponent(VehicleComponentData::TAG_IBIS));
     ASSERT_NE(pIBIS, nullptr);
     ASSERT_NE(pIBIS->GetDialog(), nullptr) << "no IBIS screen";
     EXPECT_FALSE(pIBIS->GetDialog()->IsDeviceOn());
@@ -96,6 +111,19 @@ TEST_F(SampleCityVehicleTest, APlayersBusBootsItsIBISScreenThreeSecondsAfterItsP
     EXPECT_FALSE(pIBIS->GetDialog()->IsDeviceOn()) << "booted early";
     RunSeconds(1.0f);
     EXPECT_TRUE(pIBIS->GetDialog()->IsDeviceOn());
+
+    // A timetable of the city started, its line and tour typed on the screen put the bus in service.
+    ASSERT_FALSE(ObjectiveManager::Instance().m_Schedules.empty());
+    Schedule& schedule = *ObjectiveManager::Instance().m_Schedules.front();
+    const int iFirstStart = 0;
+    schedule.Start(&iFirstStart, true);
+    ASSERT_TRUE(schedule.m_bActive);
+    EXPECT_FALSE(pIBIS->IsRouteInService());
+    LookThrough(*pBus, "camIBIS");                        // the keys answer only while he looks at the device
+    IBISScreenScene::Click(*pIBIS->GetDialog(), "ENTER"); // the dispatcher's greeting read
+    IBISScreenScene::EnterRoute(*pIBIS, schedule.m_iLineNumber, schedule.m_iTourID);
+    EXPECT_TRUE(pIBIS->IsRouteInService());
+    schedule.Stop();
 }
 
 TEST_F(SampleCityVehicleTest, APlayersBusEnteredAtOnceSettlesOnTheStreetAndSleepsOnlyFarFromTheCamera)
