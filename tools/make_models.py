@@ -20,10 +20,10 @@ import sys
 
 from generated_files import write_or_check
 from make_window_assets import png_rgba
-from sample_vehicles import (BODIES, DOOR_OPEN_SECONDS, DOOR_THICKNESS, DOOR_VEHICLES, DOOR_WIDTH, DRIVER_DISPLAY_SIZE,
-                             FLOOR_VEHICLES, FRONT_DOOR_BUSES, FRONT_DOOR_SETBACK, MATRIX_BUSES, MATRIX_DISPLAYS,
-                             ROAD_VEHICLES, WHEELS, body_model, door_height, door_model, driver_display_model,
-                             floor_model, floor_size, wheel_model)
+from sample_vehicles import (BODIES, DOOR_OPEN_SECONDS, DOOR_THICKNESS, DOOR_VEHICLES, DOOR_WIDTH, FLOOR_VEHICLES,
+                             FRONT_DOOR_BUSES, FRONT_DOOR_SETBACK, MATRIX_BUSES, MATRIX_DISPLAYS, ROAD_VEHICLES,
+                             SCREEN_DEVICES, SCREEN_SURFACE, WHEELS, body_model, door_height, door_model, floor_model,
+                             floor_size, wheel_model)
 
 UNITS_PER_METRE = 100.0
 FLOAT, UNSIGNED_SHORT = 5126, 5123
@@ -351,9 +351,10 @@ for _name, _size in WHEELS.items():
     MODELS[wheel_model(_name)] = lambda size=_size: wheel(*size)
 
 
-# The driver's display: its "screen" shows the pictures the display paints.
-MODELS[driver_display_model()] = lambda: model([("screen", MATRIX_COLOUR)], [
-    ("screen", box(DRIVER_DISPLAY_SIZE), 0, (0, 0, 0), [])])
+# The driver display and the IBIS device: their "screen" shows the pictures the device paints.
+for _path, _size in SCREEN_DEVICES.items():
+    MODELS[_path] = lambda size=_size: model([(SCREEN_SURFACE, MATRIX_COLOUR)], [
+        (SCREEN_SURFACE, box(size), 0, (0, 0, 0), [])])
 
 
 DOOR_COLOUR = (0.75, 0.75, 0.72, 1.0)

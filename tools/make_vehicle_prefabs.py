@@ -12,8 +12,9 @@ import sys
 from xml.sax.saxutils import quoteattr
 
 from generated_files import write_or_check
-from sample_vehicles import (BODIES, DRIVER_DISPLAY_NODE, DRIVER_DISPLAY_SIZE, FRONT_DOOR_SETBACK, TRAILER_GAP,
-                             WHEELS, body_model, door_model, driver_display_model, floor_model, wheel_model)
+from sample_vehicles import (BODIES, DRIVER_DISPLAY_NODE, FRONT_DOOR_SETBACK, IBIS_NODE, SCREEN_DEVICES, TRAILER_GAP,
+                             WHEELS, body_model, door_model, driver_display_model, floor_model, ibis_model,
+                             wheel_model)
 
 PLAIN = "VisBaseEntity_cl"
 ROAD_VEHICLE = "VehicleEntity"
@@ -182,13 +183,22 @@ DISPLAY_LAMP_COLOUR = (200, 230, 255)
 DISPLAY_LAMP_RADIUS = 60
 
 
-def driver_display(front, half_width, clearance):
-    """The screen on the dashboard before the driver, above the controls, with its lamp "light"
-    just behind it on his side."""
-    position = (front - 30, half_width - 60, clearance + 140)
-    lamp_at = (position[0] - DRIVER_DISPLAY_SIZE[0], position[1], position[2] + DRIVER_DISPLAY_SIZE[2] / 2)
-    return Node(DRIVER_DISPLAY_NODE, position, data_path(driver_display_model()),
+def screen_device(key, model_path, position):
+    """A device with a screen, with its lamp "light" just behind it on the driver's side."""
+    size = SCREEN_DEVICES[model_path]
+    lamp_at = (position[0] - size[0], position[1], position[2] + size[2] / 2)
+    return Node(key, position, data_path(model_path),
                 children=[Lamp("light", lamp_at, DISPLAY_LAMP_COLOUR, DISPLAY_LAMP_RADIUS)])
+
+
+def driver_display(front, half_width, clearance):
+    """The screen on the dashboard before the driver, above the controls."""
+    return screen_device(DRIVER_DISPLAY_NODE, driver_display_model(), (front - 30, half_width - 60, clearance + 140))
+
+
+def ibis_device(front, half_width, clearance):
+    """The IBIS device beside the dashboard, towards the door, just before its camera."""
+    return screen_device(IBIS_NODE, ibis_model(), (front - 30, half_width - 90, clearance + 125))
 
 
 def cab(name, extra_cameras=(), entry_inside=False):
@@ -230,7 +240,8 @@ def bus_front(name, second_door, exit_points, controls):
     children += waypoints([("wp_door_front", front_door, -half + DOOR_STEP_IN), ("wp_driver", front - 120, half - 60),
                            ("wp_seat_in", front - 200, 0)] + exit_points, z)
     children.append(seats(front - 250, -front + 60, half, z, [front_door, second_door]))
-    return children + dashboard(front, half, z, controls) + [driver_display(front, half, z)]
+    return children + dashboard(front, half, z, controls) + [driver_display(front, half, z),
+                                                              ibis_device(front, half, z)]
 
 
 def road_bus(name, controls, extra=()):
@@ -307,7 +318,7 @@ def streetcar():
                            ("wp_seat_in", front - 200, 0), ("wp_door_back", back_door, -half + DOOR_STEP_IN),
                            ("wp_seat_out_back", back_door + 60, 0)], z)
     children.append(seats(front - 250, -front + 60, half, z, [front_door, back_door]))
-    children += dashboard(front, half, z, STREETCAR_CONTROLS)
+    children += dashboard(front, half, z, STREETCAR_CONTROLS) + [ibis_device(front, half, z)]
     return Node(name, (0, 0, 0), data_path(body_model(name)), children=children)
 
 

@@ -75,14 +75,26 @@ FRONT_DOOR_BUSES = ["CityBus", "ArticulatedBus", "TrolleyBus"]
 MATRIX_DISPLAYS = {"matrix_front": (192, 32), "matrix_side": (150, 30), "matrix_back": (60, 40)}
 MATRIX_BUSES = FRONT_DOOR_BUSES
 
-# The driver's display on a bus's dashboard: a screen of the 188 x 148 picture's shape, with a
-# small lamp just behind it that lights the driver's side.
+# The cab's devices with a screen, each a node of its own whose model's surface "screen" shows the
+# device's picture, with a small lamp just behind it that lights the driver's side. The driver's
+# display on a bus's dashboard has the 188 x 148 picture's shape, the IBIS device of buses and
+# streetcars the 1024 x 512 of its screen.
+SCREEN_SURFACE = "screen"
 DRIVER_DISPLAY_NODE = "driverDisplay"
 DRIVER_DISPLAY_SIZE = (2, 19, 15)
+IBIS_NODE = "ibis"
+IBIS_SIZE = (2, 24, 12)
 
 
 def driver_display_model():
     return "Models/Vehicles/DriverDisplay/DriverDisplay.model"
+
+
+def ibis_model():
+    return "Models/Vehicles/IBIS/IBIS.model"
+
+
+SCREEN_DEVICES = {driver_display_model(): DRIVER_DISPLAY_SIZE, ibis_model(): IBIS_SIZE}
 
 
 def door_height(name):

@@ -1,6 +1,9 @@
 // Vehicles spawned into the sample city of a new game, headless through the game module: a
 // player's city bus entered at once settles on the street beside the home and sleeps only far
-// from the camera; an AI car starts above its path point, turned to the next one, hidden at first.
+// from the camera, its IBIS screen boots 3 s after its power comes on and takes a line and tour;
+// an AI car starts above its path point, turned to the next one, hidden at first.
+#include "IBISScreenTestSupport.h"
+
 #include "engine/base/VFourCC.h"
 #include "engine/core/VisEntityManager.h"
 #include "engine/core/VisRenderContext_cl.h"
@@ -12,13 +15,17 @@
 #include "game/core/camera/VehicleCamera.h"
 #include "game/core/input/InputAction.h"
 #include "game/core/input/InputManager.h"
+#include "game/gameplay/ObjectiveManager.h"
+#include "game/gameplay/Schedule.h"
 #include "game/population/AIController.h"
 #include "game/population/AIManager.h"
 #include "game/population/KeyControlledCharacter.h"
 #include "game/population/PathPoint.h"
 #include "game/population/Player.h"
+#include "game/ui/IBISDialog.h"
 #include "game/vehicles/VehicleManager.h"
 #include "game/vehicles/VehicleReference.h"
+#include "game/vehicles/components/VehicleIBISComponent.h"
 #include "game/vehicles/data/VehicleBaseData.h"
 #include "game/vehicles/data/VehicleCameraSettings.h"
 #include "game/vehicles/road/VehicleEntity.h"
@@ -56,6 +63,28 @@ protected:
         });
         return it == live.end() ? nullptr : dynamic_cast<VehicleEntity*>(*it);
     }
+    // The player's city bus beside the home, entered at once.
+    static VehicleEntity* SpawnPlayersBus()
+    {
+        VehicleSpawnRequest request;
+        request.name = "CityBus";
+        request.playerOwned = true;
+        request.enterNow = true;
+        std::copy_n(kBesideHome, 3, request.position);
+        request.direction[1] = 1.0f;
+        return Spawn(request);
+    }
+    // The driver's camera set to the definition's view through that camera node.
+    static void LookThrough(const VehicleEntity& vehicle, const std::string& node)
+    {
+        auto* pCamera = dynamic_cast<VehicleCamera*>(GameManager::Instance().m_pActiveCamera);
+        ASSERT_NE(pCamera, nullptr);
+        const auto& slots = vehicle.m_pData->cameraSettings->slots;
+        const auto it =
+            std::find_if(std::begin(slots), std::end(slots), [&](const auto& s) { return s.name == node; });
+        ASSERT_NE(it, std::end(slots)) << node;
+        pCamera->SetView(int(it - std::begin(slots)));
+    }
     static float Height(const VehicleEntity& vehicle) { return vehicle.GetPosition()[2]; }
     static void RunSeconds(float fSeconds)
     {
@@ -65,15 +94,41 @@ protected:
     static Player& ThePlayer() { return *GameManager::Instance().m_pPlayer; }
 };
 
+// The game's own IBIS layout on the device of the bus's prefab: dark until 3 s after the power,
+// then a started timetable's line and tour typed on it put the bus in service.
+TEST_F(SampleCityVehicleTest, APlayersBusBootsItsIBISScreenWithThePowerAndTheTypedLineAndTourPutItInService)
+{
+    VehicleEntity* pBus = SpawnPlayersBus();
+    ASSERT_NE(pBus, nullptr);
+    Run();
+    auto* pIBIS = dynamic_cast<VehicleIBISComponent*>(pBus->FindComponent(VehicleComponentData::TAG_IBIS));
+    ASSERT_NE(pIBIS, nullptr);
+    ASSERT_NE(pIBIS->GetDialog(), nullptr) << "no IBIS screen";
+    EXPECT_FALSE(pIBIS->GetDialog()->IsDeviceOn());
+    Press(InputManager::Instance().GetAction(InputManager::GROUP_CAR, CAR_TOGGLE_VOLTAGE)->control1.code);
+    ASSERT_NE(pBus->m_iControlFlags & VehicleBase::CONTROL_POWER, 0u);
+    RunSeconds(2.5f);
+    EXPECT_FALSE(pIBIS->GetDialog()->IsDeviceOn()) << "booted early";
+    RunSeconds(1.0f);
+    EXPECT_TRUE(pIBIS->GetDialog()->IsDeviceOn());
+
+    // A timetable of the city started, its line and tour typed on the screen put the bus in service.
+    ASSERT_FALSE(ObjectiveManager::Instance().m_Schedules.empty());
+    Schedule& schedule = *ObjectiveManager::Instance().m_Schedules.front();
+    const int iFirstStart = 0;
+    schedule.Start(&iFirstStart, true);
+    ASSERT_TRUE(schedule.m_bActive);
+    EXPECT_FALSE(pIBIS->IsRouteInService());
+    LookThrough(*pBus, "camIBIS");                        // the keys answer only while he looks at the device
+    IBISScreenScene::Click(*pIBIS->GetDialog(), "ENTER"); // the dispatcher's greeting read
+    IBISScreenScene::EnterRoute(*pIBIS, schedule.m_iLineNumber, schedule.m_iTourID);
+    EXPECT_TRUE(pIBIS->IsRouteInService());
+    schedule.Stop();
+}
+
 TEST_F(SampleCityVehicleTest, APlayersBusEnteredAtOnceSettlesOnTheStreetAndSleepsOnlyFarFromTheCamera)
 {
-    VehicleSpawnRequest request;
-    request.name = "CityBus";
-    request.playerOwned = true;
-    request.enterNow = true;
-    std::copy_n(kBesideHome, 3, request.position);
-    request.direction[1] = 1.0f;
-    VehicleEntity* pBus = Spawn(request);
+    VehicleEntity* pBus = SpawnPlayersBus();
     ASSERT_NE(pBus, nullptr) << "no city bus came from the message";
     EXPECT_STREQ(pBus->GetObjectKey(), "CityBus");
     ASSERT_NE(VehicleManager::Instance().FindPlayerVehicle("CityBus"), nullptr);

@@ -6,11 +6,13 @@
 #include "VehicleSpawn.h"
 
 #include "engine/core/VisRenderContext_cl.h"
+#include "engine/gui/VGUIManager.h"
 #include "engine/physics/vPhysXActor.h"
 #include "engine/physics/vPhysXModule.h"
 #include "engine/physics/vPhysXObject.h"
 #include "engine/sound/VSoundManager.h"
 #include "engine/sound/VSoundObject.h"
+#include "game/core/app/GameManager.h"
 #include "game/environment/RainExclusion.h"
 #include "game/environment/WeatherManager.h"
 #include "game/population/VehicleAIController.h"
@@ -24,6 +26,27 @@
 #include <string>
 
 namespace {
+
+// The sample buses' IBIS devices set their screens up on the game's GUI, in its language.
+class GameGUIScope
+{
+public:
+    GameGUIScope() : m_szLanguage(GameManager::Instance().m_szLanguage)
+    {
+        GameManager::Instance().m_szLanguage = "English";
+        VGUIManager::GlobalManager().OneTimeInit();
+    }
+    ~GameGUIScope()
+    {
+        VGUIManager::GlobalManager().OneTimeDeInit();
+        GameManager::Instance().m_szLanguage = m_szLanguage;
+    }
+    GameGUIScope(const GameGUIScope&) = delete;
+    GameGUIScope& operator=(const GameGUIScope&) = delete;
+
+private:
+    std::string m_szLanguage;
+};
 
 class VehicleEntityPhysicsTest : public ::testing::Test, public VehicleEntityScene
 {
@@ -190,6 +213,7 @@ TEST_F(VehicleEntityPhysicsTest,
 // wheels.
 TEST_F(VehicleEntityPhysicsTest, TheSampleCityBusSettlesOnTheGroundAndStays)
 {
+    GameGUIScope gui;
     VehicleData bus("Prefabs\\Vehicles\\Cars\\CityBus.xml");
     bus.Load();
     const float above[3] = {0.0f, 0.0f, 20.0f};

@@ -1,7 +1,7 @@
 // The sample vehicles' prefabs, as the vehicle manager names them for every type of
 // Config\Vehicles.xml: each loads quietly with its models, and holds every node its definition
 // file names, the nodes and seats the vehicle base looks for, the glass surfaces and the cockpit
-// controls; the displays' surfaces and the driver display's lamp.
+// controls; the displays' surfaces, the driver display's and the IBIS device's lamps.
 #include "support/GameFixture.h"
 
 #include "engine/core/VisBaseEntity_cl.h"
@@ -16,6 +16,7 @@
 #include "game/vehicles/VehicleReference.h"
 #include "game/vehicles/data/VehicleDefinitionFile.h"
 #include "game/vehicles/data/VehicleDriverDisplayData.h"
+#include "game/vehicles/data/VehicleIBISData.h"
 #include "game/vehicles/data/VehicleMatrixDisplayData.h"
 
 #include <algorithm>
@@ -164,6 +165,22 @@ protected:
             << what << ": " << surface;
     }
 
+    // The device node below the body, its screen surface and its lamp "light" right below it.
+    static void ExpectScreenWithLamp(VisBaseEntity_cl& body, const std::string& node,
+                                     const std::string& surface, const std::string& what)
+    {
+        auto* pNode = dynamic_cast<VisBaseEntity_cl*>(FindKey(body, node));
+        ASSERT_NE(pNode, nullptr) << what << ": " << node;
+        ExpectSurface(*pNode, surface, what);
+        const std::vector<VisObject3D_cl*>& children = pNode->GetChildren();
+        EXPECT_TRUE(std::any_of(children.begin(), children.end(),
+                                [](VisObject3D_cl* pChild) {
+                                    return dynamic_cast<VisLightSource_cl*>(pChild) &&
+                                           std::string(pChild->GetObjectKey()) == "light";
+                                }))
+            << what << ": " << node;
+    }
+
     static void ExpectGlass(const VisBaseEntity_cl& entity, const std::string& what)
     {
         for (const char* szGlass : {"glass", "wiperglass", "glass_inside", "glass_inside_front"})
@@ -201,8 +218,9 @@ TEST_F(VehiclePrefabTest, EverySampleTypeLoadsQuietlyWithTheNodesItsDefinitionNa
     }
 }
 
-// The destination displays paint surfaces of the body's own model; the driver display paints its
-// node's surface, and the light source "light" right below that node is its lamp.
+// The destination displays paint surfaces of the body's own model; the driver display and the IBIS
+// device paint their node's surface, and the light source "light" right below that node is its
+// lamp; the IBIS device's camera is there too.
 TEST_F(VehiclePrefabTest, TheDisplaysFindTheirSurfacesAndTheDriverDisplayItsLamp)
 {
     for (const char* szBus : {"CityBus", "ArticulatedBus", "TrolleyBus"}) {
@@ -211,27 +229,25 @@ TEST_F(VehiclePrefabTest, TheDisplaysFindTheirSurfacesAndTheDriverDisplayItsLamp
         ASSERT_NE(pType, nullptr) << szBus;
         VisBaseEntity_cl* pBody = LoadBody(*pType);
         ASSERT_NE(pBody, nullptr) << szBus;
-        int iMatrixDisplays = 0, iDriverDisplays = 0;
+        int iMatrixDisplays = 0, iDriverDisplays = 0, iIBISDevices = 0;
         for (const VehicleComponentData* pData : pType->data->components) {
             if (const auto* pMatrix = dynamic_cast<const VehicleMatrixDisplayData*>(pData)) {
                 ++iMatrixDisplays;
                 ExpectSurface(*pBody, pMatrix->name, szBus);
             }
-            const auto* pDriver = dynamic_cast<const VehicleDriverDisplayData*>(pData);
-            if (!pDriver)
-                continue;
-            ++iDriverDisplays;
-            auto* pNode = dynamic_cast<VisBaseEntity_cl*>(FindKey(*pBody, pDriver->entity));
-            ASSERT_NE(pNode, nullptr) << szBus << ": " << pDriver->entity;
-            ExpectSurface(*pNode, pDriver->surface, szBus);
-            const std::vector<VisObject3D_cl*>& children = pNode->GetChildren();
-            EXPECT_TRUE(std::any_of(children.begin(), children.end(), [](VisObject3D_cl* pChild) {
-                return dynamic_cast<VisLightSource_cl*>(pChild) &&
-                       std::string(pChild->GetObjectKey()) == "light";
-            })) << szBus;
+            if (const auto* pDriver = dynamic_cast<const VehicleDriverDisplayData*>(pData)) {
+                ++iDriverDisplays;
+                ExpectScreenWithLamp(*pBody, pDriver->entity, pDriver->surface, szBus);
+            }
+            if (const auto* pIBIS = dynamic_cast<const VehicleIBISData*>(pData)) {
+                ++iIBISDevices;
+                ExpectScreenWithLamp(*pBody, pIBIS->name, pIBIS->surface, szBus);
+                EXPECT_NE(FindKey(*pBody, pIBIS->camera), nullptr) << szBus << ": " << pIBIS->camera;
+            }
         }
         EXPECT_EQ(iMatrixDisplays, 3) << szBus;
         EXPECT_EQ(iDriverDisplays, 1) << szBus;
+        EXPECT_EQ(iIBISDevices, 1) << szBus;
         VisEntityManager::Instance().RemoveAll();
     }
 }

@@ -1,15 +1,20 @@
 // The sample data set's definition files: each reads with its reader without a message, has the
 // sections its vehicle kind needs, and reads the same after a reload.
 #include "VehicleDataTestSupport.h"
+#include "game_ui/IBISTestSupport.h"
 
 #include "game/vehicles/data/CableCarData.h"
 #include "game/vehicles/data/StreetCarData.h"
 #include "game/vehicles/data/VehicleDriverDisplayData.h"
+#include "game/vehicles/data/VehicleIBISData.h"
 #include "game/vehicles/data/VehicleMatrixDisplayData.h"
 #include "game/vehicles/data/VehicleTrailerData.h"
 #include "support/MessageCapture.h"
 
+#include <tinyxml.h>
+
 #include <algorithm>
+#include <set>
 
 namespace {
 
@@ -112,6 +117,50 @@ TEST_F(VehicleSampleDataTest, TheBusesDisplaysNameFontsAndPicturesOfTheDataSet)
         }
         EXPECT_EQ(surfaces, (std::vector<std::string>{"matrix_front", "matrix_side", "matrix_back"})) << path;
         EXPECT_EQ(CountTag(data, VehicleComponentData::TAG_DRIVER_DISPLAY), 1) << path;
+        EXPECT_EQ(m_messages.All().size(), 0u) << path;
+    }
+}
+
+// The buses' and the streetcar's IBIS device names its node, that node's screen surface, the
+// camera that looks at it and a layout of the data set that is an IBIS screen with every field
+// and key.
+TEST_F(VehicleSampleDataTest, TheIBISDevicesNameTheirNodeScreenCameraAndALayoutOfTheDataSet)
+{
+    VehicleData cityBus("Prefabs\\Vehicles\\Cars\\CityBus.xml");
+    VehicleData articulatedBus("Prefabs\\Vehicles\\Cars\\ArticulatedBus.xml");
+    VehicleData trolleyBus("Prefabs\\Vehicles\\Cars\\TrolleyBus.xml");
+    StreetCarData streetCar("Prefabs\\Vehicles\\StreetCars\\StreetCar.xml");
+    for (VehicleBaseData* pData :
+         std::initializer_list<VehicleBaseData*>{&cityBus, &articulatedBus, &trolleyBus, &streetCar}) {
+        pData->Load();
+        const std::string path = pData->GetPath();
+        ASSERT_EQ(CountTag(*pData, VehicleComponentData::TAG_IBIS), 1) << path;
+        const VehicleIBISData* pIBIS = nullptr;
+        for (const VehicleComponentData* c : pData->components)
+            if (const auto* p = dynamic_cast<const VehicleIBISData*>(c))
+                pIBIS = p;
+        ASSERT_NE(pIBIS, nullptr) << path;
+        EXPECT_EQ(pIBIS->name, "ibis") << path;
+        EXPECT_EQ(pIBIS->surface, "screen") << path;
+        EXPECT_EQ(pIBIS->camera, "camIBIS") << path;
+        std::string layout;
+        ASSERT_TRUE(VFileManager::Instance().ReadFile(pIBIS->dialog, layout))
+            << path << ": " << pIBIS->dialog;
+        TiXmlDocument document;
+        document.Parse(layout.c_str());
+        const TiXmlElement* pDialog = document.RootElement();
+        ASSERT_NE(pDialog, nullptr) << pIBIS->dialog;
+        EXPECT_STREQ(pDialog->Attribute("class"), "IBISDialog");
+        EXPECT_STREQ(pDialog->Attribute("size"), "1024,512");
+        std::set<std::string> controls;
+        for (const TiXmlElement* e = pDialog->FirstChildElement("control"); e;
+             e = e->NextSiblingElement("control"))
+            controls.insert(e->Attribute("name") ? e->Attribute("name") : "");
+        for (const char* szName :
+             {"DISPLAY_TEXT", "DISPLAY_LINE", "DISPLAY_TOUR", "DISPLAY_ZONE", "DISPLAY_CODE"})
+            EXPECT_EQ(controls.count(szName), 1u) << szName;
+        for (const char* szKey : kIBISKeys)
+            EXPECT_EQ(controls.count(szKey), 1u) << szKey;
         EXPECT_EQ(m_messages.All().size(), 0u) << path;
     }
 }
